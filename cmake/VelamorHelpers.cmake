@@ -1,0 +1,24 @@
+# velamor_add_library(NAME DIR [LIBS ...]): a static library of every source below DIR.
+function(velamor_add_library name dir)
+    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+        ${dir}/*.cpp ${dir}/*.h ${dir}/*.ui ${dir}/*.qrc)
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+endfunction()
+
+# velamor_add_test_suite(NAME LABEL DIR [LIBS ...]): one GoogleTest program of every
+# test source in DIR, each test a ctest case carrying LABEL.
+function(velamor_add_test_suite name label dir)
+    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
+    add_executable(${name} ${sources})
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    target_link_libraries(${name} PRIVATE velamor_testsupport ${ARG_LIBS})
+    gtest_discover_tests(${name}
+        DISCOVERY_MODE PRE_TEST
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES LABELS ${label} TIMEOUT 300
+                   ENVIRONMENT "VELAMOR_BUILD_DIR=${CMAKE_BINARY_DIR};VELAMOR_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+endfunction()

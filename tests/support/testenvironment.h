@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <string>
+
+namespace testenv {
+
+// A fresh folder for one test, removed afterwards.
+class TempDir
+{
+public:
+    TempDir();
+    QString path() const;                       // without trailing "/"
+    QString filePath(const QString &relative) const;
+    std::wstring widePath(const QString &relative = QString()) const;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+bool writeFile(const QString &path, const QByteArray &bytes);
+QByteArray readFile(const QString &path);
+
+} // namespace testenv

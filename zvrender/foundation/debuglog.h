@@ -1,0 +1,8 @@
+#pragma once
+
+#include <string>
+
+// Appends "[yyyy-MM-ddThh:mm:ss.uuuuuu] text" to the day's file
+// dataRoot + "log/Debug_<year>_<month>_<day>.txt". Every line is on disk when the call
+// returns; a file that cannot be opened drops the line silently. Any thread.
+void WriteDebugLog(const std::string &text);

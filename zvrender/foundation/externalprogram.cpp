@@ -1,0 +1,66 @@
+#include "externalprogram.h"
+
+#include "debuglog.h"
+#include "stringconversion.h"
+#include "workspacefolders.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <algorithm>
+#include <iostream>
+
+std::string RunExternalProgram(const QString &program, const QStringList &arguments, int timeoutMs)
+{
+    if (program.isEmpty() || !QFileInfo(program).isAbsolute()) {
+        std::cerr << "Error creating process" << std::endl;
+        return {};
+    }
+    QProcess process;
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    process.setInputChannelMode(QProcess::ManagedInputChannel);
+    process.start(program, arguments, QIODevice::ReadOnly);
+    if (!process.waitForStarted(10000)) {
+        std::cerr << "Error creating process" << std::endl;
+        return {};
+    }
+    process.closeWriteChannel();
+
+    // Read while waiting, so that a child writing more than a pipe holds never blocks.
+    QByteArray output;
+    QElapsedTimer clock;
+    clock.start();
+    bool finished = false;
+    while (!finished) {
+        const int left = timeoutMs - static_cast<int>(clock.elapsed());
+        if (left <= 0) break;
+        finished = process.waitForFinished(std::min(left, 100));
+        output += process.readAllStandardOutput();
+    }
+    if (!finished) {
+        process.kill();
+        process.waitForFinished(5000);
+        WriteDebugLog("External program timed out: " + program.toStdString());
+    }
+    output += process.readAllStandardOutput();
+    const QByteArray errors = process.readAllStandardError();
+    if (!errors.isEmpty()) WriteDebugLog(program.toStdString() + " wrote to standard error: " + errors.toStdString());
+
+    // Like the pipe reader it replaces: text up to a NUL byte counts.
+    const int nul = output.indexOf('\0');
+    if (nul >= 0) output.truncate(nul);
+    std::cout << "Output from external executable:\n" << output.toStdString() << std::endl;
+    return output.toStdString();
+}
+
+QString findProgram(const QString &name)
+{
+    if (name.isEmpty()) return {};
+    const QString besideUs = QString::fromStdWString(programDir()) + name;
+    if (!programDir().empty() && QFileInfo(besideUs).isExecutable() && QFileInfo(besideUs).isFile())
+        return QFileInfo(besideUs).absoluteFilePath();
+    const QString found = QStandardPaths::findExecutable(name);
+    return QFileInfo(found).isAbsolute() ? found : QString();
+}

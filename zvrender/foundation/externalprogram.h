@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <string>
+
+// Starts program (an absolute path) with the argument list, never through a shell,
+// waits up to timeoutMs (killing it then) and returns what it wrote to standard
+// output. Standard error goes to the debug log. Empty when it cannot be started.
+std::string RunExternalProgram(const QString &program, const QStringList &arguments, int timeoutMs);
+
+// The absolute path of a program: the program folder first, then PATH; never the
+// current folder. Empty when it is in neither.
+QString findProgram(const QString &name);

@@ -1,0 +1,388 @@
+#include "settingsstore.h"
+
+#include "base64.h"
+#include "engineconfig.h"
+#include "installationconfig.h"
+#include "monitors.h"
+#include "statictables.h"
+#include "stringconversion.h"
+#include "workspacefolders.h"
+#include "xmlfile.h"
+#include "xmlvalues.h"
+
+#include "platform/audioendpoints.h"
+#include "platform/dataprotection.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <filesystem>
+#include <iostream>
+
+namespace pt = boost::property_tree;
+
+namespace {
+
+DataProtection passwordProtection()
+{
+    return DataProtection(QString::fromStdWString(dataRoot() + L"config/settings.key"));
+}
+
+std::wstring soundMapWord(int language)
+{
+    switch (language) {
+    case 0: return L"映射";
+    case 1: return L"Map";
+    case 4: return L"ánh xạ";
+    case 7: return L"매핑";
+    default: return L"";
+    }
+}
+
+} // namespace
+
+SettingsStore::SettingsStore()
+{
+    resetSettings();
+}
+
+SettingsStore::SettingsStore(const SettingsStore &other)
+{
+    copyValuesFrom(other);
+    for (const SoundChannelMapPtr &map : other.soundChannelMaps())
+        m_soundMaps.push_back(std::make_shared<SoundChannelMap>(*map));
+}
+
+void SettingsStore::copyValuesFrom(const SettingsStore &other)
+{
+    std::wstring user, pass;
+    other.loginCredentials(user, pass);
+    const std::wstring adapter = other.grapicsCardHash();
+    {
+        std::lock_guard<std::mutex> lock(m_credentialsMutex);
+        m_loginUser = user;
+        m_loginPass = pass;
+        m_grapicsCardHash = adapter;
+    }
+    set(m_officeSoftWare, other.officeSoftWare());
+    set(m_excelSplitDirection, other.excelSplitDirection());
+    set(m_officeLoadSizeDefault, other.officeLoadSizeDefault());
+    set(m_officeModeDefault, other.officeModeDefault());
+    set(m_officeLoadWidth, other.officeLoadWidth());
+    set(m_officeLoadHeight, other.officeLoadHeight());
+    set(m_decodeListIndex, other.decodeListIndex());
+    set(m_graphicsHighpart, get(other.m_graphicsHighpart));
+    set(m_graphicsLowpart, get(other.m_graphicsLowpart));
+    set(m_drawByMDK, other.drawByMDK());
+    set(m_outputType, other.outputType());
+    setFps(other.fps());
+    set(m_enableOutpFps, other.enableOutpFps());
+    set(m_openOutputDefault, other.openOutputDefault());
+    set(m_canvasPlayDefault, other.canvasPlayDefault());
+    set(m_opacity, other.opacity());
+    set(m_autoStart, other.autoStart());
+    set(m_autoSave, other.autoSave());
+    set(m_autoOpenRecentPro, other.autoOpenRecentPro());
+}
+
+void SettingsStore::resetSettings()
+{
+    set(m_officeSoftWare, 0);
+    set(m_excelSplitDirection, 0);
+    set(m_officeLoadSizeDefault, true);
+    set(m_officeModeDefault, true);
+    set(m_officeLoadWidth, 2560);
+    set(m_officeLoadHeight, 1440);
+    set(m_decodeListIndex, 0);
+    set(m_graphicsLowpart, 0);
+    set(m_graphicsHighpart, 0);
+    set(m_drawByMDK, false);
+    set(m_outputType, 0);
+    set(m_fps, 60);
+    set(m_enableOutpFps, false);
+    set(m_opacity, 50);
+    set(m_autoStart, false);
+    set(m_autoSave, true);
+    set(m_autoOpenRecentPro, false);
+    const InstallationConfig &install = InstallationConfig::instance();
+    std::lock_guard<std::mutex> lock(m_credentialsMutex);
+    m_loginUser = install.defaultLoginUser;
+    m_loginPass = install.defaultLoginPassword;
+}
+
+std::wstring SettingsStore::filePath() const
+{
+    return dataRoot() + L"config/settings.xml";
+}
+
+bool SettingsStore::loadSettings()
+{
+    const std::wstring path = filePath();
+    pt::wptree tree;
+    if (!std::filesystem::exists(path) || !readXmlUtf8(path, tree)) return false;
+
+    const pt::wptree empty;
+    const auto found = tree.get_child_optional(L"settings");
+    const pt::wptree &node = found ? *found : empty;
+
+    set(m_officeSoftWare, xmlAttrInt(node, L"officeSoftWare", 0));
+    set(m_excelSplitDirection, xmlAttrInt(node, L"excelSplitDirection", 0));
+    set(m_officeLoadSizeDefault, xmlAttrBool(node, L"officeLoadSizeDefault", true));
+    set(m_officeModeDefault, xmlAttrBool(node, L"officeModeDefault", true));
+    set(m_officeLoadWidth, xmlAttrInt(node, L"officeLoadWidth", 2560));
+    set(m_officeLoadHeight, xmlAttrInt(node, L"officeLoadHeight", 1440));
+    set(m_decodeListIndex, xmlAttrInt(node, L"decodeListIndex", 1));
+    set(m_graphicsLowpart, xmlAttrInt(node, L"graphicsLowpart", 0));
+    set(m_graphicsHighpart, xmlAttrInt(node, L"graphicsHighpart", 0));
+    set(m_drawByMDK, xmlAttrBool(node, L"drawByMDK", false));
+    set(m_outputType, xmlAttrInt(node, L"outputType", 0));
+    setFps(xmlAttrInt(node, L"fps", 60));
+    set(m_enableOutpFps, xmlAttrBool(node, L"enableOutpFps", false));
+    set(m_openOutputDefault, xmlAttrBool(node, L"openOutputDefault", true));
+    set(m_canvasPlayDefault, xmlAttrBool(node, L"canvasPlayDefault", true));
+    set(m_opacity, xmlAttrInt(node, L"opacity", 50));
+    set(m_autoStart, xmlAttrBool(node, L"autoStart", true));
+    set(m_autoSave, xmlAttrBool(node, L"autoSave", true));
+    set(m_autoOpenRecentPro, xmlAttrBool(node, L"autoOpenRecentPro", false));
+
+    const InstallationConfig &install = InstallationConfig::instance();
+    const std::wstring user = xmlAttrText(node, L"loginUser", install.defaultLoginUser);
+    const std::wstring stored = xmlAttrText(node, L"loginPass", install.defaultLoginPassword);
+    std::wstring password = stored;
+    std::string blob;
+    QByteArray plain;
+    m_passwordInClear = !stored.empty();
+    if (base64Decode(wideToUtf8(stored), blob) &&
+        passwordProtection().unprotect(QByteArray::fromStdString(blob), plain)) {
+        password = utf8ToWide(plain.toStdString());
+        m_passwordInClear = false;
+    }
+    const std::wstring adapter = xmlAttrText(node, L"grapicsCardHash", L"");
+    {
+        std::lock_guard<std::mutex> lock(m_credentialsMutex);
+        m_loginUser = user;
+        m_loginPass = password;
+        m_grapicsCardHash = adapter;
+    }
+
+    if (const auto maps = node.get_child_optional(L"soundMaps")) {
+        for (const auto &child : *maps) {
+            if (child.first != L"soundMap") continue;
+            try {
+                auto map = std::make_shared<SoundChannelMap>();
+                map->load(child.second);
+                std::lock_guard<std::mutex> lock(m_soundMapMutex);
+                m_soundMaps.push_back(map);
+            } catch (const std::exception &e) {
+                std::cerr << "Error loading sound map: " << e.what() << std::endl;
+            }
+        }
+    }
+    return true;
+}
+
+bool SettingsStore::saveSettings()
+{
+    EngineConfig::instance().decoderListIndex = decodeListIndex();
+    EngineConfig::instance().drawByMDK = drawByMDK();
+
+    std::wstring user, pass;
+    loginCredentials(user, pass);
+    const QByteArray protectedPass = passwordProtection().protect(QByteArray::fromStdString(wideToUtf8(pass)));
+    if (protectedPass.isEmpty()) return false; // never fall back to writing it in clear
+
+    pt::wptree tree;
+    pt::wptree &node = tree.add_child(L"settings", pt::wptree());
+    xmlPutInt(node, L"officeSoftWare", officeSoftWare());
+    xmlPutInt(node, L"excelSplitDirection", excelSplitDirection());
+    xmlPutBool(node, L"officeLoadSizeDefault", officeLoadSizeDefault());
+    xmlPutBool(node, L"officeModeDefault", officeModeDefault());
+    xmlPutInt(node, L"officeLoadWidth", officeLoadWidth());
+    xmlPutInt(node, L"officeLoadHeight", officeLoadHeight());
+    xmlPutInt(node, L"decodeListIndex", decodeListIndex());
+    xmlPutInt(node, L"graphicsLowpart", get(m_graphicsLowpart));
+    xmlPutInt(node, L"graphicsHighpart", get(m_graphicsHighpart));
+    xmlPutBool(node, L"drawByMDK", drawByMDK());
+    xmlPutInt(node, L"outputType", outputType());
+    xmlPutInt(node, L"fps", fps());
+    xmlPutBool(node, L"enableOutpFps", enableOutpFps());
+    xmlPutBool(node, L"openOutputDefault", openOutputDefault());
+    xmlPutBool(node, L"canvasPlayDefault", canvasPlayDefault());
+    xmlPutText(node, L"loginUser", user);
+    xmlPutText(node, L"loginPass", utf8ToWide(base64Encode(protectedPass.toStdString())));
+    xmlPutInt(node, L"opacity", opacity());
+    xmlPutBool(node, L"autoStart", autoStart());
+    xmlPutBool(node, L"autoSave", autoSave());
+    xmlPutBool(node, L"autoOpenRecentPro", autoOpenRecentPro());
+    xmlPutText(node, L"grapicsCardHash", grapicsCardHash());
+
+    pt::wptree &maps = node.add_child(L"soundMaps", pt::wptree());
+    for (const SoundChannelMapPtr &map : soundChannelMaps()) map->save(maps.add_child(L"soundMap", pt::wptree()));
+
+    const bool written = writeXmlUtf8(filePath(), tree, true);
+    if (written) m_passwordInClear = false;
+    return written;
+}
+
+void SettingsStore::assign(SettingsStore &other)
+{
+    if (&other == this) return;
+    std::vector<SoundChannelMapPtr> copies;
+    for (const SoundChannelMapPtr &map : other.soundChannelMaps())
+        copies.push_back(std::make_shared<SoundChannelMap>(*map));
+    {
+        std::lock_guard<std::mutex> lock(m_soundMapMutex);
+        m_soundMaps.swap(copies);
+    }
+
+    if (this == &settingsInstance()) {
+        if (soundMapsCommittedHook) soundMapsCommittedHook();
+        std::wstring user, mine, theirs;
+        loginCredentials(user, mine);
+        other.loginCredentials(user, theirs);
+        if (mine != theirs) other.m_loginPassChanged = true;
+    }
+    copyValuesFrom(other);
+}
+
+void SettingsStore::setFps(int v)
+{
+    set(m_fps, std::clamp(v, kMinFps, kMaxFps));
+}
+
+std::wstring SettingsStore::grapicsCardHash() const
+{
+    std::lock_guard<std::mutex> lock(m_credentialsMutex);
+    return m_grapicsCardHash;
+}
+
+void SettingsStore::setGrapicsCardHash(const std::wstring &name)
+{
+    std::lock_guard<std::mutex> lock(m_credentialsMutex);
+    m_grapicsCardHash = name;
+}
+
+void SettingsStore::officeLoadSize(int &width, int &height) const
+{
+    if (!officeLoadSizeDefault()) {
+        width = officeLoadWidth();
+        height = officeLoadHeight();
+        return;
+    }
+    const std::list<MonitorInfo> monitors = EnumerateMonitors();
+    width = monitors.empty() ? 0 : monitors.front().width;
+    height = monitors.empty() ? 0 : monitors.front().height;
+}
+
+std::string SettingsStore::officeSoftwareName() const
+{
+    return officeSoftWare() == 0 ? "ms" : "wps";
+}
+
+void SettingsStore::loginCredentials(std::wstring &user, std::wstring &password) const
+{
+    std::lock_guard<std::mutex> lock(m_credentialsMutex);
+    user = m_loginUser;
+    password = m_loginPass;
+}
+
+void SettingsStore::lockCredentials(std::wstring &user, std::wstring &password) const
+{
+    std::lock_guard<std::mutex> lock(m_credentialsMutex);
+    user = m_lockUser;
+    password = m_lockPass;
+}
+
+void SettingsStore::setLoginUser(const std::wstring &user)
+{
+    std::lock_guard<std::mutex> lock(m_credentialsMutex);
+    m_loginUser = user;
+}
+
+void SettingsStore::setLoginPass(const std::wstring &password)
+{
+    std::lock_guard<std::mutex> lock(m_credentialsMutex);
+    m_loginPass = password;
+}
+
+void SettingsStore::setLockCredentials(const std::wstring &user, const std::wstring &password)
+{
+    std::lock_guard<std::mutex> lock(m_credentialsMutex);
+    m_lockUser = user;
+    m_lockPass = password;
+}
+
+SoundChannelMapPtr SettingsStore::addSoundMap()
+{
+    auto map = std::make_shared<SoundChannelMap>();
+    std::lock_guard<std::mutex> lock(m_soundMapMutex);
+    map->setMapName(soundMapWord(engineLanguage.load()) + std::to_wstring(m_soundMaps.size() + 1));
+    m_soundMaps.push_back(map);
+    return map;
+}
+
+void SettingsStore::removeSoundMap(int index)
+{
+    std::lock_guard<std::mutex> lock(m_soundMapMutex);
+    if (index <= 0 || index >= static_cast<int>(m_soundMaps.size())) return;
+    m_soundMaps.erase(m_soundMaps.begin() + index);
+}
+
+SoundChannelMapPtr SettingsStore::soundMapAt(int index) const
+{
+    std::lock_guard<std::mutex> lock(m_soundMapMutex);
+    if (index < 0 || index >= static_cast<int>(m_soundMaps.size())) return {};
+    return m_soundMaps[static_cast<size_t>(index)];
+}
+
+void SettingsStore::setSoundMapName(int index, const std::wstring &name)
+{
+    if (SoundChannelMapPtr map = soundMapAt(index)) map->setMapName(name);
+}
+
+void SettingsStore::setSoundMapCard(int index, const std::wstring &cardName, const std::wstring &cardId)
+{
+    if (SoundChannelMapPtr map = soundMapAt(index)) map->setSoundCard(cardName, cardId);
+}
+
+void SettingsStore::setSoundMapChannelCount(int index, int count)
+{
+    if (SoundChannelMapPtr map = soundMapAt(index)) map->setChannelCount(count);
+}
+
+std::vector<SoundChannelMapPtr> SettingsStore::soundChannelMaps() const
+{
+    std::lock_guard<std::mutex> lock(m_soundMapMutex);
+    return m_soundMaps;
+}
+
+void SettingsStore::createDefaultSoundMap()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_soundMapMutex);
+        if (!m_soundMaps.empty()) return;
+    }
+    SoundChannelMapPtr map = addSoundMap();
+    const std::vector<AudioEndpoint> endpoints = enumerateAudioRenderDevices();
+    if (!endpoints.empty())
+        map->setSoundCard(endpoints.front().friendlyName.toStdWString(), endpoints.front().id.toStdWString());
+}
+
+SettingsStore &settingsInstance()
+{
+    static SettingsStore *store = [] {
+        auto *s = new SettingsStore();
+        try {
+            s->loadSettings();
+        } catch (...) {
+            s->resetSettings();
+        }
+        const InstallationConfig &install = InstallationConfig::instance();
+        s->setLockCredentials(install.lockUser, install.lockPassword);
+        s->createDefaultSoundMap();
+        // A password that an older file kept in clear text is stored protected at once.
+        if (s->passwordStoredInClear()) s->saveSettings();
+        return s;
+    }();
+    return *store;
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <boost/property_tree/ptree.hpp>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+
+// A named audio output: the sound card an element's sound goes to and how many output
+// channels drive it. Maps are machine-wide and live in the settings store.
+class SoundChannelMap
+{
+public:
+    static constexpr int kMaxChannels = 8; // the play settings' channel matrix is 8 x 8
+
+    SoundChannelMap();                              // fresh guid, card "N/A", 2 channels
+    SoundChannelMap(const SoundChannelMap &other);  // every field, guid included
+    SoundChannelMap &operator=(const SoundChannelMap &) = delete;
+
+    // Reads a "soundMap" element (the node holding "<xmlattr>").
+    void load(const boost::property_tree::wptree &node);
+    // Writes the five attributes in file order.
+    void save(boost::property_tree::wptree &node) const;
+
+    std::wstring mapName() const;
+    std::wstring soundCardName() const;
+    std::wstring soundCardId() const;
+    std::wstring guid() const;
+    int channelCount() const { return m_channelCount.load(std::memory_order_relaxed); }
+
+    void setMapName(const std::wstring &name);
+    void setSoundCard(const std::wstring &name, const std::wstring &id);
+    void setGuid(const std::wstring &guid);
+    void setChannelCount(int count);
+
+private:
+    // Players read the texts on their own threads while the GUI thread edits them.
+    mutable std::mutex m_mutex;
+    std::wstring m_mapName;
+    std::wstring m_soundCardName;
+    std::wstring m_soundCardId;
+    std::wstring m_guid;
+    std::atomic<int> m_channelCount{2};
+};
+
+using SoundChannelMapPtr = std::shared_ptr<SoundChannelMap>;

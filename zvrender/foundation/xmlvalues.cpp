@@ -1,0 +1,82 @@
+#include "xmlvalues.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cwchar>
+
+namespace pt = boost::property_tree;
+
+namespace {
+
+const std::wstring *attribute(const pt::wptree &node, const wchar_t *name)
+{
+    const auto attrs = node.get_child_optional(L"<xmlattr>");
+    if (!attrs) return nullptr;
+    const auto it = attrs->find(name);
+    return it == attrs->not_found() ? nullptr : &it->second.data();
+}
+
+bool isBlank(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\n' || c == L'\r'; }
+
+} // namespace
+
+bool parseDecimalInt(const std::wstring &text, int &value)
+{
+    size_t b = 0, e = text.size();
+    while (b < e && isBlank(text[b])) ++b;
+    while (e > b && isBlank(text[e - 1])) --e;
+    if (b == e) return false;
+    const std::wstring core = text.substr(b, e - b);
+    wchar_t *end = nullptr;
+    errno = 0;
+    const long long v = std::wcstoll(core.c_str(), &end, 10);
+    if (errno != 0 || end != core.c_str() + core.size() || v < INT_MIN || v > INT_MAX) return false;
+    value = static_cast<int>(v);
+    return true;
+}
+
+int xmlAttrInt(const pt::wptree &node, const wchar_t *name, int fallback)
+{
+    int v = 0;
+    const std::wstring *text = attribute(node, name);
+    return text && parseDecimalInt(*text, v) ? v : fallback;
+}
+
+bool xmlAttrBool(const pt::wptree &node, const wchar_t *name, bool fallback)
+{
+    int v = 0;
+    const std::wstring *text = attribute(node, name);
+    return text && parseDecimalInt(*text, v) ? v != 0 : fallback;
+}
+
+double xmlAttrDouble(const pt::wptree &node, const wchar_t *name, double fallback)
+{
+    const std::wstring *text = attribute(node, name);
+    if (!text) return fallback;
+    wchar_t *end = nullptr;
+    const double v = std::wcstod(text->c_str(), &end);
+    while (end && *end && isBlank(*end)) ++end;
+    return end && end != text->c_str() && *end == L'\0' ? v : fallback;
+}
+
+std::wstring xmlAttrText(const pt::wptree &node, const wchar_t *name, const std::wstring &fallback)
+{
+    const std::wstring *text = attribute(node, name);
+    return text ? *text : fallback;
+}
+
+void xmlPutInt(pt::wptree &node, const wchar_t *name, long long value)
+{
+    node.put(pt::wptree::path_type(std::wstring(L"<xmlattr>.") + name), std::to_wstring(value));
+}
+
+void xmlPutBool(pt::wptree &node, const wchar_t *name, bool value)
+{
+    xmlPutInt(node, name, value ? 1 : 0);
+}
+
+void xmlPutText(pt::wptree &node, const wchar_t *name, const std::wstring &value)
+{
+    node.put(pt::wptree::path_type(std::wstring(L"<xmlattr>.") + name), value);
+}
