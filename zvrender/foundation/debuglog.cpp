@@ -21,6 +21,11 @@ std::mutex &logMutex()
 
 } // namespace
 
+std::string debugLogFileName(int year, int month, int day)
+{
+    return "log/Debug_" + std::to_string(year) + "_" + std::to_string(month) + "_" + std::to_string(day) + ".txt";
+}
+
 void WriteDebugLog(const std::string &text)
 {
     std::lock_guard<std::mutex> lock(logMutex());
@@ -36,11 +41,8 @@ void WriteDebugLog(const std::string &text)
     char stamp[64];
     std::snprintf(stamp, sizeof stamp, "[%04d-%02d-%02dT%02d:%02d:%02d.%06ld] ", local.tm_year + 1900,
                   local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, micros);
-    char name[64];
-    std::snprintf(name, sizeof name, "log/Debug_%d_%d_%d.txt", local.tm_year + 1900, local.tm_mon + 1,
-                  local.tm_mday);
-
-    const std::string path = wideToUtf8(dataRoot()) + name;
+    const std::string path =
+        wideToUtf8(dataRoot()) + debugLogFileName(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
 
     const std::string line = stamp + text + "\n";
     // O_APPEND keeps whole lines together even when another process writes the same file.

@@ -1,0 +1,308 @@
+#include "zvrender/foundation/engineconfig.h"
+#include "zvrender/foundation/installationconfig.h"
+#include "zvrender/foundation/settingsstore.h"
+#include "zvrender/foundation/statictables.h"
+#include "zvrender/foundation/workspacefolders.h"
+#include "support/testenvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+
+namespace {
+
+// A program folder with its shipped installation file beside a fresh data root.
+class SettingsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        testenv::writeFile(tmp.filePath("resource/config/installation.ini"),
+                           "[login]\nuser=admin\npassword=907318\n[lock]\nuser=user\npassword=qorvemalt\n");
+        QDir().mkpath(tmp.filePath("bin"));
+        InitWorkspaceFolders(tmp.widePath("bin/"), tmp.widePath("root/"));
+    }
+
+    QString settingsPath() const { return tmp.filePath("root/config/settings.xml"); }
+    void writeSettings(const QByteArray &attributes, const QByteArray &children = QByteArray())
+    {
+        testenv::writeFile(settingsPath(), "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<settings " + attributes +
+                                               ">" + children + "</settings>\n");
+    }
+    QByteArray settingsText() const { return testenv::readFile(settingsPath()); }
+
+    testenv::TempDir tmp;
+};
+
+} // namespace
+
+TEST_F(SettingsTest, NoFileAndNoAttributeHaveTheirOwnDefaults)
+{
+    SettingsStore none;
+    EXPECT_FALSE(none.loadSettings());
+    EXPECT_EQ(none.decodeListIndex(), 0);
+    EXPECT_FALSE(none.autoStart());
+    EXPECT_EQ(none.fps(), 60);
+
+    writeSettings("");
+    SettingsStore bare;
+    EXPECT_TRUE(bare.loadSettings());
+    EXPECT_EQ(bare.decodeListIndex(), 1);
+    EXPECT_TRUE(bare.autoStart());
+    EXPECT_EQ(bare.officeLoadWidth(), 2560);
+    EXPECT_TRUE(bare.openOutputDefault());
+    std::wstring user, pass;
+    bare.loginCredentials(user, pass);
+    EXPECT_EQ(user, L"admin");
+    EXPECT_EQ(pass, L"907318"); // the installation's value, not a constant of the code
+}
+
+TEST_F(SettingsTest, MalformedAttributesTakeTheirDefaultsAlone)
+{
+    const struct { QByteArray text; int fps; } cases[] = {
+        {"12.5", 60}, {"60fps", 60}, {"0", 1}, {"-5", 1}, {"1000", 360}, {" 90 ", 90}, {"true", 60}};
+    for (const auto &c : cases) {
+        writeSettings("fps=\"" + c.text + "\" opacity=\"30\"");
+        SettingsStore s;
+        s.loadSettings();
+        EXPECT_EQ(s.fps(), c.fps) << c.text.toStdString();
+        EXPECT_EQ(s.opacity(), 30);
+    }
+    SettingsStore s;
+    s.setFps(0);
+    EXPECT_EQ(s.fps(), 1);
+}
+
+TEST_F(SettingsTest, BooleansReadAnyNumberAndWriteZeroOrOne)
+{
+    writeSettings("officeLoadSizeDefault=\"2\" autoSave=\"true\" loginUser=\"\"");
+    SettingsStore s;
+    s.loadSettings();
+    EXPECT_TRUE(s.officeLoadSizeDefault());
+    EXPECT_TRUE(s.autoSave()); // "true" is not a number: the default
+    std::wstring user, pass;
+    s.loginCredentials(user, pass);
+    EXPECT_EQ(user, L""); // an empty attribute stays empty
+    ASSERT_TRUE(s.saveSettings());
+    EXPECT_TRUE(settingsText().contains("officeLoadSizeDefault=\"1\""));
+}
+
+TEST_F(SettingsTest, FileHasTheAttributesInOrderAndIsPrivate)
+{
+    SettingsStore s;
+    s.setAutoStart(true);
+    ASSERT_TRUE(s.saveSettings());
+    const QString text = QString::fromUtf8(settingsText());
+    const QStringList order = {"officeSoftWare", "excelSplitDirection", "officeLoadSizeDefault", "officeModeDefault",
+                               "officeLoadWidth", "officeLoadHeight", "decodeListIndex", "graphicsLowpart",
+                               "graphicsHighpart", "drawByMDK", "outputType", "fps", "enableOutpFps",
+                               "openOutputDefault", "canvasPlayDefault", "loginUser", "loginPass", "opacity",
+                               "autoStart", "autoSave", "autoOpenRecentPro", "grapicsCardHash"};
+    QStringList found;
+    const QRegularExpression attr(R"(\s(\w+)=")");
+    auto it = attr.globalMatch(text.section("<settings", 1).section("<soundMaps", 0, 0));
+    while (it.hasNext()) found << it.next().captured(1);
+    EXPECT_EQ(found, order);
+    EXPECT_TRUE(text.contains("<soundMaps"));
+    EXPECT_EQ(QFile::permissions(settingsPath()) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
+    EXPECT_FALSE(text.contains("907318"));
+}
+
+TEST_F(SettingsTest, AnotherProcessReadsAutoStartFromTheFirstElement)
+{
+    const auto daemonView = [this] {
+        QProcess python;
+        python.start("/usr/bin/python3",
+                     {"-c", "import sys, xml.etree.ElementTree as E; r = E.parse(sys.argv[1]).getroot(); "
+                            "print(r.tag, r.attrib.get('autoStart') == '1')",
+                      settingsPath()});
+        python.waitForFinished(30000);
+        return QString::fromUtf8(python.readAllStandardOutput()).trimmed();
+    };
+    SettingsStore s;
+    s.setAutoStart(true);
+    ASSERT_TRUE(s.saveSettings());
+    EXPECT_EQ(daemonView(), "settings True");
+    s.setAutoStart(false);
+    ASSERT_TRUE(s.saveSettings());
+    EXPECT_EQ(daemonView(), "settings False");
+}
+
+TEST_F(SettingsTest, PasswordIsStoredProtectedAndOlderClearTextIsMigrated)
+{
+    writeSettings("loginUser=\"admin\" loginPass=\"s3cret\"");
+    SettingsStore &store = settingsInstance();
+    std::wstring user, pass;
+    store.loginCredentials(user, pass);
+    EXPECT_EQ(pass, L"s3cret");
+    EXPECT_FALSE(settingsText().contains("s3cret")); // written protected at once
+
+    SettingsStore reread;
+    reread.loadSettings();
+    reread.loginCredentials(user, pass);
+    EXPECT_EQ(pass, L"s3cret");
+
+    // Protection differs each time; nothing else does.
+    QByteArray first = settingsText();
+    ASSERT_TRUE(reread.saveSettings());
+    QByteArray second = settingsText();
+    const QRegularExpression protectedPass("loginPass=\"[^\"]*\"");
+    EXPECT_NE(first, second);
+    EXPECT_EQ(QString(first).replace(protectedPass, ""), QString(second).replace(protectedPass, ""));
+}
+
+TEST_F(SettingsTest, ForeignProtectedPasswordIsTakenAsText)
+{
+    SettingsStore s;
+    s.setLoginPass(L"pw");
+    ASSERT_TRUE(s.saveSettings());
+    QFile::remove(tmp.filePath("root/config/settings.key")); // another user's or machine's key
+    SettingsStore other;
+    other.loadSettings();
+    std::wstring user, pass;
+    other.loginCredentials(user, pass);
+    EXPECT_NE(pass, L"pw");
+    EXPECT_FALSE(pass.empty());
+}
+
+TEST_F(SettingsTest, ProcessWideStoreHasLockCredentialsAndTheDefaultMap)
+{
+    SettingsStore &store = settingsInstance();
+    std::wstring user, pass;
+    store.lockCredentials(user, pass);
+    EXPECT_EQ(user, L"user");
+    EXPECT_EQ(pass, L"qorvemalt");
+    ASSERT_EQ(store.soundChannelMaps().size(), 1u);
+    EXPECT_EQ(store.soundChannelMaps()[0]->mapName(), L"映射1"); // made before the interface language is read
+    EXPECT_FALSE(QFile::exists(settingsPath()));                // a first start writes nothing
+
+    SettingsStore copy(store);
+    copy.lockCredentials(user, pass);
+    EXPECT_TRUE(user.empty() && pass.empty());
+    EXPECT_FALSE(copy.loginPassChanged());
+}
+
+TEST_F(SettingsTest, CommittingAWorkingCopy)
+{
+    SettingsStore &store = settingsInstance();
+    SettingsStore same(store);
+    same.setFps(30);
+    store.assign(same);
+    EXPECT_FALSE(same.loginPassChanged());
+    EXPECT_EQ(store.fps(), 30);
+
+    SettingsStore changed(store);
+    changed.setLoginPass(L"new");
+    changed.addSoundMap();
+    int committedMaps = 0;
+    soundMapsCommittedHook = [&] { ++committedMaps; };
+    store.assign(changed);
+    EXPECT_TRUE(changed.loginPassChanged());
+    EXPECT_FALSE(store.loginPassChanged());
+    EXPECT_EQ(committedMaps, 1);
+
+    std::wstring user, pass;
+    store.loginCredentials(user, pass);
+    EXPECT_EQ(pass, L"new");
+    store.lockCredentials(user, pass);
+    EXPECT_EQ(pass, L"qorvemalt"); // never copied
+
+    // The maps in use are copies: later edits of the working copy change nothing.
+    const auto mine = store.soundChannelMaps(), theirs = changed.soundChannelMaps();
+    ASSERT_EQ(mine.size(), 2u);
+    EXPECT_NE(mine[1].get(), theirs[1].get());
+    EXPECT_EQ(mine[1]->guid(), theirs[1]->guid());
+    changed.setSoundMapName(1, L"edited");
+    EXPECT_NE(store.soundChannelMaps()[1]->mapName(), L"edited");
+}
+
+TEST_F(SettingsTest, SoundMapListOperations)
+{
+    SettingsStore s;
+    engineLanguage = 1;
+    s.addSoundMap();
+    s.addSoundMap();
+    s.addSoundMap();
+    auto names = [&] {
+        std::vector<std::wstring> n;
+        for (const auto &m : s.soundChannelMaps()) n.push_back(m->mapName());
+        return n;
+    };
+    EXPECT_EQ(names(), (std::vector<std::wstring>{L"Map1", L"Map2", L"Map3"}));
+    s.removeSoundMap(0);
+    s.removeSoundMap(7);
+    EXPECT_EQ(names().size(), 3u);
+    s.removeSoundMap(1);
+    s.addSoundMap();
+    EXPECT_EQ(names(), (std::vector<std::wstring>{L"Map1", L"Map3", L"Map3"})); // names repeat
+    EXPECT_NE(s.soundChannelMaps()[1]->guid(), s.soundChannelMaps()[2]->guid());   // guids never
+
+    engineLanguage = 2; // no word for this language: the number alone
+    EXPECT_EQ(s.addSoundMap()->mapName(), L"4");
+    engineLanguage = 4;
+    EXPECT_EQ(s.addSoundMap()->mapName(), L"ánh xạ5");
+
+    s.setSoundMapChannelCount(0, 6);
+    s.setSoundMapChannelCount(-1, 6);
+    s.setSoundMapCard(0, L"Card", L"card-id");
+    EXPECT_EQ(s.soundChannelMaps()[0]->channelCount(), 6);
+    EXPECT_EQ(s.soundChannelMaps()[0]->soundCardId(), L"card-id");
+}
+
+TEST_F(SettingsTest, SoundMapsReadBackWithTheirDefaults)
+{
+    writeSettings("", "<soundMaps>"
+                      "<soundMap mapName=\"A\" soundCardName=\"\" soundCardId=\"id\" guid=\"g1\" channelCount=\"x\"/>"
+                      "<other/>"
+                      "<soundMap mapName=\"B\" channelCount=\"16\"/>"
+                      "</soundMaps>");
+    SettingsStore s;
+    s.loadSettings();
+    const auto maps = s.soundChannelMaps();
+    ASSERT_EQ(maps.size(), 2u);
+    EXPECT_EQ(maps[0]->soundCardName(), L""); // present but empty stays empty
+    EXPECT_EQ(maps[0]->guid(), L"g1");
+    EXPECT_EQ(maps[0]->channelCount(), 2);
+    EXPECT_EQ(maps[1]->soundCardName(), L"N/A");
+    EXPECT_EQ(maps[1]->guid().size(), 36u);           // a new guid for a map without one
+    EXPECT_EQ(maps[1]->channelCount(), 8);            // the channel matrix is 8 x 8
+
+    ASSERT_TRUE(s.saveSettings());
+    SettingsStore again;
+    again.loadSettings();
+    ASSERT_EQ(again.soundChannelMaps().size(), 2u);
+    EXPECT_EQ(again.soundChannelMaps()[1]->guid(), maps[1]->guid());
+}
+
+TEST_F(SettingsTest, OfficeValuesAndTheEngineCopies)
+{
+    qputenv("VELAMOR_FAKE_MONITORS", "1280x720+0+0,1920x1080+1280+0");
+    SettingsStore s;
+    int w = 0, h = 0;
+    s.officeLoadSize(w, h);
+    EXPECT_EQ(w, 1280);
+    EXPECT_EQ(h, 720);
+    s.setOfficeLoadSizeDefault(false);
+    s.officeLoadSize(w, h);
+    EXPECT_EQ(w, 2560);
+    EXPECT_EQ(s.officeSoftwareName(), "ms");
+    s.setOfficeSoftWare(3);
+    EXPECT_EQ(s.officeSoftwareName(), "wps");
+
+    s.setDecodeListIndex(5);
+    s.setDrawByMDK(true);
+    ASSERT_TRUE(s.saveSettings());
+    EXPECT_EQ(EngineConfig::instance().decoderListIndex.load(), 5);
+    EXPECT_TRUE(EngineConfig::instance().drawByMDK.load());
+}
+
+TEST(InstallationConfig, MissingFileGivesNoUsablePassword)
+{
+    testenv::TempDir tmp;
+    InstallationConfig config(tmp.widePath("nothing.ini"));
+    EXPECT_EQ(config.defaultLoginUser, L"admin");
+    EXPECT_TRUE(config.defaultLoginPassword.empty());
+    EXPECT_TRUE(config.lockPassword.empty());
+}
