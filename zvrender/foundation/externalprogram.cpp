@@ -61,6 +61,13 @@ QString findProgram(const QString &name)
     const QString besideUs = QString::fromStdWString(programDir()) + name;
     if (!programDir().empty() && QFileInfo(besideUs).isExecutable() && QFileInfo(besideUs).isFile())
         return QFileInfo(besideUs).absoluteFilePath();
-    const QString found = QStandardPaths::findExecutable(name);
+    // Relative PATH entries (".", "") would name the current folder: only absolute ones count.
+    QStringList searchPaths;
+    if (qEnvironmentVariableIsSet("PATH")) {
+        for (const QString &entry : qEnvironmentVariable("PATH").split(':', Qt::SkipEmptyParts))
+            if (QFileInfo(entry).isAbsolute()) searchPaths << entry;
+        if (searchPaths.isEmpty()) return {};
+    }
+    const QString found = QStandardPaths::findExecutable(name, searchPaths);
     return QFileInfo(found).isAbsolute() ? found : QString();
 }

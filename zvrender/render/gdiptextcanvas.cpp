@@ -1,0 +1,136 @@
+#include "gdiptextcanvas.h"
+
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QPainter>
+
+#include <atomic>
+#include <cmath>
+#include <iostream>
+
+namespace {
+std::atomic<int> startCount{0};
+}
+
+bool startupGdiplus()
+{
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        std::cout << "Text rendering startup failed: no GUI application" << std::endl;
+        return false;
+    }
+    ++startCount;
+    return true;
+}
+
+bool isFontFamilyInstalled(const std::wstring &family)
+{
+    return !family.empty() && QFontDatabase().hasFamily(QString::fromStdWString(family));
+}
+
+GdipTextCanvas::GdipTextCanvas(int width, int height)
+{
+    if (width < 1 || height < 1) return;
+    m_image = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+    if (m_image.isNull()) return;
+    m_image.fill(Qt::transparent);
+    m_painter = std::make_unique<QPainter>(&m_image);
+    m_painter->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+}
+
+GdipTextCanvas::~GdipTextCanvas()
+{
+    release();
+}
+
+std::unique_ptr<GdipTextCanvas> GdipTextCanvas::makeDefault()
+{
+    return std::make_unique<GdipTextCanvas>(1024, 256);
+}
+
+bool GdipTextCanvas::isValid() const
+{
+    return m_painter && m_painter->isActive();
+}
+
+int GdipTextCanvas::width() const
+{
+    return m_image.width();
+}
+
+int GdipTextCanvas::height() const
+{
+    return m_image.height();
+}
+
+void GdipTextCanvas::setFont(const std::wstring &family, int pixelSize, bool bold, bool italic, bool underline)
+{
+    QFont font;
+    // Qt resolves a family that is not installed through the style hint, and keeps
+    // the system's aliases (Arial to a metric-compatible family).
+    font.setStyleHint(QFont::SansSerif);
+    font.setFamily(family.empty() ? QStringLiteral("sans-serif") : QString::fromStdWString(family));
+    font.setPixelSize(pixelSize > 0 ? pixelSize : 1);
+    font.setBold(bold);
+    font.setItalic(italic);
+    font.setUnderline(underline);
+    m_font = font;
+}
+
+void GdipTextCanvas::measureText(const std::wstring &text, int &width, int &height) const
+{
+    const QFontMetricsF metrics(m_font, isValid() ? static_cast<const QPaintDevice *>(&m_image) : nullptr);
+    width = static_cast<int>(std::ceil(metrics.horizontalAdvance(QString::fromStdWString(text))));
+    height = static_cast<int>(std::ceil(metrics.lineSpacing()));
+}
+
+void GdipTextCanvas::clear()
+{
+    if (!isValid()) return;
+    m_painter->setCompositionMode(QPainter::CompositionMode_Source);
+    m_painter->fillRect(m_image.rect(), Qt::transparent);
+    m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+void GdipTextCanvas::setColorRgba(std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::uint8_t alpha)
+{
+    m_color = QColor(red, green, blue, alpha);
+}
+
+void GdipTextCanvas::drawTextAt(const std::wstring &text, double x, double y)
+{
+    if (!isValid()) return;
+    m_painter->setFont(m_font);
+    m_painter->setPen(m_color);
+    const QFontMetricsF metrics(m_font, &m_image);
+    m_painter->drawText(QPointF(x, y + metrics.ascent()), QString::fromStdWString(text));
+}
+
+void GdipTextCanvas::copyPixels(std::uint8_t *destination) const
+{
+    if (!destination || m_image.isNull()) return;
+    const int width = m_image.width(), height = m_image.height();
+    for (int y = 0; y < height; ++y) {
+        const QRgb *row = reinterpret_cast<const QRgb *>(m_image.constScanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const QRgb premultiplied = row[x];
+            // Untouched pixels keep the cleared transparent white, whose colour the
+            // premultiplied form cannot hold.
+            const QRgb straight = qAlpha(premultiplied) == 0 ? qRgba(255, 255, 255, 0) : qUnpremultiply(premultiplied);
+            *destination++ = static_cast<std::uint8_t>(qBlue(straight));
+            *destination++ = static_cast<std::uint8_t>(qGreen(straight));
+            *destination++ = static_cast<std::uint8_t>(qRed(straight));
+            *destination++ = static_cast<std::uint8_t>(qAlpha(straight));
+        }
+    }
+}
+
+void GdipTextCanvas::release()
+{
+    if (m_painter) {
+        if (m_painter->isActive()) m_painter->end();
+        m_painter.reset();
+    }
+    m_font = QFont();
+    m_image = QImage();
+}

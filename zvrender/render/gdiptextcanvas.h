@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class QPainter;
+
+// Readies text drawing for the process (the text surfaces need the GUI application's
+// font database). False, with the reason on standard output, when there is none.
+bool startupGdiplus();
+
+// True when an installed font family has that name.
+bool isFontFamilyInstalled(const std::wstring &family);
+
+// An anti-aliased text drawing surface over its own width x height 32-bit pixels.
+// Use it from one thread at a time, after startupGdiplus.
+class GdipTextCanvas
+{
+public:
+    GdipTextCanvas(int width, int height);
+    ~GdipTextCanvas();
+    GdipTextCanvas(const GdipTextCanvas &) = delete;
+    GdipTextCanvas &operator=(const GdipTextCanvas &) = delete;
+
+    // The 1024 x 256 surface used for measuring.
+    static std::unique_ptr<GdipTextCanvas> makeDefault();
+
+    // False when the pixels could not be allocated (too large) or were released.
+    bool isValid() const;
+    int width() const;
+    int height() const;
+
+    // A family that is not installed falls back to the generic sans-serif family.
+    void setFont(const std::wstring &family, int pixelSize, bool bold, bool italic, bool underline);
+    // One line, unwrapped, rounded up to whole pixels.
+    void measureText(const std::wstring &text, int &width, int &height) const;
+    // Fills the surface with transparent white (0x00ffffff).
+    void clear();
+    void setColorRgba(std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::uint8_t alpha);
+    // Draws with the current font and colour, the top-left of the line at (x, y).
+    void drawTextAt(const std::wstring &text, double x, double y);
+
+    // Copies width x height pixels, 4 bytes each in the order blue, green, red, alpha,
+    // with straight (not premultiplied) alpha.
+    void copyPixels(std::uint8_t *destination) const;
+
+    void release();
+
+private:
+    QImage m_image;                      // premultiplied while drawing
+    std::unique_ptr<QPainter> m_painter;
+    QFont m_font;
+    QColor m_color = QColor(0, 0, 0, 255);
+};
