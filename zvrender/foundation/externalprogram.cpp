@@ -42,7 +42,9 @@ std::string RunExternalProgram(const QString &program, const QStringList &argume
     if (!finished) {
         process.kill();
         process.waitForFinished(5000);
-        WriteDebugLog("External program timed out: " + program.toStdString());
+        // Half an answer from a killed program must not pass for a result.
+        WriteDebugLog("External program timed out and was stopped: " + program.toStdString());
+        return {};
     }
     output += process.readAllStandardOutput();
     const QByteArray errors = process.readAllStandardError();

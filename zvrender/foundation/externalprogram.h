@@ -6,8 +6,8 @@
 #include <string>
 
 // Starts program (an absolute path) with the argument list, never through a shell,
-// waits up to timeoutMs (killing it then) and returns what it wrote to standard
-// output. Standard error goes to the debug log. Empty when it cannot be started.
+// waits up to timeoutMs and returns what it wrote to standard output. Standard error
+// goes to the debug log. Empty when it cannot be started or had to be killed.
 std::string RunExternalProgram(const QString &program, const QStringList &arguments, int timeoutMs);
 
 // The absolute path of a program: the program folder first, then PATH; never the

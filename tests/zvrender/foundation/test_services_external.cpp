@@ -58,7 +58,9 @@ TEST(RunExternalProgram, ProgramPastItsTimeLimitIsKilled)
     testenv::TempDir tmp;
     const QString pidFile = tmp.filePath("pid");
     const auto start = std::chrono::steady_clock::now();
-    RunExternalProgram(shell, {"-c", "echo $$ > '" + pidFile + "'; exec /bin/sleep 60"}, 1000);
+    // What it printed before the limit is no answer.
+    EXPECT_EQ(RunExternalProgram(shell, {"-c", "echo partial; echo $$ > '" + pidFile + "'; exec /bin/sleep 60"}, 1000),
+              "");
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
 
     bool ok = false;
