@@ -1,0 +1,364 @@
+// The FFmpeg player on generated media: states, the audio clock, loops, seeking, frame
+// layouts, resolution changes and refused files. No sound card is needed: without one the
+// null sink consumes the sound in real time.
+#include "mediafixtures.h"
+#include "support/testenvironment.h"
+
+#include "zvrender/render/zvavplayer.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// What a player reported, collected from its threads.
+struct Recorder
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<int> states;
+    std::vector<uint32_t> statuses;
+    std::vector<int64_t> loops;
+    std::vector<int> lumas;        // centre luma of each frame
+    std::vector<int> widths;
+    std::vector<int> planeCounts;
+    std::vector<double> timestamps;
+    int audioFrames = 0;
+    int firstU = -1, firstV = -1;
+
+    void attach(ZvAVPlayer &player)
+    {
+        player.onStateChanged([this](ZvAVPlayer::State s) { add([&] { states.push_back(int(s)); }); });
+        player.onMediaStatus([this](uint32_t s) {
+            add([&] { statuses.push_back(s); });
+            return true;
+        });
+        player.onLoop([this](int64_t n) { add([&] { loops.push_back(n); }); });
+        player.onAudioFrame([this](const ZvAudioFrame &) { add([&] { ++audioFrames; }); });
+        player.onVideoFrame([this](const ZvVideoFrame &f) {
+            const int cx = f.width() / 2, cy = f.height() / 2;
+            const int luma = f.plane(0) ? f.plane(0)[cy * f.lineSize(0) + cx] : -1;
+            add([&] {
+                lumas.push_back(luma);
+                widths.push_back(f.width());
+                planeCounts.push_back(f.planeCount());
+                timestamps.push_back(f.timestamp());
+                if (firstU < 0 && f.planeCount() == 3) {
+                    firstU = f.plane(1)[(cy / 2) * f.lineSize(1) + cx / 2];
+                    firstV = f.plane(2)[(cy / 2) * f.lineSize(2) + cx / 2];
+                } else if (firstU < 0 && f.planeCount() == 2) {
+                    firstU = f.plane(1)[(cy / 2) * f.lineSize(1) + (cx / 2) * 2];
+                    firstV = f.plane(1)[(cy / 2) * f.lineSize(1) + (cx / 2) * 2 + 1];
+                }
+            });
+        });
+    }
+    template <typename F> void add(F f)
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            f();
+        }
+        changed.notify_all();
+    }
+    // Waits until pred holds (under the lock), at most seconds.
+    template <typename P> bool waitUntil(P pred, double seconds = 10)
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        return changed.wait_for(lock, std::chrono::milliseconds(int(seconds * 1000)), pred);
+    }
+    bool hasStatus(uint32_t flags)
+    {
+        for (uint32_t s : statuses)
+            if ((s & flags) == flags) return true;
+        return false;
+    }
+};
+
+std::string utf8(const QString &s)
+{
+    return s.toStdString();
+}
+
+// Loads clip into player (reporting to r), and starts it when play is set.
+void load(ZvAVPlayer &player, Recorder &r, const QString &clip, bool play)
+{
+    r.attach(player);
+    player.setMedia(utf8(clip).c_str());
+    player.prepare(0);
+    if (play) player.set(ZvAVPlayer::Playing);
+}
+
+TEST(AVPlayer, PlaysRedPicturesWithSoundAndPreparesWithoutPlaying)
+{
+    testenv::TempDir dir;
+    const QString clip = mediafix::redClip(dir.path());
+    ZvAVPlayer player;
+    Recorder r;
+    load(player, r, clip, false);
+    ASSERT_TRUE(r.waitUntil([&] { return r.hasStatus(ZvAVPlayer::Loaded | ZvAVPlayer::Prepared); }));
+    // Prepared: the first picture is shown, the state stays stopped.
+    ASSERT_TRUE(r.waitUntil([&] { return !r.lumas.empty(); }));
+    EXPECT_EQ(player.state(), ZvAVPlayer::Stopped);
+    EXPECT_EQ(player.mediaInfo().videoWidth, 320);
+    EXPECT_EQ(player.mediaInfo().videoHeight, 240);
+    EXPECT_TRUE(player.mediaInfo().hasAudio);
+
+    player.set(ZvAVPlayer::Playing);
+    EXPECT_TRUE(player.waitFor(ZvAVPlayer::Playing, 2000));
+    ASSERT_TRUE(r.waitUntil([&] { return r.lumas.size() >= 10 && r.audioFrames > 5; }));
+    std::lock_guard<std::mutex> lock(r.mutex);
+    // Red in limited-range BT.601: Y 81, U 90, V 240.
+    EXPECT_NEAR(r.lumas.front(), 81, 4);
+    EXPECT_NEAR(r.firstU, 90, 4);
+    EXPECT_NEAR(r.firstV, 240, 4);
+    EXPECT_EQ(r.planeCounts.front(), 3);
+}
+
+TEST(AVPlayer, CountsThreeLoopsThenEnds)
+{
+    testenv::TempDir dir;
+    const QString clip = mediafix::redClip(dir.path(), 0.4);
+    ZvAVPlayer player;
+    Recorder r;
+    r.attach(player);
+    player.setLoop(3);
+    player.setMedia(utf8(clip).c_str());
+    player.prepare(0);
+    player.set(ZvAVPlayer::Playing);
+    ASSERT_TRUE(r.waitUntil([&] { return r.hasStatus(ZvAVPlayer::End); }, 15));
+    std::lock_guard<std::mutex> lock(r.mutex);
+    EXPECT_EQ(r.loops, (std::vector<int64_t>{1, 2, 3}));
+    ASSERT_FALSE(r.states.empty());
+    EXPECT_EQ(r.states.back(), int(ZvAVPlayer::Stopped));
+    // Four passes of ten pictures each.
+    EXPECT_GE(r.lumas.size(), 36u);
+}
+
+TEST(AVPlayer, LoopsWithoutEndKeepThePositionWithinTheLoop)
+{
+    testenv::TempDir dir;
+    const QString clip = mediafix::redClip(dir.path(), 0.4);
+    ZvAVPlayer player;
+    Recorder r;
+    r.attach(player);
+    player.setLoop(-1);
+    player.setMedia(utf8(clip).c_str());
+    player.prepare(0);
+    player.set(ZvAVPlayer::Playing);
+    ASSERT_TRUE(r.waitUntil([&] { return r.loops.size() >= 2; }, 10));
+    for (int i = 0; i < 20; ++i) {
+        const int64_t p = player.position();
+        EXPECT_GE(p, 0);
+        EXPECT_LE(p, 450);
+        std::this_thread::sleep_for(std::chrono::milliseconds(15));
+    }
+    EXPECT_EQ(player.state(), ZvAVPlayer::Playing);
+}
+
+TEST(AVPlayer, PositionFollowsRealTimeOnTheNullSink)
+{
+    testenv::TempDir dir;
+    const QString clip = mediafix::counterClip(dir.path(), 5);
+    ZvAVPlayer player;
+    Recorder r;
+    load(player, r, clip, true);
+    ASSERT_TRUE(player.waitFor(ZvAVPlayer::Playing, 3000));
+    ASSERT_TRUE(r.waitUntil([&] { return r.lumas.size() >= 3; }));
+    EXPECT_TRUE(player.isAudioDeviceNull());
+    const int64_t p0 = player.position();
+    const auto t0 = Clock::now();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+    const int64_t p1 = player.position();
+    const double wall = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    EXPECT_NEAR(double(p1 - p0), wall, wall * 0.10);
+    // The pictures keep up with the clock: the one shown matches the position.
+    std::lock_guard<std::mutex> lock(r.mutex);
+    EXPECT_NEAR(r.lumas.back(), double(p1) * 25 / 1000, 4);
+}
+
+TEST(AVPlayer, SeekLandsWithinOneFrameWhilePlayingAndPaused)
+{
+    testenv::TempDir dir;
+    const QString clip = mediafix::counterClip(dir.path());
+    ZvAVPlayer player;
+    Recorder r;
+    load(player, r, clip, true);
+    ASSERT_TRUE(r.waitUntil([&] { return r.lumas.size() >= 3; }));
+
+    struct Case
+    {
+        int ms;
+        bool paused;
+    };
+    for (const Case c : {Case{7000, false}, Case{2480, false}, Case{5040, true}, Case{0, true}}) {
+        if (c.paused) {
+            player.set(ZvAVPlayer::Paused);
+            ASSERT_TRUE(player.waitFor(ZvAVPlayer::Paused, 2000));
+        }
+        size_t before;
+        {
+            std::lock_guard<std::mutex> lock(r.mutex);
+            before = r.lumas.size();
+        }
+        ASSERT_TRUE(player.seek(c.ms));
+        ASSERT_TRUE(r.waitUntil([&] { return r.lumas.size() > before; })) << c.ms;
+        {
+            std::lock_guard<std::mutex> lock(r.mutex);
+            const int expected = c.ms * 25 / 1000;
+            EXPECT_NEAR(r.lumas[before], expected, 1) << "seek to " << c.ms;
+        }
+        if (c.paused) {
+            EXPECT_NEAR(double(player.position()), c.ms, 40);
+            player.set(ZvAVPlayer::Playing);
+            ASSERT_TRUE(player.waitFor(ZvAVPlayer::Playing, 2000));
+        }
+    }
+}
+
+TEST(AVPlayer, PauseStopsTheClockAndResumeGoesOn)
+{
+    testenv::TempDir dir;
+    const QString clip = mediafix::counterClip(dir.path(), 5);
+    ZvAVPlayer player;
+    Recorder r;
+    r.attach(player);
+    player.setMedia(utf8(clip).c_str());
+    player.set(ZvAVPlayer::Playing); // without prepare: loads on its own
+    ASSERT_TRUE(player.waitFor(ZvAVPlayer::Playing, 3000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    player.set(ZvAVPlayer::Paused);
+    ASSERT_TRUE(player.waitFor(ZvAVPlayer::Paused, 1000));
+    const int64_t paused = player.position();
+    size_t frames;
+    {
+        std::lock_guard<std::mutex> lock(r.mutex);
+        frames = r.lumas.size();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    EXPECT_NEAR(double(player.position()), double(paused), 5);
+    {
+        std::lock_guard<std::mutex> lock(r.mutex);
+        EXPECT_LE(r.lumas.size(), frames + 1);
+    }
+    player.set(ZvAVPlayer::Playing);
+    ASSERT_TRUE(player.waitFor(ZvAVPlayer::Playing, 1000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_GT(player.position(), paused + 150);
+
+    player.set(ZvAVPlayer::Stopped);
+    EXPECT_EQ(player.state(), ZvAVPlayer::Stopped);
+    EXPECT_EQ(player.position(), 0);
+    std::lock_guard<std::mutex> lock(r.mutex);
+    EXPECT_EQ(r.states, (std::vector<int>{1, 2, 1, 0}));
+}
+
+TEST(AVPlayer, RefusesMissingTruncatedAndGarbageFilesCleanly)
+{
+    testenv::TempDir dir;
+    const QString good = mediafix::redClip(dir.path());
+    const QString files[] = {dir.filePath("missing.mp4"), mediafix::truncatedCopy(good, dir.path(), 2000),
+                             mediafix::garbageFile(dir.path())};
+    for (const QString &file : files) {
+        ZvAVPlayer player;
+        Recorder r;
+        load(player, r, file, true);
+        EXPECT_FALSE(player.waitFor(ZvAVPlayer::Playing, 3000)) << utf8(file);
+        ASSERT_TRUE(r.waitUntil([&] { return r.hasStatus(ZvAVPlayer::Invalid); })) << utf8(file);
+        EXPECT_EQ(player.state(), ZvAVPlayer::Stopped);
+        EXPECT_FALSE(player.seek(1000));
+        std::lock_guard<std::mutex> lock(r.mutex);
+        EXPECT_EQ(r.states, std::vector<int>{0}) << "the request to play is given up";
+        EXPECT_TRUE(r.lumas.empty());
+    }
+}
+
+TEST(AVPlayer, StreamThatChangesResolutionDeliversBothSizes)
+{
+    testenv::TempDir dir;
+    const QString clip = mediafix::resolutionChangeClip(dir.path());
+    ZvAVPlayer player;
+    player.setProperty("video.sync", "none");
+    Recorder r;
+    r.attach(player);
+    player.setMedia(utf8(clip).c_str());
+    player.set(ZvAVPlayer::Playing);
+    ASSERT_TRUE(r.waitUntil([&] { return r.hasStatus(ZvAVPlayer::End); }, 15));
+    std::lock_guard<std::mutex> lock(r.mutex);
+    ASSERT_FALSE(r.widths.empty());
+    EXPECT_EQ(r.widths.front(), 320);
+    EXPECT_EQ(r.widths.back(), 640);
+}
+
+TEST(AVPlayer, SemiPlanarPicturesArriveInTwoPlanes)
+{
+    testenv::TempDir dir;
+    const QString clip = mediafix::nv12Clip(dir.path());
+    ZvAVPlayer player;
+    Recorder r;
+    load(player, r, clip, false);
+    ASSERT_TRUE(r.waitUntil([&] { return !r.lumas.empty(); }));
+    std::lock_guard<std::mutex> lock(r.mutex);
+    EXPECT_EQ(r.planeCounts.front(), 2);
+    EXPECT_NEAR(r.lumas.front(), 81, 3);
+    EXPECT_NEAR(r.firstU, 90, 3);
+    EXPECT_NEAR(r.firstV, 240, 3);
+}
+
+TEST(AVPlayer, SoundOnlyFilesPlayAndLoopOnTheSoundClock)
+{
+    testenv::TempDir dir;
+    for (const QString &ext : {QStringLiteral("wav"), QStringLiteral("mp3"), QStringLiteral("m4a")}) {
+        const QString file = mediafix::toneFile(dir.path(), ext, 0.5);
+        ZvAVPlayer player;
+        player.setMediaType(ZvAVPlayer::AudioMedia);
+        Recorder r;
+        r.attach(player);
+        player.setLoop(1);
+        player.setMedia(utf8(file).c_str());
+        player.prepare(0);
+        player.set(ZvAVPlayer::Playing);
+        const auto t0 = Clock::now();
+        ASSERT_TRUE(r.waitUntil([&] { return r.hasStatus(ZvAVPlayer::End); }, 10)) << utf8(ext);
+        const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+        EXPECT_GT(seconds, 0.85) << "two passes of half a second are played in real time";
+        std::lock_guard<std::mutex> lock(r.mutex);
+        EXPECT_EQ(r.loops, std::vector<int64_t>{1}) << utf8(ext);
+        EXPECT_GT(r.audioFrames, 0);
+        EXPECT_TRUE(r.lumas.empty());
+    }
+}
+
+TEST(AVPlayer, DestroyingWhilePlayingAndStoppingFromACallbackAreSafe)
+{
+    testenv::TempDir dir;
+    const QString clip = mediafix::redClip(dir.path());
+    {
+        ZvAVPlayer player;
+        player.setMedia(utf8(clip).c_str());
+        player.set(ZvAVPlayer::Playing);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ZvAVPlayer player;
+    std::atomic<int> frames{0};
+    player.onVideoFrame([&](const ZvVideoFrame &) {
+        if (++frames == 3) player.set(ZvAVPlayer::Stopped);
+    });
+    player.setMedia(utf8(clip).c_str());
+    player.set(ZvAVPlayer::Playing);
+    for (int i = 0; i < 500 && frames < 3; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(player.waitFor(ZvAVPlayer::Stopped, 2000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(player.state(), ZvAVPlayer::Stopped);
+    EXPECT_GE(frames.load(), 3);
+}
+
+} // namespace
