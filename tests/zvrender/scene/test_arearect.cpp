@@ -4,7 +4,7 @@
 #include "zvrender/foundation/xmlfile.h"
 #include "zvrender/scene/zvarearect.h"
 
-#include "testenvironment.h"
+#include "support/testenvironment.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "scene/relaxedatomic.h"
+#include "scene/zvarearect.h"
+
+#include <boost/property_tree/ptree.hpp>
+
+#include <cstdint>
+#include <mutex>
+
+// The common base of the output geometry of a project: physical displays (kind 0) and
+// output screens (kind 1). Owns one rotated rectangle, written as the child "rect".
+//
+// Threads: the layout canvases draw areas while the GUI thread edits them. The area's
+// own setters hold the geometry lock; other code that writes the rectangles holds
+// lockGeometry(), and render loops read copies (rectSnapshot()).
+class ZvAreaBase
+{
+public:
+    static constexpr int kDisplay = 0;
+    static constexpr int kScreen = 1;
+
+    explicit ZvAreaBase(int kind);
+    ZvAreaBase(const boost::property_tree::wptree &node, int kind);
+    ZvAreaBase(const ZvAreaBase &) = delete;
+    ZvAreaBase &operator=(const ZvAreaBase &) = delete;
+    virtual ~ZvAreaBase();
+
+    virtual void setX(int v);
+    virtual void setY(int v);
+    virtual void setWidth(uint32_t w);
+    virtual void setHeight(uint32_t h);
+    virtual void updateCenter();
+    virtual void resetSnapBounds();
+    virtual void save(boost::property_tree::wptree &node) const;
+
+    int getX() const;
+    uint32_t getWidth() const;
+    uint32_t getHeight() const;
+    int getKind() const { return kind; }
+
+    std::unique_lock<std::mutex> lockGeometry() const { return std::unique_lock<std::mutex>(m_geometryMutex); }
+    ZvAreaRect rectSnapshot() const;
+
+    ZvAreaRect rect;
+    RelaxedAtomic<bool> selected{false};
+    const int kind;
+
+protected:
+    // A rectangle from the child of that name, or from the older attributes of the node.
+    static void readRect(const boost::property_tree::wptree &node, const wchar_t *child, ZvAreaRect &target);
+
+    mutable std::mutex m_geometryMutex;
+};

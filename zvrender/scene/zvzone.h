@@ -1,0 +1,200 @@
+#pragma once
+
+#include "element/zvelement.h"
+#include "element/zvelementbase.h"
+#include "foundation/soundchannelmap.h"
+#include "scene/relaxedatomic.h"
+#include "scene/zvarearect.h"
+
+#include <boost/property_tree/ptree.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+// Crop margins of an element in canvas units.
+struct ZvMargins
+{
+    int top = 0;
+    int bottom = 0;
+    int left = 0;
+    int right = 0;
+};
+
+// Where the page number of a document goes on a zone: a box on the bottom edge and one
+// cell per character with the overlay texture entry that shows it (-1: none).
+struct ZvPageNumberLayout
+{
+    struct Cell
+    {
+        ZVRectangle quad;
+        int textureEntry = -1;
+    };
+    ZVRectangle box;
+    std::vector<Cell> cells;
+};
+
+// The two digit cells of the measured frame rate in a zone's bottom-left corner.
+struct ZvFrameRateCells
+{
+    ZVRectangle tens;
+    ZVRectangle units;
+    int tensDigit = 0;
+    int unitsDigit = 0;
+};
+
+// One placement of an element on a scene: its rectangle, the element (shared; by guid in
+// the file) and the values of this placement. Always held by std::shared_ptr. Zones of
+// canvas scenes (canvas type 0 or 1) use the element's play-settings record of that
+// index; program zones (2 or more) use their own record, which the scene shares among
+// the zones of one element.
+//
+// Threads: the GUI thread edits a zone while render loops draw it. The plain values are
+// relaxed atomics; the element and the own record are swapped atomically; the
+// rectangle is guarded by its mutex: code outside the zone that writes `rect` holds
+// lockRect(), and other threads read it through rectSnapshot().
+class ZvZone : public std::enable_shared_from_this<ZvZone>
+{
+public:
+    explicit ZvZone(const boost::property_tree::wptree &node);
+    ZvZone(int x, int y, uint32_t width, uint32_t height, int scale, int canvasType, const std::wstring &guid);
+    ZvZone(const ZvZone &) = delete;
+    ZvZone &operator=(const ZvZone &) = delete;
+    virtual ~ZvZone();
+
+    // A copy for a canvas type: new guid, no name, no own record, not selected; the same
+    // element object.
+    static std::shared_ptr<ZvZone> clone(const std::shared_ptr<ZvZone> &source, int canvasType);
+
+    virtual void nextPage();
+    virtual void previousPage();
+    virtual void goToPage(int page);
+    virtual int getCurrentPage() const;
+    virtual int getPageCount() const;
+    virtual void save(boost::property_tree::wptree &node) const;
+
+    // ---- Plain accessors ----
+    std::shared_ptr<ZvElement> getElement() const;
+    void setElement(const std::shared_ptr<ZvElement> &element);
+    std::wstring getName() const;
+    void setName(const std::wstring &name);
+    ZvRectValues getRect() const;
+    void setRect(const ZvAreaRect &other);
+    int getOrder() const { return order; }
+    void setOrder(int value) { order = value; }
+    bool getDisplayStatus() const { return displayStatus; }
+    void show() { displayStatus = true; }
+    void hide() { displayStatus = false; }
+    bool hasAudio() const;
+    ZvElement::ModeOptions getSupportedModes() const;
+    int getDuration() const;
+    int getElapsedTime() const;
+
+    std::unique_lock<std::mutex> lockRect() const { return std::unique_lock<std::mutex>(m_rectMutex); }
+    ZvAreaRect rectSnapshot() const;
+
+    // ---- Geometry (zone-changed hook where noted) ----
+    void setX(int v);
+    void setY(int v);
+    void setWidth(uint32_t w);
+    void setHeight(uint32_t h);
+    void setAngle(int degrees);                 // hook
+    void setCorners(const ZVRectangle &points); // hook
+    void updateCenter(bool force);              // hook when forced
+    void endSnap();                             // hook
+    void resetToElementSize();
+    // The rectangle's handle boxes rebuilt for a handle scale (-1 keeps it).
+    void updatePoints(int scale);
+
+    // ---- Play settings (the zone's record, see the class comment) ----
+    ZvElementBasePtr playRecord() const;
+    ZvElementBasePtr getOwnPlaySettings() const;
+    void setOwnPlaySettings(const ZvElementBasePtr &record);
+    int getPlayMode() const;
+    void setPlayMode(int mode);
+    int getModeEnd() const;
+    void setModeEnd(int endMode);
+    int getPlayTimes() const;
+    void setPlayTimes(int count);
+    void setPlayDuration(int ms);
+    int getVolume() const;
+    void setVolume(int volume); // -1 keeps the stored volume
+    bool isSoundOff() const;
+    void setSoundOff(bool off);
+    bool isLocked() const;
+    void setLock(bool locked);
+    bool getKeepProportion() const;
+    void setKeepProportion(bool keep);
+    bool getSwitchingFromTheBegining() const;
+    void setSwitchingFromTheBegining(bool value);
+    SoundChannelMapPtr getSoundMap() const;
+    void setSoundMap(const SoundChannelMapPtr &map);
+    void getChannelCounts(int &inputs, int &outputs) const;
+    std::vector<std::vector<int>> getSoundChannels() const;
+    void postApplySoundChannelsEvent(int row, int column, int value);
+
+    // ---- Element events for the zone's canvas index ----
+    void postPrepareEvent();
+    void postPlayEvent(int childIndex = -1);
+    void postPauseEvent();
+    void postStopEvent(bool rewind, bool release);
+    void postSeekEvent(int positionMs, int childIndex = -1);
+    void postCloseEvent();
+    void postSwitchChildEvent(int childIndex);
+    void postEvent19();
+
+    // ---- Where the content and the overlays go, in canvas units ----
+    // The canvas index the content draws with on the outputs and thumbnails.
+    int outputCanvasIndex() const;
+    // The element's crop margins; false when it does not crop or all four are 0.
+    bool contentMargins(ZvMargins &margins) const;
+    // The element's proportions fitted into the zone, or into a target whose corner 0
+    // is at the origin. An element without a size fills the area.
+    ZVRectangle fittedQuad() const;
+    ZVRectangle fittedQuadInTarget(const ZVRectangle &target) const;
+    // A quadrilateral inset by the margins (none: as given).
+    ZVRectangle stretchedQuad(const ZvMargins *margins, const ZVRectangle &quad) const;
+    // The fitted quadrilateral; with margins, the area inset by the gap plus the margin.
+    ZVRectangle fittedCroppedQuad(const ZvMargins *margins) const;
+    ZVRectangle fittedCroppedQuadInTarget(const ZvMargins *margins, const ZVRectangle &target) const;
+    // The frame-rate digits at the given zoom; false when the element measures none.
+    bool frameRateCells(int zoom, ZvFrameRateCells &cells) const;
+    // "current/count" of a paged document, placed at corner 3.
+    ZvPageNumberLayout pageNumberLayout() const;
+
+    RelaxedAtomic<int> canvasType{0};
+    ZvAreaRect rect;
+    std::wstring guid; // fixed once the zone is in a scene
+    RelaxedAtomic<int16_t> volume{0};
+    RelaxedAtomic<int16_t> transparencyValue{100};
+    RelaxedAtomic<bool> enableTransparentChannel{false};
+    RelaxedAtomic<int16_t> brightness{50};
+    RelaxedAtomic<int16_t> saturability{50};
+    RelaxedAtomic<int16_t> contrast{50};
+    RelaxedAtomic<bool> horizontal{false};
+    RelaxedAtomic<bool> vertical{false};
+    RelaxedAtomic<bool> stretch{false};
+    RelaxedAtomic<int8_t> modeGroup{0};
+    RelaxedAtomic<bool> selected{false};
+    RelaxedAtomic<bool> mediaAvailable{true};
+    RelaxedAtomic<bool> displayStatus{true};
+    RelaxedAtomic<int> order{1};
+
+private:
+    void postElementEvent(int kind, bool withZone, int childIndex = -1);
+    // Element size for fitting: a play list's current child stands in for it.
+    void contentSize(int &width, int &height) const;
+    ZVRectangle fitInto(const ZVRectangle &area, uint32_t w, uint32_t h, uint32_t *fw, uint32_t *fh) const;
+    ZVRectangle cropFitted(const ZvMargins &margins, const ZVRectangle &area, uint32_t w, uint32_t h, uint32_t fw,
+                           uint32_t fh) const;
+
+    mutable std::mutex m_rectMutex;
+    mutable std::mutex m_nameMutex;
+    std::wstring m_name;
+    std::shared_ptr<ZvElement> m_element;          // std::atomic_load/store
+    ZvElementBasePtr m_ownPlaySettings;            // std::atomic_load/store
+};
+
+using ZvZonePtr = std::shared_ptr<ZvZone>;
