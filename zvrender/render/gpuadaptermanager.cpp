@@ -7,6 +7,8 @@
 #include <QString>
 #include <QThread>
 
+#include <cstdio>
+
 GpuAdapterManager &GpuAdapterManager::instance()
 {
     static GpuAdapterManager manager;
@@ -39,10 +41,53 @@ void GpuAdapterManager::fillLocked()
         return s ? std::string(reinterpret_cast<const char *>(s)) : std::string();
     };
     auto adapter = std::make_shared<GpuAdapter>();
-    adapter->name = QString::fromStdString(text(GL_RENDERER)).toStdWString();
+    const QString renderer = QString::fromStdString(text(GL_RENDERER));
+    adapter->name = renderer.toStdWString();
     adapter->vendorId = vendorIdFromGlVendor(text(GL_VENDOR));
+    adapter->primaryMonitor = true;
+    // Dedicated memory where the driver tells it (NVIDIA's extension, in KiB).
+    if (context.hasExtension("GL_NVX_gpu_memory_info")) {
+        GLint kib = 0;
+        gl->glGetIntegerv(0x9047 /* GPU_MEMORY_INFO_DEDICATED_VIDMEM_NVX */, &kib);
+        if (gl->glGetError() == GL_NO_ERROR && kib > 0) adapter->dedicatedVideoMemory = 1024ull * unsigned(kib);
+    }
     context.doneCurrent();
-    if (!adapter->name.empty()) m_adapters.push_back(adapter);
+    // Remote and basic display renderers are never offered.
+    const QString lower = renderer.toLower();
+    if (adapter->name.empty() || lower.contains("microsoft basic render") || lower.contains("software") ||
+        lower.contains("remote"))
+        return;
+    std::printf("Primary Monitor is connected to GPU: %s LUID :lowpart %d\n", qPrintable(renderer), 0);
+    std::fflush(stdout);
+    m_adapters.push_back(adapter);
+}
+
+bool GpuAdapterManager::reload()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_adapters.clear();
+    m_filled = false;
+    fillLocked();
+    return !m_adapters.empty();
+}
+
+std::vector<GpuAdapter> GpuAdapterManager::adapters()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    fillLocked();
+    std::vector<GpuAdapter> list;
+    for (const auto &a : m_adapters) list.push_back(*a);
+    return list;
+}
+
+int GpuAdapterManager::indexOfAdapter(const std::wstring &name)
+{
+    const std::wstring wanted = name.empty() ? bestAdapterName() : name;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    fillLocked();
+    for (size_t i = 0; i < m_adapters.size(); ++i)
+        if (m_adapters[i]->name == wanted) return int(i);
+    return 0;
 }
 
 void GpuAdapterManager::setAdapters(std::vector<GpuAdapter> adapters)

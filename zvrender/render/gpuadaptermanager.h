@@ -10,9 +10,11 @@
 struct GpuAdapter
 {
     std::wstring name;
-    unsigned long long dedicatedVideoMemory = 0;
+    unsigned long long dedicatedVideoMemory = 0; // bytes; 0 when the driver does not say
     unsigned int vendorId = 0; // PCI vendor id, 0 when unknown
+    bool primaryMonitor = false; // drives the primary monitor (the one renderer drives all)
 };
+using GpuAdapterInfo = GpuAdapter;
 
 class GpuAdapterManager
 {
@@ -25,6 +27,13 @@ public:
     int vendorKind(const std::wstring &name);
     // The adapter of that name; an empty name means the best adapter.
     std::shared_ptr<const GpuAdapter> adapterByName(const std::wstring &name);
+
+    // Reads the list from OpenGL again (GUI thread); true when it holds an adapter.
+    bool reload();
+    // A copy of the list.
+    std::vector<GpuAdapter> adapters();
+    // Index of the adapter of that name (an empty name: the best adapter); 0 when none.
+    int indexOfAdapter(const std::wstring &name);
 
     // Replaces the list, which is otherwise read from OpenGL on first use.
     void setAdapters(std::vector<GpuAdapter> adapters);
