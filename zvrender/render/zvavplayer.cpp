@@ -1124,6 +1124,12 @@ int64_t ZvAVPlayer::position() const
 
 // ---- drawing by the player ----
 
+ZvVideoFramePtr ZvAVPlayer::currentFrame() const
+{
+    std::lock_guard<std::mutex> lock(m_currentMutex);
+    return m_current;
+}
+
 double ZvAVPlayer::renderVideo()
 {
     ZvVideoFramePtr frame;

@@ -103,6 +103,8 @@ public:
     // Converts the current picture to the surface size (turned by the rotation) and hands
     // it to the render API's target. Returns its timestamp in seconds, -1 without picture.
     double renderVideo();
+    // The picture last handed out (empty before the first).
+    ZvVideoFramePtr currentFrame() const;
 
     void onStateChanged(StateCallback callback);
     void onMediaStatus(StatusCallback callback);

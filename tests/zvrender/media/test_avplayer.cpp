@@ -31,6 +31,7 @@ struct Recorder
     std::vector<int> widths;
     std::vector<int> planeCounts;
     std::vector<double> timestamps;
+    std::vector<int> serials;
     int audioFrames = 0;
     int firstU = -1, firstV = -1;
 
@@ -51,6 +52,7 @@ struct Recorder
                 widths.push_back(f.width());
                 planeCounts.push_back(f.planeCount());
                 timestamps.push_back(f.timestamp());
+                serials.push_back(f.serial());
                 if (firstU < 0 && f.planeCount() == 3) {
                     firstU = f.plane(1)[(cy / 2) * f.lineSize(1) + cx / 2];
                     firstV = f.plane(2)[(cy / 2) * f.lineSize(2) + cx / 2];
@@ -204,17 +206,23 @@ TEST(AVPlayer, SeekLandsWithinOneFrameWhilePlayingAndPaused)
             player.set(ZvAVPlayer::Paused);
             ASSERT_TRUE(player.waitFor(ZvAVPlayer::Paused, 2000));
         }
-        size_t before;
+        int serial;
         {
             std::lock_guard<std::mutex> lock(r.mutex);
-            before = r.lumas.size();
+            serial = r.serials.back();
         }
         ASSERT_TRUE(player.seek(c.ms));
-        ASSERT_TRUE(r.waitUntil([&] { return r.lumas.size() > before; })) << c.ms;
+        // The first picture of the seek (pictures already on their way may still come).
+        size_t first = 0;
+        ASSERT_TRUE(r.waitUntil([&] {
+            for (first = 0; first < r.serials.size(); ++first)
+                if (r.serials[first] > serial) return true;
+            return false;
+        })) << c.ms;
         {
             std::lock_guard<std::mutex> lock(r.mutex);
             const int expected = c.ms * 25 / 1000;
-            EXPECT_NEAR(r.lumas[before], expected, 1) << "seek to " << c.ms;
+            EXPECT_NEAR(r.lumas[first], expected, 1) << "seek to " << c.ms;
         }
         if (c.paused) {
             EXPECT_NEAR(double(player.position()), c.ms, 40);
