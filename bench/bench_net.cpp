@@ -1,0 +1,298 @@
+// The command channel under load, against the command server program over TLS on
+// loopback: round-trip time of a relayed command between two logged-in clients, and
+// commands per second relayed to ten clients for ten seconds with nothing lost.
+//
+//   bench_net [--server PATH]    (default: the program built beside the tests)
+#include "net/zvcommandenvelope.h"
+#include "net/zvservercertificate.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+#include <QWebSocket>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+const QString kUser = QStringLiteral("admin");
+const QString kPassword = QStringLiteral("bench-password");
+
+QString serverProgram;
+QString certificatePath;
+std::unique_ptr<QTemporaryDir> workDir;
+std::unique_ptr<QProcess> server;
+quint16 port = 0;
+
+QString sha1Hex(const QString &text)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha1).toHex());
+}
+
+double residentMiB(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    return 0;
+}
+
+bool startServer()
+{
+    workDir = std::make_unique<QTemporaryDir>();
+    certificatePath = workDir->filePath(QStringLiteral("server.crt"));
+    const QString key = workDir->filePath(QStringLiteral("server.key"));
+    if (!ZvServerCertificate::generate(certificatePath, key)) return false;
+    server = std::make_unique<QProcess>();
+    server->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    server->start(serverProgram, {"--cert", certificatePath, "--key", key, "--data-root", workDir->filePath("data"),
+                                  "--user", kUser, "--password", kPassword, "--project-open"});
+    if (!server->waitForStarted(10000)) return false;
+    QByteArray out;
+    while (!out.contains('\n')) {
+        if (!server->waitForReadyRead(30000)) return false;
+        out += server->readAllStandardOutput();
+    }
+    const QList<QByteArray> words = out.trimmed().split(' ');
+    port = words.size() == 2 && words[0] == "LISTENING" ? quint16(words[1].toUInt()) : 0;
+    return port != 0;
+}
+
+// One logged-in client on the thread that makes it; waits by spinning that thread's
+// event loop.
+class BenchClient : public QObject
+{
+public:
+    explicit BenchClient(const QString &id) : m_id(id), m_socket(QString(), QWebSocketProtocol::Version13)
+    {
+        QFile file(certificatePath);
+        file.open(QIODevice::ReadOnly);
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.setCaCertificates({QSslCertificate(&file, QSsl::Pem)});
+        tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
+        m_socket.setSslConfiguration(tls);
+        connect(&m_socket, &QWebSocket::textMessageReceived, this, [this](const QString &text) { onText(text); });
+    }
+
+    std::function<void(const QString &)> onNotice;
+
+    bool connectAndLogin()
+    {
+        bool connected = false;
+        connect(&m_socket, &QWebSocket::connected, this, [&] { connected = true; });
+        m_socket.open(QUrl(QStringLiteral("wss://127.0.0.1:%1").arg(port)));
+        if (!spinUntil([&] { return connected; })) return false;
+        for (QTcpSocket *s : m_socket.findChildren<QTcpSocket *>()) s->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        m_socket.sendTextMessage(compactJsonText({{"clientId", m_id}, {"method", "handshake"}}));
+        if (!spinUntil([&] { return m_handshaken; })) return false;
+        send(QStringLiteral("Login"), {{"user", sha1Hex(kUser)}, {"password", sha1Hex(kPassword)}});
+        return spinUntil([&] { return m_loggedIn; });
+    }
+
+    void send(const QString &method, const QJsonObject &params)
+    {
+        m_socket.sendTextMessage(compactJsonText({{"clientId", m_id}, {"method", method}, {"params", params}}));
+        m_socket.flush();
+    }
+
+    static bool spinUntil(const std::function<bool()> &done, int timeoutMs = 20000)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!done()) {
+            if (timer.elapsed() > timeoutMs) return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        }
+        return true;
+    }
+
+private:
+    void onText(const QString &text)
+    {
+        if (!m_loggedIn) {
+            const QJsonObject m = QJsonDocument::fromJson(text.toUtf8()).object();
+            if (m.value(QStringLiteral("type")).toString() == QLatin1String("handshake_response"))
+                m_handshaken = m.value(QStringLiteral("status")).toString() == QLatin1String("success");
+            if (m.value(QStringLiteral("method")).toString() == QLatin1String("LoginResult") &&
+                m.value(QStringLiteral("params")).toObject().value(QStringLiteral("result")).toString() == QLatin1String("0"))
+                m_loggedIn = true;
+            return;
+        }
+        if (onNotice) onNotice(text);
+    }
+
+    QString m_id;
+    QWebSocket m_socket;
+    bool m_handshaken = false;
+    bool m_loggedIn = false;
+};
+
+// The sequence number in {"method":"outputactionnotify","params":{"action":"<n>"}}.
+long sequenceOf(const QString &text)
+{
+    const int at = text.indexOf(QLatin1String("\"action\":\""));
+    if (at < 0) return -1;
+    const int start = at + 10;
+    return text.mid(start, text.indexOf(QLatin1Char('"'), start) - start).toLong();
+}
+
+void BM_RelayRoundTrip(benchmark::State &state)
+{
+    BenchClient sender(QStringLiteral("rtt-sender")), receiver(QStringLiteral("rtt-receiver"));
+    if (!sender.connectAndLogin() || !receiver.connectAndLogin()) {
+        state.SkipWithError("cannot log in");
+        return;
+    }
+    long last = -1;
+    receiver.onNotice = [&](const QString &text) { last = sequenceOf(text); };
+    std::vector<double> micros;
+    long sequence = 0;
+    QElapsedTimer timer;
+    for (auto _ : state) {
+        const long wanted = ++sequence;
+        timer.start();
+        sender.send(QStringLiteral("outputaction"), {{"action", QString::number(wanted)}});
+        if (!BenchClient::spinUntil([&] { return last == wanted; }, 5000)) {
+            state.SkipWithError("a relayed command did not arrive");
+            return;
+        }
+        micros.push_back(timer.nsecsElapsed() / 1000.0);
+    }
+    std::sort(micros.begin(), micros.end());
+    const auto at = [&](double q) { return micros[std::min(micros.size() - 1, size_t(q * micros.size()))]; };
+    state.counters["p50_us"] = at(0.50);
+    state.counters["p99_us"] = at(0.99);
+    state.counters["max_us"] = micros.back();
+}
+BENCHMARK(BM_RelayRoundTrip)->Iterations(3000)->Unit(benchmark::kMicrosecond);
+
+// A receiver with a thread of its own; checks that notices come complete and in order.
+class ReceiverThread : public QThread
+{
+public:
+    explicit ReceiverThread(int index) : m_index(index) {}
+    std::atomic<bool> ready{false};
+    std::atomic<bool> failed{false};
+    std::atomic<long> received{0};
+    std::atomic<long> outOfOrder{0};
+
+protected:
+    void run() override
+    {
+        BenchClient client(QStringLiteral("receiver-%1").arg(m_index));
+        if (!client.connectAndLogin()) {
+            failed = true;
+            return;
+        }
+        long expected = 1;
+        client.onNotice = [&](const QString &text) {
+            if (sequenceOf(text) != expected) ++outOfOrder;
+            expected = sequenceOf(text) + 1;
+            ++received;
+        };
+        ready = true;
+        exec();
+    }
+
+private:
+    int m_index;
+};
+
+void BM_SustainedRelayToTenClients(benchmark::State &state)
+{
+    constexpr int kReceivers = 10;
+    constexpr long kWindow = 256; // commands in flight at most, measured at the slowest receiver
+    std::vector<std::unique_ptr<ReceiverThread>> receivers;
+    for (int i = 0; i < kReceivers; ++i) {
+        receivers.push_back(std::make_unique<ReceiverThread>(i));
+        receivers.back()->start();
+    }
+    const auto slowest = [&] {
+        long least = LONG_MAX;
+        for (const auto &r : receivers) least = std::min(least, r->received.load());
+        return least;
+    };
+    if (!BenchClient::spinUntil([&] {
+            return std::all_of(receivers.begin(), receivers.end(), [](const auto &r) { return r->ready || r->failed; });
+        })) {
+        state.SkipWithError("receivers did not log in");
+        return;
+    }
+    BenchClient sender(QStringLiteral("sustained-sender"));
+    if (!sender.connectAndLogin()) {
+        state.SkipWithError("cannot log in");
+        return;
+    }
+
+    const qint64 pid = server->processId();
+    double rssAfterWarmUp = 0;
+    long sent = 0;
+    QElapsedTimer timer;
+    for (auto _ : state) {
+        timer.start();
+        while (timer.elapsed() < 10000) {
+            if (rssAfterWarmUp == 0 && timer.elapsed() > 1000) rssAfterWarmUp = residentMiB(pid);
+            if (sent - slowest() < kWindow) {
+                sender.send(QStringLiteral("outputaction"), {{"action", QString::number(++sent)}});
+                continue;
+            }
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        }
+        BenchClient::spinUntil([&] { return slowest() == sent; }, 30000);
+        const double seconds = timer.nsecsElapsed() / 1e9;
+        long delivered = 0, disorder = 0;
+        for (const auto &r : receivers) {
+            delivered += r->received;
+            disorder += r->outOfOrder;
+        }
+        state.counters["commands_per_s"] = sent / seconds;
+        state.counters["notices_per_s"] = delivered / seconds;
+        state.counters["lost"] = double(sent * kReceivers - delivered);
+        state.counters["out_of_order"] = double(disorder);
+        state.counters["server_rss_MiB_at_1s"] = rssAfterWarmUp;
+        state.counters["server_rss_MiB_at_end"] = residentMiB(pid);
+    }
+    for (auto &r : receivers) {
+        r->quit();
+        r->wait();
+    }
+}
+BENCHMARK(BM_SustainedRelayToTenClients)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+#ifdef VELAMOR_COMMAND_SERVER_PROGRAM
+    serverProgram = QStringLiteral(VELAMOR_COMMAND_SERVER_PROGRAM);
+#endif
+    for (int i = 1; i + 1 < argc; ++i)
+        if (QByteArray(argv[i]) == "--server") serverProgram = QString::fromLocal8Bit(argv[i + 1]);
+    benchmark::Initialize(&argc, argv);
+    if (serverProgram.isEmpty() || !startServer()) {
+        std::fprintf(stderr, "cannot start the command server program (%s)\n", qPrintable(serverProgram));
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    server->kill();
+    server->waitForFinished();
+    return 0;
+}

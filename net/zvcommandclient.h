@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QList>
+#include <QMutex>
+#include <QObject>
+#include <QString>
+#include <QThread>
+#include <QWaitCondition>
+
+#include <atomic>
+#include <string>
+
+class ZvWebsocketClient;
+
+// The main program's own client of the command channel: every mirrored edit leaves
+// through it and every notice for the user interface arrives through it. A send worker
+// drains a queue into the WebSocket client whenever its session is ready; a command
+// leaves the queue only once it was written. The "Login" command is kept as the
+// session's login and goes out first after every handshake.
+class ZvCommandClient : public QObject
+{
+    Q_OBJECT
+
+public:
+    static ZvCommandClient *instance();
+    ~ZvCommandClient() override;
+    // Stops the worker and closes the connection; runs by itself when the application
+    // object goes.
+    void shutdown();
+
+    bool init(const QString &clientId, const QString &url);
+    bool isConnected() const;
+    void sendCommand(const QJsonObject &command);
+    void sendCommandText(const std::wstring &json);
+
+    class WorkerThread : public QThread
+    {
+    public:
+        explicit WorkerThread(ZvCommandClient *owner);
+        ~WorkerThread() override;
+
+        void setClient(ZvWebsocketClient *client) { m_client = client; }
+        ZvWebsocketClient *client() const { return m_client; }
+        void enqueue(const QJsonObject &command);
+        void requestStop();
+        void wake();
+        int pendingCount();
+
+    protected:
+        void run() override;
+
+    private:
+        void processQueue();
+
+        ZvCommandClient *m_owner;
+        ZvWebsocketClient *m_client = nullptr;
+        QList<QJsonObject> m_queue;
+        QMutex m_mutex;
+        QWaitCondition m_condition;
+        std::atomic<bool> m_running{false};
+        bool m_stopRequested = false;
+        static constexpr unsigned long kWaitMs = 100;
+        static constexpr int kBatch = 64;
+    };
+
+    // Commands not yet written (for the status display and tests).
+    int pendingCommands();
+
+signals:
+    void commandSent(const QString &commandId, bool success);
+    void connectionStatusChanged(bool connected);
+    void errorOccurred(const QString &error);
+    void messageReceived(const QJsonObject &message);
+    void commandResponseReceived(const QString &commandId, const QJsonObject &response);
+    void broadcastMessageReceived(const QJsonObject &message);
+
+public slots:
+    void onClientMessage(const QJsonObject &message);
+
+private:
+    ZvCommandClient();
+
+    std::atomic<WorkerThread *> m_worker;
+    QMutex m_mutex;
+    std::atomic<bool> m_initialized{false};
+};

@@ -1,0 +1,249 @@
+#include "zvcommandserver.h"
+
+#include "zvcommandenvelope.h"
+#include "zvcredentials.h"
+#include "zvservercertificate.h"
+#include "zvwebsocketserver.h"
+
+#include "zvrender/foundation/statictables.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QMutexLocker>
+#include <QtDebug>
+
+#include <exception>
+
+ZvCommandServer *ZvCommandServer::instance()
+{
+    static ZvCommandServer server;
+    return &server;
+}
+
+namespace {
+
+void shutdownCommandServer()
+{
+    ZvCommandServer::instance()->shutdown();
+}
+
+} // namespace
+
+ZvCommandServer::ZvCommandServer() : m_worker(new WorkerThread(this))
+{
+    qRegisterMetaType<QHostAddress>("QHostAddress");
+    qAddPostRoutine(shutdownCommandServer);
+}
+
+ZvCommandServer::~ZvCommandServer()
+{
+    shutdown();
+}
+
+void ZvCommandServer::shutdown()
+{
+    QMutexLocker lock(&m_mutex);
+    WorkerThread *worker = m_worker.exchange(nullptr);
+    if (!worker) return;
+    worker->requestStop();
+    if (ZvWebsocketServer *server = worker->server()) server->stop();
+    worker->wait();
+    delete worker;
+}
+
+void ZvCommandServer::setTlsFiles(const QString &certificatePath, const QString &keyPath)
+{
+    m_certificatePath = certificatePath;
+    m_keyPath = keyPath;
+}
+
+void ZvCommandServer::setListenAddress(const QHostAddress &address)
+{
+    m_listenAddress = address;
+}
+
+bool ZvCommandServer::init(quint16 port)
+{
+    QMutexLocker lock(&m_mutex);
+    if (m_initialized || !m_worker) {
+        qWarning() << "ZvCommandServer already initialized";
+        return true;
+    }
+    m_parseServer.setCommandServer(this);
+    WorkerThread *worker = m_worker;
+    worker->setupServer(port);
+    worker->start(QThread::InheritPriority);
+    m_initialized = true;
+    return true;
+}
+
+ZvWebsocketServer *ZvCommandServer::webSocketServer() const
+{
+    WorkerThread *worker = m_worker;
+    return worker ? worker->server() : nullptr;
+}
+
+bool ZvCommandServer::isRunning() const
+{
+    const ZvWebsocketServer *server = webSocketServer();
+    return m_initialized && server && server->isRunning();
+}
+
+quint16 ZvCommandServer::listeningPort() const
+{
+    const ZvWebsocketServer *server = webSocketServer();
+    return server && server->isRunning() ? server->port() : 0;
+}
+
+void ZvCommandServer::sendResponse(const QString &clientId, const QJsonObject &message)
+{
+    if (!m_initialized) {
+        qWarning() << "ZvCommandServer not initialized";
+        emit errorOccurred(QStringLiteral("Server not initialized"));
+        return;
+    }
+    if (WorkerThread *worker = m_worker) worker->enqueue(clientId, message);
+}
+
+void ZvCommandServer::sendResponseText(const QString &clientId, const std::wstring &json)
+{
+    QJsonObject message;
+    if (!parseWideJsonObject(json, message)) {
+        qDebug() << "Invalid JSON string or not an object";
+        return;
+    }
+    sendResponse(clientId, message);
+}
+
+void ZvCommandServer::broadcast(const QJsonObject &message, const QString &excludedId)
+{
+    if (!m_initialized) {
+        qWarning() << "ZvCommandServer not initialized";
+        return;
+    }
+    ZvWebsocketServer *server = webSocketServer();
+    if (server && server->isRunning()) server->broadcast(message, excludedId);
+}
+
+void ZvCommandServer::broadcastText(const std::wstring &json, const QString &excludedId)
+{
+    QJsonObject message;
+    if (!parseWideJsonObject(json, message)) {
+        qDebug() << "Invalid JSON string or not an object";
+        return;
+    }
+    broadcast(message, excludedId);
+}
+
+void ZvCommandServer::markLoggedIn(const QString &clientId)
+{
+    if (ZvWebsocketServer *server = webSocketServer()) server->addAuthenticated(clientId);
+}
+
+bool ZvCommandServer::isLoggedIn(const QString &clientId) const
+{
+    const ZvWebsocketServer *server = webSocketServer();
+    return server && server->isAuthenticated(clientId);
+}
+
+void ZvCommandServer::onServerMessage(const QString &clientId, const QJsonObject &message, const QHostAddress &peer)
+{
+    m_parseServer.dispatch(clientId, message, peer);
+}
+
+// ---- send worker ----
+
+ZvCommandServer::WorkerThread::WorkerThread(ZvCommandServer *owner) : m_owner(owner)
+{
+    setObjectName(QStringLiteral("ZvCommandServer worker"));
+}
+
+ZvCommandServer::WorkerThread::~WorkerThread()
+{
+    requestStop();
+    wait();
+    if (m_server) m_server->stop();
+    delete m_server;
+}
+
+void ZvCommandServer::WorkerThread::setupServer(quint16 port)
+{
+    m_port = port;
+    delete m_server;
+
+    QString certificate = m_owner->m_certificatePath;
+    QString key = m_owner->m_keyPath;
+    if (certificate.isEmpty() || key.isEmpty()) {
+        QString error;
+        if (!ZvServerCertificate::ensureInstallationPair(&error))
+            qCritical() << "Cannot make the command server's certificate:" << error;
+        certificate = ZvServerCertificate::certificatePath();
+        key = ZvServerCertificate::keyPath();
+    }
+
+    m_server = new ZvWebsocketServer(port);
+    m_server->setTlsFiles(certificate, key);
+    m_server->setListenAddress(m_owner->m_listenAddress);
+    m_server->setOwnClient(localClientId, localClientToken());
+    m_server->startThread();
+    ZvCommandServer *owner = m_owner;
+    m_server->setMessageHandler([owner](const QString &clientId, const QJsonObject &message, const QHostAddress &peer) {
+        QMetaObject::invokeMethod(owner, "onServerMessage", Qt::QueuedConnection, Q_ARG(QString, clientId),
+                                  Q_ARG(QJsonObject, message), Q_ARG(QHostAddress, peer));
+    });
+    connect(m_server, &ZvWebsocketServer::clientConnected, m_owner, &ZvCommandServer::clientConnected);
+    connect(m_server, &ZvWebsocketServer::clientDisconnected, m_owner, &ZvCommandServer::clientDisconnected);
+    connect(m_server, &ZvWebsocketServer::serverStarted, m_server, [this, port](bool ok) {
+        if (ok)
+            qInfo() << "Command server started on port" << port;
+        else
+            qCritical() << "Failed to start command server on port" << port;
+        // Responses that waited for the listener can go now.
+        QMutexLocker lock(&m_mutex);
+        m_condition.wakeAll();
+    }, Qt::DirectConnection);
+    m_server->start();
+}
+
+void ZvCommandServer::WorkerThread::enqueue(const QString &clientId, const QJsonObject &message)
+{
+    QMutexLocker lock(&m_mutex);
+    m_queue.append({clientId, decorateResponse(message)});
+    m_condition.wakeAll();
+}
+
+void ZvCommandServer::WorkerThread::requestStop()
+{
+    QMutexLocker lock(&m_mutex);
+    m_stopRequested = true;
+    m_condition.wakeAll();
+}
+
+void ZvCommandServer::WorkerThread::run()
+{
+    m_running = true;
+    for (;;) {
+        processQueue();
+        QMutexLocker lock(&m_mutex);
+        if (m_stopRequested) break;
+        if (m_queue.isEmpty() || !m_server || !m_server->isRunning()) m_condition.wait(&m_mutex, kWaitMs);
+        if (m_stopRequested) break;
+    }
+    m_running = false;
+}
+
+void ZvCommandServer::WorkerThread::processQueue()
+{
+    QMutexLocker lock(&m_mutex);
+    while (!m_queue.isEmpty() && m_server && m_server->isRunning() && !m_stopRequested) {
+        const PendingResponse item = m_queue.takeFirst();
+        lock.unlock();
+        try {
+            m_server->sendToClient(item.clientId, item.message);
+            qDebug() << "Response sent to" << item.clientId << ":" << item.message.value(QStringLiteral("responseId")).toString();
+        } catch (const std::exception &e) {
+            qWarning() << "Failed to send response to" << item.clientId << ":" << e.what();
+        }
+        lock.relock();
+    }
+}

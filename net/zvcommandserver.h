@@ -1,0 +1,105 @@
+#pragma once
+
+#include "zvwebsocketparseserver.h"
+
+#include <QHostAddress>
+#include <QJsonObject>
+#include <QList>
+#include <QMutex>
+#include <QObject>
+#include <QString>
+#include <QThread>
+#include <QWaitCondition>
+
+#include <atomic>
+#include <string>
+
+class ZvWebsocketServer;
+
+// The process-wide hub of the command channel: it owns the TLS WebSocket server, a send
+// worker that delivers responses to single clients, and the parse server with the
+// method table. Every message is handled on the thread that made the hub (the GUI
+// thread); handlers answer with sendResponse and notify the others with broadcast.
+class ZvCommandServer : public QObject
+{
+    Q_OBJECT
+
+public:
+    static ZvCommandServer *instance();
+    ~ZvCommandServer() override;
+    // Stops the threads and closes every connection. Runs by itself when the
+    // application object goes, while the TLS library is still there.
+    void shutdown();
+
+    // Before init: the TLS files (else the configured or installation pair) and the
+    // address to listen on (else every address).
+    void setTlsFiles(const QString &certificatePath, const QString &keyPath);
+    void setListenAddress(const QHostAddress &address);
+
+    bool init(quint16 port);
+    bool isRunning() const;
+    // The port really listened on (the one given to init unless it was 0).
+    quint16 listeningPort() const;
+
+    void sendResponse(const QString &clientId, const QJsonObject &message);
+    void sendResponseText(const QString &clientId, const std::wstring &json);
+    void broadcast(const QJsonObject &message, const QString &excludedId);
+    void broadcastText(const std::wstring &json, const QString &excludedId);
+    void markLoggedIn(const QString &clientId);
+    bool isLoggedIn(const QString &clientId) const;
+
+    ZvWebSocketParseServer &parseServer() { return m_parseServer; }
+
+    class WorkerThread : public QThread
+    {
+    public:
+        explicit WorkerThread(ZvCommandServer *owner);
+        ~WorkerThread() override;
+
+        void setupServer(quint16 port);
+        void enqueue(const QString &clientId, const QJsonObject &message);
+        void requestStop();
+        ZvWebsocketServer *server() const { return m_server; }
+
+    protected:
+        void run() override;
+
+    private:
+        struct PendingResponse
+        {
+            QString clientId;
+            QJsonObject message;
+        };
+        void processQueue();
+
+        ZvCommandServer *m_owner;
+        ZvWebsocketServer *m_server = nullptr;
+        QList<PendingResponse> m_queue;
+        QMutex m_mutex;
+        QWaitCondition m_condition;
+        std::atomic<bool> m_running{false};
+        bool m_stopRequested = false;
+        quint16 m_port = 0;
+        static constexpr unsigned long kWaitMs = 100;
+    };
+
+signals:
+    void errorOccurred(const QString &error);
+    void clientConnected(const QString &clientId);
+    void clientDisconnected(const QString &clientId);
+
+public slots:
+    void onServerMessage(const QString &clientId, const QJsonObject &message, const QHostAddress &peer);
+
+private:
+    ZvCommandServer();
+    ZvWebsocketServer *webSocketServer() const;
+
+    ZvWebSocketParseServer m_parseServer;
+    std::atomic<WorkerThread *> m_worker;
+    QMutex m_mutex;
+    std::atomic<bool> m_initialized{false};
+    QString m_certificatePath;
+    QString m_keyPath;
+    QHostAddress m_listenAddress{QHostAddress::Any};
+};

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "zvcommandmodel.h"
+
+#include <QHostAddress>
+#include <QJsonObject>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <unordered_map>
+
+class ZvCommandServer;
+
+// Decides what each incoming command does: the method table from the lower-case method
+// name to its handler. Runs on the command server's thread (the GUI thread). Handlers
+// check the keys they need, then relay a notice, answer the sender, or call into the
+// model (ZvCommandModel) for what only the project and the user interface can do.
+class ZvWebSocketParseServer : public QObject
+{
+    Q_OBJECT
+
+public:
+    using MethodHandler = std::function<void(const QString &clientId, const QJsonObject &params, const QHostAddress &peer)>;
+
+    // Who receives a relayed notice.
+    enum class Recipients
+    {
+        Others,    // every logged-in client but the sender
+        All,       // the sender included
+        AllButOwn, // every client but the program's own
+        BySender,  // Others when the program's own client sent it, else All
+    };
+
+    ZvWebSocketParseServer();
+    ~ZvWebSocketParseServer() override;
+
+    void registerHandlers();
+    void dispatch(const QString &clientId, const QJsonObject &message, const QHostAddress &peer);
+
+    void setCommandServer(ZvCommandServer *server) { m_commandServer = server; }
+    void setModel(std::unique_ptr<ZvCommandModel> model);
+    ZvCommandModel &model() { return *m_model; }
+    QString controllerId() const { return m_controllerId; }
+    bool hasMethod(const QString &method) const { return m_handlers.count(method) != 0; }
+    QStringList methods() const;
+
+    void sendLoginResult(int code, const QString &clientId);
+
+    static void defaultZoneAttributes(QJsonObject &record);
+    static bool isValidDeleteAreaParams(const QJsonObject &params);
+    static bool hasBaseAttrPadKeys(const QJsonObject &params);
+    static bool isValidPlaylistActionParams(const QJsonObject &params);
+    static bool isValidAddAreaParams(const QJsonObject &params);
+    static bool isValidChangeZonePosAttrParams(const QJsonObject &params);
+
+    // Login and control.
+    void handleLogin(const QString &clientId, const QJsonObject &params, const QHostAddress &peer);
+    void handleApplyControl(const QString &clientId, const QJsonObject &params, const QHostAddress &peer);
+    void handleVelamorResult(const QString &clientId, const QJsonObject &params, const QHostAddress &peer);
+
+    // Zone commands.
+    void handleAddAreaCommand(const QString &clientId, const QJsonObject &params, const QHostAddress &peer);
+    void handleChangeZoneBaseAttrPad(const QString &clientId, const QJsonObject &params, const QHostAddress &peer);
+    void handleLevelAdjust(const QString &clientId, const QJsonObject &params, const QHostAddress &peer);
+    void handleSetPlayMode(const QString &clientId, const QJsonObject &params, const QHostAddress &peer);
+    void handleSetEndMode(const QString &clientId, const QJsonObject &params, const QHostAddress &peer);
+    void handleSetSwitchFromBeginning(const QString &clientId, const QJsonObject &params, const QHostAddress &peer);
+    void handleSetZoneVolume(const QString &clientId, const QJsonObject &params, const QHostAddress &peer);
+    void handleSetColorAttri(const QString &clientId, const QJsonObject &params, const QHostAddress &peer);
+    void handleSetZoneMute(const QString &clientId, const QJsonObject &params, const QHostAddress &peer);
+    void handleSetLockRatio(const QString &clientId, const QJsonObject &params, const QHostAddress &peer);
+    void handleZoneLock(const QString &clientId, const QJsonObject &params, const QHostAddress &peer);
+    void handleZoneAction(const QString &clientId, const QJsonObject &params, const QHostAddress &peer);
+    void handleSeekZone(const QString &clientId, const QJsonObject &params, const QHostAddress &peer);
+    void handlePageChange(const QString &clientId, const QJsonObject &params, const QHostAddress &peer);
+
+    // Scenes, elements, project and files.
+    void handleAddScence(const QString &clientId, const QJsonObject &params, const QHostAddress &peer);
+    void handleUpdateScence(const QString &clientId, const QJsonObject &params, const QHostAddress &peer);
+    void handleDeleteElement(const QString &clientId, const QJsonObject &params, const QHostAddress &peer);
+    void handleSyncProjectNew(const QString &clientId, const QJsonObject &params, const QHostAddress &peer);
+    void handleSendProgress(const QString &clientId, const QJsonObject &params, const QHostAddress &peer);
+    void handleSendElementFileInfo(const QString &clientId, const QJsonObject &params, const QHostAddress &peer);
+
+private:
+    void add(const char *method, MethodHandler handler);
+    void addMember(const char *method, void (ZvWebSocketParseServer::*handler)(const QString &, const QJsonObject &,
+                                                                              const QHostAddress &));
+    // An in-place relay: when every key is present, {"method": notice, "params": params}
+    // goes to the recipients.
+    void addRelay(const char *method, QStringList requiredKeys, const char *notice, Recipients recipients);
+    void addPortAnswer(const char *method, const char *notice, const char *port);
+    void relay(const QString &notice, const QJsonObject &params, Recipients recipients, const QString &senderId);
+    void relayZoneAttribute(const QString &clientId, const QJsonObject &params, const char *key, const QJsonValue &value);
+    QString excludedId(Recipients recipients, const QString &senderId) const;
+    bool isOwnClient(const QString &clientId) const;
+    void respond(const QString &clientId, const QJsonObject &message);
+
+    std::unordered_map<QString, MethodHandler> m_handlers;
+    std::unique_ptr<ZvCommandModel> m_model;
+    QString m_controllerId;
+    ZvCommandServer *m_commandServer = nullptr;
+};

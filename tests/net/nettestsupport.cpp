@@ -1,0 +1,363 @@
+#include "nettestsupport.h"
+
+#include "net/zvcommandenvelope.h"
+#include "net/zvcommandserver.h"
+#include "net/zvservercertificate.h"
+
+#include "zvrender/foundation/settingsstore.h"
+#include "zvrender/foundation/statictables.h"
+#include "zvrender/foundation/workspacefolders.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QThread>
+#include <QWebSocket>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace nettest {
+
+QString sha1Hex(const QString &text)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha1).toHex());
+}
+
+bool waitUntil(const std::function<bool()> &predicate, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!predicate()) {
+        if (timer.elapsed() > timeoutMs) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::usleep(200);
+    }
+    return true;
+}
+
+// ---- LogCapture ----
+
+namespace {
+
+QMutex logMutex;
+QStringList logLines;
+QtMessageHandler previousHandler = nullptr;
+
+void captureMessage(QtMsgType type, const QMessageLogContext &, const QString &text)
+{
+    {
+        QMutexLocker lock(&logMutex);
+        logLines << text;
+    }
+    if (type != QtDebugMsg && type != QtInfoMsg) std::fprintf(stderr, "%s\n", qPrintable(text));
+}
+
+} // namespace
+
+LogCapture::LogCapture()
+{
+    QMutexLocker lock(&logMutex);
+    logLines.clear();
+    previousHandler = qInstallMessageHandler(captureMessage);
+}
+
+LogCapture::~LogCapture()
+{
+    qInstallMessageHandler(previousHandler);
+}
+
+bool LogCapture::contains(const QString &text) const
+{
+    return count(text) > 0;
+}
+
+int LogCapture::count(const QString &text) const
+{
+    QMutexLocker lock(&logMutex);
+    int n = 0;
+    for (const QString &line : logLines)
+        if (line.contains(text)) ++n;
+    return n;
+}
+
+bool LogCapture::waitFor(const QString &text, int timeoutMs) const
+{
+    return waitUntil([&] { return contains(text); }, timeoutMs);
+}
+
+QStringList LogCapture::lines() const
+{
+    QMutexLocker lock(&logMutex);
+    return logLines;
+}
+
+// ---- environment and server ----
+
+NetEnvironment::NetEnvironment()
+{
+    InitWorkspaceFolders(dir.widePath(QStringLiteral("bin/")), dir.widePath(QStringLiteral("data/")));
+    localClientId = QString::fromLatin1(kOwnId);
+    settingsInstance().setLoginUser(kUser);
+    settingsInstance().setLoginPass(kPassword);
+    settingsInstance().setLockCredentials(kLockUser, kLockPassword);
+    certificatePath = dir.filePath(QStringLiteral("tls/server.crt"));
+    keyPath = dir.filePath(QStringLiteral("tls/server.key"));
+    QString error;
+    if (!ZvServerCertificate::generate(certificatePath, keyPath, &error))
+        ADD_FAILURE() << "certificate: " << error.toStdString();
+    ZvServerCertificate::configure(certificatePath, keyPath);
+}
+
+quint16 startCommandServer(const NetEnvironment &env, std::unique_ptr<ZvCommandModel> model)
+{
+    ZvCommandServer *server = ZvCommandServer::instance();
+    if (model) server->parseServer().setModel(std::move(model));
+    server->setTlsFiles(env.certificatePath, env.keyPath);
+    server->setListenAddress(QHostAddress::LocalHost);
+    server->init(0);
+    if (!waitUntil([server] { return server->isRunning(); }, 10000)) return 0;
+    return server->listeningPort();
+}
+
+// ---- ServerProcess ----
+
+ServerProcess::ServerProcess(const NetEnvironment &env) : m_env(env) {}
+
+ServerProcess::~ServerProcess()
+{
+    kill();
+}
+
+QString ServerProcess::programPath()
+{
+    return QStringLiteral(VELAMOR_COMMAND_SERVER_PROGRAM);
+}
+
+bool ServerProcess::start(quint16 wanted)
+{
+    kill();
+    m_process = std::make_unique<QProcess>();
+    m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process->start(programPath(),
+                     {"--cert", m_env.certificatePath, "--key", m_env.keyPath, "--data-root",
+                      m_env.dir.filePath(QStringLiteral("server-data")), "--port", QString::number(wanted), "--user",
+                      QString::fromWCharArray(kUser), "--password", QString::fromWCharArray(kPassword),
+                      "--lock-user", QString::fromWCharArray(kLockUser), "--lock-password",
+                      QString::fromWCharArray(kLockPassword), "--project-open"});
+    if (!m_process->waitForStarted(10000)) return false;
+    QByteArray out;
+    while (!out.contains('\n')) {
+        if (!m_process->waitForReadyRead(20000)) return false;
+        out += m_process->readAllStandardOutput();
+    }
+    const QList<QByteArray> words = out.trimmed().split(' ');
+    if (words.size() != 2 || words[0] != "LISTENING") return false;
+    port = quint16(words[1].toUInt());
+    return port != 0;
+}
+
+void ServerProcess::kill()
+{
+    if (!m_process) return;
+    m_process->kill();
+    m_process->waitForFinished(5000);
+    m_process.reset();
+}
+
+// ---- TestClient ----
+
+TestClient::TestClient(const QString &certificatePath, QObject *parent)
+    : QObject(parent), m_socket(new QWebSocket(QString(), QWebSocketProtocol::Version13, this))
+{
+    QFile file(certificatePath);
+    file.open(QIODevice::ReadOnly);
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setCaCertificates({QSslCertificate(&file, QSsl::Pem)});
+    tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    m_socket->setSslConfiguration(tls);
+    m_socket->setMaxAllowedIncomingMessageSize(256ull * 1024 * 1024);
+    connect(m_socket, &QWebSocket::connected, this, [this] { m_connected = true; });
+    connect(m_socket, &QWebSocket::disconnected, this, [this] {
+        closed = true;
+        closeCode = m_socket->closeCode();
+        closeReason = m_socket->closeReason();
+    });
+    connect(m_socket, &QWebSocket::textMessageReceived, this,
+            [this](const QString &text) { received << QJsonDocument::fromJson(text.toUtf8()).object(); });
+}
+
+TestClient::~TestClient()
+{
+    m_socket->abort();
+}
+
+bool TestClient::open(quint16 port, int timeoutMs)
+{
+    m_socket->open(QUrl(QStringLiteral("wss://127.0.0.1:%1").arg(port)));
+    return waitUntil([this] { return m_connected || closed; }, timeoutMs) && m_connected;
+}
+
+QJsonObject TestClient::handshake(const QString &id, const QString &token)
+{
+    clientId = id;
+    QJsonObject message{{QStringLiteral("clientId"), id}, {QStringLiteral("method"), QStringLiteral("handshake")}};
+    if (!token.isEmpty()) message.insert(QStringLiteral("handshake"), QJsonObject{{QStringLiteral("token"), token}});
+    sendJson(message);
+    bool found = false;
+    QJsonObject reply;
+    until([&](const QJsonObject &m) {
+        if (m.value(QStringLiteral("type")).toString() != QLatin1String("handshake_response")) return false;
+        reply = m;
+        return true;
+    }, &found);
+    return reply;
+}
+
+bool TestClient::connectAndLogin(quint16 port, const QString &id, const QString &token)
+{
+    if (!open(port)) return false;
+    if (handshake(id, token).value(QStringLiteral("status")).toString() != QLatin1String("success")) return false;
+    send(QStringLiteral("Login"),
+         QJsonObject{{QStringLiteral("user"), sha1Hex(QString::fromWCharArray(kUser))},
+                     {QStringLiteral("password"), sha1Hex(QString::fromWCharArray(kPassword))}});
+    for (;;) {
+        const QJsonObject result = next(QStringLiteral("LoginResult"));
+        if (result.isEmpty()) return false;
+        const QString code = result.value(QStringLiteral("params")).toObject().value(QStringLiteral("result")).toString();
+        if (code == QLatin1String("0")) return true;
+        if (code == QLatin1String("-1")) return false;
+    }
+}
+
+void TestClient::sendText(const QString &text)
+{
+    m_socket->sendTextMessage(text);
+    m_socket->flush();
+}
+
+void TestClient::sendBinary(const QByteArray &bytes)
+{
+    m_socket->sendBinaryMessage(bytes);
+    m_socket->flush();
+}
+
+void TestClient::sendJson(const QJsonObject &message)
+{
+    sendText(compactJsonText(message));
+}
+
+void TestClient::send(const QString &method, const QJsonObject &params)
+{
+    sendJson(QJsonObject{{QStringLiteral("clientId"), clientId},
+                         {QStringLiteral("method"), method},
+                         {QStringLiteral("params"), params}});
+}
+
+QJsonObject TestClient::next(const QString &method, int timeoutMs)
+{
+    QJsonObject found;
+    waitUntil([&] {
+        for (int i = 0; i < received.size(); ++i) {
+            if (received.at(i).value(QStringLiteral("method")).toString() == method) {
+                found = received.takeAt(i);
+                return true;
+            }
+        }
+        return false;
+    }, timeoutMs);
+    return found;
+}
+
+QList<QJsonObject> TestClient::until(const std::function<bool(const QJsonObject &)> &match, bool *found, int timeoutMs)
+{
+    QList<QJsonObject> before;
+    *found = waitUntil([&] {
+        for (int i = 0; i < received.size(); ++i) {
+            if (match(received.at(i))) {
+                before = received.mid(0, i);
+                received = received.mid(i + 1);
+                return true;
+            }
+        }
+        return false;
+    }, timeoutMs);
+    return before;
+}
+
+bool TestClient::waitClosed(int timeoutMs)
+{
+    return waitUntil([this] { return closed; }, timeoutMs);
+}
+
+// ---- FakeModel ----
+
+QJsonObject FakeModel::projectDataMessage()
+{
+    return makeNotice(QStringLiteral("projectData"),
+                      QJsonObject{{QStringLiteral("project"), QStringLiteral("<project/>")},
+                                  {QStringLiteral("output"), QStringLiteral("0")},
+                                  {QStringLiteral("thumbnails"), QString()}});
+}
+
+QJsonArray FakeModel::programZones(const QString &programGuid)
+{
+    if (throwOnProgramZones) throw std::runtime_error("program list broken");
+    if (programGuid != QLatin1String("program-1")) return QJsonArray();
+    return QJsonArray{QJsonObject{{QStringLiteral("id"), QStringLiteral("zone-1")},
+                                  {QStringLiteral("sourceid"), QStringLiteral("element-1")}}};
+}
+
+bool FakeModel::applyZoneAction(const QJsonObject &params)
+{
+    return params.value(QStringLiteral("id")).toString() == QLatin1String("zone-1");
+}
+
+std::optional<QJsonObject> FakeModel::applyZoneBaseAttrPad(const QJsonObject &params)
+{
+    if (params.value(QStringLiteral("id")).toString() != QLatin1String("zone-1")) return std::nullopt;
+    return QJsonObject{{QStringLiteral("id"), QStringLiteral("zone-1")},
+                       {QStringLiteral("type"), params.value(QStringLiteral("type"))},
+                       {QStringLiteral("angle"), params.value(QStringLiteral("angle"))},
+                       {QStringLiteral("rect"), QJsonArray{"0", "0", "10", "0", "10", "10", "0", "10"}}};
+}
+
+std::map<QString, QStringList> FakeModel::deleteLibraryItems(const QList<QPair<QString, QStringList>> &requests)
+{
+    // "in-use" elements stay.
+    std::map<QString, QStringList> removed;
+    for (const auto &request : requests)
+        for (const QString &guid : request.second)
+            if (guid != QLatin1String("in-use")) removed[request.first] << guid;
+            else removed[request.first];
+    return removed;
+}
+
+void FakeModel::sendProgramPicture(const QString &programGuid, const QString &programName)
+{
+    picturesSent << programGuid + QLatin1Char('|') + programName;
+}
+
+QJsonObject FakeModel::announcedElementsNotify(const QString &targetId, const QStringList &ids)
+{
+    QJsonArray elements;
+    for (const QString &id : ids) elements.append(QJsonObject{{QStringLiteral("id"), id}});
+    return makeNotice(QStringLiteral("addelementnotify"),
+                      QJsonObject{{QStringLiteral("targetid"), targetId}, {QStringLiteral("elements"), elements}});
+}
+
+void FakeModel::receiveAnnouncedFiles(const QHostAddress &, quint16 port, const QString &,
+                                      const QList<ReceiveFileEntry> &entries)
+{
+    receivedPort = port;
+    received = entries;
+}
+
+} // namespace nettest

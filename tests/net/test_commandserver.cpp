@@ -1,0 +1,85 @@
+// The command server hub: its start, the envelope of responses, and what it refuses.
+#include "nettestsupport.h"
+
+#include "net/zvcommandenvelope.h"
+#include "net/zvcommandserver.h"
+
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+using namespace nettest;
+
+TEST(CommandServer, BeforeInitResponsesAreRefusedAndBroadcastsDropped)
+{
+    LogCapture log;
+    ZvCommandServer *server = ZvCommandServer::instance();
+    QString error;
+    QObject::connect(server, &ZvCommandServer::errorOccurred, [&](const QString &e) { error = e; });
+    server->sendResponse(QStringLiteral("x"), QJsonObject{{"method", "m"}});
+    EXPECT_EQ(error, QStringLiteral("Server not initialized"));
+    server->broadcast(QJsonObject{{"method", "m"}}, QString());
+    EXPECT_EQ(log.count(QStringLiteral("ZvCommandServer not initialized")), 2);
+    EXPECT_FALSE(server->isRunning());
+    EXPECT_FALSE(server->isLoggedIn(QStringLiteral("x")));
+}
+
+TEST(CommandServer, SecondInitChangesNothingAndTextThatIsNoObjectIsNotSent)
+{
+    NetEnvironment env;
+    LogCapture log;
+    const quint16 port = startCommandServer(env);
+    ASSERT_NE(port, 0);
+    ZvCommandServer *server = ZvCommandServer::instance();
+    EXPECT_TRUE(server->init(9999));
+    EXPECT_TRUE(log.contains(QStringLiteral("ZvCommandServer already initialized")));
+    EXPECT_EQ(server->listeningPort(), port);
+    EXPECT_TRUE(log.waitFor(QStringLiteral("Command server started on port")));
+
+    TestClient client(env.certificatePath);
+    ASSERT_TRUE(client.connectAndLogin(port, QStringLiteral("c")));
+    server->broadcastText(L"[]", QString());
+    server->sendResponseText(QStringLiteral("c"), L"{broken");
+    EXPECT_EQ(log.count(QStringLiteral("Invalid JSON string or not an object")), 2);
+    server->broadcastText(L"{\"method\":\"hello\",\"params\":{}}", QString());
+    const QJsonObject notice = client.next(QStringLiteral("hello"));
+    EXPECT_EQ(notice, (QJsonObject{{"method", "hello"}, {"params", QJsonObject()}}));
+    EXPECT_EQ(client.received.size(), 0);
+}
+
+TEST(CommandServer, ResponseDecorationKeepsWhatIsThereAndAddsWhatIsMissing)
+{
+    const QJsonObject fresh = decorateResponse(QJsonObject{{"method", "m"}});
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$"))
+                    .match(fresh.value(QStringLiteral("responseId")).toString()).hasMatch());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d$"))
+                    .match(fresh.value(QStringLiteral("timestamp")).toString()).hasMatch());
+    EXPECT_NE(decorateResponse(QJsonObject()).value(QStringLiteral("responseId")), fresh.value(QStringLiteral("responseId")));
+
+    const QJsonObject kept{{"method", "m"}, {"responseId", "r"}, {"timestamp", "t"}};
+    EXPECT_EQ(decorateResponse(kept), kept);
+    const QJsonObject command = decorateCommand(QJsonObject{{"method", "m"}, {"commandId", "c"}});
+    EXPECT_EQ(command.value(QStringLiteral("commandId")).toString(), QStringLiteral("c"));
+    EXPECT_FALSE(command.contains(QStringLiteral("responseId")));
+    EXPECT_TRUE(command.contains(QStringLiteral("timestamp")));
+}
+
+TEST(CommandServer, ClientArrivalsAndDeparturesAreSignalled)
+{
+    NetEnvironment env;
+    const quint16 port = startCommandServer(env);
+    ASSERT_NE(port, 0);
+    QStringList events;
+    QObject::connect(ZvCommandServer::instance(), &ZvCommandServer::clientConnected, [&](const QString &id) { events << "+" + id; });
+    QObject::connect(ZvCommandServer::instance(), &ZvCommandServer::clientDisconnected, [&](const QString &id) { events << "-" + id; });
+    {
+        TestClient client(env.certificatePath);
+        ASSERT_TRUE(client.open(port));
+        client.handshake(QStringLiteral("k"));
+        ASSERT_TRUE(waitUntil([&] { return events.size() == 1; }, 10000));
+        client.socket()->close();
+        ASSERT_TRUE(client.waitClosed());
+    }
+    ASSERT_TRUE(waitUntil([&] { return events.size() == 2; }, 10000));
+    EXPECT_EQ(events, (QStringList{"+k", "-k"}));
+}

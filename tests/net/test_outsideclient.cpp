@@ -1,0 +1,66 @@
+// The command server program against outside clients: a Python controller written
+// against the wire protocol, and the program's own client across a crash and restart of
+// the server process.
+#include "nettestsupport.h"
+
+#include "net/zvcommandclient.h"
+#include "net/zvloginmessages.h"
+
+#include <QJsonArray>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+using namespace nettest;
+
+TEST(OutsideClient, PythonControllerHandshakesLogsInAndRelaysACommand)
+{
+    NetEnvironment env;
+    ServerProcess server(env);
+    ASSERT_TRUE(server.start());
+
+    QProcess python;
+    python.setProcessChannelMode(QProcess::MergedChannels);
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral(VELAMOR_NET_TOOLS_DIR "/outside_client.py"),
+                  "--port", QString::number(server.port), "--cert", env.certificatePath, "--user",
+                  QString::fromWCharArray(kUser), "--password", QString::fromWCharArray(kPassword)});
+    ASSERT_TRUE(python.waitForFinished(60000));
+    const QString output = QString::fromUtf8(python.readAll());
+    EXPECT_EQ(python.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("OK"))) << output.toStdString();
+}
+
+TEST(OutsideClient, OwnClientLosesNoCommandWhenTheServerProcessCrashesAndComesBack)
+{
+    NetEnvironment env;
+    LogCapture log;
+    ServerProcess server(env);
+    ASSERT_TRUE(server.start());
+    const quint16 port = server.port;
+
+    ZvCommandClient *client = ZvCommandClient::instance();
+    // Another process's server: the client takes a controller's id there.
+    ASSERT_TRUE(client->init(QStringLiteral("controller-1"), QStringLiteral("wss://127.0.0.1:%1").arg(port)));
+    client->sendCommandText(buildLoginMessage(kUser, kPassword));
+
+    auto watcher = std::make_unique<TestClient>(env.certificatePath);
+    ASSERT_TRUE(watcher->connectAndLogin(port, QStringLiteral("watcher")));
+    client->sendCommand(QJsonObject{{"method", "outputaction"}, {"params", QJsonObject{{"action", "first"}}}});
+    ASSERT_FALSE(watcher->next(QStringLiteral("outputactionnotify"), 10000).isEmpty());
+
+    server.kill();
+    ASSERT_TRUE(waitUntil([&] { return !client->isConnected(); }, 10000));
+    for (int i = 0; i < 40; ++i)
+        client->sendCommand(QJsonObject{{"method", "outputaction"}, {"params", QJsonObject{{"action", QString::number(i)}}}});
+
+    ASSERT_TRUE(server.start(port));
+    watcher = std::make_unique<TestClient>(env.certificatePath);
+    ASSERT_TRUE(watcher->connectAndLogin(port, QStringLiteral("watcher")));
+    for (int i = 0; i < 40; ++i) {
+        const QJsonObject notice = watcher->next(QStringLiteral("outputactionnotify"), i == 0 ? 20000 : 10000);
+        ASSERT_EQ(notice.value(QStringLiteral("params")).toObject().value(QStringLiteral("action")).toString(),
+                  QString::number(i));
+    }
+    EXPECT_TRUE(waitUntil([&] { return client->pendingCommands() == 0; }, 10000));
+}

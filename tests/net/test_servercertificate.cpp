@@ -1,0 +1,91 @@
+// The command server's own certificate: made once per installation, private key
+// readable by its owner only, and accepted by a client that pins it.
+#include "nettestsupport.h"
+
+#include "net/zvcommandserver.h"
+#include "net/zvservercertificate.h"
+
+#include "zvrender/foundation/workspacefolders.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSslCertificate>
+#include <QSslCertificateExtension>
+#include <QSslKey>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+using namespace nettest;
+
+TEST(ServerCertificate, GeneratedPairIsSelfSignedForLoopbackWithAPrivateKey)
+{
+    testenv::TempDir dir;
+    const QString cert = dir.filePath(QStringLiteral("tls/a.crt"));
+    const QString key = dir.filePath(QStringLiteral("tls/a.key"));
+    QString error;
+    ASSERT_TRUE(ZvServerCertificate::generate(cert, key, &error)) << error.toStdString();
+
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(key).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_FALSE(QFileInfo::exists(key + ".tmp"));
+
+    const QList<QSslCertificate> certs = QSslCertificate::fromPath(cert);
+    ASSERT_EQ(certs.size(), 1);
+    const QSslCertificate &c = certs.first();
+    EXPECT_TRUE(c.isSelfSigned());
+    const auto names = c.subjectAlternativeNames();
+    EXPECT_TRUE(names.values(QSsl::IpAddressEntry).contains(QStringLiteral("127.0.0.1")));
+    EXPECT_TRUE(names.values(QSsl::DnsEntry).contains(QStringLiteral("localhost")));
+    EXPECT_EQ(c.publicKey().algorithm(), QSsl::Rsa);
+    EXPECT_EQ(c.publicKey().length(), 2048);
+    EXPECT_TRUE(c.toText().contains(QStringLiteral("sha256WithRSAEncryption")));
+    EXPECT_GT(c.expiryDate(), QDateTime::currentDateTimeUtc().addYears(5));
+
+    QFile keyFile(key);
+    ASSERT_TRUE(keyFile.open(QIODevice::ReadOnly));
+    const QSslKey privateKey(&keyFile, QSsl::Rsa, QSsl::Pem, QSsl::PrivateKey);
+    EXPECT_FALSE(privateKey.isNull());
+
+    // Two installations never share a key.
+    ASSERT_TRUE(ZvServerCertificate::generate(dir.filePath(QStringLiteral("b.crt")), dir.filePath(QStringLiteral("b.key"))));
+    EXPECT_NE(QSslCertificate::fromPath(dir.filePath(QStringLiteral("b.crt"))).first(), c);
+}
+
+TEST(ServerCertificate, InstallationPairIsMadeOnceInTheConfigFolderUnlessPathsAreConfigured)
+{
+    testenv::TempDir dir;
+    InitWorkspaceFolders(dir.widePath(QStringLiteral("bin/")), dir.widePath(QStringLiteral("data/")));
+    const QString cert = dir.filePath(QStringLiteral("data/config/vlserver.crt"));
+    EXPECT_EQ(ZvServerCertificate::certificatePath(), cert);
+    EXPECT_EQ(ZvServerCertificate::keyPath(), dir.filePath(QStringLiteral("data/config/vlserver.key")));
+
+    ASSERT_TRUE(ZvServerCertificate::ensureInstallationPair());
+    const QByteArray first = testenv::readFile(cert);
+    ASSERT_FALSE(first.isEmpty());
+    ASSERT_TRUE(ZvServerCertificate::ensureInstallationPair());
+    EXPECT_EQ(testenv::readFile(cert), first);
+
+    ZvServerCertificate::configure(dir.filePath(QStringLiteral("mine.crt")), dir.filePath(QStringLiteral("mine.key")));
+    EXPECT_EQ(ZvServerCertificate::certificatePath(), dir.filePath(QStringLiteral("mine.crt")));
+    ASSERT_TRUE(ZvServerCertificate::ensureInstallationPair());
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("mine.crt"))));
+}
+
+TEST(ServerCertificate, CommandServerMakesAndServesTheInstallationPair)
+{
+    testenv::TempDir dir;
+    InitWorkspaceFolders(dir.widePath(QStringLiteral("bin/")), dir.widePath(QStringLiteral("data/")));
+    ZvCommandServer *server = ZvCommandServer::instance();
+    server->setListenAddress(QHostAddress::LocalHost);
+    server->init(0);
+    ASSERT_TRUE(waitUntil([server] { return server->isRunning(); }, 10000));
+
+    const QString cert = dir.filePath(QStringLiteral("data/config/vlserver.crt"));
+    ASSERT_TRUE(QFileInfo::exists(cert));
+    TestClient client(cert);
+    ASSERT_TRUE(client.open(server->listeningPort()));
+    EXPECT_EQ(client.handshake(QStringLiteral("x")).value(QStringLiteral("status")).toString(), QStringLiteral("success"));
+}

@@ -1,0 +1,224 @@
+// The TLS WebSocket server: handshake registry, form checks, frames it refuses and the
+// safety limits, through real TLS connections on loopback.
+#include "nettestsupport.h"
+
+#include "net/zvcommandserver.h"
+#include "net/zvcredentials.h"
+#include "net/zvwebsocketserver.h"
+
+#include <QJsonArray>
+#include <QWebSocket>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+using namespace nettest;
+
+namespace {
+
+class WebsocketServerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        port = startCommandServer(env);
+        ASSERT_NE(port, 0);
+    }
+
+    NetEnvironment env;
+    LogCapture log;
+    quint16 port = 0;
+};
+
+QString status(const QJsonObject &reply)
+{
+    return reply.value(QStringLiteral("status")).toString();
+}
+
+} // namespace
+
+TEST_F(WebsocketServerTest, HandshakeRegistersOnceAndRefusesASecondConnectionUnderTheSameId)
+{
+    TestClient first(env.certificatePath), second(env.certificatePath);
+    ASSERT_TRUE(first.open(port));
+    const QJsonObject reply = first.handshake(QStringLiteral("a"));
+    EXPECT_EQ(reply.value(QStringLiteral("type")).toString(), QStringLiteral("handshake_response"));
+    EXPECT_EQ(status(reply), QStringLiteral("success"));
+    EXPECT_TRUE(QDateTime::fromString(reply.value(QStringLiteral("timestamp")).toString(), Qt::ISODate).isValid());
+    EXPECT_EQ(reply.keys().size(), 3);
+
+    ASSERT_TRUE(second.open(port));
+    EXPECT_EQ(status(second.handshake(QStringLiteral("a"))), QStringLiteral("already_connected"));
+    EXPECT_FALSE(second.closed);
+    // Still unregistered: its next message closes it.
+    second.send(QStringLiteral("Login"), QJsonObject());
+    EXPECT_TRUE(second.waitClosed());
+    EXPECT_FALSE(first.closed);
+}
+
+TEST_F(WebsocketServerTest, AnIdIsFreeAgainAfterItsConnectionClosedAndItsLoginIsGone)
+{
+    {
+        TestClient first(env.certificatePath);
+        ASSERT_TRUE(first.connectAndLogin(port, QStringLiteral("a")));
+        EXPECT_TRUE(ZvCommandServer::instance()->isLoggedIn(QStringLiteral("a")));
+        first.socket()->close();
+        ASSERT_TRUE(first.waitClosed());
+    }
+    ASSERT_TRUE(waitUntil([] { return !ZvCommandServer::instance()->isLoggedIn(QStringLiteral("a")); }, 10000));
+    TestClient again(env.certificatePath);
+    ASSERT_TRUE(again.open(port));
+    EXPECT_EQ(status(again.handshake(QStringLiteral("a"))), QStringLiteral("success"));
+    // A command before logging in again is dropped without an answer.
+    again.send(QStringLiteral("updateprogress"), QJsonObject{{QStringLiteral("apply"), QStringLiteral("1")}});
+    EXPECT_TRUE(again.next(QStringLiteral("updateprogressnotify"), 500).isEmpty());
+}
+
+TEST_F(WebsocketServerTest, ReHandshakeMovesTheConnectionToTheNewIdAndDropsTheOldLogin)
+{
+    TestClient client(env.certificatePath);
+    ASSERT_TRUE(client.connectAndLogin(port, QStringLiteral("old")));
+    EXPECT_EQ(status(client.handshake(QStringLiteral("new"))), QStringLiteral("success"));
+    EXPECT_FALSE(ZvCommandServer::instance()->isLoggedIn(QStringLiteral("old")));
+    EXPECT_FALSE(ZvCommandServer::instance()->isLoggedIn(QStringLiteral("new")));
+    // The old id now belongs to nobody: a message under it closes the connection.
+    client.sendJson(QJsonObject{{QStringLiteral("clientId"), QStringLiteral("old")},
+                                {QStringLiteral("method"), QStringLiteral("login")},
+                                {QStringLiteral("params"), QJsonObject()}});
+    EXPECT_TRUE(client.waitClosed());
+}
+
+TEST_F(WebsocketServerTest, MalformedMessagesCloseTheConnection)
+{
+    struct Case
+    {
+        const char *name;
+        QString text;
+        const char *warning;
+    };
+    const QList<Case> cases = {
+        {"not JSON", QStringLiteral("{\"clientId\":"), "JSON parse error:"},
+        {"array", QStringLiteral("[1,2]"), "Message is not a JSON object"},
+        {"no clientId", QStringLiteral("{\"method\":\"handshake\"}"), "Missing or invalid clientId"},
+        {"numeric clientId", QStringLiteral("{\"clientId\":7,\"method\":\"handshake\"}"), "Missing or invalid clientId"},
+        {"before handshake", QStringLiteral("{\"clientId\":\"x\",\"method\":\"login\",\"params\":{}}"),
+         "Invalid message format from"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestClient client(env.certificatePath);
+        ASSERT_TRUE(client.open(port));
+        client.sendText(c.text);
+        EXPECT_TRUE(client.waitClosed());
+        EXPECT_EQ(client.closeCode, QWebSocketProtocol::CloseCodeNormal);
+        EXPECT_TRUE(log.contains(QString::fromLatin1(c.warning)));
+    }
+}
+
+TEST_F(WebsocketServerTest, MessageUnderAnotherClientsIdClosesTheConnectionAndIsNotDispatched)
+{
+    TestClient victim(env.certificatePath), intruder(env.certificatePath);
+    ASSERT_TRUE(victim.connectAndLogin(port, QStringLiteral("victim")));
+    ASSERT_TRUE(intruder.open(port));
+    ASSERT_EQ(status(intruder.handshake(QStringLiteral("intruder"))), QStringLiteral("success"));
+    intruder.sendJson(QJsonObject{{QStringLiteral("clientId"), QStringLiteral("victim")},
+                                  {QStringLiteral("method"), QStringLiteral("updateelement")},
+                                  {QStringLiteral("params"), QJsonObject{{"id", "e"}, {"width", "1"}, {"height", "1"}}}});
+    EXPECT_TRUE(intruder.waitClosed());
+    EXPECT_TRUE(victim.next(QStringLiteral("updateelementnotify"), 500).isEmpty());
+    EXPECT_FALSE(victim.closed);
+}
+
+TEST_F(WebsocketServerTest, BinaryFrameClosesWithNormalCodeAndNoReason)
+{
+    TestClient client(env.certificatePath);
+    ASSERT_TRUE(client.connectAndLogin(port, QStringLiteral("b")));
+    client.sendBinary(QByteArray("\x01\x02\x03", 3));
+    ASSERT_TRUE(client.waitClosed());
+    EXPECT_EQ(client.closeCode, QWebSocketProtocol::CloseCodeNormal);
+    EXPECT_TRUE(client.closeReason.isEmpty());
+    EXPECT_TRUE(log.contains(QStringLiteral("Binary message not supported, closing connection")));
+    EXPECT_TRUE(waitUntil([] { return !ZvCommandServer::instance()->isLoggedIn(QStringLiteral("b")); }, 10000));
+}
+
+TEST_F(WebsocketServerTest, TheOwnClientIdNeedsThisProcesssToken)
+{
+    TestClient impostor(env.certificatePath);
+    ASSERT_TRUE(impostor.open(port));
+    impostor.sendJson(QJsonObject{{QStringLiteral("clientId"), QString::fromLatin1(kOwnId)},
+                                  {QStringLiteral("method"), QStringLiteral("handshake")},
+                                  {QStringLiteral("handshake"), QJsonObject{{QStringLiteral("token"), QStringLiteral("guess")}}}});
+    EXPECT_TRUE(impostor.waitClosed());
+    EXPECT_TRUE(impostor.received.isEmpty());
+
+    TestClient own(env.certificatePath);
+    ASSERT_TRUE(own.open(port));
+    EXPECT_EQ(status(own.handshake(QString::fromLatin1(kOwnId), localClientToken())), QStringLiteral("success"));
+}
+
+TEST(WebsocketServerAlone, MessageOverTheSizeCapClosesTheConnection)
+{
+    NetEnvironment env;
+    ZvWebsocketServer server(0);
+    server.setTlsFiles(env.certificatePath, env.keyPath);
+    server.setListenAddress(QHostAddress::LocalHost);
+    const int cap = 1 << 20;
+    server.setMaxMessageSize(cap);
+    std::atomic<int> accepted{0};
+    server.setMessageHandler([&](const QString &, const QJsonObject &, const QHostAddress &) { ++accepted; });
+    server.startThread();
+    server.start();
+    ASSERT_TRUE(waitUntil([&] { return server.isRunning(); }, 10000));
+    EXPECT_EQ(ZvWebsocketServer::kMaxMessageSize, 64ull * 1024 * 1024);
+
+    TestClient client(env.certificatePath);
+    ASSERT_TRUE(client.open(server.port()));
+    client.handshake(QStringLiteral("big"));
+    const auto message = [](int size) {
+        const QString head = QStringLiteral("{\"clientId\":\"big\",\"method\":\"m\",\"params\":{\"v\":\"");
+        const QString tail = QStringLiteral("\"}}");
+        return head + QString(size - head.size() - tail.size(), QLatin1Char('a')) + tail;
+    };
+    client.sendText(message(cap));
+    ASSERT_TRUE(waitUntil([&] { return accepted.load() == 1; }, 10000));
+    EXPECT_FALSE(client.closed);
+    client.sendText(message(cap + 1));
+    EXPECT_TRUE(client.waitClosed(10000));
+    EXPECT_EQ(accepted.load(), 1);
+}
+
+TEST(WebsocketServerAlone, ConnectionWithoutHandshakeIsClosedAfterTheTimeLimit)
+{
+    NetEnvironment env;
+    ZvWebsocketServer server(0);
+    server.setTlsFiles(env.certificatePath, env.keyPath);
+    server.setListenAddress(QHostAddress::LocalHost);
+    server.setHandshakeTimeout(300);
+    server.startThread();
+    server.start();
+    ASSERT_TRUE(waitUntil([&] { return server.isRunning(); }, 10000));
+
+    TestClient silent(env.certificatePath), polite(env.certificatePath);
+    ASSERT_TRUE(silent.open(server.port()));
+    ASSERT_TRUE(polite.open(server.port()));
+    EXPECT_EQ(polite.handshake(QStringLiteral("p")).value(QStringLiteral("status")).toString(), QStringLiteral("success"));
+    EXPECT_TRUE(silent.waitClosed(10000));
+    EXPECT_FALSE(polite.waitClosed(600));
+}
+
+TEST(WebsocketServerAlone, UnreadableCertificateLeavesTheServerDownWithoutAStartSignal)
+{
+    NetEnvironment env;
+    LogCapture log;
+    ZvWebsocketServer server(0);
+    server.setTlsFiles(env.dir.filePath(QStringLiteral("missing.crt")), env.keyPath);
+    server.setListenAddress(QHostAddress::LocalHost);
+    std::atomic<int> started{0};
+    QObject::connect(&server, &ZvWebsocketServer::serverStarted, &server, [&] { ++started; }, Qt::DirectConnection);
+    server.startThread();
+    server.start();
+    EXPECT_TRUE(log.waitFor(QStringLiteral("无法从资源加载证书文件")));
+    EXPECT_FALSE(server.isRunning());
+    EXPECT_EQ(started, 0);
+}
