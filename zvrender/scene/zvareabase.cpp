@@ -25,6 +25,7 @@ void ZvAreaBase::readRect(const pt::wptree &node, const wchar_t *child, ZvAreaRe
     target.setRect(xmlAttrInt(node, L"x", 0), xmlAttrInt(node, L"y", 0), width < 0 ? 0u : static_cast<uint32_t>(width),
                    height < 0 ? 0u : static_cast<uint32_t>(height), xmlAttrInt(node, L"scale", 1));
     target.rotateTo(xmlAttrInt(node, L"angle", 0));
+    target.updatePoints(-1);
 }
 
 void ZvAreaBase::setX(int v)

@@ -405,6 +405,7 @@ int ZvCanvas::getCanvasHeight() const
 void ZvCanvas::updateZoneHandles()
 {
     const int z = zoom;
-    for (const auto &zone : *scene->drawListSnapshot())
+    const ZvScence::DrawList drawn = scene->drawListSnapshot();
+    for (const auto &zone : *drawn)
         zone->updatePoints(z);
 }

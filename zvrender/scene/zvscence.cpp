@@ -116,7 +116,8 @@ std::shared_ptr<ZvScence> ZvScence::clone(const std::shared_ptr<ZvScence> &sourc
     const std::wstring sourceMain = source->getMainGuid();
     std::map<std::wstring, ZvElementBasePtr> records;
     std::lock_guard<std::mutex> guard(copy->zoneMutex);
-    for (const ZvZonePtr &zone : *source->drawListSnapshot()) {
+    const ZvScence::DrawList drawn = source->drawListSnapshot();
+    for (const ZvZonePtr &zone : *drawn) {
         auto z = ZvZone::clone(zone, 2);
         z->guid = zone->guid;
         if (const auto element = z->getElement()) {
@@ -206,7 +207,8 @@ void ZvScence::save(pt::wptree &node) const
     xmlPutBool(node, L"lock", lock);
     xmlPutText(node, L"thumbnail", thumbnail);
     xmlPutBool(node, L"used", used);
-    for (const ZvZonePtr &zone : *drawListSnapshot())
+    const ZvScence::DrawList drawn = drawListSnapshot();
+    for (const ZvZonePtr &zone : *drawn)
         zone->save(node.add_child(L"zone", pt::wptree()));
 }
 
@@ -287,7 +289,8 @@ void ZvScence::setMainGuid(const std::wstring &guid)
 void ZvScence::setCanvasType(int type)
 {
     canvasType = type;
-    for (const ZvZonePtr &zone : *drawListSnapshot())
+    const ZvScence::DrawList drawn = drawListSnapshot();
+    for (const ZvZonePtr &zone : *drawn)
         zone->canvasType = type;
 }
 
@@ -321,7 +324,8 @@ ZvZonePtr ZvScence::getSelectedZone() const
 
 ZvZonePtr ZvScence::findZoneByGuid(const std::wstring &guid) const
 {
-    for (const ZvZonePtr &zone : *drawListSnapshot()) {
+    const ZvScence::DrawList drawn = drawListSnapshot();
+    for (const ZvZonePtr &zone : *drawn) {
         if (zone->guid == guid)
             return zone;
     }
@@ -334,7 +338,8 @@ std::vector<std::wstring> ZvScence::findZonesOfElement(const std::shared_ptr<ZvE
     if (!element)
         return found;
     const std::wstring guid = element->guid();
-    for (const ZvZonePtr &zone : *drawListSnapshot()) {
+    const ZvScence::DrawList drawn = drawListSnapshot();
+    for (const ZvZonePtr &zone : *drawn) {
         const auto e = zone->getElement();
         if (e && e->guid() == guid)
             found.push_back(zone->guid);

@@ -154,6 +154,8 @@ private:
     bool elementShown(const ZoneList &zones, const std::shared_ptr<ZvElement> &element,
                       const ZvZone *except = nullptr) const;
     static bool mediaMissing(const std::shared_ptr<ZvElement> &element);
+    // End rule 4 (loop) as the element's rule sets it, so that the play mode follows.
+    static void setLoopEnd(const ZvZonePtr &zone);
     static void appendBounded(UndoList &list, ZvUndoRecord record);
     void moveSelected(int where);
     void readZones(const boost::property_tree::wptree &node);

@@ -61,6 +61,14 @@ bool ZvScence::mediaMissing(const std::shared_ptr<ZvElement> &element)
     return !path.empty() && !QFileInfo::exists(QString::fromStdWString(path));
 }
 
+void ZvScence::setLoopEnd(const ZvZonePtr &zone)
+{
+    zone->setModeEnd(4);
+    const auto record = zone->playRecord();
+    if (record && record->modeEnd.load(std::memory_order_relaxed) != 4)
+        record->modeEnd.store(4, std::memory_order_relaxed); // an element without a rule
+}
+
 ZvZonePtr ZvScence::addZone(const std::shared_ptr<ZvElement> &element, const ZvAreaRect &rect, int zoom,
                             int zoneCanvasType, bool recordUndo, bool select, const std::wstring &zoneGuid)
 {
@@ -111,8 +119,17 @@ bool ZvScence::insertZone(const ZvZonePtr &zone, bool recordUndo, int position)
 {
     if (!zone)
         return false;
-    if (recordUndo)
+    if (recordUndo) {
         pushUndo(zone, ZvUndoRecord::Addition, undoList);
+        // Redo puts the zone back where it is being added, not at the bottom.
+        size_t count = 0;
+        {
+            std::lock_guard<std::mutex> guard(zoneMutex);
+            count = zones.size();
+        }
+        undoList.back().states.front().index =
+            position < 0 || static_cast<size_t>(position) >= count ? static_cast<int>(count) : position;
+    }
 
     const auto element = zone->getElement();
     const int type = canvasType;
@@ -134,8 +151,7 @@ bool ZvScence::insertZone(const ZvZonePtr &zone, bool recordUndo, int position)
     if (getMainGuid().empty())
         setMainGuid(zone->guid);
     if (!alreadyShown && element) {
-        if (const auto record = zone->playRecord())
-            record->modeEnd.store(4, std::memory_order_relaxed);
+        setLoopEnd(zone);
         zone->setLock(false);
         zone->postPrepareEvent();
         if (playing)

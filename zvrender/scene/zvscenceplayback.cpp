@@ -104,7 +104,8 @@ void ZvScence::applySceneEvent(int kind, bool rewind, bool release)
 void ZvScence::nextPage()
 {
     ElementSet elements;
-    for (const ZvZonePtr &zone : *drawListSnapshot()) {
+    const ZvScence::DrawList drawn = drawListSnapshot();
+    for (const ZvZonePtr &zone : *drawn) {
         if (const auto e = zone->getElement())
             elements.insert(e);
     }
@@ -115,7 +116,8 @@ void ZvScence::nextPage()
 void ZvScence::previousPage()
 {
     ElementSet elements;
-    for (const ZvZonePtr &zone : *drawListSnapshot()) {
+    const ZvScence::DrawList drawn = drawListSnapshot();
+    for (const ZvZonePtr &zone : *drawn) {
         if (const auto e = zone->getElement())
             elements.insert(e);
     }
@@ -132,10 +134,11 @@ void ZvScence::setZoneModeEnd(const ZvZonePtr &zone, int rule)
         // One element of a scene carries the scene-switching rule.
         const auto element = zone->getElement();
         const std::wstring elementGuid = element ? element->guid() : std::wstring();
-        for (const ZvZonePtr &other : *drawListSnapshot()) {
+        const ZvScence::DrawList drawn = drawListSnapshot();
+        for (const ZvZonePtr &other : *drawn) {
             const auto e = other->getElement();
             if (e && e->guid() != elementGuid && switchesProgram(other->getModeEnd()))
-                other->setModeEnd(4);
+                setLoopEnd(other);
         }
         bool notify = false;
         if (const auto project = currentSceneProject()) {
@@ -197,7 +200,8 @@ void ZvScence::setZoneSoundOff(const ZvZonePtr &zone, bool value)
 
 bool ZvScence::hasAudibleZone() const
 {
-    for (const ZvZonePtr &zone : *drawListSnapshot()) {
+    const ZvScence::DrawList drawn = drawListSnapshot();
+    for (const ZvZonePtr &zone : *drawn) {
         if (zone->hasAudio() && !zone->isSoundOff())
             return true;
     }
@@ -210,7 +214,8 @@ void ZvScence::refreshSoundMap()
     if (maps.empty())
         return;
     std::set<std::wstring> seen;
-    for (const ZvZonePtr &zone : *drawListSnapshot()) {
+    const ZvScence::DrawList drawn = drawListSnapshot();
+    for (const ZvZonePtr &zone : *drawn) {
         const auto e = zone->getElement();
         if (!e || !seen.insert(e->guid()).second)
             continue;
@@ -231,7 +236,8 @@ void ZvScence::refreshSoundMap()
 void ZvScence::reapplyVolumes()
 {
     std::set<std::wstring> seen;
-    for (const ZvZonePtr &zone : *drawListSnapshot()) {
+    const ZvScence::DrawList drawn = drawListSnapshot();
+    for (const ZvZonePtr &zone : *drawn) {
         const auto e = zone->getElement();
         if (e && seen.insert(e->guid()).second)
             zone->setVolume(-1);

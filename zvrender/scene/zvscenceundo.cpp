@@ -267,7 +267,7 @@ void ZvScence::restoreZones(std::vector<ZvZoneState> states)
                 for (const ZvZonePtr &other : zones) {
                     const auto e = other->getElement();
                     if (e && e->guid() != elementGuid && switchesProgram(other->getModeEnd()))
-                        other->setModeEnd(4);
+                        setLoopEnd(other);
                 }
             }
             zone->updatePoints(zoom);

@@ -68,7 +68,8 @@ void ZvSceneEvent::applyToEveryElement()
         return;
     // Of the zones that show one element only the first in drawing order posts.
     std::set<std::wstring> done;
-    for (const ZvZonePtr &zone : *scene->drawListSnapshot()) {
+    const ZvScence::DrawList drawn = scene->drawListSnapshot();
+    for (const ZvZonePtr &zone : *drawn) {
         const auto e = zone->getElement();
         if (!e || !done.insert(e->guid()).second)
             continue;
@@ -156,7 +157,8 @@ void ZvSceneEvent::takeProgram()
     scene->setSourceGuid(program->getGuid());
     if (canvas) {
         const int zoom = canvas->getZoom();
-        for (const ZvZonePtr &zone : *scene->drawListSnapshot())
+        const ZvScence::DrawList drawn = scene->drawListSnapshot();
+        for (const ZvZonePtr &zone : *drawn)
             zone->updatePoints(zoom);
     }
     scene->setSelectedZone(nullptr);

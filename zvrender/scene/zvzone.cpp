@@ -83,6 +83,7 @@ ZvZone::ZvZone(const pt::wptree &node)
         rect.setRect(xmlAttrInt(node, L"x", 0), xmlAttrInt(node, L"y", 0), attrSize(node, L"width"),
                      attrSize(node, L"height"), xmlAttrInt(node, L"scale", 1));
         rect.rotateTo(xmlAttrInt(node, L"angle", 0));
+        rect.updatePoints(-1);
     }
 
     m_element = findElement(xmlAttrText(node, L"sourceGuid", L""));
