@@ -3,6 +3,7 @@
 #include "foundation/debuglog.h"
 #include "render/zvaudiodecoder.h"
 #include "render/zvaudiomixer.h"
+#include "render/maskedurl.h"
 #include "render/zvaudiooutput.h"
 #include "render/zvframequeue.h"
 #include "render/zvmediaclock.h"
@@ -25,20 +26,6 @@ namespace {
 
 constexpr int64_t kMaxQueuedBytes = 32 * 1024 * 1024;
 constexpr int64_t kDefaultFrameUs = 40000;
-
-// A URL as it may be written to the log: the password of "user:password@" masked.
-std::string maskedUrl(const std::string &url)
-{
-    const size_t scheme = url.find("://");
-    if (scheme == std::string::npos) return url;
-    const size_t hostStart = scheme + 3;
-    const size_t at = url.find('@', hostStart);
-    const size_t slash = url.find('/', hostStart);
-    if (at == std::string::npos || (slash != std::string::npos && slash < at)) return url;
-    const size_t colon = url.find(':', hostStart);
-    if (colon == std::string::npos || colon > at) return url;
-    return url.substr(0, colon + 1) + "***" + url.substr(at);
-}
 
 } // namespace
 
