@@ -1,5 +1,6 @@
 #include "zvcommandclient.h"
 
+#include "commandlog.h"
 #include "zvcommandenvelope.h"
 #include "zvcredentials.h"
 #include "zvservercertificate.h"
@@ -99,7 +100,7 @@ void ZvCommandClient::sendCommandText(const std::wstring &json)
 {
     QJsonObject command;
     if (!parseWideJsonObject(json, command)) {
-        qDebug() << "Invalid JSON string or not an object";
+        qCDebug(commandChannelLog) << "Invalid JSON string or not an object";
         return;
     }
     sendCommand(command);
@@ -185,7 +186,7 @@ void ZvCommandClient::WorkerThread::processQueue()
             qWarning() << "Failed to send command:" << e.what();
         }
         for (int i = 0; i < written; ++i)
-            qDebug() << "Command sent:" << batch.at(i).value(QStringLiteral("commandId")).toString();
+            qCDebug(commandChannelLog) << "Command sent:" << batch.at(i).value(QStringLiteral("commandId")).toString();
         lock.relock();
         for (int i = 0; i < written; ++i) m_queue.removeFirst();
         if (written < batch.size()) break; // the session ended; wait for the next one

@@ -1,5 +1,6 @@
 #include "zvcommandserver.h"
 
+#include "commandlog.h"
 #include "zvcommandenvelope.h"
 #include "zvcredentials.h"
 #include "zvservercertificate.h"
@@ -109,7 +110,7 @@ void ZvCommandServer::sendResponseText(const QString &clientId, const std::wstri
 {
     QJsonObject message;
     if (!parseWideJsonObject(json, message)) {
-        qDebug() << "Invalid JSON string or not an object";
+        qCDebug(commandChannelLog) << "Invalid JSON string or not an object";
         return;
     }
     sendResponse(clientId, message);
@@ -129,7 +130,7 @@ void ZvCommandServer::broadcastText(const std::wstring &json, const QString &exc
 {
     QJsonObject message;
     if (!parseWideJsonObject(json, message)) {
-        qDebug() << "Invalid JSON string or not an object";
+        qCDebug(commandChannelLog) << "Invalid JSON string or not an object";
         return;
     }
     broadcast(message, excludedId);
@@ -240,7 +241,7 @@ void ZvCommandServer::WorkerThread::processQueue()
         lock.unlock();
         try {
             m_server->sendToClient(item.clientId, item.message);
-            qDebug() << "Response sent to" << item.clientId << ":" << item.message.value(QStringLiteral("responseId")).toString();
+            qCDebug(commandChannelLog) << "Response sent to" << item.clientId << ":" << item.message.value(QStringLiteral("responseId")).toString();
         } catch (const std::exception &e) {
             qWarning() << "Failed to send response to" << item.clientId << ":" << e.what();
         }

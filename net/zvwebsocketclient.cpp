@@ -1,5 +1,6 @@
 #include "zvwebsocketclient.h"
 
+#include "commandlog.h"
 #include "objectthread.h"
 #include "zvcommandenvelope.h"
 
@@ -241,7 +242,7 @@ void ZvWebsocketClient::handleHandshakeResponse(const QJsonObject &response)
 
 void ZvWebsocketClient::onTextMessageReceived(const QString &message)
 {
-    qDebug() << "ZvWebsocketClient onTextMessageReceived id:" << reinterpret_cast<quintptr>(QThread::currentThreadId());
+    qCDebug(commandChannelLog) << "ZvWebsocketClient onTextMessageReceived id:" << reinterpret_cast<quintptr>(QThread::currentThreadId());
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(message.toUtf8(), &error);
     if (error.error != QJsonParseError::NoError) {

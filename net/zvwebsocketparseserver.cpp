@@ -1,5 +1,6 @@
 #include "zvwebsocketparseserver.h"
 
+#include "commandlog.h"
 #include "zvcommandenvelope.h"
 #include "zvcommandserver.h"
 #include "zvcredentials.h"
@@ -126,7 +127,7 @@ void ZvWebSocketParseServer::registerHandlers()
             qWarning() << "Invalid parameters for changezoneposattr from client:" << id;
             return;
         }
-        qDebug() << "changezoneposattr from client:" << id;
+        qCDebug(commandChannelLog) << "changezoneposattr from client:" << id;
         relay(QStringLiteral("changezoneposattrnotify"), params, R::Others, id);
     });
     add("syncproject", [this](const QString &id, const QJsonObject &, const QHostAddress &) {
@@ -157,7 +158,7 @@ void ZvWebSocketParseServer::registerHandlers()
         QJsonObject notice = params;
         notice.insert(QStringLiteral("zones"), m_model->programZones(params.value(kId).toString()));
         const QJsonObject message = makeNotice(QStringLiteral("scenceactionnotify"), notice);
-        qDebug().noquote() << "ScenceActionNotify:" << compactJsonText(message);
+        qCDebug(commandChannelLog).noquote() << "ScenceActionNotify:" << compactJsonText(message);
         if (m_commandServer) m_commandServer->broadcast(message, excludedId(R::BySender, id));
     });
     addMember("addscence", &ZvWebSocketParseServer::handleAddScence);
@@ -536,7 +537,7 @@ void ZvWebSocketParseServer::handleDeleteElement(const QString &clientId, const 
 void ZvWebSocketParseServer::handleSyncProjectNew(const QString &clientId, const QJsonObject &params,
                                                   const QHostAddress &)
 {
-    qDebug() << "syncproject from client:" << clientId;
+    qCDebug(commandChannelLog) << "syncproject from client:" << clientId;
     if (params.contains(QStringLiteral("complete"))) {
         const QJsonValue complete = params.value(QStringLiteral("complete"));
         bool ok = false;
@@ -600,7 +601,7 @@ void ZvWebSocketParseServer::handleSendElementFileInfo(const QString &clientId, 
         entry.md5 = element.value(QStringLiteral("md5")).toString();
         entry.size = size;
         entry.id = id;
-        qDebug() << "文件信息" << fileName << "文件大小" << size << "保存路径" << entry.savePath;
+        qCDebug(commandChannelLog) << "文件信息" << fileName << "文件大小" << size << "保存路径" << entry.savePath;
         entries.append(entry);
     }
     if (entries.isEmpty()) qWarning() << "没有有效的文件信息";

@@ -1,5 +1,6 @@
 #include "zvwebsocketserver.h"
 
+#include "commandlog.h"
 #include "objectthread.h"
 #include "zvcommandenvelope.h"
 #include "zvcredentials.h"
@@ -122,7 +123,7 @@ bool ZvWebsocketServer::isAuthenticated(const QString &clientId) const
 
 void ZvWebsocketServer::handleStart()
 {
-    qDebug() << "handleStart   id:" << threadIdText();
+    qCDebug(commandChannelLog) << "handleStart   id:" << threadIdText();
     if (m_webSocketServer && m_webSocketServer->isListening()) {
         emit serverStarted(true);
         return;
@@ -162,7 +163,7 @@ void ZvWebsocketServer::handleStart()
     tls.setPeerVerifyMode(QSslSocket::VerifyNone);
     m_webSocketServer->setSslConfiguration(tls);
 
-    if (m_webSocketServer->listen(m_listenAddress, m_port)) {
+    if (m_webSocketServer->listen(m_listenAddress, m_port.load())) {
         m_port = m_webSocketServer->serverPort();
         m_listening = true;
         if (!m_checkTimer) {
@@ -170,10 +171,10 @@ void ZvWebsocketServer::handleStart()
             connect(m_checkTimer, &QTimer::timeout, this, &ZvWebsocketServer::checkConnections);
         }
         m_checkTimer->start(kCheckIntervalMs);
-        qInfo() << "WebSocket server started on port" << m_port;
+        qInfo() << "WebSocket server started on port" << m_port.load();
         emit serverStarted(true);
     } else {
-        qCritical() << "Failed to start server on port" << m_port << ":" << m_webSocketServer->errorString();
+        qCritical() << "Failed to start server on port" << m_port.load() << ":" << m_webSocketServer->errorString();
         emit serverStarted(false);
     }
 }
@@ -181,6 +182,7 @@ void ZvWebsocketServer::handleStart()
 void ZvWebsocketServer::onNewConnection()
 {
     while (QWebSocket *connection = m_webSocketServer->nextPendingConnection()) {
+        m_connections.insert(connection);
         setLowDelayOnChildren(m_webSocketServer);
         connection->setMaxAllowedIncomingMessageSize(m_maxMessageSize);
         connect(connection, &QWebSocket::sslErrors, this, &ZvWebsocketServer::onsslerrors);
@@ -205,7 +207,7 @@ void ZvWebsocketServer::onTextMessageReceived(const QString &text)
 {
     auto *connection = qobject_cast<QWebSocket *>(sender());
     if (!connection) return;
-    qDebug() << "onTextMessageReceived   id:" << threadIdText();
+    qCDebug(commandChannelLog) << "onTextMessageReceived   id:" << threadIdText();
 
     QString clientId;
     QJsonObject message;
@@ -281,8 +283,9 @@ void ZvWebsocketServer::handleHandshake(const QString &clientId, const QJsonObje
         // client that reconnects at once must not be refused for it.
         qInfo() << "Replacing the stale connection of client" << clientId;
         unregister(registered, clientId);
+        registered->disconnect(this);
         registered->abort();
-        registered->deleteLater();
+        release(registered);
         registered = nullptr;
     }
     if (registered) {
@@ -362,6 +365,12 @@ void ZvWebsocketServer::onClientDisconnected()
     if (!clientId.isEmpty() && m_clients.value(clientId) == connection)
         qInfo() << "Client" << clientId << "disconnected";
     unregister(connection, clientId);
+    release(connection);
+}
+
+void ZvWebsocketServer::release(QWebSocket *connection)
+{
+    m_connections.remove(connection);
     connection->deleteLater();
 }
 
@@ -372,7 +381,7 @@ void ZvWebsocketServer::checkConnections()
         if (it.value()->isValid()) continue;
         qInfo() << "Cleaning up dead connection for client" << it.key();
         unregister(it.value(), it.key());
-        it.value()->deleteLater();
+        release(it.value());
     }
 }
 
@@ -395,7 +404,7 @@ void ZvWebsocketServer::onSocketError(QAbstractSocket::SocketError error)
     if (!connection) return;
     // The peer closing its end is the normal way out, not a fault worth a warning.
     if (error == QAbstractSocket::RemoteHostClosedError) {
-        qDebug() << "Socket closed by peer:" << connection->peerAddress().toString();
+        qCDebug(commandChannelLog) << "Socket closed by peer:" << connection->peerAddress().toString();
         return;
     }
     qWarning() << "Socket error:" << error << connection->errorString();
@@ -406,7 +415,7 @@ void ZvWebsocketServer::onsslerrors(const QList<QSslError> &errors)
 {
     qWarning() << "SSL 错误发生:";
     for (const QSslError &error : errors) qWarning() << " -" << error.errorString();
-    qDebug() << "忽略 SSL 错误，继续连接";
+    qCDebug(commandChannelLog) << "忽略 SSL 错误，继续连接";
     if (auto *connection = qobject_cast<QWebSocket *>(sender())) connection->ignoreSslErrors();
 }
 
@@ -416,7 +425,6 @@ void ZvWebsocketServer::handleStop()
     if (m_checkTimer) m_checkTimer->stop();
     m_webSocketServer->close();
     m_listening = false;
-    const auto clients = m_clients;
     m_clients.clear();
     m_clientIds.clear();
     {
@@ -424,15 +432,12 @@ void ZvWebsocketServer::handleStop()
         m_authenticated.clear();
     }
     // Connections that never hand-shook go as well.
-    for (QWebSocket *connection : m_webSocketServer->findChildren<QWebSocket *>()) {
+    const auto connections = m_connections;
+    m_connections.clear();
+    for (QWebSocket *connection : connections) {
         connection->disconnect(this);
         connection->close(QWebSocketProtocol::CloseCodeNormal, QString());
-        connection->deleteLater();
-    }
-    for (QWebSocket *connection : clients) {
-        if (connection->parent() == m_webSocketServer) continue;
-        connection->disconnect(this);
-        connection->close(QWebSocketProtocol::CloseCodeNormal, QString());
+        connection->flush();
         connection->deleteLater();
     }
     qInfo() << "WebSocket server stopped";
@@ -443,7 +448,7 @@ void ZvWebsocketServer::shutdownInThread()
     handleStop();
     delete m_checkTimer;
     m_checkTimer = nullptr;
-    delete m_webSocketServer; // takes the connections it made with it
+    delete m_webSocketServer;
     m_webSocketServer = nullptr;
     m_listening = false;
 }

@@ -89,15 +89,17 @@ protected:
 
 private:
     void unregister(QWebSocket *connection, const QString &clientId);
+    void release(QWebSocket *connection);
     void shutdownInThread();
     bool mayReceive(const QString &clientId) const;
 
     mutable QMutex m_mutex;                 // guards m_authenticated
     QSet<QString> m_authenticated;
     QWebSocketServer *m_webSocketServer = nullptr;
-    quint16 m_port;
+    std::atomic<quint16> m_port;
     QMap<QString, QWebSocket *> m_clients;
     QMap<QWebSocket *, QString> m_clientIds;
+    QSet<QWebSocket *> m_connections;        // every open connection, hand-shaken or not
     MessageCallback m_messageCallback;
     QTimer *m_checkTimer = nullptr;
     QThread *m_thread = nullptr;
