@@ -727,7 +727,7 @@ void ZvAVPlayer::runVideoDecoder(Session *s)
             s->video.flush();
             loopOffsetUs = item.timeUs;
             lastUs = INT64_MIN;
-            discardBeforeUs = INT64_MIN;
+            discardBeforeUs = 0; // what comes before the medium's start (as on the first pass)
             break;
         case ZvPacketItem::End:
             s->video.send(nullptr);
@@ -1013,7 +1013,7 @@ void ZvAVPlayer::runAudio(Session *s)
             s->audio.flush();
             loopOffsetUs = item.timeUs;
             nextUs = INT64_MIN;
-            discardBeforeUs = INT64_MIN;
+            discardBeforeUs = 0; // encoder priming before the start would shift the clock back
             break;
         case ZvPacketItem::End:
             s->audio.send(nullptr);
