@@ -1,0 +1,3 @@
+#include "element/projectfolder.h"
+
+std::wstring projectFolder;

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "foundation/soundchannelmap.h"
+
+#include <boost/property_tree/ptree.hpp>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+// How one element plays on one canvas: when and how it ends, how loud it is, its
+// transitions, its sound routing and its run-time play state. The GUI thread and the
+// element's dispatcher write it while render loops, players and workers read it, so
+// every plain value is atomic (relaxed use is enough: no value guards another).
+class ZvElementBase
+{
+public:
+    static constexpr int kChannels = 8; // the sound-channel matrix is kChannels x kChannels
+
+    ZvElementBase();                                              // defaults, first sound map
+    explicit ZvElementBase(const boost::property_tree::wptree &node); // a "base" node
+    explicit ZvElementBase(const std::shared_ptr<ZvElementBase> &other); // field copy
+    ZvElementBase(const ZvElementBase &) = delete;
+    ZvElementBase &operator=(const ZvElementBase &) = delete;
+
+    // Field copy onto this record; transparency, playState and openState stay.
+    void copyFrom(const std::shared_ptr<ZvElementBase> &other);
+    void copyFrom(const ZvElementBase &other);
+
+    // A missing or malformed attribute takes its default; never throws.
+    void load(const boost::property_tree::wptree &node);
+    void save(boost::property_tree::wptree &node) const;
+
+    // 0 while muted, else volume.
+    int effectiveVolume() const;
+    void resetChannelMatrix();
+
+    // Matrix cells outside 0..kChannels-1 read as 0 and ignore writes: element channel
+    // counts and sound-map channel counts can exceed the matrix.
+    int channel(int row, int column) const;
+    void setChannel(int row, int column, int value);
+    static int clampChannelCount(int count);
+
+    SoundChannelMapPtr soundMap() const;
+    void setSoundMap(SoundChannelMapPtr map);
+
+    std::atomic<bool> switchingFromTheBegining{true};
+    std::atomic<int> playMode{0};      // 0 without end, 1 by duration, 2 by play count
+    std::atomic<int> modeEnd{4};       // 0 stop, 1 last frame, 2 next program, 3 a program, 4 loop, 5 remove
+    std::atomic<int> playTimes{1};
+    std::atomic<int> playDuration{60000}; // ms
+    std::atomic<int16_t> transparency{100};
+    std::atomic<bool> keepProportion{false};
+    std::atomic<bool> started{false};  // run-time only
+    std::atomic<int> volume{100};
+    std::atomic<bool> soundOff{false};
+    std::atomic<int> entryDurtion{0};
+    std::atomic<int> exitDuration{0};
+    std::atomic<bool> endHandled{false}; // run-time only
+    std::atomic<int> playState{10};    // run-time only: 10 stopped, 11 prepared, 12 playing, 13 paused
+    std::atomic<int> openState{20};    // run-time only: 20 closed, 22 stopped but open
+    std::atomic<bool> lock{false};
+    std::atomic<int> soundChannels[kChannels][kChannels];
+
+private:
+    SoundChannelMapPtr m_soundMap; // read and written with std::atomic_load/store
+};
+
+using ZvElementBasePtr = std::shared_ptr<ZvElementBase>;

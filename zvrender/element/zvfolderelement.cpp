@@ -1,0 +1,33 @@
+#include "element/zvfolderelement.h"
+
+#include "element/elementfactory.h"
+
+namespace pt = boost::property_tree;
+
+ZvFolderElement::ZvFolderElement(const pt::wptree &node) : ZvElement(ZV_ELEMENT_FOLDER, node)
+{
+    for (const auto &child : node) {
+        if (child.first != L"element") continue;
+        if (std::shared_ptr<ZvElement> element = createElementFromXml(child.second)) children.push_back(element);
+    }
+}
+
+ZvFolderElement::ZvFolderElement(const std::wstring &name) : ZvElement(ZV_ELEMENT_FOLDER)
+{
+    setNameText(name);
+}
+
+ZvFolderElement::~ZvFolderElement()
+{
+    children.clear();
+}
+
+void ZvFolderElement::save(pt::wptree &node) const
+{
+    ZvElement::save(node);
+    for (const std::shared_ptr<ZvElement> &child : children) {
+        pt::wptree childNode;
+        child->save(childNode);
+        node.add_child(L"element", childNode);
+    }
+}

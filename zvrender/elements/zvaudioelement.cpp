@@ -1,0 +1,61 @@
+#include "elements/zvaudioelement.h"
+
+#include "element/playmoderules.h"
+#include "elements/elementxml.h"
+#include "elements/mediatiming.h"
+#include "foundation/xmlvalues.h"
+
+namespace pt = boost::property_tree;
+
+namespace {
+constexpr auto relaxed = std::memory_order_relaxed;
+}
+
+ZvAudioElement::ZvAudioElement(const pt::wptree &node, int type) : ZvElement(type, node)
+{
+    m_totalTime.store(xmlAttrInt(node, L"totalTime", 60000), relaxed);
+}
+
+ZvAudioElement::ZvAudioElement(const std::wstring &path, int type) : ZvElement(type, path) {}
+
+ZvAudioElement::ZvAudioElement(const std::shared_ptr<ZvAudioElement> &other) : ZvElement(other)
+{
+    if (other) m_totalTime.store(other->totalTime(), relaxed);
+}
+
+void ZvAudioElement::save(pt::wptree &node) const
+{
+    ZvElement::save(node);
+    xmlPutInt(node, L"totalTime", totalTime());
+}
+
+// The per-canvas players and workers are made here once they exist; the guid and the
+// play settings stay as read or made.
+void ZvAudioElement::init() {}
+
+ZvElement::ModeOptions ZvAudioElement::getModeOptions() const { return modeOptionsDisabling({2, 3}); }
+int ZvAudioElement::getWidth() const { return kPictureWidth; }
+int ZvAudioElement::getHeight() const { return kPictureHeight; }
+
+int ZvAudioElement::getDuration(int index) const
+{
+    return mediaPlayLength(*playSettings(index), totalTime());
+}
+
+bool ZvAudioElement::hasTimeline() const { return getType() == ZV_ELEMENT_AUDIO; }
+bool ZvAudioElement::hasAudio() const { return true; }
+
+void ZvAudioElement::applyPlayModeRule(int mode, int &playMode, int &modeEnd) const
+{
+    applyMediaPlayModeRule(mode, playMode, modeEnd);
+}
+
+void ZvAudioElement::applyModeEndRule(int endMode, int &playMode, int &modeEnd) const
+{
+    applyMediaModeEndRule(endMode, playMode, modeEnd);
+}
+
+bool ZvAudioElement::supportsStopLastFrame() const { return false; }
+std::wstring ZvAudioElement::getDurationText() const { return durationText(totalTime()); }
+bool ZvAudioElement::canOpenFolder() const { return true; }
+int ZvAudioElement::getChannelCount() const { return m_channelCount.load(relaxed); }

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "element/zvelement.h"
+
+#include <atomic>
+
+// An audio file (type 4); the audio capture element (type 23) derives from it.
+class ZvAudioElement : public ZvElement
+{
+public:
+    static constexpr int kPictureWidth = 3840;  // the background picture shown in zones
+    static constexpr int kPictureHeight = 2160;
+
+    ZvAudioElement(const boost::property_tree::wptree &node, int type);
+    ZvAudioElement(const std::wstring &path, int type);
+    explicit ZvAudioElement(const std::shared_ptr<ZvAudioElement> &other);
+
+    void save(boost::property_tree::wptree &node) const override;
+    void init() override;
+    ModeOptions getModeOptions() const override;
+    int getWidth() const override;
+    int getHeight() const override;
+    int getDuration(int index) const override;
+    bool hasTimeline() const override;
+    bool hasAudio() const override;
+    void applyPlayModeRule(int mode, int &playMode, int &modeEnd) const override;
+    void applyModeEndRule(int endMode, int &playMode, int &modeEnd) const override;
+    bool supportsStopLastFrame() const override;
+    std::wstring getDurationText() const override;
+    bool canOpenFolder() const override;
+    int getChannelCount() const override;
+
+    int totalTime() const { return m_totalTime.load(std::memory_order_relaxed); }
+    void setTotalTime(int ms) { m_totalTime.store(ms, std::memory_order_relaxed); }
+    void setChannelCount(int count) { m_channelCount.store(count, std::memory_order_relaxed); }
+
+private:
+    std::atomic<int> m_totalTime{60000};
+    std::atomic<int> m_channelCount{2};
+};

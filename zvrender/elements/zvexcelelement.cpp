@@ -1,0 +1,152 @@
+#include "elements/zvexcelelement.h"
+
+#include "element/playmoderules.h"
+#include "elements/elementxml.h"
+#include "foundation/xmlvalues.h"
+
+namespace pt = boost::property_tree;
+
+namespace {
+
+constexpr auto relaxed = std::memory_order_relaxed;
+
+template <typename T> void copyAtomic(std::atomic<T> &to, const std::atomic<T> &from)
+{
+    to.store(from.load(relaxed), relaxed);
+}
+
+const wchar_t *const kMarginNames[4] = {L"topMargin", L"bottomMargin", L"leftMargin", L"rightMargin"};
+
+} // namespace
+
+ZvExcelElement::ZvExcelElement(const pt::wptree &node) : ZvElement(ZV_ELEMENT_EXCEL, node)
+{
+    m_width.store(xmlAttrInt(node, L"width", 0), relaxed);
+    m_height.store(xmlAttrInt(node, L"height", 0), relaxed);
+    m_frames.store(xmlAttrInt(node, L"frames", 0), relaxed);
+    m_md5 = checkedDigest(xmlAttrText(node, L"md5", std::wstring()));
+    m_autoPlay.store(xmlAttrBool(node, L"autoPlay", true), relaxed);
+    m_loop.store(xmlAttrBool(node, L"loop", true), relaxed);
+    m_frameInterval.store(xmlAttrInt(node, L"frameInterval", 3), relaxed);
+    m_colorReverse.store(xmlAttrBool(node, L"colorReverse", false), relaxed);
+    m_animation.store(xmlAttrBool(node, L"animation", false), relaxed);
+    m_outputWidth.store(xmlAttrInt(node, L"outputWidth", 2560), relaxed);
+    m_outputHeight.store(xmlAttrInt(node, L"outputHeight", 1440), relaxed);
+    m_outputPageNum.store(xmlAttrBool(node, L"outputPageNum", false), relaxed);
+    m_pageNumSize.store(xmlAttrInt(node, L"pageNumSize", 100), relaxed);
+    m_flippingEffect.store(xmlAttrInt(node, L"flippingEffect", 0), relaxed);
+    m_scrollDirection.store(xmlAttrInt(node, L"scrollDirection", 0), relaxed);
+    m_scrollSpeed.store(xmlAttrInt(node, L"scrollSpeed", 1), relaxed);
+    for (int i = 0; i < 4; ++i) m_margins[i].store(xmlAttrInt(node, kMarginNames[i], 0), relaxed);
+    m_distanceBtwHT.store(xmlAttrInt(node, L"distanceBtwHT", 0), relaxed);
+    m_backColor.store(xmlAttrUInt32(node, L"backColor", 0xFFFFFFFF), relaxed);
+    m_pages.store(xmlAttrInt(node, L"pages", 0), relaxed);
+}
+
+ZvExcelElement::ZvExcelElement(const std::wstring &path) : ZvElement(ZV_ELEMENT_EXCEL, path) {}
+
+ZvExcelElement::ZvExcelElement(const std::shared_ptr<ZvExcelElement> &other) : ZvElement(other)
+{
+    if (other) applySettingsFrom(*other);
+}
+
+ZvExcelElement::~ZvExcelElement()
+{
+    m_pageSizes.clear();
+}
+
+void ZvExcelElement::applySettingsFrom(const ZvExcelElement &other)
+{
+    if (&other == this) return;
+    copyAtomic(m_width, other.m_width);
+    copyAtomic(m_height, other.m_height);
+    copyAtomic(m_frames, other.m_frames);
+    {
+        const std::wstring digest = other.md5();
+        std::lock_guard<std::mutex> lock(m_md5Mutex);
+        m_md5 = digest;
+    }
+    copyAtomic(m_loop, other.m_loop);
+    copyAtomic(m_colorReverse, other.m_colorReverse);
+    copyAtomic(m_animation, other.m_animation);
+    copyAtomic(m_outputWidth, other.m_outputWidth);
+    copyAtomic(m_outputHeight, other.m_outputHeight);
+    copyAtomic(m_outputPageNum, other.m_outputPageNum);
+    copyAtomic(m_pageNumSize, other.m_pageNumSize);
+    copyAtomic(m_flippingEffect, other.m_flippingEffect);
+    copyAtomic(m_autoPlay, other.m_autoPlay);
+    copyAtomic(m_frameInterval, other.m_frameInterval);
+    copyAtomic(m_scrollDirection, other.m_scrollDirection);
+    copyAtomic(m_scrollSpeed, other.m_scrollSpeed);
+    for (int i = 0; i < 4; ++i) copyAtomic(m_margins[i], other.m_margins[i]);
+    copyAtomic(m_backColor, other.m_backColor);
+    copyAtomic(m_distanceBtwHT, other.m_distanceBtwHT);
+    copyAtomic(m_pages, other.m_pages);
+    m_pageSizes = other.m_pageSizes;
+}
+
+void ZvExcelElement::save(pt::wptree &node) const
+{
+    ZvElement::save(node);
+    xmlPutInt(node, L"width", m_width.load(relaxed));
+    xmlPutInt(node, L"height", m_height.load(relaxed));
+    xmlPutInt(node, L"frames", m_frames.load(relaxed));
+    xmlPutText(node, L"md5", md5());
+    xmlPutBool(node, L"autoPlay", m_autoPlay.load(relaxed));
+    xmlPutBool(node, L"loop", m_loop.load(relaxed));
+    xmlPutInt(node, L"frameInterval", m_frameInterval.load(relaxed));
+    xmlPutBool(node, L"colorReverse", m_colorReverse.load(relaxed));
+    xmlPutBool(node, L"animation", m_animation.load(relaxed));
+    xmlPutInt(node, L"outputWidth", m_outputWidth.load(relaxed));
+    xmlPutInt(node, L"outputHeight", m_outputHeight.load(relaxed));
+    xmlPutBool(node, L"outputPageNum", m_outputPageNum.load(relaxed));
+    xmlPutInt(node, L"pageNumSize", m_pageNumSize.load(relaxed));
+    xmlPutInt(node, L"flippingEffect", m_flippingEffect.load(relaxed));
+    xmlPutInt(node, L"scrollDirection", m_scrollDirection.load(relaxed));
+    xmlPutInt(node, L"scrollSpeed", m_scrollSpeed.load(relaxed));
+    for (int i = 0; i < 4; ++i) xmlPutInt(node, kMarginNames[i], m_margins[i].load(relaxed));
+    xmlPutInt(node, L"backColor", m_backColor.load(relaxed));
+    xmlPutInt(node, L"distanceBtwHT", m_distanceBtwHT.load(relaxed));
+    xmlPutInt(node, L"pages", m_pages.load(relaxed));
+}
+
+// The per-canvas page workers and effects are made here once they exist; the guid and
+// the play settings stay as read or made.
+void ZvExcelElement::init() {}
+
+ZvElement::ModeOptions ZvExcelElement::getModeOptions() const { return modeOptionsDisabling({1}); }
+int ZvExcelElement::getWidth() const { return m_width.load(relaxed); }
+int ZvExcelElement::getHeight() const { return m_height.load(relaxed); }
+int ZvExcelElement::getDuration(int index) const { return playSettings(index)->playDuration.load(relaxed); }
+
+void ZvExcelElement::applyPlayModeRule(int mode, int &playMode, int &modeEnd) const
+{
+    applyStillPlayModeRule(mode, playMode, modeEnd);
+}
+
+void ZvExcelElement::applyModeEndRule(int endMode, int &playMode, int &modeEnd) const
+{
+    applyStillModeEndRule(endMode, playMode, modeEnd);
+}
+
+bool ZvExcelElement::supportsStopLastFrame() const { return false; }
+bool ZvExcelElement::canOpenFolder() const { return true; }
+bool ZvExcelElement::isDocument() const { return true; }
+int ZvExcelElement::getPageCount() const { return m_frames.load(relaxed); }
+int ZvExcelElement::getPageNumberFontSize() const { return m_pageNumSize.load(relaxed); }
+bool ZvExcelElement::showsPageNumber() const { return m_outputPageNum.load(relaxed); }
+bool ZvExcelElement::hasMargins() const { return true; }
+
+int ZvExcelElement::getMargin(int side) const
+{
+    return side >= 0 && side < 4 ? m_margins[side].load(relaxed) : 0;
+}
+
+int ZvExcelElement::getOutputWidth() const { return m_outputWidth.load(relaxed); }
+int ZvExcelElement::getOutputHeight() const { return m_outputHeight.load(relaxed); }
+
+std::wstring ZvExcelElement::md5() const
+{
+    std::lock_guard<std::mutex> lock(m_md5Mutex);
+    return m_md5;
+}

@@ -1,0 +1,45 @@
+#include "elements/zvexternvideoelement.h"
+
+#include "elements/elementxml.h"
+#include "foundation/xmlvalues.h"
+
+namespace pt = boost::property_tree;
+
+ZvExternVideoElement::ZvExternVideoElement(const pt::wptree &node) : ZvVideoElement(node, ZV_ELEMENT_VIDEO_CAPTURE)
+{
+    const int width = xmlAttrInt(node, L"resolutionWidth", 720);
+    const int frameRate = xmlAttrInt(node, L"frameRateS", 15);
+    const int height = xmlAttrInt(node, L"resolutionHeight", 480);
+    setCaptureFormat(width, height, frameRate);
+}
+
+ZvExternVideoElement::ZvExternVideoElement(const std::wstring &deviceName, int width, int height)
+    : ZvVideoElement(deviceName, width, height, ZV_ELEMENT_VIDEO_CAPTURE)
+{
+}
+
+ZvExternVideoElement::ZvExternVideoElement(const std::shared_ptr<ZvExternVideoElement> &other)
+    : ZvVideoElement(std::static_pointer_cast<ZvVideoElement>(other))
+{
+    if (other) setCaptureFormat(other->resolutionWidth(), other->resolutionHeight(), other->frameRateS());
+}
+
+void ZvExternVideoElement::save(pt::wptree &node) const
+{
+    ZvVideoElement::save(node);
+    xmlPutInt(node, L"resolutionWidth", resolutionWidth());
+    xmlPutInt(node, L"frameRateS", frameRateS());
+    xmlPutInt(node, L"resolutionHeight", resolutionHeight());
+}
+
+ZvElement::ModeOptions ZvExternVideoElement::getModeOptions() const { return modeOptionsOf({0, 2, 3, 4, 5, 6}); }
+bool ZvExternVideoElement::hasTimeline() const { return false; }
+bool ZvExternVideoElement::isFileMedia() const { return false; }
+
+void ZvExternVideoElement::setCaptureFormat(int width, int height, int frameRate)
+{
+    const auto relaxed = std::memory_order_relaxed;
+    m_resolutionWidth.store(width, relaxed);
+    m_resolutionHeight.store(height, relaxed);
+    m_frameRateS.store(frameRate, relaxed);
+}

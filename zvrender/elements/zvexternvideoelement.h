@@ -1,0 +1,27 @@
+#pragma once
+
+#include "elements/zvvideoelement.h"
+
+// A video capture device (type 22); the element's path holds the device name.
+class ZvExternVideoElement : public ZvVideoElement
+{
+public:
+    explicit ZvExternVideoElement(const boost::property_tree::wptree &node);
+    ZvExternVideoElement(const std::wstring &deviceName, int width, int height);
+    explicit ZvExternVideoElement(const std::shared_ptr<ZvExternVideoElement> &other);
+
+    void save(boost::property_tree::wptree &node) const override;
+    ModeOptions getModeOptions() const override;
+    bool hasTimeline() const override;
+    bool isFileMedia() const override;
+
+    void setCaptureFormat(int width, int height, int frameRate);
+    int resolutionWidth() const { return m_resolutionWidth.load(std::memory_order_relaxed); }
+    int resolutionHeight() const { return m_resolutionHeight.load(std::memory_order_relaxed); }
+    int frameRateS() const { return m_frameRateS.load(std::memory_order_relaxed); }
+
+private:
+    std::atomic<int> m_resolutionWidth{720};
+    std::atomic<int> m_resolutionHeight{480};
+    std::atomic<int> m_frameRateS{15};
+};

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "elements/zvwordelement.h"
+
+// A PDF document (type 21): the Word element with another type code.
+class ZvPDFElement : public ZvWordElement
+{
+public:
+    explicit ZvPDFElement(const boost::property_tree::wptree &node);
+    explicit ZvPDFElement(const std::wstring &path);
+    explicit ZvPDFElement(const std::shared_ptr<ZvPDFElement> &other);
+};

@@ -1,0 +1,60 @@
+#include "elements/zvpptelement.h"
+
+#include "element/playmoderules.h"
+#include "elements/elementxml.h"
+#include "elements/mediatiming.h"
+
+namespace pt = boost::property_tree;
+
+namespace {
+constexpr auto relaxed = std::memory_order_relaxed;
+// The cycle of an endless presentation before its pages have been loaded.
+constexpr int kUnloadedCycleMs = 6000;
+} // namespace
+
+ZvPPTElement::ZvPPTElement(const pt::wptree &node) : ZvElement(ZV_ELEMENT_PPT, node)
+{
+    m_settings.read(node);
+}
+
+ZvPPTElement::ZvPPTElement(const std::wstring &path) : ZvElement(ZV_ELEMENT_PPT, path) {}
+
+ZvPPTElement::ZvPPTElement(const std::shared_ptr<ZvPPTElement> &other) : ZvElement(other)
+{
+    if (other) m_settings.copyFrom(other->m_settings);
+}
+
+void ZvPPTElement::save(pt::wptree &node) const
+{
+    ZvElement::save(node);
+    m_settings.write(node);
+}
+
+// The per-canvas page workers are made here once they exist; the guid and the play
+// settings stay as read or made.
+void ZvPPTElement::init() {}
+
+ZvElement::ModeOptions ZvPPTElement::getModeOptions() const { return modeOptionsDisabling({1}); }
+int ZvPPTElement::getWidth() const { return m_settings.width.load(relaxed); }
+int ZvPPTElement::getHeight() const { return m_settings.height.load(relaxed); }
+int ZvPPTElement::getDuration(int index) const
+{
+    return stillPlayLength(*playSettings(index), kUnloadedCycleMs);
+}
+
+void ZvPPTElement::applyPlayModeRule(int mode, int &playMode, int &modeEnd) const
+{
+    applyStillPlayModeRule(mode, playMode, modeEnd);
+}
+
+void ZvPPTElement::applyModeEndRule(int endMode, int &playMode, int &modeEnd) const
+{
+    applyStillModeEndRule(endMode, playMode, modeEnd);
+}
+
+bool ZvPPTElement::supportsStopLastFrame() const { return false; }
+bool ZvPPTElement::canOpenFolder() const { return true; }
+bool ZvPPTElement::isDocument() const { return true; }
+int ZvPPTElement::getPageCount() const { return m_settings.frames.load(relaxed); }
+int ZvPPTElement::getPageNumberFontSize() const { return m_settings.pageNumSize.load(relaxed); }
+bool ZvPPTElement::showsPageNumber() const { return m_settings.outputPageNum.load(relaxed); }

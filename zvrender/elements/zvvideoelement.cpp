@@ -1,0 +1,81 @@
+#include "elements/zvvideoelement.h"
+
+#include "element/playmoderules.h"
+#include "elements/elementxml.h"
+#include "elements/mediatiming.h"
+#include "foundation/xmlvalues.h"
+
+namespace pt = boost::property_tree;
+
+namespace {
+constexpr auto relaxed = std::memory_order_relaxed;
+}
+
+ZvVideoElement::ZvVideoElement(const pt::wptree &node, int type) : ZvElement(type, node)
+{
+    m_width.store(xmlAttrInt(node, L"width", 0), relaxed);
+    m_height.store(xmlAttrInt(node, L"height", 0), relaxed);
+    m_totalTime.store(xmlAttrInt(node, L"totalTime", 6000), relaxed);
+    m_frameRate.store(xmlAttrInt(node, L"frameRate", 60), relaxed);
+    m_channelCount.store(xmlAttrInt(node, L"channelCount", 2), relaxed);
+}
+
+ZvVideoElement::ZvVideoElement(const std::wstring &path, int width, int height, int type) : ZvElement(type, path)
+{
+    setSize(width, height);
+}
+
+ZvVideoElement::ZvVideoElement(const std::shared_ptr<ZvVideoElement> &other) : ZvElement(other)
+{
+    if (!other) return;
+    setSize(other->getWidth(), other->getHeight());
+    m_totalTime.store(other->totalTime(), relaxed);
+    m_channelCount.store(other->m_channelCount.load(relaxed), relaxed);
+}
+
+void ZvVideoElement::save(pt::wptree &node) const
+{
+    ZvElement::save(node);
+    xmlPutInt(node, L"width", getWidth());
+    xmlPutInt(node, L"height", getHeight());
+    xmlPutInt(node, L"totalTime", totalTime());
+    xmlPutInt(node, L"frameRate", static_cast<long long>(frameRate()));
+    xmlPutInt(node, L"channelCount", m_channelCount.load(relaxed));
+}
+
+// The per-canvas players are made here once they exist; the guid and the play
+// settings stay as read or made.
+void ZvVideoElement::init() {}
+
+ZvElement::ModeOptions ZvVideoElement::getModeOptions() const { return modeOptionsDisabling({}); }
+int ZvVideoElement::getWidth() const { return m_width.load(relaxed); }
+int ZvVideoElement::getHeight() const { return m_height.load(relaxed); }
+
+void ZvVideoElement::setSize(int width, int height)
+{
+    m_width.store(width, relaxed);
+    m_height.store(height, relaxed);
+}
+
+int ZvVideoElement::getDuration(int index) const
+{
+    return mediaPlayLength(*playSettings(index), totalTime());
+}
+
+bool ZvVideoElement::hasTimeline() const { return true; }
+bool ZvVideoElement::hasAudio() const { return true; }
+
+void ZvVideoElement::applyPlayModeRule(int mode, int &playMode, int &modeEnd) const
+{
+    applyMediaPlayModeRule(mode, playMode, modeEnd);
+}
+
+void ZvVideoElement::applyModeEndRule(int endMode, int &playMode, int &modeEnd) const
+{
+    applyMediaModeEndRule(endMode, playMode, modeEnd);
+}
+
+std::wstring ZvVideoElement::getDurationText() const { return durationText(totalTime()); }
+bool ZvVideoElement::containsVideo() const { return true; }
+bool ZvVideoElement::canOpenFolder() const { return true; }
+int ZvVideoElement::getChannelCount() const { return m_channelCount.load(relaxed); }

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "element/zvelement.h"
+
+#include <atomic>
+
+// A video file (type 5); the capture (22) and stream (25) elements derive from it.
+class ZvVideoElement : public ZvElement
+{
+public:
+    ZvVideoElement(const boost::property_tree::wptree &node, int type);
+    ZvVideoElement(const std::wstring &path, int width, int height, int type);
+    explicit ZvVideoElement(const std::shared_ptr<ZvVideoElement> &other);
+
+    void save(boost::property_tree::wptree &node) const override;
+    void init() override;
+    ModeOptions getModeOptions() const override;
+    int getWidth() const override;
+    int getHeight() const override;
+    int getDuration(int index) const override;
+    bool hasTimeline() const override;
+    bool hasAudio() const override;
+    void applyPlayModeRule(int mode, int &playMode, int &modeEnd) const override;
+    void applyModeEndRule(int endMode, int &playMode, int &modeEnd) const override;
+    std::wstring getDurationText() const override;
+    bool containsVideo() const override;
+    bool canOpenFolder() const override;
+    int getChannelCount() const override;
+
+    void setSize(int width, int height);
+    int totalTime() const { return m_totalTime.load(std::memory_order_relaxed); }
+    void setTotalTime(int ms) { m_totalTime.store(ms, std::memory_order_relaxed); }
+    double frameRate() const { return m_frameRate.load(std::memory_order_relaxed); }
+    void setFrameRate(double fps) { m_frameRate.store(fps, std::memory_order_relaxed); }
+    void setChannelCount(int count) { m_channelCount.store(count, std::memory_order_relaxed); }
+
+private:
+    std::atomic<int> m_width{0};
+    std::atomic<int> m_height{0};
+    std::atomic<int> m_totalTime{60000};
+    std::atomic<double> m_frameRate{60.0};
+    std::atomic<int> m_channelCount{2};
+};

@@ -1,0 +1,5 @@
+#include "scene/zvevent.h"
+
+ZvEvent::~ZvEvent() = default;
+
+void ZvEvent::apply() {}
