@@ -74,8 +74,7 @@ ZvD3DResource::~ZvD3DResource()
     if (current) {
         // Vertex arrays and framebuffers belong to this context alone.
         if (m_vao) m_context->glDeleteVertexArrays(1, &m_vao);
-        if (m_fboColor) m_context->glDeleteFramebuffers(1, &m_fboColor);
-        if (m_fboDepthStencil) m_context->glDeleteFramebuffers(1, &m_fboDepthStencil);
+        if (m_fbo) m_context->glDeleteFramebuffers(1, &m_fbo);
     }
     for (const auto &entry : m_programs) garbage.release(ZvGLGarbage::Program, entry.second);
     garbage.release(ZvGLGarbage::Buffer, m_targetUbo);
@@ -256,7 +255,9 @@ bool ZvD3DResource::createStates()
     const auto makeSampler = [gl](GLuint &sampler, GLenum addressing) {
         if (sampler) gl->glDeleteSamplers(1, &sampler);
         gl->glGenSamplers(1, &sampler);
-        gl->glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        // Linear in both directions and between mip levels; textures have one level, so
+        // plain linear minification gives the same picture without the level search.
+        gl->glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         gl->glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         gl->glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GLint(addressing));
         gl->glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GLint(addressing));
@@ -298,16 +299,15 @@ bool ZvD3DResource::rebuildFramebuffers()
     m_framebuffersDirty = false;
     ZvSharedHandle handle = m_targetTexture ? m_targetTexture->sharedHandle() : ZvSharedHandle();
     if (!handle) return false;
-    if (!m_fboColor) gl->glGenFramebuffers(1, &m_fboColor);
-    if (!m_fboDepthStencil) gl->glGenFramebuffers(1, &m_fboDepthStencil);
-    gl->glBindFramebuffer(GL_FRAMEBUFFER, m_fboColor);
-    gl->glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, handle->plane(0), 0);
-    const bool colourComplete = gl->glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    gl->glBindFramebuffer(GL_FRAMEBUFFER, m_fboDepthStencil);
+    // One framebuffer with the depth-stencil buffer attached when there is one. Without
+    // bindRenderTarget the stencil test stays off, which is all that "the target alone"
+    // changes (depth is never tested), so the target is never switched within a frame.
+    if (!m_fbo) gl->glGenFramebuffers(1, &m_fbo);
+    gl->glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
     gl->glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, handle->plane(0), 0);
     gl->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_depthStencil);
-    gl->glBindFramebuffer(GL_FRAMEBUFFER, m_device->defaultFramebufferObject());
-    return colourComplete;
+    const bool complete = gl->glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    return complete;
 }
 
 bool ZvD3DResource::setRenderTargetTexture(const std::shared_ptr<ZvD3DTexture> &texture)
@@ -344,8 +344,7 @@ void ZvD3DResource::bindTarget(bool withDepthStencil)
     QOpenGLFunctions_3_3_Core *gl = m_context;
     if (m_targetTexture) {
         if (m_framebuffersDirty) rebuildFramebuffers();
-        gl->glBindFramebuffer(GL_FRAMEBUFFER,
-                              withDepthStencil && m_depthStencil ? m_fboDepthStencil : m_fboColor);
+        gl->glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
         m_targetHeight = m_targetTexture->height();
         m_targetFlipped = true;
     } else {
@@ -395,17 +394,16 @@ void ZvD3DResource::beginFrame(uint32_t colour, int samplerMode)
     gl->glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     gl->glClearColor(float(colour >> 16 & 0xFF) / 256.0f, float((colour >> 8) & 0xFF) / 256.0f,
                      float(colour & 0xFF) / 256.0f, 1.0f);
+    bindTarget(false);
+    GLbitfield clear = GL_COLOR_BUFFER_BIT;
     if (hasDepthStencil()) {
-        bindTarget(true);
-        gl->glDisable(GL_STENCIL_TEST);
         gl->glStencilMask(0xFF);
         gl->glDepthMask(GL_TRUE);
         gl->glClearDepth(1.0);
         gl->glClearStencil(0);
-        gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        clear |= GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
     }
-    bindTarget(false);
-    if (!hasDepthStencil()) gl->glClear(GL_COLOR_BUFFER_BIT);
+    gl->glClear(clear);
     gl->glDisable(GL_CULL_FACE);
     gl->glDisable(GL_DEPTH_TEST);
     setSampler(samplerMode);

@@ -158,9 +158,8 @@ private:
     bool m_created = false;
     int m_mode = ZV_DEVICE_WINDOW;
 
-    // framebuffers of a texture target: colour only, colour with depth-stencil
-    GLuint m_fboColor = 0;
-    GLuint m_fboDepthStencil = 0;
+    // framebuffer of a texture target
+    GLuint m_fbo = 0;
     bool m_framebuffersDirty = true;
     int m_targetHeight = 0;
     bool m_targetFlipped = false;

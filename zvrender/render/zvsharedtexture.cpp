@@ -97,6 +97,15 @@ void ZvSharedTexture::markWritten(QOpenGLFunctions_3_3_Core *gl)
 void ZvSharedTexture::waitWritten(QOpenGLFunctions_3_3_Core *gl)
 {
     std::lock_guard<std::mutex> lock(m_fenceMutex);
-    if (m_writeFence) gl->glWaitSync(m_writeFence, 0, GL_TIMEOUT_IGNORED);
+    if (!m_writeFence) return;
+    // A write that has completed needs no more waiting by anyone.
+    GLint status = GL_UNSIGNALED;
+    gl->glGetSynciv(m_writeFence, GL_SYNC_STATUS, 1, nullptr, &status);
+    if (status == GL_SIGNALED) {
+        gl->glDeleteSync(m_writeFence);
+        m_writeFence = nullptr;
+        return;
+    }
+    gl->glWaitSync(m_writeFence, 0, GL_TIMEOUT_IGNORED);
 }
 
