@@ -28,6 +28,8 @@
 #include <memory>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 const QString kUser = QStringLiteral("admin");
@@ -51,6 +53,17 @@ double residentMiB(qint64 pid)
     for (const QByteArray &line : status.readAll().split('\n'))
         if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
     return 0;
+}
+
+// Processor time the process has used so far (user and system), in seconds.
+double processorSeconds(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return 0;
+    const QByteArray text = stat.readAll();
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13) return 0;
+    return (fields[11].toDouble() + fields[12].toDouble()) / double(sysconf(_SC_CLK_TCK));
 }
 
 bool startServer()
@@ -242,6 +255,7 @@ void BM_SustainedRelayToTenClients(benchmark::State &state)
 
     const qint64 pid = server->processId();
     double rssAfterWarmUp = 0;
+    const double cpuBefore = processorSeconds(pid);
     long sent = 0;
     QElapsedTimer timer;
     for (auto _ : state) {
@@ -267,6 +281,8 @@ void BM_SustainedRelayToTenClients(benchmark::State &state)
         state.counters["out_of_order"] = double(disorder);
         state.counters["server_rss_MiB_at_1s"] = rssAfterWarmUp;
         state.counters["server_rss_MiB_at_end"] = residentMiB(pid);
+        // Load-independent cost: server processor time per relayed command.
+        state.counters["server_cpu_us_per_command"] = (processorSeconds(pid) - cpuBefore) * 1e6 / double(sent);
     }
     for (auto &r : receivers) {
         r->quit();

@@ -62,7 +62,7 @@ bool ZvCommandClient::init(const QString &clientId, const QString &url)
     worker->setClient(client);
     client->startThread();
     client->setMessageCallback([this](const QJsonObject &message) {
-        QMetaObject::invokeMethod(this, "onClientMessage", Qt::QueuedConnection, Q_ARG(QJsonObject, message));
+        QMetaObject::invokeMethod(this, [this, message] { onClientMessage(message); }, Qt::QueuedConnection);
     });
     client->setReadyCallback([worker] { worker->wake(); });
     client->setAutoReconnect(true, 5000);

@@ -32,7 +32,6 @@ void shutdownCommandServer()
 
 ZvCommandServer::ZvCommandServer() : m_worker(new WorkerThread(this))
 {
-    qRegisterMetaType<QHostAddress>("QHostAddress");
     qAddPostRoutine(shutdownCommandServer);
 }
 
@@ -189,8 +188,9 @@ void ZvCommandServer::WorkerThread::setupServer(quint16 port)
     m_server->startThread();
     ZvCommandServer *owner = m_owner;
     m_server->setMessageHandler([owner](const QString &clientId, const QJsonObject &message, const QHostAddress &peer) {
-        QMetaObject::invokeMethod(owner, "onServerMessage", Qt::QueuedConnection, Q_ARG(QString, clientId),
-                                  Q_ARG(QJsonObject, message), Q_ARG(QHostAddress, peer));
+        QMetaObject::invokeMethod(
+            owner, [owner, clientId, message, peer] { owner->onServerMessage(clientId, message, peer); },
+            Qt::QueuedConnection);
     });
     connect(m_server, &ZvWebsocketServer::clientConnected, m_owner, &ZvCommandServer::clientConnected);
     connect(m_server, &ZvWebsocketServer::clientDisconnected, m_owner, &ZvCommandServer::clientDisconnected);

@@ -104,11 +104,13 @@ int ZvWebsocketClient::writeMessages(const QList<QJsonObject> &messages)
     QMetaObject::invokeMethod(
         this,
         [this, &messages] {
+            // One flush for the batch: every frame is on its way when the call returns.
             int n = 0;
             for (const QJsonObject &message : messages) {
-                if (!m_sessionReady || !writeFrame(message)) break;
+                if (!m_sessionReady || !writeFrame(message, false)) break;
                 ++n;
             }
+            if (n > 0) m_socket->flush();
             return n;
         },
         Qt::BlockingQueuedConnection, &written);
@@ -159,13 +161,13 @@ void ZvWebsocketClient::handleDisconnect()
         m_socket->close(QWebSocketProtocol::CloseCodeNormal, QString());
 }
 
-bool ZvWebsocketClient::writeFrame(const QJsonObject &message)
+bool ZvWebsocketClient::writeFrame(const QJsonObject &message, bool flush)
 {
     if (m_socket->state() != QAbstractSocket::ConnectedState) return false;
     QJsonObject copy = message;
     copy.insert(QStringLiteral("clientId"), m_clientId);
     const qint64 sent = m_socket->sendTextMessage(compactJsonText(copy));
-    m_socket->flush();
+    if (flush) m_socket->flush();
     return sent > 0;
 }
 

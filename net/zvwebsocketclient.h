@@ -80,7 +80,7 @@ private:
     void createSocket();
     void applyTlsConfiguration();
     void sendHandshake();
-    bool writeFrame(const QJsonObject &message);
+    bool writeFrame(const QJsonObject &message, bool flush = true);
     void handleHandshakeResponse(const QJsonObject &response);
     void startReconnectTimer();
     void shutdownInThread();

@@ -341,8 +341,10 @@ void ZvWebsocketServer::handleBroadcast(const QJsonObject &message, const QStrin
         if (it.key() == excludedId || !loggedIn.contains(it.key())) continue;
         QWebSocket *connection = it.value();
         if (!connection->isValid()) continue;
+        // No flush: the socket writes at the end of this pass of the event loop, together
+        // with the notices queued behind this one, one system call per client instead of
+        // one per notice.
         connection->sendTextMessage(text);
-        connection->flush();
     }
 }
 

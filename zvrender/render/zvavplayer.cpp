@@ -301,6 +301,12 @@ ZvAVPlayer::State ZvAVPlayer::state() const
     return m_state;
 }
 
+ZvAVPlayer::State ZvAVPlayer::requestedState() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_target;
+}
+
 uint32_t ZvAVPlayer::mediaStatus() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);

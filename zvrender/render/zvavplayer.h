@@ -77,6 +77,9 @@ public:
 
     void set(State state);
     State state() const;
+    // The state last asked for and not given up (a medium still loading has been asked
+    // to play, but is not playing yet).
+    State requestedState() const;
     uint32_t mediaStatus() const;
     // Waits until the state is reached, or until the request for it is given up (a medium
     // that fails to load, another request): true when reached. timeoutMs -1: no limit.

@@ -1,0 +1,150 @@
+#include "projecttestsupport.h"
+
+#include "zvrender/element/collectionregistry.h"
+#include "zvrender/element/projectfolder.h"
+#include "zvrender/element/zvelementmanager.h"
+#include "zvrender/foundation/canvasselectors.h"
+#include "zvrender/foundation/enginehooks.h"
+#include "zvrender/foundation/settingsstore.h"
+#include "zvrender/foundation/statictables.h"
+#include "zvrender/foundation/workspacefolders.h"
+#include "zvrender/foundation/xmlfile.h"
+#include "zvrender/project/zvscheme.h"
+#include "zvrender/scene/zvevent.h"
+
+#include <boost/property_tree/xml_parser.hpp>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+
+#include <future>
+#include <sstream>
+
+namespace projecttest {
+
+const wchar_t *const kSoundMapGuid = L"7a1f3c52-9e04-4b6d-8f21-3c5d7e9a0b14";
+
+void ProjectTest::SetUp()
+{
+    QDir().mkpath(tmp.filePath("bin"));
+    InitWorkspaceFolders(tmp.widePath("bin/"), root());
+    installEngineHooks();
+    engineLanguage = 1;
+    setCurrentCanvasType(0);
+    const auto maps = settingsInstance().soundChannelMaps();
+    ASSERT_FALSE(maps.empty());
+    maps.front()->setGuid(kSoundMapGuid);
+    setCurScheme(nullptr);
+    projectFolder.clear();
+    ZvElementManager::GetInstance().m_Collections.clear();
+    CollectionRegistry::instance().clear();
+}
+
+void ProjectTest::TearDown()
+{
+    setCurScheme(nullptr);
+    ZvElementManager::GetInstance().m_Collections.clear();
+    CollectionRegistry::instance().clear();
+}
+
+std::wstring ProjectTest::root() const
+{
+    return tmp.widePath("root/");
+}
+
+QString ProjectTest::rootFile(const QString &relative) const
+{
+    return tmp.filePath("root/" + relative);
+}
+
+QString dataFile(const QString &name)
+{
+    // ctest names the source tree; otherwise this file sits beside the data folder.
+    const QByteArray source = qgetenv("VELAMOR_SOURCE_DIR");
+    if (!source.isEmpty()) return QString::fromLocal8Bit(source) + "/tests/zvrender/project/data/" + name;
+    return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + "/data/" + name;
+}
+
+std::shared_ptr<ZvScheme> readFixture(const QString &name)
+{
+    boost::property_tree::wptree tree;
+    if (!readXmlUtf8(dataFile(name).toStdWString(), tree)) {
+        ADD_FAILURE() << "fixture not readable: " << name.toStdString();
+        return nullptr;
+    }
+    return std::make_shared<ZvScheme>(tree);
+}
+
+QByteArray writtenBytes(const ZvScheme &scheme)
+{
+    boost::property_tree::wptree tree;
+    scheme.toPtree(tree);
+    std::wostringstream out;
+    boost::property_tree::write_xml(out, tree,
+                                    boost::property_tree::xml_writer_make_settings<std::wstring>(L'\t', 1, L"utf-8"));
+    return QString::fromStdWString(out.str()).toUtf8();
+}
+
+bool writePicture(const QString &path, unsigned int argb)
+{
+    QImage image(64, 48, QImage::Format_ARGB32);
+    image.fill(argb);
+    return image.save(path);
+}
+
+std::wstring wide(const QString &text)
+{
+    return text.toStdWString();
+}
+
+QString debugLogText(const std::wstring &dataRoot)
+{
+    QString text;
+    const QDir logs(QString::fromStdWString(dataRoot) + "log");
+    for (const QString &name : logs.entryList({"Debug_*.txt"}, QDir::Files, QDir::Name))
+        text += QString::fromUtf8(testenv::readFile(logs.filePath(name)));
+    return text;
+}
+
+RecordingElement::RecordingElement(const std::wstring &path, int type) : ZvElement(type, path) {}
+
+void RecordingElement::stop(int index, bool rewind, bool release)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_calls.push_back("stop " + std::to_string(index) + " " + std::to_string(rewind) + " " + std::to_string(release));
+}
+
+void RecordingElement::setVolume(int index, int volume, int)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_calls.push_back("volume " + std::to_string(index) + " " + std::to_string(volume));
+}
+
+namespace {
+
+class FlushEvent : public ZvEvent
+{
+public:
+    FlushEvent() : ZvEvent(kElementCategory, -1) {}
+    void apply() override { done.set_value(); }
+    std::promise<void> done;
+};
+
+} // namespace
+
+void RecordingElement::flush()
+{
+    auto event = std::make_shared<FlushEvent>();
+    std::future<void> done = event->done.get_future();
+    postEvent(event);
+    done.wait();
+}
+
+std::vector<std::string> RecordingElement::calls() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_calls;
+}
+
+} // namespace projecttest
