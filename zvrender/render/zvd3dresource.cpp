@@ -302,11 +302,15 @@ bool ZvD3DResource::rebuildFramebuffers()
     // One framebuffer with the depth-stencil buffer attached when there is one. Without
     // bindRenderTarget the stencil test stays off, which is all that "the target alone"
     // changes (depth is never tested), so the target is never switched within a frame.
+    // The target in use stays bound until the next beginFrame or bindRenderTarget.
+    GLint previous = 0;
+    gl->glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     if (!m_fbo) gl->glGenFramebuffers(1, &m_fbo);
     gl->glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
     gl->glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, handle->plane(0), 0);
     gl->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_depthStencil);
     const bool complete = gl->glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    gl->glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
     return complete;
 }
 
