@@ -58,6 +58,15 @@ int channelCount(const AVCodecParameters *par)
     return 0;
 }
 
+// Media files are read as local files: a path from a project cannot make the libraries
+// fetch a URL or read through another protocol.
+AVDictionary *localFileOnly()
+{
+    AVDictionary *options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", "file,pipe", 0);
+    return options;
+}
+
 struct InputCloser
 {
     AVFormatContext *context;
@@ -79,7 +88,10 @@ int probeVideoStream(const char *pathUtf8, VideoProbeInfo *info)
 
     AVFormatContext *context = avformat_alloc_context();
     if (!context) return -1;
-    if (avformat_open_input(&context, pathUtf8, nullptr, nullptr) < 0) {
+    AVDictionary *options = localFileOnly();
+    const int opened = avformat_open_input(&context, pathUtf8, nullptr, &options);
+    av_dict_free(&options);
+    if (opened < 0) {
         std::fprintf(stderr, "Cannot open input file: %s\n", pathUtf8);
         return -1; // a failed open frees the context
     }
@@ -130,7 +142,10 @@ bool probeAudioChannels(const char *pathUtf8, int64_t *durationMs, int *channels
     *channels = 0;
 
     AVFormatContext *context = nullptr;
-    if (avformat_open_input(&context, pathUtf8, nullptr, nullptr) < 0) return false;
+    AVDictionary *options = localFileOnly();
+    const int opened = avformat_open_input(&context, pathUtf8, nullptr, &options);
+    av_dict_free(&options);
+    if (opened < 0) return false;
     InputCloser closer{context};
     if (avformat_find_stream_info(context, nullptr) < 0) return false;
     const AVStream *audio = nullptr;
