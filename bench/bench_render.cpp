@@ -2,7 +2,8 @@
 // - one 1920 x 1080 frame of 16 zones, each a 1920 x 1080 texture with colour adjustment,
 //   drawn and finished (glFinish);
 // - 1080p BGRA texture uploads.
-// The ratios (layer / plain) are printed at the end; the goal is at most 1.2.
+// The ratios (layer / plain, medians of interleaved repetitions) are printed at the end;
+// the goal is at most 1.2.
 // Needs an X server with OpenGL 3.3 (for example xvfb-run with Mesa).
 #include "render/zvd3ddata.h"
 #include "render/zvd3dtexture.h"
@@ -293,7 +294,16 @@ int main(int argc, char **argv)
 {
     QGuiApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    // Layer and plain runs interleaved and repeated, so that a change of machine load
+    // between them does not decide the ratio; flags given on the command line win.
+    std::vector<char *> args{argv[0]};
+    char repetitions[] = "--benchmark_repetitions=5";
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    char aggregates[] = "--benchmark_report_aggregates_only=true";
+    args.insert(args.end(), {repetitions, interleave, aggregates});
+    args.insert(args.end(), argv + 1, argv + argc);
+    int count = int(args.size());
+    benchmark::Initialize(&count, args.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto ratio = [&](const char *layer, const char *plain) {
