@@ -8,7 +8,6 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
-#include <QMutexLocker>
 #include <QtDebug>
 
 #include <exception>
@@ -40,7 +39,7 @@ ZvCommandClient::~ZvCommandClient()
 
 void ZvCommandClient::shutdown()
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     WorkerThread *worker = m_worker.exchange(nullptr);
     if (!worker) return;
     worker->requestStop();
@@ -50,7 +49,7 @@ void ZvCommandClient::shutdown()
 
 bool ZvCommandClient::init(const QString &clientId, const QString &url)
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     WorkerThread *worker = m_worker;
     if (m_initialized || !worker) {
         qWarning() << "ZvCommandClient already initialized";
@@ -135,27 +134,27 @@ ZvCommandClient::WorkerThread::~WorkerThread()
 
 void ZvCommandClient::WorkerThread::enqueue(const QJsonObject &command)
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     m_queue.append(decorateCommand(command));
-    m_condition.wakeAll();
+    m_condition.notify_all();
 }
 
 void ZvCommandClient::WorkerThread::requestStop()
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     m_stopRequested = true;
-    m_condition.wakeAll();
+    m_condition.notify_all();
 }
 
 void ZvCommandClient::WorkerThread::wake()
 {
-    QMutexLocker lock(&m_mutex);
-    m_condition.wakeAll();
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_condition.notify_all();
 }
 
 int ZvCommandClient::WorkerThread::pendingCount()
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     return m_queue.size();
 }
 
@@ -164,9 +163,9 @@ void ZvCommandClient::WorkerThread::run()
     m_running = true;
     for (;;) {
         processQueue();
-        QMutexLocker lock(&m_mutex);
+        std::unique_lock<std::mutex> lock(m_mutex);
         if (m_stopRequested) break;
-        if (m_queue.isEmpty() || !m_client || !m_client->isSessionReady()) m_condition.wait(&m_mutex, kWaitMs);
+        if (m_queue.isEmpty() || !m_client || !m_client->isSessionReady()) m_condition.wait_for(lock, std::chrono::milliseconds(kWaitMs));
         if (m_stopRequested) break;
     }
     m_running = false;
@@ -174,7 +173,7 @@ void ZvCommandClient::WorkerThread::run()
 
 void ZvCommandClient::WorkerThread::processQueue()
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     while (!m_queue.isEmpty() && m_client && m_client->isSessionReady() && !m_stopRequested) {
         // New commands are only appended meanwhile, so the head stays where it is.
         const QList<QJsonObject> batch = m_queue.mid(0, kBatch);
@@ -187,7 +186,7 @@ void ZvCommandClient::WorkerThread::processQueue()
         }
         for (int i = 0; i < written; ++i)
             qCDebug(commandChannelLog) << "Command sent:" << batch.at(i).value(QStringLiteral("commandId")).toString();
-        lock.relock();
+        lock.lock();
         for (int i = 0; i < written; ++i) m_queue.removeFirst();
         if (written < batch.size()) break; // the session ended; wait for the next one
     }

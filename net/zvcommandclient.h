@@ -2,13 +2,13 @@
 
 #include <QJsonObject>
 #include <QList>
-#include <QMutex>
 #include <QObject>
 #include <QString>
 #include <QThread>
-#include <QWaitCondition>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 
 class ZvWebsocketClient;
@@ -56,8 +56,8 @@ public:
         ZvCommandClient *m_owner;
         ZvWebsocketClient *m_client = nullptr;
         QList<QJsonObject> m_queue;
-        QMutex m_mutex;
-        QWaitCondition m_condition;
+        std::mutex m_mutex;
+        std::condition_variable m_condition;
         std::atomic<bool> m_running{false};
         bool m_stopRequested = false;
         static constexpr unsigned long kWaitMs = 100;
@@ -82,6 +82,6 @@ private:
     ZvCommandClient();
 
     std::atomic<WorkerThread *> m_worker;
-    QMutex m_mutex;
+    std::mutex m_mutex;
     std::atomic<bool> m_initialized{false};
 };

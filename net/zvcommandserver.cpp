@@ -10,7 +10,6 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
-#include <QMutexLocker>
 #include <QtDebug>
 
 #include <exception>
@@ -42,7 +41,7 @@ ZvCommandServer::~ZvCommandServer()
 
 void ZvCommandServer::shutdown()
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     WorkerThread *worker = m_worker.exchange(nullptr);
     if (!worker) return;
     worker->requestStop();
@@ -64,7 +63,7 @@ void ZvCommandServer::setListenAddress(const QHostAddress &address)
 
 bool ZvCommandServer::init(quint16 port)
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     if (m_initialized || !m_worker) {
         qWarning() << "ZvCommandServer already initialized";
         return true;
@@ -200,24 +199,24 @@ void ZvCommandServer::WorkerThread::setupServer(quint16 port)
         else
             qCritical() << "Failed to start command server on port" << port;
         // Responses that waited for the listener can go now.
-        QMutexLocker lock(&m_mutex);
-        m_condition.wakeAll();
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_condition.notify_all();
     }, Qt::DirectConnection);
     m_server->start();
 }
 
 void ZvCommandServer::WorkerThread::enqueue(const QString &clientId, const QJsonObject &message)
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     m_queue.append({clientId, decorateResponse(message)});
-    m_condition.wakeAll();
+    m_condition.notify_all();
 }
 
 void ZvCommandServer::WorkerThread::requestStop()
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     m_stopRequested = true;
-    m_condition.wakeAll();
+    m_condition.notify_all();
 }
 
 void ZvCommandServer::WorkerThread::run()
@@ -225,9 +224,9 @@ void ZvCommandServer::WorkerThread::run()
     m_running = true;
     for (;;) {
         processQueue();
-        QMutexLocker lock(&m_mutex);
+        std::unique_lock<std::mutex> lock(m_mutex);
         if (m_stopRequested) break;
-        if (m_queue.isEmpty() || !m_server || !m_server->isRunning()) m_condition.wait(&m_mutex, kWaitMs);
+        if (m_queue.isEmpty() || !m_server || !m_server->isRunning()) m_condition.wait_for(lock, std::chrono::milliseconds(kWaitMs));
         if (m_stopRequested) break;
     }
     m_running = false;
@@ -235,7 +234,7 @@ void ZvCommandServer::WorkerThread::run()
 
 void ZvCommandServer::WorkerThread::processQueue()
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     while (!m_queue.isEmpty() && m_server && m_server->isRunning() && !m_stopRequested) {
         const PendingResponse item = m_queue.takeFirst();
         lock.unlock();
@@ -245,6 +244,6 @@ void ZvCommandServer::WorkerThread::processQueue()
         } catch (const std::exception &e) {
             qWarning() << "Failed to send response to" << item.clientId << ":" << e.what();
         }
-        lock.relock();
+        lock.lock();
     }
 }

@@ -5,13 +5,13 @@
 #include <QHostAddress>
 #include <QJsonObject>
 #include <QList>
-#include <QMutex>
 #include <QObject>
 #include <QString>
 #include <QThread>
-#include <QWaitCondition>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 
 class ZvWebsocketServer;
@@ -75,8 +75,8 @@ public:
         ZvCommandServer *m_owner;
         ZvWebsocketServer *m_server = nullptr;
         QList<PendingResponse> m_queue;
-        QMutex m_mutex;
-        QWaitCondition m_condition;
+        std::mutex m_mutex;
+        std::condition_variable m_condition;
         std::atomic<bool> m_running{false};
         bool m_stopRequested = false;
         quint16 m_port = 0;
@@ -97,7 +97,7 @@ private:
 
     ZvWebSocketParseServer m_parseServer;
     std::atomic<WorkerThread *> m_worker;
-    QMutex m_mutex;
+    std::mutex m_mutex;
     std::atomic<bool> m_initialized{false};
     QString m_certificatePath;
     QString m_keyPath;

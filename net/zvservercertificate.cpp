@@ -5,8 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMutex>
-#include <QMutexLocker>
 
 #include <openssl/bio.h>
 #include <openssl/evp.h>
@@ -22,12 +20,13 @@
 
 #include <cstdio>
 #include <memory>
+#include <mutex>
 
 namespace {
 
 struct Configured
 {
-    QMutex mutex;
+    std::mutex mutex;
     QString certificate;
     QString key;
 };
@@ -108,7 +107,7 @@ bool writeAtomically(const QString &path, const QByteArray &bytes, mode_t mode, 
 void ZvServerCertificate::configure(const QString &certificatePath, const QString &keyPath)
 {
     Configured &c = configured();
-    QMutexLocker lock(&c.mutex);
+    std::lock_guard<std::mutex> lock(c.mutex);
     c.certificate = certificatePath;
     c.key = keyPath;
 }
@@ -116,21 +115,21 @@ void ZvServerCertificate::configure(const QString &certificatePath, const QStrin
 bool ZvServerCertificate::isConfigured()
 {
     Configured &c = configured();
-    QMutexLocker lock(&c.mutex);
+    std::lock_guard<std::mutex> lock(c.mutex);
     return !c.certificate.isEmpty() && !c.key.isEmpty();
 }
 
 QString ZvServerCertificate::certificatePath()
 {
     Configured &c = configured();
-    QMutexLocker lock(&c.mutex);
+    std::lock_guard<std::mutex> lock(c.mutex);
     return !c.certificate.isEmpty() && !c.key.isEmpty() ? c.certificate : installationFolder() + QStringLiteral("vlserver.crt");
 }
 
 QString ZvServerCertificate::keyPath()
 {
     Configured &c = configured();
-    QMutexLocker lock(&c.mutex);
+    std::lock_guard<std::mutex> lock(c.mutex);
     return !c.certificate.isEmpty() && !c.key.isEmpty() ? c.key : installationFolder() + QStringLiteral("vlserver.key");
 }
 

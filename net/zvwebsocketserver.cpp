@@ -111,13 +111,13 @@ bool ZvWebsocketServer::isRunning() const
 
 void ZvWebsocketServer::addAuthenticated(const QString &clientId)
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     m_authenticated.insert(clientId);
 }
 
 bool ZvWebsocketServer::isAuthenticated(const QString &clientId) const
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     return m_authenticated.contains(clientId);
 }
 
@@ -297,7 +297,7 @@ void ZvWebsocketServer::handleHandshake(const QString &clientId, const QJsonObje
     const QString earlier = m_clientIds.value(connection);
     if (!earlier.isNull()) {
         m_clients.remove(earlier);
-        QMutexLocker lock(&m_mutex);
+        std::unique_lock<std::mutex> lock(m_mutex);
         m_authenticated.remove(earlier);
     }
     m_clients.insert(clientId, connection);
@@ -309,7 +309,7 @@ void ZvWebsocketServer::handleHandshake(const QString &clientId, const QJsonObje
 
 bool ZvWebsocketServer::mayReceive(const QString &clientId) const
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     return m_authenticated.contains(clientId);
 }
 
@@ -334,7 +334,7 @@ void ZvWebsocketServer::handleBroadcast(const QJsonObject &message, const QStrin
     const QString text = compactJsonText(message);
     QSet<QString> loggedIn;
     {
-        QMutexLocker lock(&m_mutex);
+        std::unique_lock<std::mutex> lock(m_mutex);
         loggedIn = m_authenticated;
     }
     for (auto it = m_clients.cbegin(); it != m_clients.cend(); ++it) {
@@ -355,7 +355,7 @@ void ZvWebsocketServer::unregister(QWebSocket *connection, const QString &client
         emit clientDisconnected(clientId);
     }
     m_clientIds.remove(connection);
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     if (!clientId.isEmpty() && !m_clients.contains(clientId)) m_authenticated.remove(clientId);
 }
 
@@ -430,7 +430,7 @@ void ZvWebsocketServer::handleStop()
     m_clients.clear();
     m_clientIds.clear();
     {
-        QMutexLocker lock(&m_mutex);
+        std::unique_lock<std::mutex> lock(m_mutex);
         m_authenticated.clear();
     }
     // Connections that never hand-shook go as well.

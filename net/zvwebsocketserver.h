@@ -5,7 +5,6 @@
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
-#include <QMutex>
 #include <QObject>
 #include <QSet>
 #include <QSslError>
@@ -13,6 +12,7 @@
 
 #include <atomic>
 #include <functional>
+#include <mutex>
 
 class QThread;
 class QTimer;
@@ -93,7 +93,7 @@ private:
     void shutdownInThread();
     bool mayReceive(const QString &clientId) const;
 
-    mutable QMutex m_mutex;                 // guards m_authenticated
+    mutable std::mutex m_mutex;                 // guards m_authenticated
     QSet<QString> m_authenticated;
     QWebSocketServer *m_webSocketServer = nullptr;
     std::atomic<quint16> m_port;

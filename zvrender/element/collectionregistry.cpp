@@ -3,6 +3,8 @@
 #include "element/zvcollectionelement.h"
 #include "foundation/guid.h"
 #include "foundation/statictables.h"
+#include "project/zvscheme.h"
+#include "scene/zvscence.h"
 
 #include <QDebug>
 #include <QString>
@@ -41,11 +43,10 @@ CollectionRegistry::CollectionPtr CollectionRegistry::findByGuid(const std::wstr
     return nullptr;
 }
 
-// The open project's usage lookup plugs in here: until the project document exists no
-// project is open, and nothing uses a play list.
-bool CollectionRegistry::isUsedByOpenProject(const std::shared_ptr<ZvElement> &) const
+bool CollectionRegistry::isUsedByOpenProject(const std::shared_ptr<ZvElement> &collection) const
 {
-    return false;
+    const std::shared_ptr<ZvScheme> scheme = getCurScheme();
+    return scheme && !scheme->findElementUsage(collection, std::wstring(), std::wstring()).empty();
 }
 
 int CollectionRegistry::removeCollection(const std::shared_ptr<ZvElement> &collection)
@@ -133,9 +134,10 @@ std::wstring defaultPlaylistName()
     return prefix + std::to_wstring(limit); // not reached: there are fewer lists than candidates
 }
 
-// The open project's scenes plug in here: until the project document exists no scene
-// is on a canvas, and every element is free.
-bool isElementFreeInCurrentScenes(const std::shared_ptr<ZvElement> &)
+bool isElementFreeInCurrentScenes(const std::shared_ptr<ZvElement> &element)
 {
-    return true;
+    const std::shared_ptr<ZvScheme> scheme = getCurScheme();
+    if (!scheme) return true;
+    return scheme->getRealScence()->findZonesOfElement(element).empty() &&
+           scheme->getPreScence()->findZonesOfElement(element).empty();
 }

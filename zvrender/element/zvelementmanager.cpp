@@ -7,6 +7,7 @@
 #include "foundation/stringconversion.h"
 #include "foundation/workspacefolders.h"
 #include "foundation/xmlfile.h"
+#include "project/zvscheme.h"
 
 #include <QDebug>
 #include <QString>
@@ -188,11 +189,10 @@ int ZvElementManager::addLibraryPaths(const std::vector<std::wstring> &paths,
     return 0;
 }
 
-// The open project's usage lookup plugs in here: until the project document exists no
-// project is open, and nothing uses an element.
-bool ZvElementManager::isUsedByOpenProject(const std::shared_ptr<ZvElement> &) const
+bool ZvElementManager::isUsedByOpenProject(const std::shared_ptr<ZvElement> &element) const
 {
-    return false;
+    const std::shared_ptr<ZvScheme> scheme = getCurScheme();
+    return scheme && !scheme->findElementUsage(element, std::wstring(), std::wstring()).empty();
 }
 
 bool ZvElementManager::isElementRemovable(const std::shared_ptr<ZvElement> &element) const

@@ -3,6 +3,7 @@
 #include "foundation/guid.h"
 #include "foundation/settingsstore.h"
 #include "foundation/workspacefolders.h"
+#include "render/zvplayervolume.h"
 #include "scene/zvcanvas.h"
 #include "scene/zvdisplay.h"
 #include "scene/zvscence.h"
@@ -17,7 +18,7 @@ constexpr const wchar_t *kFirstGroupName = L"主kv";
 std::shared_ptr<ZvScheme> currentScheme; // std::atomic_load/store
 
 // The scene model, the settings store and the players find the current project through
-// these, installed with the first project that becomes current.
+// these, installed with the first project that becomes current (or made empty).
 void installProjectSources()
 {
     static std::once_flag once;
@@ -26,6 +27,7 @@ void installProjectSources()
             const std::shared_ptr<ZvScheme> scheme = getCurScheme();
             return scheme ? scheme->sceneView(scheme) : nullptr;
         });
+        ZvPlayerVolume::setProjectVolumeSource(projectVolume);
         soundMapsCommittedHook = [] {
             if (const std::shared_ptr<ZvScheme> scheme = getCurScheme())
                 if (const std::shared_ptr<ZvScence> scene = scheme->getRealScence()) scene->refreshSoundMap();

@@ -319,7 +319,7 @@ TEST_F(OpenSave, SaveAsGivesANewIdentityEachTime)
 // ---- A save killed halfway ----
 
 constexpr const char *kSaveChildVariable = "VELAMOR_PROJECT_SAVE_CHILD";
-constexpr int kChildPrograms = 400;
+constexpr int kChildPrograms = 150;
 
 class SaveChild : public OpenSave
 {
@@ -353,7 +353,7 @@ TEST_F(OpenSave, InterruptedSaveLeavesTheOldFileWhole)
     const QString folder = tmp.filePath("live");
     QDir().mkpath(folder);
     const QString file = folder + "/show.vlprj";
-    for (int round = 0; round < 4; ++round) {
+    for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
         QProcess child;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

@@ -5,6 +5,7 @@
 #include "zvrender/foundation/enginehooks.h"
 #include "zvrender/foundation/guid.h"
 #include "zvrender/project/zvscheme.h"
+#include "zvrender/render/zvplayervolume.h"
 #include "zvrender/scene/zvcanvas.h"
 #include "zvrender/scene/zvscence.h"
 
@@ -243,9 +244,11 @@ TEST_F(Programs, ProjectVolumeForThePlayers)
     const long before = countOf(a, "volume 0 -1");
     scheme->setVolume(80);
     EXPECT_EQ(projectVolume(), 80);
+    EXPECT_EQ(ZvPlayerVolume::projectVolume(), 80); // what the players multiply by
     scheme->setSoundOff(true);
     EXPECT_TRUE(scheme->isSoundOff());
     EXPECT_EQ(projectVolume(), 0);
+    EXPECT_EQ(ZvPlayerVolume::projectVolume(), 0);
     a->flush();
     EXPECT_EQ(countOf(a, "volume 0 -1"), before + 2); // both changes re-apply the volumes
     setCurScheme(nullptr);

@@ -2,6 +2,9 @@
 // WebP pictures.
 #include "projecttestsupport.h"
 
+#include "zvrender/element/collectionregistry.h"
+#include "zvrender/element/zvcollectionelement.h"
+#include "zvrender/element/zvelementmanager.h"
 #include "zvrender/project/projectpaths.h"
 #include "zvrender/project/webpimage.h"
 #include "zvrender/project/zvscheme.h"
@@ -69,6 +72,40 @@ TEST_F(Usage, EveryZoneOfTheCanvasesAndEveryProgramOnce)
     auto unused = std::make_shared<RecordingElement>(L"/m/c.png");
     EXPECT_TRUE(scheme.findElementUsage(unused, L"r", L"p").empty());
     EXPECT_TRUE(scheme.findElementUsage(nullptr, L"r", L"p").empty());
+}
+
+TEST_F(Usage, LibraryKeepsWhatTheOpenProjectShows)
+{
+    auto scheme = std::make_shared<ZvScheme>();
+    setCurScheme(scheme);
+    ZvElementManager &library = ZvElementManager::GetInstance();
+    auto onCanvas = std::make_shared<RecordingElement>(L"/m/a.png");
+    auto inProgram = std::make_shared<RecordingElement>(L"/m/b.png");
+    auto unused = std::make_shared<RecordingElement>(L"/m/c.png");
+    for (const auto &e : {onCanvas, inProgram, unused}) library.addLibraryElement(e, nullptr);
+    auto playList = CollectionRegistry::instance().createCollection({std::make_shared<RecordingElement>()}, L"l", L"");
+
+    const std::wstring zone = place(scheme->getRealScence(), onCanvas);
+    scheme->addScenceGroup(L"G");
+    auto program = scheme->copyScence(scheme->getPreScence(), L"p", L"");
+    place(program, inProgram);
+    place(program, playList);
+    scheme->pasteProgram(L"", program, L"G", nullptr, L"");
+
+    EXPECT_FALSE(isElementFreeInCurrentScenes(onCanvas));
+    EXPECT_TRUE(isElementFreeInCurrentScenes(inProgram)); // programs off the canvases do not count here
+    EXPECT_EQ(library.removeLibraryElement(onCanvas, nullptr), -1);
+    EXPECT_EQ(library.removeLibraryElement(inProgram, nullptr), -1);
+    EXPECT_EQ(CollectionRegistry::instance().removeCollection(playList), -1);
+    EXPECT_EQ(library.removeLibraryElement(unused, nullptr), 0);
+
+    scheme->getRealScence()->removeZone(scheme->getRealScence()->findZoneByGuid(zone), false);
+    scheme->removeProgram(program);
+    EXPECT_TRUE(isElementFreeInCurrentScenes(onCanvas));
+    EXPECT_EQ(library.removeLibraryElement(onCanvas, nullptr), 0);
+    EXPECT_EQ(library.removeLibraryElement(inProgram, nullptr), 0);
+    EXPECT_EQ(CollectionRegistry::instance().removeCollection(playList), 0);
+    EXPECT_TRUE(library.m_Collections.empty());
 }
 
 TEST_F(Usage, ProgramThumbnailsAreNamedByAProgramGuidOnly)
