@@ -231,7 +231,7 @@ TEST_F(OpenSave, ReceivedProjectGoesIntoTheDataRootUnderOneFileName)
     EXPECT_TRUE(debugLogText(root()).contains("After constructor - Path: 123"));
 }
 
-TEST_F(OpenSave, DISABLED_SaveWritesTheFileThumbnailAndRecentEntry)
+TEST_F(OpenSave, SaveWritesTheFileThumbnailAndRecentEntry)
 {
     const QString path = placeFixture(tmp.filePath("shows"), "expo.vlprj");
     const auto scheme = ZvScheme::LoadProject(wide(path));

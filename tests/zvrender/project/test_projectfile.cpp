@@ -101,7 +101,7 @@ TEST_F(ProjectFile, FixturesRoundTripByteStable)
 }
 
 // Disabled while the project document is finished: it crashes on the full fixture.
-TEST_F(ProjectFile, DISABLED_FullProjectReadsBackNodeByNode)
+TEST_F(ProjectFile, FullProjectReadsBackNodeByNode)
 {
     const auto original = readFixture("full.vlprj");
     ASSERT_NE(original, nullptr);
@@ -154,7 +154,8 @@ TEST_F(ProjectFile, DISABLED_FullProjectReadsBackNodeByNode)
     EXPECT_EQ(groups.back().name, L"Empty");
     ASSERT_EQ(groups.front().scenes.size(), 2u);
     EXPECT_EQ(groups.front().scenes.back()->getName(), L"Talk & \"Q\"");
-    auto originalGroup = original->getScenceGroups().begin();
+    const auto originalGroups = original->getScenceGroups();
+    auto originalGroup = originalGroups.begin();
     for (const auto &group : groups) {
         ASSERT_EQ(group.scenes.size(), originalGroup->scenes.size());
         auto originalScene = originalGroup->scenes.begin();
