@@ -16,17 +16,6 @@ bool onGuiThread()
     return qGuiApp && QThread::currentThread() == qGuiApp->thread();
 }
 
-// Destroys a surface on the GUI thread.
-void destroySurface(QOffscreenSurface *surface)
-{
-    if (!surface) return;
-    if (onGuiThread() || !qGuiApp) {
-        delete surface;
-        return;
-    }
-    QMetaObject::invokeMethod(qGuiApp, [surface] { delete surface; }, Qt::QueuedConnection);
-}
-
 QOffscreenSurface *makeSurface()
 {
     auto *surface = new QOffscreenSurface;
@@ -49,6 +38,21 @@ void deleteOwnRoot()
 }
 
 } // namespace
+
+struct ZvSurfaceFactory::Request
+{
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+    bool abandoned = false;
+    QOffscreenSurface *surface = nullptr;
+};
+
+ZvSurfaceFactory::ZvSurfaceFactory()
+{
+    // Surfaces given back from other threads after the last event was served.
+    if (QCoreApplication::instance()) qAddPostRoutine(&ZvSurfaceFactory::destroyReleased);
+}
 
 ZvSurfaceFactory &ZvSurfaceFactory::instance()
 {
@@ -75,40 +79,80 @@ QSurfaceFormat ZvSurfaceFactory::surfaceFormat()
 
 std::shared_ptr<QOffscreenSurface> ZvSurfaceFactory::createOffscreenSurface(int timeoutMs)
 {
+    const auto deleter = [](QOffscreenSurface *surface) { ZvSurfaceFactory::instance().release(surface); };
     if (!qGuiApp) {
         qWarning("ZvSurfaceFactory: no GUI application, no surface");
         return {};
     }
-    if (onGuiThread()) return std::shared_ptr<QOffscreenSurface>(makeSurface(), destroySurface);
+    if (onGuiThread()) return std::shared_ptr<QOffscreenSurface>(makeSurface(), deleter);
 
-    struct Request
-    {
-        std::mutex mutex;
-        std::condition_variable done;
-        bool finished = false;
-        bool abandoned = false;
-        QOffscreenSurface *surface = nullptr;
-    };
     auto request = std::make_shared<Request>();
-    QMetaObject::invokeMethod(qGuiApp, [request] {
-        QOffscreenSurface *surface = makeSurface();
-        std::lock_guard<std::mutex> lock(request->mutex);
-        if (request->abandoned) {
-            delete surface;
-            return;
-        }
-        request->surface = surface;
-        request->finished = true;
-        request->done.notify_all();
-    }, Qt::QueuedConnection);
-
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_requests.push_back(request);
+        post();
+    }
     std::unique_lock<std::mutex> lock(request->mutex);
     if (!request->done.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return request->finished; })) {
         request->abandoned = true;
         qWarning("ZvSurfaceFactory: the GUI thread did not make a surface within %d ms", timeoutMs);
         return {};
     }
-    return std::shared_ptr<QOffscreenSurface>(request->surface, destroySurface);
+    return std::shared_ptr<QOffscreenSurface>(request->surface, deleter);
+}
+
+void ZvSurfaceFactory::release(QOffscreenSurface *surface)
+{
+    if (!surface) return;
+    if (onGuiThread() || !qGuiApp) {
+        delete surface;
+        return;
+    }
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_released.push_back(surface);
+    post();
+}
+
+// Called under m_mutex: the posted call is made before the GUI thread can take the
+// mutex in serve(), which orders it after the poster for every checker of threads.
+void ZvSurfaceFactory::post()
+{
+    if (qGuiApp)
+        QMetaObject::invokeMethod(qGuiApp, [] { ZvSurfaceFactory::instance().serve(); }, Qt::QueuedConnection);
+}
+
+void ZvSurfaceFactory::serve()
+{
+    std::vector<std::shared_ptr<Request>> requests;
+    std::vector<QOffscreenSurface *> released;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        requests.swap(m_requests);
+        released.swap(m_released);
+    }
+    for (QOffscreenSurface *surface : released) delete surface;
+    for (const auto &request : requests) {
+        QOffscreenSurface *surface = makeSurface();
+        std::lock_guard<std::mutex> lock(request->mutex);
+        if (request->abandoned) {
+            delete surface;
+            continue;
+        }
+        request->surface = surface;
+        request->finished = true;
+        request->done.notify_all();
+    }
+}
+
+void ZvSurfaceFactory::destroyReleased()
+{
+    ZvSurfaceFactory &factory = instance();
+    std::vector<QOffscreenSurface *> released;
+    {
+        std::lock_guard<std::mutex> lock(factory.m_mutex);
+        released.swap(factory.m_released);
+    }
+    for (QOffscreenSurface *surface : released) delete surface;
 }
 
 QOpenGLContext *ZvSurfaceFactory::shareContext()

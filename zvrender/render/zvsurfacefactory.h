@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <mutex>
+#include <vector>
 
 class QOffscreenSurface;
 class QOpenGLContext;
@@ -33,8 +34,20 @@ public:
     // Whether ctx belongs to the render library's share group.
     bool inShareGroup(QOpenGLContext *ctx);
 
+    // Destroys a surface on the GUI thread (the deleter of the surfaces handed out).
+    void release(QOffscreenSurface *surface);
+
 private:
-    ZvSurfaceFactory() = default;
+    struct Request;
+    ZvSurfaceFactory();
+    // On the GUI thread: makes the surfaces asked for and destroys the ones given back.
+    // Work travels through our own mutex-guarded lists, not through the posted call.
+    void serve();
+    void post();
+    static void destroyReleased();
+
     std::mutex m_mutex;
     QOpenGLContext *m_ownRoot = nullptr;
+    std::vector<std::shared_ptr<Request>> m_requests;
+    std::vector<QOffscreenSurface *> m_released;
 };
