@@ -67,8 +67,13 @@ void copyIntoPackage(const std::wstring &source, const std::wstring &destination
     if (fs::exists(to, error) && fs::equivalent(from, to, error)) return;
     const fs::path temporary = to.parent_path() / (to.filename().string() + ".part");
     fs::remove(temporary, error);
-    fs::copy_file(from, temporary, fs::copy_options::overwrite_existing);
-    fs::rename(temporary, to);
+    try {
+        fs::copy_file(from, temporary, fs::copy_options::overwrite_existing);
+        fs::rename(temporary, to);
+    } catch (const fs::filesystem_error &) {
+        fs::remove(temporary, error); // no half copy is left behind
+        throw;
+    }
 }
 
 } // namespace

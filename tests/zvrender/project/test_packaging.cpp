@@ -252,6 +252,13 @@ TEST_F(Packaging, FailuresAreReportedAndNothingLeavesThePackage)
         EXPECT_FALSE(scheme->packageProject(wide(tmp.filePath("out")), name, true));
     EXPECT_FALSE(QDir(tmp.filePath("escape")).exists());
     EXPECT_FALSE(QDir(tmp.filePath("out")).exists());
+
+    // A copy that cannot be made ends the package: no project file, no half copy.
+    const QString blocked = tmp.filePath("out/Show/sources/") + QString::fromStdWString(kUsed) + ".png";
+    QDir().mkpath(blocked);
+    EXPECT_FALSE(scheme->packageProject(wide(tmp.filePath("out")), L"Show", true));
+    EXPECT_FALSE(QFile::exists(tmp.filePath("out/Show/Show.vlprj")));
+    EXPECT_TRUE(QDir(tmp.filePath("out/Show/sources")).entryList({"*.part"}, QDir::Files).isEmpty());
 }
 
 } // namespace
