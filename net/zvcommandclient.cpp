@@ -165,7 +165,8 @@ void ZvCommandClient::WorkerThread::run()
         processQueue();
         std::unique_lock<std::mutex> lock(m_mutex);
         if (m_stopRequested) break;
-        if (m_queue.isEmpty() || !m_client || !m_client->isSessionReady()) m_condition.wait_for(lock, std::chrono::milliseconds(kWaitMs));
+        if (m_queue.isEmpty() || !m_client || !m_client->isSessionReady())
+            m_condition.wait_for(lock, std::chrono::milliseconds(kWaitMs));
         if (m_stopRequested) break;
     }
     m_running = false;

@@ -226,7 +226,8 @@ void ZvCommandServer::WorkerThread::run()
         processQueue();
         std::unique_lock<std::mutex> lock(m_mutex);
         if (m_stopRequested) break;
-        if (m_queue.isEmpty() || !m_server || !m_server->isRunning()) m_condition.wait_for(lock, std::chrono::milliseconds(kWaitMs));
+        if (m_queue.isEmpty() || !m_server || !m_server->isRunning())
+            m_condition.wait_for(lock, std::chrono::milliseconds(kWaitMs));
         if (m_stopRequested) break;
     }
     m_running = false;

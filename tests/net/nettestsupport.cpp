@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <mutex>
 
 namespace nettest {
 
@@ -47,14 +48,14 @@ bool waitUntil(const std::function<bool()> &predicate, int timeoutMs)
 
 namespace {
 
-QMutex logMutex;
+std::mutex logMutex;
 QStringList logLines;
 QtMessageHandler previousHandler = nullptr;
 
 void captureMessage(QtMsgType type, const QMessageLogContext &, const QString &text)
 {
     {
-        QMutexLocker lock(&logMutex);
+        std::lock_guard<std::mutex> lock(logMutex);
         logLines << text;
     }
     if (type != QtDebugMsg && type != QtInfoMsg) std::fprintf(stderr, "%s\n", qPrintable(text));
@@ -64,7 +65,7 @@ void captureMessage(QtMsgType type, const QMessageLogContext &, const QString &t
 
 LogCapture::LogCapture()
 {
-    QMutexLocker lock(&logMutex);
+    std::lock_guard<std::mutex> lock(logMutex);
     logLines.clear();
     previousHandler = qInstallMessageHandler(captureMessage);
 }
@@ -81,7 +82,7 @@ bool LogCapture::contains(const QString &text) const
 
 int LogCapture::count(const QString &text) const
 {
-    QMutexLocker lock(&logMutex);
+    std::lock_guard<std::mutex> lock(logMutex);
     int n = 0;
     for (const QString &line : logLines)
         if (line.contains(text)) ++n;
@@ -95,7 +96,7 @@ bool LogCapture::waitFor(const QString &text, int timeoutMs) const
 
 QStringList LogCapture::lines() const
 {
-    QMutexLocker lock(&logMutex);
+    std::lock_guard<std::mutex> lock(logMutex);
     return logLines;
 }
 

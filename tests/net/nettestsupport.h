@@ -7,7 +7,6 @@
 #include <QAbstractSocket>
 #include <QJsonObject>
 #include <QList>
-#include <QMutex>
 #include <QObject>
 #include <QString>
 #include <QStringList>

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <mutex>
 
 using namespace nettest;
 
@@ -33,11 +34,11 @@ public:
         server.setOwnClient(QString::fromLatin1(kOwnId), localClientToken());
         server.startThread();
         server.setMessageHandler([this](const QString &, const QJsonObject &message, const QHostAddress &) {
-            QMutexLocker lock(&mutex);
+            std::lock_guard<std::mutex> lock(mutex);
             messages << message;
         });
         QObject::connect(&server, &ZvWebsocketServer::clientConnected, &server, [this](const QString &id) {
-            QMutexLocker lock(&mutex);
+            std::lock_guard<std::mutex> lock(mutex);
             registrations << id;
         }, Qt::DirectConnection);
         server.start();
@@ -46,26 +47,27 @@ public:
 
     QList<QJsonObject> take()
     {
-        QMutexLocker lock(&mutex);
+        std::lock_guard<std::mutex> lock(mutex);
         QList<QJsonObject> all = messages;
         messages.clear();
         return all;
     }
     int count()
     {
-        QMutexLocker lock(&mutex);
+        std::lock_guard<std::mutex> lock(mutex);
         return messages.size();
     }
     int registered()
     {
-        QMutexLocker lock(&mutex);
+        std::lock_guard<std::mutex> lock(mutex);
         return registrations.size();
     }
 
-    ZvWebsocketServer server;
-    QMutex mutex;
+    // The server goes first, so that its thread never meets a member that is gone.
+    std::mutex mutex;
     QList<QJsonObject> messages;
     QStringList registrations;
+    ZvWebsocketServer server;
 };
 
 QString method(const QJsonObject &message)
@@ -92,7 +94,9 @@ protected:
 TEST_F(CommandClientTest, CommandsBeforeInitAreRefused)
 {
     QString error;
-    QObject::connect(ZvCommandClient::instance(), &ZvCommandClient::errorOccurred, [&](const QString &e) { error = e; });
+    QObject guard; // ends the connection with the test
+    QObject::connect(ZvCommandClient::instance(), &ZvCommandClient::errorOccurred, &guard,
+                     [&](const QString &e) { error = e; });
     ZvCommandClient::instance()->sendCommand(command(1));
     EXPECT_EQ(error, QStringLiteral("Sender not initialized"));
     EXPECT_TRUE(log.contains(QStringLiteral("ZvCommandClient not initialized")));
@@ -171,7 +175,8 @@ TEST_F(CommandClientTest, NoticesReachTheGuiThreadInArrivalOrder)
     ZvCommandClient *client = ZvCommandClient::instance();
     QList<QJsonObject> notices;
     bool onGuiThread = true;
-    QObject::connect(client, &ZvCommandClient::messageReceived, [&](const QJsonObject &m) {
+    QObject guard;
+    QObject::connect(client, &ZvCommandClient::messageReceived, &guard, [&](const QJsonObject &m) {
         onGuiThread = onGuiThread && QThread::currentThread() == QCoreApplication::instance()->thread();
         notices << m;
     });
@@ -194,10 +199,10 @@ TEST_F(CommandClientTest, AnAlreadyConnectedAnswerMakesTheTransportRetryLater)
     ASSERT_TRUE(holder->open(capture.server.port()));
     ASSERT_EQ(holder->handshake(QStringLiteral("dup")).value(QStringLiteral("status")).toString(), QStringLiteral("success"));
 
+    std::atomic<int> ready{0}; // outlives the transport that counts into it
     ZvWebsocketClient transport(QStringLiteral("dup"));
     transport.setCertificatePath(env.certificatePath);
     transport.startThread();
-    std::atomic<int> ready{0};
     transport.setReadyCallback([&] { ++ready; });
     transport.setAutoReconnect(true, 300);
     transport.connectToServer(url(capture.server.port()));
@@ -245,10 +250,10 @@ TEST_F(CommandClientTest, OnlyThePinnedCertificateIsTrustedEvenUnderAnotherName)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
+        std::atomic<int> ready{0};
         ZvWebsocketClient transport(QStringLiteral("pin-%1").arg(c.name));
         transport.setCertificatePath(c.pinned);
         transport.startThread();
-        std::atomic<int> ready{0};
         transport.setReadyCallback([&] { ++ready; });
         transport.connectToServer(url(capture.server.port()));
         EXPECT_EQ(waitUntil([&] { return ready.load() == 1; }, c.connects ? 10000 : 1500), c.connects);

@@ -15,7 +15,8 @@ TEST(CommandServer, BeforeInitResponsesAreRefusedAndBroadcastsDropped)
     LogCapture log;
     ZvCommandServer *server = ZvCommandServer::instance();
     QString error;
-    QObject::connect(server, &ZvCommandServer::errorOccurred, [&](const QString &e) { error = e; });
+    QObject guard; // ends the connection with the test
+    QObject::connect(server, &ZvCommandServer::errorOccurred, &guard, [&](const QString &e) { error = e; });
     server->sendResponse(QStringLiteral("x"), QJsonObject{{"method", "m"}});
     EXPECT_EQ(error, QStringLiteral("Server not initialized"));
     server->broadcast(QJsonObject{{"method", "m"}}, QString());
@@ -70,8 +71,11 @@ TEST(CommandServer, ClientArrivalsAndDeparturesAreSignalled)
     const quint16 port = startCommandServer(env);
     ASSERT_NE(port, 0);
     QStringList events;
-    QObject::connect(ZvCommandServer::instance(), &ZvCommandServer::clientConnected, [&](const QString &id) { events << "+" + id; });
-    QObject::connect(ZvCommandServer::instance(), &ZvCommandServer::clientDisconnected, [&](const QString &id) { events << "-" + id; });
+    QObject guard;
+    QObject::connect(ZvCommandServer::instance(), &ZvCommandServer::clientConnected, &guard,
+                     [&](const QString &id) { events << "+" + id; });
+    QObject::connect(ZvCommandServer::instance(), &ZvCommandServer::clientDisconnected, &guard,
+                     [&](const QString &id) { events << "-" + id; });
     {
         TestClient client(env.certificatePath);
         ASSERT_TRUE(client.open(port));

@@ -8,6 +8,8 @@
 
 #include <QJsonArray>
 #include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
 
 #include <gtest/gtest.h>
 
@@ -31,6 +33,42 @@ TEST(OutsideClient, PythonControllerHandshakesLogsInAndRelaysACommand)
     EXPECT_TRUE(output.contains(QStringLiteral("OK"))) << output.toStdString();
 }
 
+namespace {
+
+// A TCP relay in front of the server that lets connections through only while open:
+// the own client reaches the restarted server only after the watcher is back.
+class TcpGate : public QObject
+{
+public:
+    explicit TcpGate(quint16 upstream) : m_upstream(upstream)
+    {
+        m_listener.listen(QHostAddress::LocalHost, 0);
+        connect(&m_listener, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *in = m_listener.nextPendingConnection()) {
+                if (!open) {
+                    in->abort();
+                    in->deleteLater();
+                    continue;
+                }
+                auto *out = new QTcpSocket(in);
+                out->connectToHost(QHostAddress::LocalHost, m_upstream);
+                connect(in, &QTcpSocket::readyRead, out, [in, out] { out->write(in->readAll()); });
+                connect(out, &QTcpSocket::readyRead, in, [in, out] { in->write(out->readAll()); });
+                connect(out, &QTcpSocket::disconnected, in, [in] { in->disconnectFromHost(); });
+                connect(in, &QTcpSocket::disconnected, in, [in] { in->deleteLater(); });
+            }
+        });
+    }
+    quint16 port() const { return m_listener.serverPort(); }
+    bool open = true;
+
+private:
+    QTcpServer m_listener;
+    quint16 m_upstream;
+};
+
+} // namespace
+
 TEST(OutsideClient, OwnClientLosesNoCommandWhenTheServerProcessCrashesAndComesBack)
 {
     NetEnvironment env;
@@ -38,17 +76,19 @@ TEST(OutsideClient, OwnClientLosesNoCommandWhenTheServerProcessCrashesAndComesBa
     ServerProcess server(env);
     ASSERT_TRUE(server.start());
     const quint16 port = server.port;
+    TcpGate gate(port);
 
     ZvCommandClient *client = ZvCommandClient::instance();
     // Another process's server: the client takes a controller's id there.
-    ASSERT_TRUE(client->init(QStringLiteral("controller-1"), QStringLiteral("wss://127.0.0.1:%1").arg(port)));
+    ASSERT_TRUE(client->init(QStringLiteral("controller-1"), QStringLiteral("wss://127.0.0.1:%1").arg(gate.port())));
     client->sendCommandText(buildLoginMessage(kUser, kPassword));
 
     auto watcher = std::make_unique<TestClient>(env.certificatePath);
     ASSERT_TRUE(watcher->connectAndLogin(port, QStringLiteral("watcher")));
     client->sendCommand(QJsonObject{{"method", "outputaction"}, {"params", QJsonObject{{"action", "first"}}}});
-    ASSERT_FALSE(watcher->next(QStringLiteral("outputactionnotify"), 10000).isEmpty());
+    ASSERT_FALSE(watcher->next(QStringLiteral("outputactionnotify"), 20000).isEmpty());
 
+    gate.open = false;
     server.kill();
     ASSERT_TRUE(waitUntil([&] { return !client->isConnected(); }, 10000));
     for (int i = 0; i < 40; ++i)
@@ -57,10 +97,12 @@ TEST(OutsideClient, OwnClientLosesNoCommandWhenTheServerProcessCrashesAndComesBa
     ASSERT_TRUE(server.start(port));
     watcher = std::make_unique<TestClient>(env.certificatePath);
     ASSERT_TRUE(watcher->connectAndLogin(port, QStringLiteral("watcher")));
+    gate.open = true;
     for (int i = 0; i < 40; ++i) {
         const QJsonObject notice = watcher->next(QStringLiteral("outputactionnotify"), i == 0 ? 20000 : 10000);
         ASSERT_EQ(notice.value(QStringLiteral("params")).toObject().value(QStringLiteral("action")).toString(),
                   QString::number(i));
     }
     EXPECT_TRUE(waitUntil([&] { return client->pendingCommands() == 0; }, 10000));
+    EXPECT_TRUE(log.contains(QStringLiteral("Attempting to reconnect...")));
 }

@@ -160,12 +160,12 @@ TEST_F(WebsocketServerTest, TheOwnClientIdNeedsThisProcesssToken)
 TEST(WebsocketServerAlone, MessageOverTheSizeCapClosesTheConnection)
 {
     NetEnvironment env;
+    std::atomic<int> accepted{0}; // outlives the server that counts into it
     ZvWebsocketServer server(0);
     server.setTlsFiles(env.certificatePath, env.keyPath);
     server.setListenAddress(QHostAddress::LocalHost);
     const int cap = 1 << 20;
     server.setMaxMessageSize(cap);
-    std::atomic<int> accepted{0};
     server.setMessageHandler([&](const QString &, const QJsonObject &, const QHostAddress &) { ++accepted; });
     server.startThread();
     server.start();
@@ -211,10 +211,10 @@ TEST(WebsocketServerAlone, UnreadableCertificateLeavesTheServerDownWithoutAStart
 {
     NetEnvironment env;
     LogCapture log;
+    std::atomic<int> started{0};
     ZvWebsocketServer server(0);
     server.setTlsFiles(env.dir.filePath(QStringLiteral("missing.crt")), env.keyPath);
     server.setListenAddress(QHostAddress::LocalHost);
-    std::atomic<int> started{0};
     QObject::connect(&server, &ZvWebsocketServer::serverStarted, &server, [&] { ++started; }, Qt::DirectConnection);
     server.startThread();
     server.start();
