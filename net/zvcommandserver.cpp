@@ -52,8 +52,8 @@ void ZvCommandServer::shutdown()
 
 void ZvCommandServer::setTlsFiles(const QString &certificatePath, const QString &keyPath)
 {
-    m_certificatePath = certificatePath;
-    m_keyPath = keyPath;
+    // One place for the pair: the program's own client pins the same certificate.
+    ZvServerCertificate::configure(certificatePath, keyPath);
 }
 
 void ZvCommandServer::setListenAddress(const QHostAddress &address)
@@ -170,18 +170,12 @@ void ZvCommandServer::WorkerThread::setupServer(quint16 port)
     m_port = port;
     delete m_server;
 
-    QString certificate = m_owner->m_certificatePath;
-    QString key = m_owner->m_keyPath;
-    if (certificate.isEmpty() || key.isEmpty()) {
-        QString error;
-        if (!ZvServerCertificate::ensureInstallationPair(&error))
-            qCritical() << "Cannot make the command server's certificate:" << error;
-        certificate = ZvServerCertificate::certificatePath();
-        key = ZvServerCertificate::keyPath();
-    }
+    QString error;
+    if (!ZvServerCertificate::ensureInstallationPair(&error))
+        qCritical() << "Cannot make the command server's certificate:" << error;
 
     m_server = new ZvWebsocketServer(port);
-    m_server->setTlsFiles(certificate, key);
+    m_server->setTlsFiles(ZvServerCertificate::certificatePath(), ZvServerCertificate::keyPath());
     m_server->setListenAddress(m_owner->m_listenAddress);
     m_server->setOwnClient(localClientId, localClientToken());
     m_server->startThread();

@@ -31,8 +31,8 @@ public:
     // application object goes, while the TLS library is still there.
     void shutdown();
 
-    // Before init: the TLS files (else the configured or installation pair) and the
-    // address to listen on (else every address).
+    // Before init: the TLS files (the same as ZvServerCertificate::configure; without
+    // them the installation's own pair) and the address to listen on (else every address).
     void setTlsFiles(const QString &certificatePath, const QString &keyPath);
     void setListenAddress(const QHostAddress &address);
 
@@ -99,7 +99,5 @@ private:
     std::atomic<WorkerThread *> m_worker;
     std::mutex m_mutex;
     std::atomic<bool> m_initialized{false};
-    QString m_certificatePath;
-    QString m_keyPath;
     QHostAddress m_listenAddress{QHostAddress::Any};
 };
