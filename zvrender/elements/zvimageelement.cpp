@@ -3,14 +3,38 @@
 #include "element/playmoderules.h"
 #include "elements/elementxml.h"
 #include "elements/mediatiming.h"
+#include "elements/zvimagethread.h"
+#include "elements/zvpreviewproducer.h"
+#include "foundation/enginehooks.h"
+#include "foundation/stringconversion.h"
+#include "foundation/workspacefolders.h"
 #include "foundation/xmlvalues.h"
+#include "render/zvd3dbuffer.h"
+#include "render/zvd3ddata.h"
+#include "render/zvd3dtexture.h"
+#include "render/zvkeyedmutex.h"
+
+#include <filesystem>
 
 namespace pt = boost::property_tree;
 
 namespace {
 constexpr auto relaxed = std::memory_order_relaxed;
-// The cycle length of a picture whose frames have not been read yet.
-constexpr int kUnloadedCycleMs = 6000;
+
+int slotOf(int index) { return index == 0 ? 0 : 1; }
+
+bool fileExists(const std::wstring &path)
+{
+    std::error_code ec;
+    return !path.empty() && std::filesystem::exists(std::filesystem::path(wideToUtf8(path)), ec);
+}
+
+void drawQuad(const std::shared_ptr<ZvD3DBuffer> &vertexBuffer)
+{
+    vertexBuffer->setTopology(ZV_TOPOLOGY_TRIANGLESTRIP);
+    vertexBuffer->bind(0, 0);
+    vertexBuffer->draw(4, 0);
+}
 } // namespace
 
 ZvImageElement::ZvImageElement(const pt::wptree &node) : ZvElement(ZV_ELEMENT_IMAGE, node)
@@ -19,6 +43,7 @@ ZvImageElement::ZvImageElement(const pt::wptree &node) : ZvElement(ZV_ELEMENT_IM
     m_height.store(xmlAttrInt(node, L"height", 0), relaxed);
     m_imageOpt.store(xmlAttrBool(node, L"imageOpt", false), relaxed);
     m_frames.store(xmlAttrInt(node, L"frames", 1), relaxed);
+    makeThreads();
 }
 
 ZvImageElement::ZvImageElement(const std::wstring &path, int width, int height, int frames)
@@ -27,15 +52,59 @@ ZvImageElement::ZvImageElement(const std::wstring &path, int width, int height, 
     m_width.store(width, relaxed);
     m_height.store(height, relaxed);
     m_frames.store(frames, relaxed);
+    makeThreads();
 }
 
 ZvImageElement::ZvImageElement(const std::shared_ptr<ZvImageElement> &other) : ZvElement(other)
 {
+    makeThreads();
     if (!other) return;
     m_width.store(other->m_width.load(relaxed), relaxed);
     m_height.store(other->m_height.load(relaxed), relaxed);
     m_frames.store(other->m_frames.load(relaxed), relaxed);
     m_imageOpt.store(other->m_imageOpt.load(relaxed), relaxed);
+}
+
+ZvImageElement::~ZvImageElement()
+{
+    releaseTexture();
+    for (auto &slot : m_threads) {
+        const std::shared_ptr<ZvImageThread> thread = std::atomic_exchange(&slot, std::shared_ptr<ZvImageThread>());
+        if (thread) thread->shutdown();
+    }
+}
+
+void ZvImageElement::makeThreads()
+{
+    for (int i = 0; i < 2; ++i) {
+        auto thread = std::make_shared<ZvImageThread>();
+        thread->setCanvasIndex(i);
+        std::atomic_store(&m_threads[i], thread);
+    }
+}
+
+std::shared_ptr<ZvImageThread> ZvImageElement::thread(int index) const
+{
+    return std::atomic_load(&m_threads[slotOf(index)]);
+}
+
+std::shared_ptr<ZvImageThread> ZvImageElement::ensureThread(int index)
+{
+    std::shared_ptr<ZvImageThread> thread = this->thread(index);
+    if (thread) return thread;
+    thread = std::make_shared<ZvImageThread>();
+    thread->setCanvasIndex(slotOf(index));
+    thread->bindElement(shared_from_this());
+    thread->resetTiming();
+    std::shared_ptr<ZvImageThread> expected;
+    if (!std::atomic_compare_exchange_strong(&m_threads[slotOf(index)], &expected, thread)) return expected;
+    return thread;
+}
+
+ZvTextureRing *ZvImageElement::textureRing(int index)
+{
+    if (index != 0 && index != 1) return nullptr;
+    return thread(index).get();
 }
 
 void ZvImageElement::save(pt::wptree &node) const
@@ -47,9 +116,20 @@ void ZvImageElement::save(pt::wptree &node) const
     xmlPutInt(node, L"frames", m_frames.load(relaxed));
 }
 
-// The per-canvas image workers are made here once they exist; the guid and the play
-// settings stay as read or made.
-void ZvImageElement::init() {}
+// The guid and the play settings stay as read or made.
+void ZvImageElement::init()
+{
+    for (int i = 0; i < 2; ++i)
+        if (!thread(i)) {
+            auto made = std::make_shared<ZvImageThread>();
+            made->setCanvasIndex(i);
+            std::shared_ptr<ZvImageThread> expected;
+            std::atomic_compare_exchange_strong(&m_threads[i], &expected, made);
+        }
+    const std::shared_ptr<ZvElement> self = shared_from_this();
+    for (int i = 0; i < 2; ++i)
+        if (const auto t = thread(i)) t->bindElement(self);
+}
 
 ZvElement::ModeOptions ZvImageElement::getModeOptions() const { return modeOptionsDisabling({1}); }
 int ZvImageElement::getWidth() const { return m_width.load(relaxed); }
@@ -57,7 +137,8 @@ int ZvImageElement::getHeight() const { return m_height.load(relaxed); }
 
 int ZvImageElement::getDuration(int index) const
 {
-    return stillPlayLength(*playSettings(index), kUnloadedCycleMs);
+    const auto t = thread(index);
+    return stillPlayLength(*playSettings(index), t ? t->cycleLength() : ZvFrameClock::kUnloadedCycleMs);
 }
 
 void ZvImageElement::applyPlayModeRule(int mode, int &playMode, int &modeEnd) const
@@ -74,3 +155,170 @@ bool ZvImageElement::canOpenFolder() const { return true; }
 
 // The still rule refuses the end mode that stops at the last frame.
 bool ZvImageElement::supportsStopLastFrame() const { return false; }
+
+void ZvImageElement::prepare(int index)
+{
+    std::shared_ptr<ZvImageThread> t = thread(index);
+    if (!t) {
+        t = ensureThread(index);
+        t->setPicturePath(getPath());
+    }
+    if (!t->isCounting()) t->start();
+}
+
+void ZvImageElement::play(int index)
+{
+    if (getPlayState(index) == 10) {
+        if (const auto t = thread(index)) t->resetTiming();
+        prepare(index);
+    }
+    if (const auto t = thread(index)) t->resume();
+    playSettings(index)->endHandled.store(false, relaxed);
+}
+
+void ZvImageElement::pause(int index)
+{
+    if (const auto t = thread(index)) t->pause();
+}
+
+void ZvImageElement::stop(int index, bool rewind, bool)
+{
+    if (const auto t = thread(index)) t->stop(rewind);
+}
+
+void ZvImageElement::close(int index)
+{
+    if (const auto t = thread(index)) t->stop(true);
+}
+
+void ZvImageElement::seek(int index, int positionMs)
+{
+    if (const auto t = thread(index)) t->seek(positionMs);
+}
+
+bool ZvImageElement::beginPlay(int index)
+{
+    if (const auto t = thread(index)) t->tick();
+    return !isFinished(index);
+}
+
+bool ZvImageElement::render(const std::shared_ptr<ZvD3DBuffer> &vertexBuffer,
+                            const std::shared_ptr<ZvD3DData> &renderData, int index, int transparency,
+                            int brightness, int saturation, int contrast)
+{
+    const std::shared_ptr<ZvImageThread> t = thread(index);
+    if (!t || !vertexBuffer || !renderData || !renderData->m_D3DResource) return false;
+    const ZvElementBasePtr base = playSettings(index);
+    if (getPlayState(index) == 10 && !(isFinished(index) && base->modeEnd.load(relaxed) == 1)) return false;
+
+    ZvD3DData &data = *renderData;
+    const std::shared_ptr<ZvD3DResource> device = data.m_D3DResource;
+    const std::shared_ptr<ZvD3DTexture> front = t->frontTexture();
+    if (front && t->producedCount() >= 1) {
+        if (base->entryDurtion.load(relaxed) != 0) return true;
+        const float constants[4] = {static_cast<float>(int(base->transparency.load(relaxed) * transparency / 100)) / 100.0f,
+                                    brightness * 2 / 100.0f - 1.0f, saturation * 2 / 100.0f, contrast * 2 / 100.0f};
+        data.m_PS_General->setConstants(0, constants);
+        data.m_PS_General->bind();
+        data.m_VS_General->bind();
+        const std::shared_ptr<ZvKeyedMutex> lock = front->bindLocked(device->device(), device->context(), 0);
+        drawQuad(vertexBuffer);
+        if (lock) lock->ReleaseSync(0);
+        return true;
+    }
+
+    const std::shared_ptr<ZvD3DTexture> cached = getCurrentTexture(device);
+    if (cached && cached->width() > 0) {
+        const float constants[4] = {transparency / 100.0f, brightness * 2 / 100.0f - 1.0f, saturation * 2 / 100.0f,
+                                    contrast * 2 / 100.0f};
+        data.m_PS_General->setConstants(0, constants);
+        data.m_PS_General->bind();
+        data.m_VS_General->bind();
+        cached->bind(device->device(), device->context(), 0);
+        drawQuad(vertexBuffer);
+    }
+    return false;
+}
+
+void ZvImageElement::syncPlaySettings()
+{
+    ZvElement::syncPlaySettings();
+    std::shared_ptr<ZvImageThread> realTime = thread(0);
+    if (!realTime) {
+        realTime = ensureThread(0);
+        realTime->setPicturePath(getPath());
+    }
+    if (const auto preCompilation = thread(1)) realTime->copyTimingFrom(*preCompilation);
+}
+
+int ZvImageElement::getPosition(int index) const
+{
+    const auto t = thread(index);
+    return t ? t->elapsed() : 0;
+}
+
+bool ZvImageElement::isPlaying(int index) const
+{
+    const auto t = thread(index);
+    return t && t->isCounting();
+}
+
+bool ZvImageElement::isFinished(int index) const
+{
+    const auto t = thread(index);
+    const ZvElementBasePtr base = playSettings(index);
+    return t && base->playMode.load(relaxed) == 1 && t->elapsed() >= base->playDuration.load(relaxed);
+}
+
+bool ZvImageElement::hasFrame(int index) const
+{
+    const auto t = thread(index);
+    return t && t->producedCount() >= 1;
+}
+
+void ZvImageElement::clearBuffers(int index)
+{
+    if (const auto t = thread(index)) t->release();
+}
+
+void ZvImageElement::makeThumbnail()
+{
+    if (thumb().empty()) setThumb(dataRoot() + L"thumbnail/" + guid() + L".jpg");
+    const std::wstring target = thumb();
+    const std::wstring picture = getPath();
+    if (fileExists(target) || !fileExists(picture)) return;
+    try {
+        scaleAndSaveImage(picture, target, 65, 55);
+    } catch (...) {
+        // No thumbnail; the library shows its placeholder and asks again later.
+    }
+}
+
+void ZvImageElement::makePreview()
+{
+    if (static_cast<long long>(m_width.load(relaxed)) * m_height.load(relaxed) < kPreviewPixels) return;
+    if (previewThumb().empty()) setPreviewThumb(dataRoot() + L"preview/" + guid() + L".png");
+    const std::wstring target = previewThumb();
+    const std::wstring picture = getPath();
+    if (fileExists(target) || !fileExists(picture)) return;
+    // Render loops ask on every frame until the preview exists: one job at a time.
+    if (m_previewQueued->exchange(true)) return;
+    const std::shared_ptr<ZvElement> self = shared_from_this();
+    const std::shared_ptr<std::atomic<bool>> queued = m_previewQueued;
+    const auto hook = scaleAndSaveImage;
+    try {
+        ZvPreviewProducer::instance().enqueue(
+            [hook, queued](const std::wstring &source, const std::wstring &preview, int width, int height) {
+                struct Done
+                {
+                    std::shared_ptr<std::atomic<bool>> flag;
+                    ~Done() { flag->store(false); }
+                } done{queued};
+                hook(source, preview, width, height);
+            },
+            picture, target, 1920, 1080);
+    } catch (...) {
+        queued->store(false);
+        throw;
+    }
+}

@@ -1,17 +1,24 @@
 #pragma once
 
 #include "element/zvelement.h"
+#include "render/zvtextureringowner.h"
 
 #include <atomic>
+#include <memory>
 
-// A still picture (type 2) or a picture with several frames (type 3).
-class ZvImageElement : public ZvElement
+class ZvImageThread;
+
+// A still picture (type 2) or a picture with several frames (type 3). Each canvas index
+// has a worker thread that reads the picture and hands its due frames to the texture
+// thread; render draws the newest one.
+class ZvImageElement : public ZvElement, public ZvTextureRingOwner
 {
 public:
     explicit ZvImageElement(const boost::property_tree::wptree &node);
     // Made from a file: type 2 whatever the frame count.
     ZvImageElement(const std::wstring &path, int width, int height, int frames);
     explicit ZvImageElement(const std::shared_ptr<ZvImageElement> &other);
+    ~ZvImageElement() override;
 
     void save(boost::property_tree::wptree &node) const override;
     void init() override;
@@ -24,12 +31,43 @@ public:
     bool supportsStopLastFrame() const override;
     bool canOpenFolder() const override;
 
+    void prepare(int index) override;
+    void play(int index) override;
+    void pause(int index) override;
+    void stop(int index, bool rewind, bool release) override;
+    void close(int index) override;
+    void seek(int index, int positionMs) override;
+    bool beginPlay(int index) override;
+    bool render(const std::shared_ptr<ZvD3DBuffer> &vertexBuffer, const std::shared_ptr<ZvD3DData> &renderData,
+                int index, int transparency, int brightness, int saturation, int contrast) override;
+    void syncPlaySettings() override;
+    int getPosition(int index) const override;
+    bool isPlaying(int index) const override;
+    bool isFinished(int index) const override;
+    bool hasFrame(int index) const override;
+    void clearBuffers(int index) override;
+    void makeThumbnail() override;
+    void makePreview() override;
+
+    ZvTextureRing *textureRing(int index) override;
+
     int frames() const { return m_frames.load(std::memory_order_relaxed); }
     bool imageOpt() const { return m_imageOpt.load(std::memory_order_relaxed); }
+    // The worker of a canvas index; empty when there is none.
+    std::shared_ptr<ZvImageThread> thread(int index) const;
+
+    // Pictures of at least this many pixels get a reduced preview.
+    static constexpr long long kPreviewPixels = 3840LL * 2160LL;
 
 private:
+    void makeThreads();
+    // The worker of the index, made (and bound) when missing.
+    std::shared_ptr<ZvImageThread> ensureThread(int index);
+
     std::atomic<int> m_width{0};
     std::atomic<int> m_height{0};
     std::atomic<int> m_frames{1};
     std::atomic<bool> m_imageOpt{false};
+    std::shared_ptr<ZvImageThread> m_threads[2]; // std::atomic_load/store
+    std::shared_ptr<std::atomic<bool>> m_previewQueued = std::make_shared<std::atomic<bool>>(false);
 };

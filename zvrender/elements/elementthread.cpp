@@ -1,0 +1,220 @@
+#include "elements/elementthread.h"
+
+#include "element/zvelement.h"
+#include "render/zvd3dtexture.h"
+#include "render/zvtexturemanager.h"
+#include "render/zvtexturetask.h"
+
+ElementThread::ElementThread() : m_timeBase(Clock::now()) {}
+
+ElementThread::~ElementThread()
+{
+    shutdown();
+}
+
+void ElementThread::shutdown()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_wakeMutex);
+        m_running.store(false);
+        m_wakeCondition.notify_all();
+    }
+    std::thread worker;
+    {
+        std::lock_guard<std::mutex> lock(m_threadMutex);
+        worker.swap(m_thread);
+    }
+    if (!worker.joinable()) return;
+    if (worker.get_id() == std::this_thread::get_id())
+        worker.detach(); // released on the worker itself: it ends its loop on its own
+    else
+        worker.join();
+}
+
+void ElementThread::start()
+{
+    if (!m_running.load() || m_halted.load()) resetTiming();
+    if (!m_running.load()) {
+        m_running.store(true);
+        m_produced.store(0);
+        m_counting.store(false);
+        std::lock_guard<std::mutex> lock(m_threadMutex);
+        if (!m_thread.joinable()) {
+            std::shared_ptr<ElementThread> self = shared_from_this();
+            // The worker keeps its thread object alive until it leaves its loop.
+            m_thread = std::thread([self]() mutable {
+                self->LoadData();
+                self.reset();
+            });
+        }
+    }
+    m_halted.store(false);
+    wake();
+    setPlayState(11);
+}
+
+void ElementThread::stop(bool reset)
+{
+    setPlayState(10);
+    m_counting.store(false);
+    m_halted.store(true);
+    if (reset) resetTiming();
+    if (const auto owner = element()) owner->setOpenState(reset ? 20 : 22, canvasIndex());
+    if (m_running.load()) wake();
+}
+
+void ElementThread::pause()
+{
+    m_counting.store(false);
+    wake();
+    setPlayState(13);
+}
+
+void ElementThread::resume()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_timingMutex);
+        if (!m_counting.load()) m_timeBase = Clock::now();
+    }
+    m_counting.store(true);
+    m_halted.store(false);
+    wake();
+    setPlayState(12);
+}
+
+void ElementThread::resetTiming()
+{
+    std::lock_guard<std::mutex> lock(m_timingMutex);
+    m_frameIndex.store(0);
+    m_elapsed.store(0);
+    m_timeBase = Clock::now();
+    m_produced.store(0);
+    m_requested.store(0);
+}
+
+void ElementThread::wake()
+{
+    std::lock_guard<std::mutex> lock(m_wakeMutex);
+    m_wakeCondition.notify_all();
+}
+
+void ElementThread::waitForWork(bool lastHalted)
+{
+    std::unique_lock<std::mutex> lock(m_wakeMutex);
+    m_wakeCondition.wait(lock, [&] {
+        const bool idle = m_produced.load() > m_requested.load() || m_halted.load();
+        return !(idle && m_running.load() && m_halted.load() == lastHalted);
+    });
+}
+
+void ElementThread::setPlayState(int state)
+{
+    if (const auto owner = element()) owner->setPlayState(state, canvasIndex());
+}
+
+bool ElementThread::tick()
+{
+    const std::shared_ptr<ZvElement> owner = element();
+    if (!owner) return false;
+    const int index = canvasIndex();
+    const ZvElementBasePtr base = owner->playSettings(index);
+    if (!m_counting.load()) return true;
+    // One advance per scene pass, however many zones (and render loops) show the element.
+    bool wasStarted = false;
+    if (!base->started.compare_exchange_strong(wasStarted, true)) return true;
+    if (m_halted.load() || !m_running.load() || !hasPicture()) return true;
+    if (owner->isFinished(index)) return false;
+
+    bool requested = false;
+    {
+        std::lock_guard<std::mutex> lock(m_timingMutex);
+        const Clock::time_point now = Clock::now();
+        const long long passed = std::chrono::duration_cast<std::chrono::milliseconds>(now - m_timeBase).count();
+        // Whole milliseconds are taken off the time base, so fractions carry over.
+        m_timeBase += std::chrono::milliseconds(passed);
+        int elapsed = static_cast<int>(std::min<long long>(m_elapsed.load() + passed, 0x7fffffff));
+        int frame = m_frameIndex.load();
+        if (m_clock.advance(base->playMode.load(), elapsed, frame)) {
+            m_frameIndex.store(frame);
+            m_requested.fetch_add(1);
+            requested = true;
+        }
+        m_elapsed.store(elapsed);
+    }
+    if (requested) wake();
+    return true;
+}
+
+void ElementThread::postFrame(const CpuBuffer &buffer, int kind)
+{
+    if (buffer.width <= 0 || buffer.height <= 0 || !buffer.bytes) return;
+    std::shared_ptr<ZvElement> owner = element();
+    if (!owner) return;
+    auto task = std::make_shared<ZvTextureTask>(kind, std::move(owner), buffer.bytes.get(), buffer.width, buffer.height);
+    task->index = canvasIndex();
+    task->pixelHolder = buffer.bytes;
+    ZvTextureManager::instance().push(task);
+    m_posted.fetch_add(1);
+}
+
+void ElementThread::freeBuffers()
+{
+    for (CpuBuffer &buffer : m_buffers) buffer = CpuBuffer();
+}
+
+int ElementThread::cycleLength() const
+{
+    std::lock_guard<std::mutex> lock(m_timingMutex);
+    return m_clock.cycleLength();
+}
+
+ZvFrameClock ElementThread::frameClock() const
+{
+    std::lock_guard<std::mutex> lock(m_timingMutex);
+    return m_clock;
+}
+
+std::thread::native_handle_type ElementThread::nativeHandle()
+{
+    std::lock_guard<std::mutex> lock(m_threadMutex);
+    return m_thread.joinable() ? m_thread.native_handle() : std::thread::native_handle_type();
+}
+
+std::shared_ptr<ZvD3DTexture> ElementThread::frontTexture() const
+{
+    std::lock_guard<std::mutex> lock(m_textureMutex);
+    return m_textures[m_front.load()];
+}
+
+// Only the texture thread writes the back slot (through the reference, without the
+// lock); the front slot is copied and dropped under the lock.
+std::shared_ptr<ZvD3DTexture> &ElementThread::backTexture()
+{
+    std::lock_guard<std::mutex> lock(m_textureMutex);
+    std::shared_ptr<ZvD3DTexture> &back = m_textures[1 - m_front.load()];
+    if (m_dropBack) {
+        back.reset();
+        m_dropBack = false;
+    }
+    return back;
+}
+
+void ElementThread::swapTextures()
+{
+    std::lock_guard<std::mutex> lock(m_textureMutex);
+    m_front.store((m_front.load() + 1) % 2);
+}
+
+void ElementThread::pushTexture(const std::shared_ptr<ZvD3DTexture> &texture)
+{
+    std::lock_guard<std::mutex> lock(m_textureMutex);
+    m_textures[1] = std::move(m_textures[0]);
+    m_textures[0] = texture;
+}
+
+void ElementThread::dropTextures()
+{
+    std::lock_guard<std::mutex> lock(m_textureMutex);
+    m_textures[m_front.load()].reset();
+    m_dropBack = true;
+}

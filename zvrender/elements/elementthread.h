@@ -1,0 +1,127 @@
+#pragma once
+
+#include "elements/zvframeclock.h"
+#include "render/zvtexturering.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+class ZvD3DTexture;
+class ZvElement;
+
+// The common shape of the element worker threads: one per element and canvas index
+// (0 real-time, 1 pre-compilation). The worker fills CPU pictures, hands each to the
+// texture thread, which uploads it into the back texture and swaps; the element draws
+// the front texture. A frame clock that the render loops advance once per scene pass
+// decides when a new frame is due. The worker sleeps without a time-out until woken.
+//
+// Always made with std::make_shared; the worker holds its own thread object while it
+// runs, so the owner must call shutdown() (its destructor does) before letting go.
+class ElementThread : public ZvTextureRing, public std::enable_shared_from_this<ElementThread>
+{
+public:
+    // One CPU picture: width x height pixels of 4 bytes, B, G, R, A.
+    struct CpuBuffer
+    {
+        std::shared_ptr<uint8_t> bytes; // array
+        int width = 0;
+        int height = 0;
+    };
+
+    ElementThread();
+    ~ElementThread() override;
+    ElementThread(const ElementThread &) = delete;
+    ElementThread &operator=(const ElementThread &) = delete;
+
+    void setCanvasIndex(int index) { m_index.store(index, std::memory_order_relaxed); }
+    int canvasIndex() const { return m_index.load(std::memory_order_relaxed); }
+
+    // Launches the worker once; clears halted; play state 11.
+    virtual void start();
+    // Play state 10; halted; with reset the frame clock restarts (stop state 20, else 22).
+    void stop(bool reset);
+    void pause();
+    void resume();
+    void resetTiming();
+    void wake();
+    // Clears running, wakes the worker and joins it (detaches when called on it).
+    void shutdown();
+
+    // The frame clock, once per scene pass and canvas index; false when the element is gone.
+    virtual bool tick();
+    // Hands a filled buffer to the texture thread.
+    void postFrame(const CpuBuffer &buffer, int kind);
+    // Frees both CPU buffers.
+    void freeBuffers();
+
+    std::shared_ptr<ZvD3DTexture> frontTexture() const;
+    std::shared_ptr<ZvD3DTexture> &backTexture() override;
+    void swapTextures() override;
+    void pushTexture(const std::shared_ptr<ZvD3DTexture> &texture) override;
+
+    bool isRunning() const { return m_running.load(); }
+    bool isHalted() const { return m_halted.load(); }
+    bool isCounting() const { return m_counting.load(); }
+    int producedCount() const { return m_produced.load(); }
+    int requestedCount() const { return m_requested.load(); }
+    int frameIndex() const { return m_frameIndex.load(); }
+    int frameCount() const { return m_frameCount.load(); }
+    int frameDelay() const { return m_frameDelay.load(); }
+    int elapsed() const { return m_elapsed.load(); }
+    int cycleLength() const;
+    ZvFrameClock frameClock() const;
+    // How many frames were handed to the texture thread since the thread was made.
+    int postedCount() const { return m_posted.load(); }
+    // The worker's thread, while it runs (for measuring it).
+    std::thread::native_handle_type nativeHandle();
+
+protected:
+    using Clock = std::chrono::steady_clock;
+
+    // The owning element, when it still exists.
+    virtual std::shared_ptr<ZvElement> element() const = 0;
+    // The worker's body.
+    virtual void LoadData() = 0;
+    // Whether the worker holds a readable picture now (the clock runs only then).
+    virtual bool hasPicture() const = 0;
+
+    // Drops both texture slots (the back one at its next use by the texture thread).
+    void dropTextures();
+    void setPlayState(int state);
+    // Waits as the worker does between frames: while nothing is requested (or halted)
+    // and running, as long as halted keeps the value last seen.
+    void waitForWork(bool lastHalted);
+
+    std::atomic<int> m_index{0};
+    std::atomic<bool> m_running{false};
+    std::mutex m_wakeMutex;
+    std::condition_variable m_wakeCondition;
+    std::thread m_thread;
+    std::mutex m_threadMutex; // guards m_thread
+
+    CpuBuffer m_buffers[2];
+    std::atomic<int> m_writeIndex{0};
+    std::atomic<int> m_produced{0};
+    std::atomic<int> m_requested{0};
+    std::atomic<int> m_frameCount{1};
+    std::atomic<int> m_frameIndex{0};
+    std::atomic<int> m_frameDelay{ZvFrameClock::kStillDelayMs};
+    std::atomic<int> m_posted{0};
+
+    mutable std::mutex m_textureMutex; // front index, front slot and the drop request
+    std::shared_ptr<ZvD3DTexture> m_textures[2];
+    std::atomic<int> m_front{0};
+    bool m_dropBack = false;
+
+    std::atomic<bool> m_counting{false};
+    std::atomic<int> m_elapsed{0};
+    mutable std::mutex m_timingMutex; // time base, frame clock and the frame decision
+    Clock::time_point m_timeBase;
+    ZvFrameClock m_clock;
+    std::atomic<bool> m_halted{false};
+};
