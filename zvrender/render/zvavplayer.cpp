@@ -26,6 +26,8 @@ namespace {
 
 constexpr int64_t kMaxQueuedBytes = 32 * 1024 * 1024;
 constexpr int64_t kDefaultFrameUs = 40000;
+// Longest wait for the picture queue to fill before the clock starts anyway (a slow live source).
+constexpr auto kMaxPrimingWait = std::chrono::milliseconds(1000);
 
 } // namespace
 
@@ -58,6 +60,10 @@ struct ZvAVPlayer::Session
     std::atomic<bool> videoDone{false};
     std::atomic<bool> audioDone{false};
     std::atomic<bool> previewPending{true};
+    // Set from the start and after every seek until the pictures are decoded ahead: the
+    // clock and the sound wait for them, or the first pictures come late while a slow
+    // decoder warms up.
+    std::atomic<bool> priming{true};
 
     std::string url;
     int64_t startUs = 0;
@@ -384,9 +390,10 @@ void ZvAVPlayer::applyState(State state)
         old = m_state;
         m_state = state;
         Session *s = m_session.get();
-        s->clock.setRunning(state == Playing);
+        const bool run = state == Playing && !s->priming;
+        s->clock.setRunning(run);
         std::lock_guard<std::mutex> sinkLock(s->sinkMutex);
-        if (s->sink) s->sink->setPaused(state != Playing);
+        if (s->sink) s->sink->setPaused(!run);
     }
     m_stateChanged.notify_all();
     wakePresenter();
@@ -527,6 +534,7 @@ bool ZvAVPlayer::loadMedium(Session *s)
         loadFailed(s, "no decoder");
         return false;
     }
+    if (!s->hasVideo || s->fast) s->priming = false;
     s->info = s->source.info();
     if (!s->hasVideo) s->info.hasVideo = false;
     if (!s->hasAudio) s->info.hasAudio = false;
@@ -758,14 +766,28 @@ void ZvAVPlayer::runVideoDecoder(Session *s)
 
 void ZvAVPlayer::runPresenter(Session *s)
 {
+    using SteadyClock = std::chrono::steady_clock;
+    SteadyClock::time_point primingSince{};
     while (!s->abort) {
-        if (!s->frames.waitForItem(20)) continue;
+        const bool waiting = s->frames.waitForItem(20);
         ZvFrameQueue::Item item;
-        if (!s->frames.peek(item)) continue;
-        if (item.serial != m_serial.load()) {
+        const bool have = waiting && s->frames.peek(item);
+        if (have && item.serial != m_serial.load()) {
             s->frames.pop();
             continue;
         }
+        if (s->priming && s->loaded && this->state() == Playing) {
+            const SteadyClock::time_point now = SteadyClock::now();
+            if (primingSince == SteadyClock::time_point{}) primingSince = now;
+            if (!s->frames.isPrimed() && now - primingSince < kMaxPrimingWait) {
+                std::unique_lock<std::mutex> lock(s->wakeMutex);
+                s->wake.wait_for(lock, std::chrono::milliseconds(5));
+                continue;
+            }
+            startClock(s);
+        }
+        if (!s->priming) primingSince = SteadyClock::time_point{};
+        if (!have) continue;
         if (!item.frame) {
             s->frames.pop();
             s->videoDone = true;
@@ -812,6 +834,15 @@ void ZvAVPlayer::runPresenter(Session *s)
         m_lastPresentOffsetUs = item.frame->timeUs() - now;
         present(s, item.frame);
     }
+}
+
+void ZvAVPlayer::startClock(Session *s)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_session.get() != s || m_state != Playing || !s->priming.exchange(false)) return;
+    s->clock.setRunning(true);
+    std::lock_guard<std::mutex> sinkLock(s->sinkMutex);
+    if (s->sink) s->sink->setPaused(false);
 }
 
 void ZvAVPlayer::present(Session *, const ZvVideoFramePtr &frame)
@@ -925,11 +956,12 @@ void ZvAVPlayer::runAudio(Session *s)
         ZvAudioSink *current = sink();
         if (recreate || !current || current->channels() != wanted || configVersion < 0) {
             std::unique_ptr<ZvAudioSink> fresh = ZvAudioOutput::open(deviceName, rate, wanted);
-            State state = this->state();
-            fresh->setPaused(state != Playing);
             m_sinkIsNull = fresh->isNull();
             std::unique_ptr<ZvAudioSink> old;
             {
+                // Under the state lock, so that a state change cannot slip in between.
+                std::lock_guard<std::mutex> stateLock(m_mutex);
+                fresh->setPaused(!(m_state == Playing && !s->priming));
                 std::lock_guard<std::mutex> lock(s->sinkMutex);
                 old = std::move(s->sink);
                 s->sink = std::move(fresh);
@@ -1076,13 +1108,21 @@ bool ZvAVPlayer::seek(int64_t ms, int, std::function<void(int64_t)> callback)
     s->clock.reset(target);
     s->frames.clear();
     s->previewPending = m_state != Playing;
+    if (s->hasVideo && !s->fast) {
+        // Sound and clock wait for the pictures at the new place (see runPresenter).
+        s->priming = true;
+        s->clock.setRunning(false);
+    }
     if (s->ended) {
         // Seeking after the end: the medium stays loaded, playback can go on from there.
         s->ended = false;
     }
     {
         std::lock_guard<std::mutex> sinkLock(s->sinkMutex);
-        if (s->sink) s->sink->interrupt();
+        if (s->sink) {
+            if (s->priming) s->sink->setPaused(true);
+            s->sink->interrupt();
+        }
     }
     {
         std::lock_guard<std::mutex> wakeLock(s->wakeMutex);

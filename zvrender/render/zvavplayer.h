@@ -136,6 +136,7 @@ private:
     bool loadMedium(Session *s);
     void loadFailed(Session *s, const std::string &why);
     void applyState(State state);
+    void startClock(Session *s);
     void present(Session *s, const ZvVideoFramePtr &frame);
     void checkLoops(int64_t timeUs);
     void checkEnd(Session *s);

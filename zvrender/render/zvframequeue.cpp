@@ -80,6 +80,15 @@ bool ZvFrameQueue::empty() const
     return m_items.empty();
 }
 
+bool ZvFrameQueue::isPrimed() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (int(m_items.size()) >= m_capacity) return true;
+    for (const Item &item : m_items)
+        if (!item.frame) return true;
+    return false;
+}
+
 void ZvFrameQueue::wake()
 {
     {

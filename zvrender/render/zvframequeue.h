@@ -32,6 +32,8 @@ public:
     void abort();
     void restart();
     bool empty() const;
+    // Full, or holding the end of its stream: nothing more to wait for before playing.
+    bool isPrimed() const;
     // Wakes a waiter in waitForItem (a state change for the presenter).
     void wake();
 

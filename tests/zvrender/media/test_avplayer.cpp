@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -185,6 +186,48 @@ TEST(AVPlayer, PositionFollowsRealTimeOnTheNullSink)
     // The pictures keep up with the clock: the one shown matches the position.
     std::lock_guard<std::mutex> lock(r.mutex);
     EXPECT_NEAR(r.lumas.back(), double(p1) * 25 / 1000, 4);
+}
+
+// The clock and the sound wait until the pictures are ready: a start whose first picture
+// takes long (a slow first texture upload, a decoder warming up) must not leave the
+// pictures behind the sound, nor make the player drop them to catch up.
+TEST(AVPlayer, PicturesKeepUpWithTheSoundAfterASlowStart)
+{
+    testenv::TempDir dir;
+    const QString clip = mediafix::counterClip(dir.path(), 4);
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool firstStarted = false;
+    std::vector<int64_t> offsetsUs; // of the pictures presented while playing
+    ZvAVPlayer player;
+    player.onVideoFrame([&](const ZvVideoFrame &) {
+        bool first;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            first = !firstStarted;
+            firstStarted = true;
+            if (!first) offsetsUs.push_back(player.lastPresentOffsetUs());
+        }
+        changed.notify_all();
+        if (first) std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    });
+    player.setMedia(utf8(clip).c_str());
+    player.prepare(0);
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(10), [&] { return firstStarted; }));
+    }
+    player.set(ZvAVPlayer::Playing); // while the first picture is still being taken
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(10), [&] { return offsetsUs.size() >= 25; }));
+    }
+    player.set(ZvAVPlayer::Stopped);
+    EXPECT_EQ(player.droppedFrames(), 0);
+    std::lock_guard<std::mutex> lock(mutex);
+    // Generous: two and a half frames of 40 ms.
+    for (size_t i = 0; i < offsetsUs.size(); ++i)
+        EXPECT_LT(std::abs(offsetsUs[i]), 100000) << "picture " << i + 1;
 }
 
 TEST(AVPlayer, SeekLandsWithinOneFrameWhilePlayingAndPaused)
