@@ -58,6 +58,7 @@ void ElementThread::stop(bool reset)
     setPlayState(10);
     m_counting.store(false);
     m_halted.store(true);
+    m_stops.fetch_add(1);
     if (reset) resetTiming();
     if (const auto owner = element()) owner->setOpenState(reset ? 20 : 22, canvasIndex());
     if (m_running.load()) wake();
@@ -98,12 +99,12 @@ void ElementThread::wake()
     m_wakeCondition.notify_all();
 }
 
-void ElementThread::waitForWork(bool lastHalted)
+void ElementThread::waitForWork(bool lastHalted, int lastStop)
 {
     std::unique_lock<std::mutex> lock(m_wakeMutex);
     m_wakeCondition.wait(lock, [&] {
         const bool idle = m_produced.load() > m_requested.load() || m_halted.load();
-        return !(idle && m_running.load() && m_halted.load() == lastHalted);
+        return !(idle && m_running.load() && m_halted.load() == lastHalted && m_stops.load() == lastStop);
     });
 }
 

@@ -94,8 +94,8 @@ protected:
     void dropTextures();
     void setPlayState(int state);
     // Waits as the worker does between frames: while nothing is requested (or halted)
-    // and running, as long as halted keeps the value last seen.
-    void waitForWork(bool lastHalted);
+    // and running, as long as halted keeps the value last seen and no stop came since.
+    void waitForWork(bool lastHalted, int lastStop);
 
     std::atomic<int> m_index{0};
     std::atomic<bool> m_running{false};
@@ -124,4 +124,6 @@ protected:
     Clock::time_point m_timeBase;
     ZvFrameClock m_clock;
     std::atomic<bool> m_halted{false};
+    // Counts stops, so that a worker sees a stop followed at once by a start.
+    std::atomic<int> m_stops{0};
 };

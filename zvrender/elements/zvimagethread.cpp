@@ -136,14 +136,22 @@ void ZvImageThread::releaseNow()
 void ZvImageThread::LoadData()
 {
     bool lastHalted = false;
+    int lastStop = m_stops.load();
     while (m_running.load()) {
-        waitForWork(lastHalted);
+        waitForWork(lastHalted, lastStop);
         if (!m_running.load() || !fileExists(picturePath())) break;
         lastHalted = m_halted.load();
         if (lastHalted) {
+            lastStop = m_stops.load();
             resetTiming();
             release();
             continue;
+        }
+        if (m_stops.load() != lastStop) {
+            // Stopped and started again before this worker woke: the picture is read
+            // afresh all the same, with the clock the start set.
+            lastStop = m_stops.load();
+            release();
         }
         std::lock_guard<std::mutex> lock(m_workMutex);
         if (!m_reader) loadPicture();

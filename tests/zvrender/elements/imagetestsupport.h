@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace imagetest {
+
+// Writes a GIF of one frame per colour (red, green, blue), width x height, at fps frames
+// per second, through the ffmpeg program. False when ffmpeg fails.
+bool makeColourGif(const QString &path, const std::vector<std::array<int, 3>> &colours, int width, int height,
+                   int fps);
+// A GIF of frames moving test pictures, frames long, at fps.
+bool makeTestGif(const QString &path, int frames, int width, int height, int fps);
+// A PNG of one colour (B, G, R, A given as 0xAARRGGBB).
+bool makeSolidPng(const QString &path, int width, int height, unsigned argb);
+// A GIF with its header, screen descriptor and trailer and no frame.
+bool makeFramelessGif(const QString &path);
+
+// The output of ffmpeg (with -y -v error) for these arguments; false on failure.
+bool runFfmpeg(const QStringList &arguments);
+
+} // namespace imagetest

@@ -1,0 +1,344 @@
+// The image element playing: worker threads, the frame clock through scene passes, the
+// texture thread and drawing through the element's render into an off-screen target.
+#include "imagetestsupport.h"
+#include "support/testenvironment.h"
+#include "../render/rendertestsupport.h"
+
+#include "zvrender/elements/zvimageelement.h"
+#include "zvrender/elements/zvimagethread.h"
+#include "zvrender/elements/zvpreviewproducer.h"
+#include "zvrender/foundation/enginehooks.h"
+#include "zvrender/foundation/workspacefolders.h"
+#include "zvrender/render/zvtexturemanager.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <pthread.h>
+#include <time.h>
+
+#include <chrono>
+#include <functional>
+#include <set>
+#include <thread>
+
+using namespace imagetest;
+using namespace rendertest;
+
+namespace {
+
+std::shared_ptr<ZvImageElement> makeElement(const QString &path, int width, int height, int frames = 1)
+{
+    auto element = std::make_shared<ZvImageElement>(path.toStdWString(), width, height, frames);
+    element->init();
+    return element;
+}
+
+// One scene pass on one canvas: the flag cleared, then every zone's beginPlay.
+void scenePass(ZvElement &element, int index, int zones = 1)
+{
+    element.setStarted(false, index);
+    for (int i = 0; i < zones; ++i) element.beginPlay(index);
+}
+
+struct Drawn
+{
+    bool rendered = false;
+    Bgra centre;
+};
+
+// Draws the element into the whole target and reads the centre pixel back.
+Drawn drawElement(OffscreenTarget &target, ZvImageElement &element, int index, int transparency = 100)
+{
+    target.begin(0x000000);
+    auto quad = std::make_shared<ZvD3DBuffer>();
+    std::vector<float> vertices = {-1, 1, 0, 1, 0, 0, 1, 1, 0, 1, 1, 0, -1, -1, 0, 1, 0, 1, 1, -1, 0, 1, 1, 1};
+    EXPECT_TRUE(quad->create(target.device(), vertices.data(), 24, 4));
+    Drawn drawn;
+    drawn.rendered = element.render(quad, std::shared_ptr<ZvD3DData>(target.data.get(), [](ZvD3DData *) {}), index,
+                                    transparency, 50, 50, 50);
+    const auto pixels = target.read();
+    drawn.centre = target.at(pixels, target.width / 2, target.height / 2);
+    return drawn;
+}
+
+bool isColour(Bgra pixel, int r, int g, int b)
+{
+    const auto near = [](int a, int e) { return std::abs(a - e) < 60; };
+    return near(pixel.r, r) && near(pixel.g, g) && near(pixel.b, b);
+}
+
+// Draws until the centre shows the colour (the texture thread publishes on its own time).
+bool waitForColour(OffscreenTarget &target, ZvImageElement &element, int index, int r, int g, int b)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 20000) {
+        const Drawn drawn = drawElement(target, element, index);
+        if (drawn.rendered && isColour(drawn.centre, r, g, b)) return true;
+        QThread::msleep(5);
+    }
+    return false;
+}
+
+bool waitUntil(const std::function<bool()> &condition)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 20000) {
+        if (condition()) return true;
+        QThread::msleep(5);
+    }
+    return false;
+}
+
+// Processor time of a thread in ms.
+double threadCpuMs(pthread_t thread)
+{
+    clockid_t clock;
+    if (pthread_getcpuclockid(thread, &clock) != 0) return -1;
+    timespec ts{};
+    clock_gettime(clock, &ts);
+    return ts.tv_sec * 1000.0 + ts.tv_nsec / 1e6;
+}
+
+class ImageElementTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ZvTextureManager::instance().start();
+        ASSERT_TRUE(ZvTextureManager::instance().isRunning());
+    }
+    testenv::TempDir dir;
+};
+
+} // namespace
+
+TEST_F(ImageElementTest, AnimatedPictureShowsTheFrameOfTheChosenTime)
+{
+    const QString gif = dir.filePath("rgb.gif");
+    ASSERT_TRUE(makeColourGif(gif, {{{255, 0, 0}, {0, 255, 0}, {0, 0, 255}}}, 64, 48, 10));
+    auto element = makeElement(gif, 64, 48, 3);
+    OffscreenTarget target = makeTarget(64, 48);
+
+    EXPECT_FALSE(drawElement(target, *element, 0).rendered); // stopped: nothing
+    element->play(0);
+    EXPECT_EQ(element->getPlayState(0), 12);
+    EXPECT_TRUE(element->isPlaying(0));
+    ASSERT_TRUE(waitForColour(target, *element, 0, 255, 0, 0));
+    ASSERT_TRUE(waitUntil([&] { return element->thread(0)->cycleLength() == 300; }));
+    EXPECT_EQ(element->getDuration(0), 300);
+
+    const struct
+    {
+        int ms, r, g, b;
+    } times[] = {{150, 0, 255, 0}, {250, 0, 0, 255}, {50, 255, 0, 0}, {120, 0, 255, 0}};
+    for (const auto &t : times) {
+        element->seek(0, t.ms);
+        EXPECT_EQ(element->getPosition(0), t.ms);
+        EXPECT_TRUE(waitForColour(target, *element, 0, t.r, t.g, t.b)) << "at " << t.ms << " ms";
+    }
+    // Seeking within the frame shown requests nothing.
+    const int requested = element->thread(0)->requestedCount();
+    element->seek(0, 190);
+    EXPECT_EQ(element->thread(0)->requestedCount(), requested);
+
+    // Zone transparency 50 halves the alpha written into the target.
+    target.begin(0);
+    const Drawn half = drawElement(target, *element, 0, 50);
+    EXPECT_TRUE(half.rendered);
+
+    // Playing on, the frames follow one another through scene passes.
+    std::set<int> seen;
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 3000 && seen.size() < 3) {
+        scenePass(*element, 0);
+        const Drawn drawn = drawElement(target, *element, 0);
+        seen.insert(drawn.centre.r > 128 ? 0 : drawn.centre.g > 128 ? 1 : 2);
+        QThread::msleep(10);
+    }
+    EXPECT_EQ(seen.size(), 3u);
+
+    element->pause(0);
+    EXPECT_EQ(element->getPlayState(0), 13);
+    EXPECT_FALSE(element->isPlaying(0));
+    element->stop(0, true, false);
+    EXPECT_EQ(element->getPlayState(0), 10);
+    EXPECT_EQ(element->getPosition(0), 0);
+    EXPECT_FALSE(drawElement(target, *element, 0).rendered);
+}
+
+TEST_F(ImageElementTest, OneAdvancePerScenePassWhateverTheZones)
+{
+    const QString gif = dir.filePath("rgb.gif");
+    ASSERT_TRUE(makeColourGif(gif, {{{255, 0, 0}, {0, 255, 0}, {0, 0, 255}}}, 32, 24, 10));
+    auto element = makeElement(gif, 32, 24, 3);
+    element->play(1);
+    auto thread = element->thread(1);
+    ASSERT_TRUE(waitUntil([&] { return thread->producedCount() >= 1 && thread->cycleLength() == 300; }));
+
+    scenePass(*element, 1);
+    const int after = element->getPosition(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    element->beginPlay(1); // a second zone in the same pass
+    EXPECT_EQ(element->getPosition(1), after);
+    EXPECT_TRUE(element->playSettings(1)->started.load());
+    scenePass(*element, 1, 2);
+    EXPECT_GE(element->getPosition(1), after + 40); // the next pass advances
+    EXPECT_EQ(element->getPosition(0), 0);          // the other canvas is untouched
+}
+
+TEST_F(ImageElementTest, StillPictureIsHandedOverOnceAndTheWorkerSleeps)
+{
+    const QString png = dir.filePath("still.png");
+    ASSERT_TRUE(makeSolidPng(png, 40, 30, 0xFF00FF00));
+    auto element = makeElement(png, 40, 30);
+    OffscreenTarget target = makeTarget(40, 30);
+    element->play(0);
+    ASSERT_TRUE(waitForColour(target, *element, 0, 0, 255, 0));
+    auto thread = element->thread(0);
+    EXPECT_EQ(thread->cycleLength(), 60000);
+    EXPECT_EQ(element->getDuration(0), 60000);
+    for (int i = 0; i < 20; ++i) scenePass(*element, 0);
+    EXPECT_EQ(thread->postedCount(), 1);
+
+    // While nothing is due the worker blocks: its processor time stays near zero.
+    const pthread_t handle = thread->nativeHandle();
+    const double before = threadCpuMs(handle);
+    ASSERT_GE(before, 0);
+    for (int i = 0; i < 50; ++i) {
+        scenePass(*element, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    element->pause(0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    element->stop(0, false, false);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_LT(threadCpuMs(handle) - before, 150.0); // a spinning worker would use ~800 ms
+
+    // Stopped with the counters kept, started again: reloaded, handed over again.
+    element->play(0);
+    EXPECT_TRUE(waitUntil([&] { return thread->postedCount() == 2; }));
+    EXPECT_TRUE(waitForColour(target, *element, 0, 0, 255, 0));
+}
+
+TEST_F(ImageElementTest, BrokenFilesAndSizeChangesNeverEndTheProcess)
+{
+    OffscreenTarget target = makeTarget(32, 24);
+    const QString whole = dir.filePath("whole.gif");
+    ASSERT_TRUE(makeTestGif(whole, 12, 64, 48, 25));
+    const QByteArray bytes = testenv::readFile(whole);
+    ASSERT_TRUE(testenv::writeFile(dir.filePath("cut.gif"), bytes.left(bytes.size() / 2)));
+    ASSERT_TRUE(testenv::writeFile(dir.filePath("garbage.gif"), QByteArray("GIF89a") + QByteArray(500, '\x7f')));
+    ASSERT_TRUE(makeFramelessGif(dir.filePath("empty.gif")));
+
+    for (const QString name : {"cut.gif", "garbage.gif", "empty.gif", "missing.gif"}) {
+        auto element = makeElement(dir.filePath(name), 64, 48, 12);
+        element->play(0);
+        for (int i = 0; i < 30; ++i) {
+            scenePass(*element, 0);
+            drawElement(target, *element, 0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        element->seek(0, 200);
+        element->stop(0, true, false);
+        element->play(0);
+    }
+
+    // The element says 32 x 24, the file holds 64 x 48: the frames are scaled to the
+    // element's size. Then the file is replaced by one of another size.
+    const QString png = dir.filePath("changing.png");
+    ASSERT_TRUE(makeSolidPng(png, 64, 48, 0xFFFF0000));
+    auto element = makeElement(png, 32, 24);
+    element->play(0);
+    ASSERT_TRUE(waitForColour(target, *element, 0, 255, 0, 0));
+    EXPECT_EQ(element->thread(0)->frontTexture()->width(), 32);
+    element->stop(0, true, false);
+    ASSERT_TRUE(QFile::remove(png));
+    ASSERT_TRUE(makeSolidPng(png, 7, 300, 0xFF0000FF));
+    element->play(0);
+    EXPECT_TRUE(waitForColour(target, *element, 0, 0, 0, 255));
+    EXPECT_EQ(element->thread(0)->frontTexture()->height(), 24);
+
+    // An element without a size shows the frames at their own size.
+    auto unsized = makeElement(png, 0, 0);
+    unsized->play(1);
+    ASSERT_TRUE(waitUntil([&] {
+        const auto front = unsized->thread(1)->frontTexture();
+        return front && front->width() == 7 && front->height() == 300;
+    }));
+}
+
+TEST_F(ImageElementTest, DurationModeAndTheLastFrame)
+{
+    const QString gif = dir.filePath("rgb.gif");
+    ASSERT_TRUE(makeColourGif(gif, {{{255, 0, 0}, {0, 255, 0}, {0, 0, 255}}}, 32, 24, 10));
+    auto element = makeElement(gif, 32, 24, 3);
+    OffscreenTarget target = makeTarget(32, 24);
+    auto base = element->playSettings(0);
+    base->playMode.store(1);
+    base->playDuration.store(5000);
+    base->modeEnd.store(1);
+    EXPECT_EQ(element->getDuration(0), 5000);
+    element->play(0);
+    ASSERT_TRUE(waitForColour(target, *element, 0, 255, 0, 0));
+    element->seek(0, 4990);
+    EXPECT_FALSE(element->isFinished(0));
+    element->seek(0, 5000);
+    EXPECT_TRUE(element->isFinished(0));
+    scenePass(*element, 0);
+    EXPECT_FALSE(element->beginPlay(0));
+    // Stopped by the end rule with "last frame": the picture stays drawn.
+    element->setPlayState(10, 0);
+    EXPECT_TRUE(drawElement(target, *element, 0).rendered);
+    base->modeEnd.store(0);
+    EXPECT_FALSE(drawElement(target, *element, 0).rendered);
+
+    // An entry transition still running: nothing drawn, but reported as drawn.
+    base->modeEnd.store(1);
+    base->entryDurtion.store(500);
+    target.begin(0x000000);
+    const Drawn hidden = drawElement(target, *element, 0);
+    EXPECT_TRUE(hidden.rendered);
+    EXPECT_EQ(hidden.centre.r, 0);
+}
+
+TEST_F(ImageElementTest, HandOverFromThePreCompilationCanvas)
+{
+    const QString gif = dir.filePath("rgb.gif");
+    ASSERT_TRUE(makeColourGif(gif, {{{255, 0, 0}, {0, 255, 0}, {0, 0, 255}}}, 32, 24, 10));
+    auto element = makeElement(gif, 32, 24, 3);
+    element->play(1);
+    ASSERT_TRUE(waitUntil([&] { return element->thread(1)->cycleLength() == 300; }));
+    element->seek(1, 250);
+    element->playSettings(1)->playMode.store(2);
+    element->syncPlaySettings();
+    EXPECT_EQ(element->playSettings(0)->playMode.load(), 2);
+    EXPECT_EQ(element->getPosition(0), 250);
+    EXPECT_EQ(element->thread(0)->frameIndex(), 2);
+}
+
+TEST_F(ImageElementTest, ThumbnailAndPreviewOfLargePictures)
+{
+    InitWorkspaceFolders(dir.widePath("program") + L"/", dir.widePath("data") + L"/");
+    installEngineHooks();
+    const QString png = dir.filePath("large.png");
+    ASSERT_TRUE(makeSolidPng(png, 64, 36, 0xFF336699));
+
+    auto small = makeElement(png, 3840, 2159);
+    small->makePreview();
+    EXPECT_TRUE(small->previewThumb().empty());
+
+    auto large = makeElement(png, 3840, 2160);
+    large->makeThumbnail();
+    EXPECT_EQ(large->thumb(), dataRoot() + L"thumbnail/" + large->guid() + L".jpg");
+    EXPECT_TRUE(QFile::exists(QString::fromStdWString(large->thumb())));
+    large->makePreview();
+    EXPECT_EQ(large->previewThumb(), dataRoot() + L"preview/" + large->guid() + L".png");
+    EXPECT_TRUE(waitUntil([&] { return QFile::exists(QString::fromStdWString(large->previewThumb())); }));
+}
