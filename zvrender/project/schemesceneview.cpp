@@ -29,3 +29,9 @@ void SchemeSceneView::setCurrentProgram(const std::shared_ptr<ZvScence> &program
 {
     m_owner.setCurrentProgram(program);
 }
+
+std::vector<std::shared_ptr<ZvScreenStencil>> SchemeSceneView::screens() const
+{
+    const ZvScheme::ScreenList list = m_owner.getScreens();
+    return {list.begin(), list.end()};
+}

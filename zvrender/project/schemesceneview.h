@@ -16,6 +16,7 @@ public:
     ProgramGroups programGroups() const override;
     void makeProgramThumbnail(const std::shared_ptr<ZvScence> &program) override;
     void setCurrentProgram(const std::shared_ptr<ZvScence> &program) override;
+    std::vector<std::shared_ptr<ZvScreenStencil>> screens() const override;
 
 private:
     ZvScheme &m_owner;

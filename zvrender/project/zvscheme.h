@@ -19,6 +19,8 @@
 class LibraryTransaction;
 class ZvAreaBase;
 class ZvCanvas;
+class ZvD3DData;
+class ZvD3DTexture;
 class ZvDisplay;
 class ZvElement;
 class ZvScence;
@@ -131,6 +133,11 @@ public:
     // The first published screen whose output rectangle holds the point strictly inside.
     std::shared_ptr<ZvScreenStencil> screenAt(int x, int y) const;
     void mapScreensToDisplays();
+    // The render loops of screen management: the temporary displays with the temporary
+    // screens over them on the display canvas; the temporary screens' output rectangles
+    // on the screen canvas, over the real-time scene while previewDisplay is set.
+    void drawTempDisplays(const std::shared_ptr<ZvD3DData> &renderData);
+    void drawTempScreens(const std::shared_ptr<ZvD3DData> &renderData, const std::shared_ptr<ZvD3DTexture> &rotateIcon);
 
     // ---- Programs and groups ----
     std::shared_ptr<ZvScence> getRealScence() const;
@@ -185,8 +192,9 @@ public:
     // ---- Usage and program thumbnails ----
     std::vector<ElementUsage> findElementUsage(const std::shared_ptr<ZvElement> &element,
                                                const std::wstring &realLabel, const std::wstring &preLabel) const;
-    // Renders the program off screen into dataRoot + "thumbnail/" + guid + ".jpg" and
-    // records that path as its thumbnail.
+    // Renders the program off screen on a device of its own into dataRoot + "thumbnail/"
+    // + guid + ".jpg" (JPEG) and records that path as its thumbnail. When no picture can
+    // be made the earlier file and the recorded path stay as they were.
     void makeProgramThumbnail(const std::shared_ptr<ZvScence> &program);
 
     // The scene model's view of this project (same lifetime).

@@ -1,8 +1,6 @@
-// Where library elements are shown, and program thumbnails.
+// Where library elements are shown.
 #include "project/zvscheme.h"
 
-#include "foundation/debuglog.h"
-#include "foundation/stringconversion.h"
 #include "scene/zvscence.h"
 
 std::vector<ElementUsage> ZvScheme::findElementUsage(const std::shared_ptr<ZvElement> &element,
@@ -30,16 +28,4 @@ std::vector<ElementUsage> ZvScheme::findElementUsage(const std::shared_ptr<ZvEle
         }
     }
     return usage;
-}
-
-void ZvScheme::makeProgramThumbnail(const std::shared_ptr<ZvScence> &program)
-{
-    if (!program) return;
-    const std::wstring path = programThumbnailPath(program->getGuid());
-    if (path.empty()) {
-        WriteDebugLog("program thumbnail refused for the guid " + wideToUtf8(program->getGuid()));
-        return;
-    }
-    // The off-screen picture of the program is drawn into path here by the render core,
-    // which then records path as the program's thumbnail.
 }

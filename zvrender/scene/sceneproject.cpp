@@ -11,6 +11,11 @@ std::function<std::shared_ptr<SceneProject>()> projectSource;
 
 SceneProject::~SceneProject() = default;
 
+std::vector<std::shared_ptr<ZvScreenStencil>> SceneProject::screens() const
+{
+    return {};
+}
+
 std::shared_ptr<ZvCanvas> SceneProject::canvasOf(int canvasIndex) const
 {
     return canvasIndex == 0 ? realCanvas() : preCanvas();

@@ -10,6 +10,7 @@
 
 class ZvCanvas;
 class ZvScence;
+class ZvScreenStencil;
 
 class SceneProject
 {
@@ -25,6 +26,8 @@ public:
     virtual ProgramGroups programGroups() const = 0;
     virtual void makeProgramThumbnail(const std::shared_ptr<ZvScence> &program) = 0;
     virtual void setCurrentProgram(const std::shared_ptr<ZvScence> &program) = 0;
+    // The published output screens, in list order (none by default).
+    virtual std::vector<std::shared_ptr<ZvScreenStencil>> screens() const;
 
     // The canvas of a canvas index: 0 the real-time canvas, anything else the
     // pre-compilation canvas.

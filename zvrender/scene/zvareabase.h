@@ -6,7 +6,13 @@
 #include <boost/property_tree/ptree.hpp>
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
+
+class ZvCanvas;
+class ZvD3DBuffer;
+class ZvD3DData;
+class ZvD3DTexture;
 
 // The common base of the output geometry of a project: physical displays (kind 0) and
 // output screens (kind 1). Owns one rotated rectangle, written as the child "rect".
@@ -33,6 +39,18 @@ public:
     virtual void updateCenter();
     virtual void resetSnapBounds();
     virtual void save(boost::property_tree::wptree &node) const;
+    // The rotate handle (box 8) as a textured quad of the editing view.
+    virtual void buildVertices(const ZvCanvas &canvas, ZvD3DBuffer &buffer);
+
+    // ---- Editing decorations on a layout canvas ----
+    // Alignment guide lines of `rect`, from its corners or from the given points.
+    void drawSnapGuides(const std::shared_ptr<ZvCanvas> &canvas, bool useGiven, const ZVRectangle &points,
+                        const std::shared_ptr<ZvD3DData> &data);
+    int buildSnapGuideVertices(const ZvCanvas &canvas, bool useGiven, const ZVRectangle &points, ZvD3DBuffer &buffer);
+    // While selected: the rotate handle with the caller's icon; the eight resize handles.
+    void drawRotateHandle(const std::shared_ptr<ZvCanvas> &canvas, const std::shared_ptr<ZvD3DData> &data,
+                          const std::shared_ptr<ZvD3DTexture> &icon);
+    void drawHandles(const std::shared_ptr<ZvCanvas> &canvas, const std::shared_ptr<ZvD3DData> &data);
 
     int getX() const;
     uint32_t getWidth() const;
@@ -47,6 +65,8 @@ public:
     const int kind;
 
 protected:
+    // The eight resize handles of a rectangle in cyan, while selected.
+    void drawHandleBoxes(const ZvAreaRect &area, const ZvCanvas &canvas, ZvD3DData &data) const;
     // A rectangle from the child of that name, or from the older attributes of the node.
     static void readRect(const boost::property_tree::wptree &node, const wchar_t *child, ZvAreaRect &target);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/geometryhelpers.h"
+#include "scene/overlaydraw.h"
 #include "scene/zvareabase.h"
 
 #include <memory>
@@ -8,8 +9,11 @@
 #include <string>
 #include <vector>
 
+class ZvCanvas;
+class ZvD3DData;
 class ZvD3DTexture;
 class ZvScreenStencil;
+class ZvZone;
 
 // The part of a display that shows one output screen, with the affine map from the
 // screen's output rectangle (scene plane) to the display's own pixels.
@@ -66,6 +70,14 @@ public:
     // The affine map that sends s0, s1, s2 to t0, t1, t2, as the canvas transform.
     // Throws std::invalid_argument when the source points are collinear.
     static Mat4 ComputeAffineTransform(const ZvPoint source[3], const ZvPoint target[3]);
+
+    // The output window's frame: every zone of the list that meets a region is drawn
+    // through that region's map into its box of the display (page numbers of documents
+    // with the overlays' digits).
+    void renderRegions(const std::shared_ptr<ZvCanvas> &canvas, const std::shared_ptr<ZvD3DData> &data,
+                       const std::vector<std::shared_ptr<ZvZone>> &zones, const ZvOverlayTextures &overlays);
+    // The display on the virtual layout: its name upright in the middle and a cyan outline.
+    void drawAreaLayout(const std::shared_ptr<ZvCanvas> &canvas, const std::shared_ptr<ZvD3DData> &data);
 
     RelaxedAtomic<int> realW{0};
     RelaxedAtomic<int> realH{0};

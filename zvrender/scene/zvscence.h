@@ -1,5 +1,6 @@
 #pragma once
 
+#include "scene/overlaydraw.h"
 #include "scene/relaxedatomic.h"
 #include "scene/zvundorecord.h"
 #include "scene/zvzone.h"
@@ -13,6 +14,8 @@
 #include <string>
 #include <vector>
 
+class ZvCanvas;
+class ZvD3DData;
 class ZvElement;
 
 // One program page: an ordered list of zones (the first drawn at the bottom) with the
@@ -39,7 +42,7 @@ public:
     explicit ZvScence(const boost::property_tree::wptree &node);
     ZvScence(const ZvScence &) = delete;
     ZvScence &operator=(const ZvScence &) = delete;
-    ~ZvScence();
+    virtual ~ZvScence();
 
     // A copy as a program (canvas type 2); zone guids survive, an empty guid text
     // means a new scene guid.
@@ -126,6 +129,22 @@ public:
     // The play-end rules; returns the distinct elements they looked at, in set order.
     ElementList applyPlayEndRules(const ZoneList &drawList);
     void beginPlayElements(const ElementList &elements) const;
+
+    // ---- Drawing (render loops; they read the draw list and never lock the scene) ----
+    // The editing canvas's frame: the project's screens, the zones, their overlays,
+    // then the play-end rules.
+    void renderFrame(const std::shared_ptr<ZvCanvas> &canvas, const std::shared_ptr<ZvD3DData> &data,
+                     const ZvOverlayTextures &icons, bool showFrameRate);
+    // The output preview: the zones in output space, only inside the project's screens.
+    virtual void render(const std::shared_ptr<ZvCanvas> &canvas, const std::shared_ptr<ZvD3DData> &data,
+                        const ZvOverlayTextures &icons);
+    void drawZones(const std::shared_ptr<ZvCanvas> &canvas, const std::shared_ptr<ZvD3DData> &data);
+    // Renders the zones off screen on data's device into an image at path (JPEG for a
+    // ".jpg" or ".jpeg" name, PNG otherwise), fitted to at most 1600 units a side, and
+    // records path as the thumbnail. False, with the file and the recorded thumbnail
+    // left as they were, when nothing could be rendered or written.
+    bool makeThumbnail(const std::shared_ptr<ZvCanvas> &canvas, const std::wstring &path,
+                       const std::shared_ptr<ZvD3DData> &data);
 
     // ---- Undo and redo ----
     void makeUndoRecord(const ZoneSet &zones, int kind, UndoList &target);

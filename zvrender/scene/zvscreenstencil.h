@@ -7,6 +7,7 @@
 #include <string>
 
 class ZvD3DTexture;
+class ZvD3DData;
 
 // An output screen: a named region of the virtual desktop that the output windows show.
 // The area (`rect`) stands among the displays on the virtual layout; the output
@@ -28,6 +29,8 @@ public:
     void setHeight(uint32_t h) override;
     void updateCenter() override;
     void save(boost::property_tree::wptree &node) const override;
+    // The rotate handle of the output rectangle.
+    void buildVertices(const ZvCanvas &canvas, ZvD3DBuffer &buffer) override;
 
     int getOutputX() const;
     int getOutputY() const;
@@ -52,6 +55,23 @@ public:
     void setOutputLinked(bool linked) { outputLinked = linked; }
     int getDelayFrame() const { return delayFrame; }
 
+    // ---- Virtual layout (screens over the displays) ----
+    void drawAreaLayout(const std::shared_ptr<ZvCanvas> &canvas, const std::shared_ptr<ZvD3DData> &data);
+    // ---- Real-output layout ----
+    void drawOutputLayout(const std::shared_ptr<ZvCanvas> &canvas, const std::shared_ptr<ZvD3DData> &data);
+    void drawOutputHandles(const std::shared_ptr<ZvCanvas> &canvas, const std::shared_ptr<ZvD3DData> &data);
+    void drawOutputSnapGuides(const std::shared_ptr<ZvCanvas> &canvas, bool useGiven, const ZVRectangle &points,
+                              const std::shared_ptr<ZvD3DData> &data);
+    int buildOutputSnapGuideVertices(const ZvCanvas &canvas, bool useGiven, const ZVRectangle &points,
+                                     ZvD3DBuffer &buffer);
+    // ---- Scene canvases ----
+    void fillOutputArea(const std::shared_ptr<ZvCanvas> &canvas, const std::shared_ptr<ZvD3DData> &data);
+    void drawOutputFrame(const std::shared_ptr<ZvCanvas> &canvas, const std::shared_ptr<ZvD3DData> &data);
+    // The name label whatever showName says (nothing for a name that renders to nothing).
+    void drawOutputLabel(const std::shared_ptr<ZvCanvas> &canvas, const std::shared_ptr<ZvD3DData> &data);
+    // The output rectangle in output space, drawn while the stencil mask is written.
+    void fillOutputMask(const std::shared_ptr<ZvCanvas> &canvas, const std::shared_ptr<ZvD3DData> &data);
+
     ZvAreaRect outputRect;
     std::wstring guid; // fixed after construction
     RelaxedAtomic<int16_t> delayFrame{0};
@@ -65,5 +85,12 @@ public:
     RelaxedAtomic<int> outputGuideCount{0};
 
 private:
+    // The output label, made on first use (under labelMutex).
+    std::shared_ptr<ZvD3DTexture> renderOutputLabel(ZvD3DData &data);
+    // The label centred in a rectangle, turned with it.
+    void drawLabel(const ZvCanvas &canvas, ZvD3DData &data, const std::shared_ptr<ZvD3DTexture> &label,
+                   const ZvAreaRect &area);
+    void drawLayoutOutline(const ZvCanvas &canvas, ZvD3DData &data, const ZvAreaRect &area, uint32_t rgb);
+
     std::wstring m_name;
 };

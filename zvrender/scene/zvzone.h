@@ -3,6 +3,7 @@
 #include "element/zvelement.h"
 #include "element/zvelementbase.h"
 #include "foundation/soundchannelmap.h"
+#include "scene/overlaydraw.h"
 #include "scene/relaxedatomic.h"
 #include "scene/zvarearect.h"
 
@@ -13,6 +14,11 @@
 #include <mutex>
 #include <string>
 #include <vector>
+
+class ZvCanvas;
+class ZvD3DBuffer;
+class ZvD3DData;
+class ZvD3DTexture;
 
 // Crop margins of an element in canvas units.
 struct ZvMargins
@@ -34,6 +40,14 @@ struct ZvPageNumberLayout
     };
     ZVRectangle box;
     std::vector<Cell> cells;
+};
+
+// Where a zone's quadrilaterals go: the editing view of a canvas, or output space.
+struct ZvQuadMapping
+{
+    const ZvCanvas &canvas;
+    bool output = false;
+    ZVRectangle operator()(const ZVRectangle &quad) const;
 };
 
 // The two digit cells of the measured frame rate in a zone's bottom-left corner.
@@ -73,7 +87,50 @@ public:
     virtual void goToPage(int page);
     virtual int getCurrentPage() const;
     virtual int getPageCount() const;
+    // ---- Drawing, once per frame on a render loop's own render data ----
+    // The element's picture in the zone; false when nothing of it was drawn (hidden,
+    // media missing, or the element's own result).
+    virtual bool drawContent(const std::shared_ptr<ZvCanvas> &canvas, const std::shared_ptr<ZvD3DData> &data);
+    virtual bool drawContentInQuad(const std::shared_ptr<ZvCanvas> &canvas, const std::shared_ptr<ZvD3DData> &data,
+                                   const ZVRectangle &quad);
+    // Through the canvas's output mapping; the caller tests displayStatus.
+    virtual void drawContentForOutput(const std::shared_ptr<ZvCanvas> &canvas, const std::shared_ptr<ZvD3DData> &data);
+    // Without margins and whatever displayStatus says (thumbnails).
+    virtual void drawContentPlain(const std::shared_ptr<ZvCanvas> &canvas, const std::shared_ptr<ZvD3DData> &data);
+    virtual void drawHandles(const std::shared_ptr<ZvCanvas> &canvas, const std::shared_ptr<ZvD3DData> &data);
+    virtual void drawOutline(const std::shared_ptr<ZvCanvas> &canvas, const std::shared_ptr<ZvD3DData> &data);
+    // useGiven: the guides start from quad (a multiple selection's bounds) instead of the
+    // zone's corners.
+    virtual void drawSnapGuides(const std::shared_ptr<ZvCanvas> &canvas, bool useGiven, const ZVRectangle &quad,
+                                const std::shared_ptr<ZvD3DData> &data);
+    virtual void drawRotateIcon(const std::shared_ptr<ZvCanvas> &canvas, const std::shared_ptr<ZvD3DData> &data,
+                                const std::shared_ptr<ZvD3DTexture> &icon);
     virtual void save(boost::property_tree::wptree &node) const;
+
+    // ---- Quads written into a vertex buffer, through a mapping ----
+    virtual void buildStretchedQuad(const ZvQuadMapping &map, ZvD3DBuffer &buffer, const ZvMargins *margins,
+                                    const ZVRectangle &quad);
+    virtual void buildFittedQuad(const ZvQuadMapping &map, ZvD3DBuffer &buffer);
+    virtual void buildFittedQuadInTarget(const ZvQuadMapping &map, ZvD3DBuffer &buffer, const ZVRectangle &target);
+    virtual void buildFittedCroppedQuad(const ZvQuadMapping &map, ZvD3DBuffer &buffer, const ZvMargins *margins);
+    virtual void buildFittedCroppedQuadInTarget(const ZvQuadMapping &map, ZvD3DBuffer &buffer,
+                                                const ZvMargins *margins, const ZVRectangle &target);
+    virtual void buildOutputQuadVertices(const ZvCanvas &canvas, ZvD3DBuffer &buffer);
+    // Handle number 1 to 8 (box number - 1); nothing unless selected.
+    virtual void buildHandleVertices(const ZvCanvas &canvas, ZvD3DBuffer &buffer, int number);
+    virtual void buildBorderVertices(const ZvCanvas &canvas, ZvD3DBuffer &buffer);
+    // The guide lines' vertices; returns their count (0: nothing written).
+    virtual int buildSnapGuideVertices(const ZvCanvas &canvas, bool useGiven, const ZVRectangle &quad,
+                                       ZvD3DBuffer &buffer);
+    virtual void buildRotateHandleVertices(const ZvCanvas &canvas, ZvD3DBuffer &buffer);
+
+    // The element's measured frame rate in two digits at the zone's bottom-left corner.
+    void drawFrameRate(const std::shared_ptr<ZvCanvas> &canvas, const std::shared_ptr<ZvD3DData> &data,
+                       const ZvOverlayTextures &overlays);
+    // "current/count" of a document on a box at corner 3; output: through the output
+    // mapping (the output windows).
+    void drawPageNumber(const std::shared_ptr<ZvCanvas> &canvas, const std::shared_ptr<ZvD3DData> &data,
+                        const ZvOverlayTextures &overlays, bool output);
 
     // ---- Plain accessors ----
     std::shared_ptr<ZvElement> getElement() const;
@@ -183,6 +240,10 @@ public:
     RelaxedAtomic<int> order{1};
 
 private:
+    // Writes the content quads for the mapping and runs the element's drawing.
+    bool drawMappedContent(const ZvQuadMapping &map, const std::shared_ptr<ZvD3DData> &data, int canvasIndex,
+                           bool withMargins);
+    bool renderElement(const std::shared_ptr<ZvD3DData> &data, int canvasIndex);
     void postElementEvent(int kind, bool withZone, int childIndex = -1);
     // Element size for fitting: a play list's current child stands in for it.
     void contentSize(int &width, int &height) const;
