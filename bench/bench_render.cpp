@@ -1,14 +1,19 @@
 // The render layer against plain OpenGL doing the same work:
 // - one 1920 x 1080 frame of 16 zones, each a 1920 x 1080 texture with colour adjustment,
-//   drawn and finished (glFinish);
+//   drawn and finished (glFinish); once with the layer's calls alone, once through a
+//   scene's zones (quads mapped by the canvas, each element drawing its texture);
 // - 1080p BGRA texture uploads.
 // The ratios (layer / plain, medians of interleaved repetitions) are printed at the end;
 // the goal is at most 1.2.
 // Needs an X server with OpenGL 3.3 (for example xvfb-run with Mesa).
+#include "element/zvelement.h"
+#include "element/zvelementtype.h"
 #include "render/zvd3ddata.h"
 #include "render/zvd3dtexture.h"
 #include "render/zvshadersources.h"
 #include "render/zvsurfacefactory.h"
+#include "scene/zvcanvas.h"
+#include "scene/zvscence.h"
 
 #include <QGuiApplication>
 #include <QOffscreenSurface>
@@ -94,6 +99,70 @@ void BM_SceneFrame_Layer(benchmark::State &state)
             zones[size_t(i)]->bind(device->device(), device->context(), 0);
             data->m_VB_Texture->draw(4, 0);
         }
+        device->endFrame(0);
+        gl->glFinish();
+    }
+}
+
+// An element that shows one texture with the colour values of its grid cell.
+class TextureElement : public ZvElement
+{
+public:
+    TextureElement(std::shared_ptr<ZvD3DTexture> texture, int cell)
+        : ZvElement(ZV_ELEMENT_IMAGE), m_texture(std::move(texture)), m_cell(cell)
+    {
+    }
+    bool render(const std::shared_ptr<ZvD3DBuffer> &vertexBuffer, const std::shared_ptr<ZvD3DData> &data, int, int,
+                int, int, int) override
+    {
+        float params[4];
+        zoneParams(m_cell, params);
+        data->m_PS_General->setConstants(0, params);
+        vertexBuffer->bind(0, 0);
+        data->m_VS_General->bind();
+        data->m_PS_General->bind();
+        m_texture->bind(data->m_D3DResource->device(), data->m_D3DResource->context(), 0);
+        vertexBuffer->draw(4, 0);
+        return true;
+    }
+    int getWidth() const override { return kWidth; }
+    int getHeight() const override { return kHeight; }
+
+private:
+    std::shared_ptr<ZvD3DTexture> m_texture;
+    int m_cell;
+};
+
+// The same frame drawn by a scene: zone i covers grid cell i of a canvas that shows
+// 1920 x 1080 units pixel for pixel.
+void BM_SceneFrame_Scene(benchmark::State &state)
+{
+    auto data = std::make_shared<ZvD3DData>();
+    data->initOffscreen();
+    const auto device = data->m_D3DResource;
+    auto target = std::make_shared<ZvD3DTexture>(0);
+    target->init(device, nullptr, kWidth, kHeight, false, false, ZV_FORMAT_B8G8R8A8_UNORM);
+    device->setRenderTargetTexture(target);
+    device->createDepthStencil(kWidth, kHeight);
+    device->createStates();
+    device->setViewport(0, 0, kWidth, kHeight);
+    auto canvas = std::make_shared<ZvCanvas>();
+    canvas->setViewPosition(0, 0);
+    canvas->setCanvasSize(kWidth, kHeight);
+    canvas->setViewportHeight(kHeight);
+    auto scene = std::make_shared<ZvScence>();
+    for (int i = 0; i < kZones; ++i) {
+        const auto pixels = picture(i);
+        auto texture = std::make_shared<ZvD3DTexture>(0);
+        texture->init(device, pixels.data(), kWidth, kHeight, false, false, ZV_FORMAT_B8G8R8A8_UNORM);
+        const ZvAreaRect rect((i % 4) * kWidth / 4, (i / 4) * kHeight / 4, kWidth / 4, kHeight / 4, 1);
+        scene->addZone(std::make_shared<TextureElement>(texture, i), rect, 1, 2, false, false, L"");
+    }
+    QOpenGLFunctions_3_3_Core *gl = device->context();
+    gl->glFinish();
+    for (auto _ : state) {
+        device->beginFrame(0x000000, ZV_ADDRESS_CLAMP);
+        scene->drawZones(canvas, data);
         device->endFrame(0);
         gl->glFinish();
     }
@@ -261,6 +330,7 @@ void BM_Upload1080p_PlainGL(benchmark::State &state)
 }
 
 BENCHMARK(BM_SceneFrame_Layer)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SceneFrame_Scene)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SceneFrame_PlainGL)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Upload1080p_Layer)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Upload1080p_LayerKeyed)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -312,6 +382,7 @@ int main(int argc, char **argv)
         std::printf("%s / %s = %.3f (goal <= 1.2)\n", layer, plain, a->second / b->second);
     };
     ratio("BM_SceneFrame_Layer/real_time", "BM_SceneFrame_PlainGL/real_time");
+    ratio("BM_SceneFrame_Scene/real_time", "BM_SceneFrame_PlainGL/real_time");
     ratio("BM_Upload1080p_Layer/real_time", "BM_Upload1080p_PlainGL/real_time");
     ratio("BM_Upload1080p_LayerKeyed/real_time", "BM_Upload1080p_PlainGL/real_time");
     benchmark::Shutdown();
