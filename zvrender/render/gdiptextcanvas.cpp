@@ -77,11 +77,62 @@ void GdipTextCanvas::setFont(const std::wstring &family, int pixelSize, bool bol
     m_font = font;
 }
 
-void GdipTextCanvas::measureText(const std::wstring &text, int &width, int &height) const
+int GdipTextCanvas::measureText(const std::wstring &text, int &width, int &height) const
 {
     const QFontMetricsF metrics(m_font, isValid() ? static_cast<const QPaintDevice *>(&m_image) : nullptr);
     width = static_cast<int>(std::ceil(metrics.horizontalAdvance(QString::fromStdWString(text))));
     height = static_cast<int>(std::ceil(metrics.lineSpacing()));
+    return static_cast<int>(std::ceil(metrics.height()));
+}
+
+std::unique_ptr<GdipTextCanvas> GdipTextCanvas::attachBuffer(std::uint8_t *buffer, int width, int height)
+{
+    auto canvas = std::make_unique<GdipTextCanvas>(width, height);
+    if (!buffer) return canvas;
+    canvas->m_buffer = std::shared_ptr<std::uint8_t>(buffer, std::default_delete<std::uint8_t[]>());
+    if (!canvas->isValid()) return canvas;
+    const QImage straight(buffer, width, height, width * 4, QImage::Format_ARGB32);
+    canvas->m_painter->setCompositionMode(QPainter::CompositionMode_Source);
+    canvas->m_painter->drawImage(0, 0, straight);
+    canvas->m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    return canvas;
+}
+
+void GdipTextCanvas::fill(std::uint32_t argb)
+{
+    if (!isValid()) return;
+    m_painter->setCompositionMode(QPainter::CompositionMode_Source);
+    m_painter->fillRect(m_image.rect(), QColor::fromRgba(argb));
+    m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+void GdipTextCanvas::setColor(std::uint32_t argb)
+{
+    m_color = QColor::fromRgba(argb);
+}
+
+void GdipTextCanvas::drawText(const std::wstring &text, int x, int y, int width, int height, int horizontalAlign,
+                              int verticalAlign)
+{
+    if (!isValid()) return;
+    const int horizontal = horizontalAlign == 1 ? Qt::AlignHCenter : horizontalAlign == 2 ? Qt::AlignRight : Qt::AlignLeft;
+    const int vertical = verticalAlign == 1 ? Qt::AlignVCenter : verticalAlign == 2 ? Qt::AlignBottom : Qt::AlignTop;
+    m_painter->save();
+    m_painter->setClipRect(QRect(x, y, width, height));
+    m_painter->setFont(m_font);
+    m_painter->setPen(m_color);
+    m_painter->drawText(QRectF(x, y, width, height), Qt::TextSingleLine | horizontal | vertical,
+                        QString::fromStdWString(text));
+    m_painter->restore();
+}
+
+std::uint8_t *GdipTextCanvas::pixels()
+{
+    if (m_image.isNull()) return m_buffer.get();
+    const size_t bytes = size_t(m_image.width()) * m_image.height() * 4;
+    if (!m_buffer) m_buffer = std::shared_ptr<std::uint8_t>(new std::uint8_t[bytes], std::default_delete<std::uint8_t[]>());
+    copyPixels(m_buffer.get());
+    return m_buffer.get();
 }
 
 void GdipTextCanvas::clear()
@@ -133,4 +184,5 @@ void GdipTextCanvas::release()
     }
     m_font = QFont();
     m_image = QImage();
+    m_buffer.reset();
 }

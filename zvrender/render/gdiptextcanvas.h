@@ -29,6 +29,9 @@ public:
 
     // The 1024 x 256 surface used for measuring.
     static std::unique_ptr<GdipTextCanvas> makeDefault();
+    // A surface over width x height x 4 bytes (B, G, R, A, straight alpha) that the caller
+    // made with new[]; the canvas owns them from now on and starts from their picture.
+    static std::unique_ptr<GdipTextCanvas> attachBuffer(std::uint8_t *buffer, int width, int height);
 
     // False when the pixels could not be allocated (too large) or were released.
     bool isValid() const;
@@ -37,17 +40,27 @@ public:
 
     // A family that is not installed falls back to the generic sans-serif family.
     void setFont(const std::wstring &family, int pixelSize, bool bold, bool italic, bool underline);
-    // One line, unwrapped, rounded up to whole pixels.
-    void measureText(const std::wstring &text, int &width, int &height) const;
+    // One line, unwrapped, rounded up to whole pixels; returns the font's line height.
+    int measureText(const std::wstring &text, int &width, int &height) const;
     // Fills the surface with transparent white (0x00ffffff).
     void clear();
+    // Fills the whole surface with one colour, 0xAARRGGBB, replacing what was there.
+    void fill(std::uint32_t argb);
+    void setColor(std::uint32_t argb);
     void setColorRgba(std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::uint8_t alpha);
+    std::uint32_t color() const { return m_color.rgba(); }
     // Draws with the current font and colour, the top-left of the line at (x, y).
     void drawTextAt(const std::wstring &text, double x, double y);
+    // One unwrapped line inside the rectangle, clipped to it. Alignment codes: 1 centre,
+    // 2 right (bottom), anything else left (top).
+    void drawText(const std::wstring &text, int x, int y, int width, int height, int horizontalAlign,
+                  int verticalAlign);
 
     // Copies width x height pixels, 4 bytes each in the order blue, green, red, alpha,
     // with straight (not premultiplied) alpha.
     void copyPixels(std::uint8_t *destination) const;
+    // The canvas's own buffer holding the picture as drawn so far, in that byte form.
+    std::uint8_t *pixels();
 
     void release();
 
@@ -56,4 +69,5 @@ private:
     std::unique_ptr<QPainter> m_painter;
     QFont m_font;
     QColor m_color = QColor(0, 0, 0, 255);
+    std::shared_ptr<std::uint8_t> m_buffer; // array of width x height x 4 bytes
 };

@@ -1,0 +1,145 @@
+// Twelve animated pictures of 1280 x 720 drawn into twelve zones of one 1920 x 1080
+// target at 60 passes a second for 10 s: frames handed to the texture thread and new
+// frames drawn against the frames due, and the process's processor time per second.
+#include "zvrender/elements/zvimageelement.h"
+#include "zvrender/elements/zvimagethread.h"
+#include "zvrender/render/zvd3dbuffer.h"
+#include "zvrender/render/zvd3ddata.h"
+#include "zvrender/render/zvd3dtexture.h"
+#include "zvrender/render/zvtexturemanager.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <thread>
+
+namespace {
+
+constexpr int kZones = 12;
+constexpr int kFps = 10; // of the pictures
+constexpr int kFrames = 20;
+constexpr int kSeconds = 10;
+constexpr int kPassesPerSecond = 60;
+
+QString g_gif;
+
+double processCpuSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec + ts.tv_nsec / 1e9;
+}
+
+void BM_TwelveAnimatedZones(benchmark::State &state)
+{
+    auto data = std::make_shared<ZvD3DData>();
+    data->initOffscreen();
+    const auto device = data->m_D3DResource;
+    auto target = std::make_shared<ZvD3DTexture>(0);
+    target->init(device, nullptr, 1920, 1080, false, false, ZV_FORMAT_B8G8R8A8_UNORM);
+    device->setRenderTargetTexture(target);
+    device->createDepthStencil(1920, 1080);
+    device->createStates();
+    device->setViewport(0, 0, 1920, 1080);
+    ZvTextureManager::instance().start();
+
+    for (auto _ : state) {
+        std::vector<std::shared_ptr<ZvImageElement>> elements;
+        std::vector<std::shared_ptr<ZvD3DBuffer>> quads;
+        for (int i = 0; i < kZones; ++i) {
+            auto element = std::make_shared<ZvImageElement>(g_gif.toStdWString(), 1280, 720, kFrames);
+            element->init();
+            element->play(0);
+            elements.push_back(element);
+            // A 4 x 3 grid of zones.
+            const float left = -1 + (i % 4) * 0.5f, top = 1 - (i / 4) * (2.0f / 3);
+            const float right = left + 0.5f, bottom = top - 2.0f / 3;
+            const float v[] = {left, top, 0, 1, 0, 0, right, top, 0, 1, 1, 0,
+                               left, bottom, 0, 1, 0, 1, right, bottom, 0, 1, 1, 1};
+            auto quad = std::make_shared<ZvD3DBuffer>();
+            quad->create(device, v, 24, 4);
+            quads.push_back(quad);
+        }
+        // Let every picture be read before the clock counts.
+        while (true) {
+            int ready = 0;
+            for (const auto &e : elements) ready += e->hasFrame(0) ? 1 : 0;
+            if (ready == kZones) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        for (const auto &e : elements) e->seek(0, 0);
+        std::vector<int> lastProduced(kZones, -1);
+        std::vector<int> postedBefore(kZones);
+        for (int i = 0; i < kZones; ++i) postedBefore[i] = elements[i]->thread(0)->postedCount();
+        long long drawn = 0;
+        const double cpuStart = processCpuSeconds();
+        const auto start = std::chrono::steady_clock::now();
+        const auto period = std::chrono::microseconds(1000000 / kPassesPerSecond);
+        for (int pass = 0; pass < kSeconds * kPassesPerSecond; ++pass) {
+            device->beginFrame(0, ZV_ADDRESS_CLAMP);
+            for (int i = 0; i < kZones; ++i) {
+                elements[i]->setStarted(false, 0);
+                elements[i]->beginPlay(0);
+                elements[i]->render(quads[i], data, 0, 100, 50, 50, 50);
+                const auto thread = elements[i]->thread(0);
+                // A frame handed over since the last pass is drawn in this one.
+                const int frame = thread->postedCount();
+                if (thread->frontTexture() && frame != lastProduced[i]) {
+                    ++drawn;
+                    lastProduced[i] = frame;
+                }
+            }
+            device->flush();
+            std::this_thread::sleep_until(start + period * (pass + 1));
+        }
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double cpu = processCpuSeconds() - cpuStart;
+        long long posted = 0;
+        for (int i = 0; i < kZones; ++i) posted += elements[i]->thread(0)->postedCount() - postedBefore[i];
+        const double due = kZones * kFps * seconds;
+        state.counters["frames_due"] = due;
+        state.counters["frames_posted"] = double(posted);
+        state.counters["frames_drawn"] = double(drawn);
+        state.counters["posted_per_due"] = posted / due;
+        state.counters["drawn_per_due"] = drawn / due;
+        state.counters["cpu_s_per_s"] = cpu / seconds;
+        for (const auto &e : elements) e->stop(0, true, false);
+    }
+    ZvTextureManager::instance().stop();
+}
+BENCHMARK(BM_TwelveAnimatedZones)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+void quiet(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type != QtDebugMsg) std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QGuiApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QGuiApplication app(argc, argv);
+    qInstallMessageHandler(quiet); // one debug line per frame handed over
+    QTemporaryDir dir;
+    g_gif = dir.filePath("zone.gif");
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", {"-y", "-v", "error", "-f", "lavfi", "-i",
+                            QStringLiteral("testsrc=s=1280x720:r=%1").arg(kFps), "-frames:v",
+                            QString::number(kFrames), g_gif});
+    if (!ffmpeg.waitForFinished(120000) || ffmpeg.exitCode() != 0) {
+        std::fprintf(stderr, "ffmpeg could not make the test picture\n");
+        return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
