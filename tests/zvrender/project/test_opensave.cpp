@@ -265,10 +265,15 @@ TEST_F(OpenSave, FailedSaveIsReportedAndChangesNothing)
     EXPECT_FALSE(listed(wide(tmp.filePath("plain/sub/show.vlprj"))));
     EXPECT_FALSE(debugLogText(root()).contains("SaveProject finished"));
 
-    scheme.setPathAndName(wide(tmp.filePath("shows")), L"bad/name");
-    EXPECT_FALSE(scheme.SaveProject());
-    scheme.setPathAndName(wide(tmp.filePath("shows")), L"");
-    EXPECT_FALSE(scheme.SaveProject());
+    // Names that are not one file name are refused, never written elsewhere.
+    QDir().mkpath(tmp.filePath("shows/inner"));
+    for (const wchar_t *name : {L"bad/name", L"", L"../x", L"..", L"/abs/x", L"inner/../../x"}) {
+        scheme.setPathAndName(wide(tmp.filePath("shows/inner")), name);
+        EXPECT_FALSE(scheme.SaveProject()) << QString::fromWCharArray(name).toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(tmp.filePath("shows/x.vlprj")));
+    EXPECT_FALSE(QFile::exists(tmp.filePath("x.vlprj")));
+    EXPECT_FALSE(QFile::exists("/abs/x.vlprj"));
 
     // Save as: a failure keeps the old identity.
     scheme.setPathAndName(wide(tmp.filePath("shows/")), L"show");

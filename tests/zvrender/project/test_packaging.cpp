@@ -4,6 +4,7 @@
 #include "zvrender/element/collectionregistry.h"
 #include "zvrender/element/zvcollectionelement.h"
 #include "zvrender/element/zvelementmanager.h"
+#include "zvrender/element/zvfolderelement.h"
 #include "zvrender/foundation/guid.h"
 #include "zvrender/foundation/xmlfile.h"
 #include "zvrender/project/zvscheme.h"
@@ -15,6 +16,7 @@
 #include <QFile>
 
 #include <sstream>
+#include <vector>
 
 using namespace projecttest;
 namespace pt = boost::property_tree;
@@ -158,12 +160,28 @@ TEST_F(Packaging, ReopenedPackageFindsEveryMedium)
     const auto packed = ZvScheme::LoadProject(wide(package + "Moved.vlprj"));
     ASSERT_NE(packed, nullptr);
     EXPECT_NE(packed->getGuid(), scheme->getGuid());
-    for (const auto &element : ZvElementManager::GetInstance().m_Collections) {
-        if (element->guid() == kMissing || element->getType() == 0) continue;
+    // Every medium at every level of the library, folders included.
+    std::vector<std::shared_ptr<ZvElement>> pending(ZvElementManager::GetInstance().m_Collections.begin(),
+                                                    ZvElementManager::GetInstance().m_Collections.end());
+    int media = 0;
+    while (!pending.empty()) {
+        const std::shared_ptr<ZvElement> element = pending.back();
+        pending.pop_back();
+        if (const auto folder = std::dynamic_pointer_cast<ZvFolderElement>(element)) {
+            pending.insert(pending.end(), folder->children.begin(), folder->children.end());
+            continue;
+        }
+        if (element->guid() == kMissing) continue;
+        ++media;
         EXPECT_TRUE(QFile::exists(QString::fromStdWString(element->getPath())))
             << QString::fromStdWString(element->getPath()).toStdString();
         EXPECT_TRUE(QString::fromStdWString(element->getPath()).startsWith(package + "sources/"));
     }
+    EXPECT_EQ(media, 5); // used, unused, sharing, no extension, and the one in the folder
+    const auto inFolder =
+        ZvElementManager::GetInstance().findElementByGuid(ZvElementManager::GetInstance().m_Collections, kInFolder);
+    ASSERT_TRUE(inFolder);
+    EXPECT_EQ(testenv::readFile(QString::fromStdWString(inFolder->getPath())), QByteArray(700, 'a'));
     for (const auto &item : CollectionRegistry::instance().collections().front()->elements())
         EXPECT_TRUE(QFile::exists(QString::fromStdWString(item->getPath())));
     const auto program = packed->findScence(kProgram);

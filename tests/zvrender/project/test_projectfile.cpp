@@ -100,7 +100,6 @@ TEST_F(ProjectFile, FixturesRoundTripByteStable)
     }
 }
 
-// Disabled while the project document is finished: it crashes on the full fixture.
 TEST_F(ProjectFile, FullProjectReadsBackNodeByNode)
 {
     const auto original = readFixture("full.vlprj");

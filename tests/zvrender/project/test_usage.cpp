@@ -5,6 +5,7 @@
 #include "zvrender/element/collectionregistry.h"
 #include "zvrender/element/zvcollectionelement.h"
 #include "zvrender/element/zvelementmanager.h"
+#include "zvrender/element/zvfolderelement.h"
 #include "zvrender/project/projectpaths.h"
 #include "zvrender/project/webpimage.h"
 #include "zvrender/project/zvscheme.h"
@@ -14,6 +15,8 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+
+#include <functional>
 
 using namespace projecttest;
 
@@ -105,6 +108,53 @@ TEST_F(Usage, LibraryKeepsWhatTheOpenProjectShows)
     EXPECT_EQ(library.removeLibraryElement(onCanvas, nullptr), 0);
     EXPECT_EQ(library.removeLibraryElement(inProgram, nullptr), 0);
     EXPECT_EQ(CollectionRegistry::instance().removeCollection(playList), 0);
+    EXPECT_TRUE(library.m_Collections.empty());
+}
+
+TEST_F(Usage, RemovalIsRefusedWhileAnythingBelowIsShown)
+{
+    auto scheme = std::make_shared<ZvScheme>();
+    setCurScheme(scheme);
+    ZvElementManager &library = ZvElementManager::GetInstance();
+    ZvElementManager::FolderPtr outer, inner;
+    library.addLibraryFolder(L"outer", outer, nullptr);
+    library.addLibraryFolder(L"inner", inner, outer);
+    auto shown = std::make_shared<RecordingElement>(L"/m/shown.png");
+    auto spare = std::make_shared<RecordingElement>(L"/m/spare.png");
+    library.addLibraryElement(shown, inner);
+    library.addLibraryElement(spare, inner);
+    const std::wstring zone = place(scheme->getRealScence(), shown);
+
+    struct Case
+    {
+        const char *what;
+        std::function<int()> remove;
+    };
+    std::shared_ptr<ZvElement> replacement;
+    const Case refused[] = {
+        {"the folder two levels up", [&] { return library.removeLibraryElement(outer, nullptr); }},
+        {"the folder by guid", [&] { return library.removeLibraryElementByGuid(outer->guid(), nullptr); }},
+        {"the parent folder", [&] { return library.removeLibraryElement(inner, outer); }},
+        {"the element by guid at its level", [&] { return library.removeLibraryElementByGuid(shown->guid(), inner); }},
+        {"the element by guid anywhere", [&] { return library.removeLibraryElements(shown->guid()); }},
+        {"the folder by guid anywhere", [&] { return library.removeLibraryElements(inner->guid()); }},
+        {"replacing its medium",
+         [&] { return library.replaceLibraryElementMedia(shown, L"/m/other.png", replacement, inner); }},
+    };
+    for (const Case &c : refused) {
+        EXPECT_EQ(c.remove(), -1) << c.what;
+        ASSERT_EQ(library.m_Collections.size(), 1u) << c.what;
+        ASSERT_EQ(outer->children.size(), 1u) << c.what;
+        EXPECT_EQ(inner->children.size(), 2u) << c.what;
+    }
+    EXPECT_FALSE(replacement);
+
+    // What is not shown goes, even beside what is.
+    EXPECT_EQ(library.removeLibraryElement(spare, inner), 0);
+    EXPECT_EQ(inner->children.size(), 1u);
+
+    scheme->getRealScence()->removeZone(scheme->getRealScence()->findZoneByGuid(zone), false);
+    EXPECT_EQ(library.removeLibraryElement(outer, nullptr), 0);
     EXPECT_TRUE(library.m_Collections.empty());
 }
 

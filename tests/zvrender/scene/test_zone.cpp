@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using scenetest::parseXml;
 using scenetest::quad;
 using scenetest::sortedCorners;
@@ -61,6 +63,36 @@ TEST_F(ZoneTest, OlderAttributeFormTurnsAboutTheCentre)
     EXPECT_EQ(zone->rect.centerX, 160);
     EXPECT_EQ(zone->rect.centerY, 120);
     EXPECT_EQ(sortedCorners(zone->rect.corners), sortedCorners(box(60, -30, 200, 300)));
+}
+
+TEST_F(ZoneTest, OlderAttributeFormWithHostileAnglesAndSizes)
+{
+    struct Case
+    {
+        const char *attributes;
+        int angle;
+        uint32_t width, height;
+    };
+    const Case cases[] = {
+        {"angle=\"400\" width=\"100\" height=\"50\"", 40, 100, 50},
+        {"angle=\"-400\" width=\"100\" height=\"50\"", -40, 100, 50},
+        {"angle=\"2147483647\" width=\"100\" height=\"50\"", 2147483647 % 360, 100, 50},
+        {"angle=\"99999999999\" width=\"100\" height=\"50\"", 0, 100, 50}, // beyond int: the default
+        {"angle=\"ninety\" width=\"100\" height=\"50\"", 0, 100, 50},
+        {"angle=\"90\" width=\"0\" height=\"0\"", 90, 0, 0},
+        {"angle=\"45\" width=\"-5\" height=\"nan\" x=\"inf\"", 45, 0, 0},
+    };
+    for (const Case &c : cases) {
+        std::shared_ptr<ZvZone> zone;
+        ASSERT_NO_THROW(zone = readZone(std::string("<zone ") + c.attributes + "/>")) << c.attributes;
+        EXPECT_EQ(zone->rect.angle, c.angle) << c.attributes;
+        EXPECT_GT(zone->rect.angle, -360) << c.attributes;
+        EXPECT_LT(zone->rect.angle, 360) << c.attributes;
+        EXPECT_EQ(zone->rect.width, c.width) << c.attributes;
+        EXPECT_EQ(zone->rect.height, c.height) << c.attributes;
+        for (const ZvPoint &p : zone->rect.corners.corners)
+            EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y)) << c.attributes;
+    }
 }
 
 TEST_F(ZoneTest, GuidsFlagsAndSmallValuesOnReading)
