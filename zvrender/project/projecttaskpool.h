@@ -1,17 +1,41 @@
 #pragma once
 
-#include <QRunnable>
-#include <QThreadPool>
-
+#include <condition_variable>
+#include <deque>
+#include <functional>
 #include <future>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <type_traits>
 #include <utility>
 
-// Project loads, saves and packaging run on a pool of their own, one task at a time, so
+// Project loads, saves and packaging run on a worker of their own, one task at a time, so
 // that the render loops and short tasks of the global pool never hold them up (and one
 // load never overlaps another: they share the process-wide library and project folder).
-QThreadPool &projectTaskPool();
+// The hand-over uses standard primitives, so that the sanitizers see it.
+class ProjectTaskPool
+{
+public:
+    ProjectTaskPool() = default;
+    ~ProjectTaskPool(); // drops queued tasks and waits for the running one
+    ProjectTaskPool(const ProjectTaskPool &) = delete;
+    ProjectTaskPool &operator=(const ProjectTaskPool &) = delete;
+
+    void start(std::function<void()> task);
+    int maxThreadCount() const { return 1; }
+
+private:
+    void run();
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<std::function<void()>> m_tasks;
+    bool m_stopping = false;
+    std::thread m_worker;
+};
+
+ProjectTaskPool &projectTaskPool();
 
 // Queues the task on that pool; the future gives its result (or its exception).
 template <typename F> std::future<std::invoke_result_t<F>> runProjectTask(F task)
@@ -19,6 +43,6 @@ template <typename F> std::future<std::invoke_result_t<F>> runProjectTask(F task
     using Result = std::invoke_result_t<F>;
     auto packaged = std::make_shared<std::packaged_task<Result()>>(std::move(task));
     std::future<Result> result = packaged->get_future();
-    projectTaskPool().start(QRunnable::create([packaged] { (*packaged)(); }));
+    projectTaskPool().start([packaged] { (*packaged)(); });
     return result;
 }

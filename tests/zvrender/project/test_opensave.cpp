@@ -27,7 +27,11 @@
 #include <QRandomGenerator>
 #include <QThread>
 
+#include <atomic>
 #include <csignal>
+#include <future>
+#include <stdexcept>
+#include <vector>
 
 using namespace projecttest;
 namespace pt = boost::property_tree;
@@ -199,6 +203,26 @@ TEST_F(OpenSave, LoadsRunOnTheProjectPoolAndOneAtATime)
     EXPECT_NE(first.get(), nullptr);
     EXPECT_EQ(second.get(), nullptr);
     EXPECT_EQ(projectTaskPool().maxThreadCount(), 1);
+
+    // Tasks never overlap, run in their order, and a failure reaches its future only.
+    std::atomic<int> inside{0};
+    std::atomic<bool> overlapped{false};
+    std::vector<int> order;
+    std::vector<std::future<void>> tasks;
+    for (int i = 0; i < 8; ++i) {
+        tasks.push_back(runProjectTask([&, i] {
+            if (inside.fetch_add(1) != 0) overlapped = true;
+            QThread::msleep(2);
+            order.push_back(i);
+            inside.fetch_sub(1);
+        }));
+    }
+    auto failing = runProjectTask([]() -> int { throw std::runtime_error("damaged"); });
+    for (auto &task : tasks) task.get();
+    EXPECT_THROW(failing.get(), std::runtime_error);
+    EXPECT_FALSE(overlapped);
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(runProjectTask([] { return 7; }).get(), 7);
 }
 
 TEST_F(OpenSave, ReceivedProjectGoesIntoTheDataRootUnderOneFileName)
