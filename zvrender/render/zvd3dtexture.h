@@ -3,6 +3,7 @@
 #include "render/zvd3dtypes.h"
 #include "render/zvsharedtexture.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -82,14 +83,15 @@ private:
 
     std::weak_ptr<ZvD3DResource> m_owner;
     ZvSharedHandle m_texture; // made on the owner
-    int m_width = 0;
-    int m_height = 0;
-    int m_format = ZV_FORMAT_B8G8R8A8_UNORM;
+    // Read by render loops while a decoder's hand-over ring records the next frame.
+    std::atomic<int> m_width{0};
+    std::atomic<int> m_height{0};
+    std::atomic<int> m_format{ZV_FORMAT_B8G8R8A8_UNORM};
     bool m_flip = false;
     std::vector<uint8_t> m_pixels;
     ZvSharedHandle m_sharedHandle; // own texture, or the recorded shared frame
-    int64_t m_frameTimestamp = 0;
-    int32_t m_frameFlag = 0;
+    std::atomic<int64_t> m_frameTimestamp{0};
+    std::atomic<int32_t> m_frameFlag{0};
     mutable std::mutex m_mutex; // guards m_texture and m_sharedHandle against concurrent binds
     bool m_yuv420p = false;
 };
