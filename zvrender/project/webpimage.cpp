@@ -11,11 +11,20 @@
 QByteArray encodeWebp(const QImage &image, float quality)
 {
     if (image.isNull() || image.width() > WEBP_MAX_DIMENSION || image.height() > WEBP_MAX_DIMENSION) return {};
-    // ARGB32 is stored as B, G, R, A bytes on little-endian machines, RGBA8888 everywhere.
-    const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
+    const float q = std::clamp(quality, 0.0f, 100.0f);
     uint8_t *output = nullptr;
-    const size_t size = WebPEncodeRGBA(rgba.constBits(), rgba.width(), rgba.height(), rgba.bytesPerLine(),
-                                       std::clamp(quality, 0.0f, 100.0f), &output);
+    size_t size = 0;
+    // RGB32 and ARGB32 are stored as B, G, R, A bytes on little-endian machines: encoded
+    // as they stand, without a converted copy (Qt converts large pictures on its own
+    // thread pool). Everything else goes through RGBA8888, the same bytes everywhere.
+    const bool bgra = Q_BYTE_ORDER == Q_LITTLE_ENDIAN &&
+                      (image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32);
+    if (bgra) {
+        size = WebPEncodeBGRA(image.constBits(), image.width(), image.height(), image.bytesPerLine(), q, &output);
+    } else {
+        const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
+        size = WebPEncodeRGBA(rgba.constBits(), rgba.width(), rgba.height(), rgba.bytesPerLine(), q, &output);
+    }
     QByteArray bytes;
     if (size > 0 && output) bytes = QByteArray(reinterpret_cast<const char *>(output), static_cast<int>(size));
     WebPFree(output);

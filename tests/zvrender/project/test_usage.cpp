@@ -218,6 +218,18 @@ TEST_F(Usage, WebpPicturesDecodeToTheSamePicture)
     EXPECT_NEAR(centre.blue(), 0xc0, 8);
     EXPECT_NEAR(centre.red(), 0x20, 8);
 
+    // Formats encoded as they stand and formats converted first keep their colours.
+    for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied,
+                                        QImage::Format_RGB888, QImage::Format_RGBA8888, QImage::Format_Grayscale8}) {
+        const QImage source = picture.convertToFormat(format);
+        QImage back;
+        ASSERT_TRUE(back.loadFromData(encodeWebp(source, 90), "WEBP")) << format;
+        const QColor expected = source.pixelColor(20, 15);
+        EXPECT_NEAR(back.pixelColor(20, 15).red(), expected.red(), 8) << format;
+        EXPECT_NEAR(back.pixelColor(20, 15).green(), expected.green(), 8) << format;
+        EXPECT_NEAR(back.pixelColor(20, 15).blue(), expected.blue(), 8) << format;
+    }
+
     EXPECT_TRUE(encodeWebp(QImage(), 90).isEmpty());
     const QString path = tmp.filePath("p.webp");
     ASSERT_TRUE(writeWebpFile(picture, wide(path), 90));
