@@ -50,6 +50,88 @@ bool makeSolidPng(const QString &path, int width, int height, unsigned argb)
     return image.save(path, "PNG");
 }
 
+namespace {
+
+// LZW codes packed least significant bit first into 255-byte sub-blocks.
+class GifCodeWriter
+{
+public:
+    void put(int code, int bits)
+    {
+        m_accumulator |= static_cast<uint32_t>(code) << m_bits;
+        m_bits += bits;
+        while (m_bits >= 8) {
+            m_bytes.append(static_cast<char>(m_accumulator & 0xFF));
+            m_accumulator >>= 8;
+            m_bits -= 8;
+        }
+    }
+    QByteArray blocks()
+    {
+        if (m_bits > 0) m_bytes.append(static_cast<char>(m_accumulator & 0xFF));
+        QByteArray out;
+        for (int i = 0; i < m_bytes.size(); i += 255) {
+            const QByteArray chunk = m_bytes.mid(i, 255);
+            out.append(static_cast<char>(chunk.size()));
+            out.append(chunk);
+        }
+        out.append('\0');
+        return out;
+    }
+
+private:
+    QByteArray m_bytes;
+    uint32_t m_accumulator = 0;
+    int m_bits = 0;
+};
+
+void putLe16(QByteArray &out, int value)
+{
+    out.append(static_cast<char>(value & 0xFF));
+    out.append(static_cast<char>((value >> 8) & 0xFF));
+}
+
+} // namespace
+
+bool makeTimedGif(const QString &path, const std::vector<std::array<int, 3>> &colours,
+                  const std::vector<int> &delaysHundredths, int width, int height)
+{
+    if (colours.empty() || colours.size() > 4 || colours.size() != delaysHundredths.size()) return false;
+    QByteArray out("GIF89a");
+    putLe16(out, width);
+    putLe16(out, height);
+    out.append(static_cast<char>(0xF1)); // global table of 4 colours
+    out.append('\0');
+    out.append('\0');
+    for (size_t i = 0; i < 4; ++i)
+        for (int c = 0; c < 3; ++c) out.append(static_cast<char>(i < colours.size() ? colours[i][c] : 0));
+    out.append("\x21\xFF\x0BNETSCAPE2.0\x03\x01\x00\x00\x00", 19); // loop for ever
+    for (size_t frame = 0; frame < colours.size(); ++frame) {
+        out.append("\x21\xF9\x04\x04", 4); // graphic control: disposal 1 (keep)
+        putLe16(out, delaysHundredths[frame]);
+        out.append("\x00\x00", 2);
+        out.append('\x2C');
+        putLe16(out, 0);
+        putLe16(out, 0);
+        putLe16(out, width);
+        putLe16(out, height);
+        out.append('\0');
+        out.append('\x02'); // minimum code size: 2 bits, so codes of 3 bits
+        // A clear code before every second pixel keeps the code table, and so the code
+        // size, from growing.
+        GifCodeWriter codes;
+        const int pixels = width * height;
+        for (int i = 0; i < pixels; ++i) {
+            if (i % 2 == 0) codes.put(4, 3);
+            codes.put(static_cast<int>(frame), 3);
+        }
+        codes.put(5, 3);
+        out.append(codes.blocks());
+    }
+    out.append('\x3B');
+    return testenv::writeFile(path, out);
+}
+
 bool makeFramelessGif(const QString &path)
 {
     // "GIF89a", 16 x 16, no global colour table, then the trailer.

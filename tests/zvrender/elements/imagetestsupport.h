@@ -16,6 +16,10 @@ bool makeColourGif(const QString &path, const std::vector<std::array<int, 3>> &c
 bool makeTestGif(const QString &path, int frames, int width, int height, int fps);
 // A PNG of one colour (B, G, R, A given as 0xAARRGGBB).
 bool makeSolidPng(const QString &path, int width, int height, unsigned argb);
+// A GIF of one full-screen frame per colour (R, G, B) with its own delay in hundredths of a
+// second, written byte by byte so that each frame's delay is exactly the one given.
+bool makeTimedGif(const QString &path, const std::vector<std::array<int, 3>> &colours,
+                  const std::vector<int> &delaysHundredths, int width, int height);
 // A GIF with its header, screen descriptor and trailer and no frame.
 bool makeFramelessGif(const QString &path);
 

@@ -80,25 +80,32 @@ TEST(WicFrameReader, DelaysFollowTheFrameRate)
     }
 }
 
-TEST(GIFFrameReader, DelayRuleOfTheMetadata)
+TEST(GIFFrameReader, DelayRuleOfTheMetadataAndPackets)
 {
     const struct
     {
         const char *key, *value;
+        long long packetMs;
         int num, den, delay;
     } cases[] = {
-        {nullptr, nullptr, 10, 1, 100},    // no metadata: 10 fps
-        {nullptr, nullptr, 25, 1, 40},
-        {nullptr, nullptr, 1, 2, 100},     // below 1 fps
-        {nullptr, nullptr, 30, 0, 100},    // no rate
-        {"gif_delay", "0", 25, 1, 0},      // 0 stays
-        {"delay", "10", 25, 1, 40},        // exactly 100 ms: the rate decides
-        {"frame_delay", "7", 25, 1, 70},
+        {nullptr, nullptr, -1, 10, 1, 100},    // nothing known: 10 fps
+        {nullptr, nullptr, -1, 25, 1, 40},
+        {nullptr, nullptr, -1, 1, 2, 100},     // below 1 fps
+        {nullptr, nullptr, -1, 30, 0, 100},    // no rate
+        {"gif_delay", "0", -1, 25, 1, 0},      // 0 stays
+        {"delay", "10", -1, 25, 1, 40},        // exactly 100 ms: the rate decides
+        {"frame_delay", "7", -1, 25, 1, 70},
+        {"gif_delay", "7", 300, 25, 1, 70},    // the metadata before the packet
+        {nullptr, nullptr, 300, 25, 1, 300},   // the packet's time
+        {nullptr, nullptr, 0, 25, 1, 0},
+        {nullptr, nullptr, 100, 25, 1, 40},
+        {nullptr, nullptr, 100, 1, 2, 100},
     };
     for (const auto &c : cases) {
         AVDictionary *metadata = nullptr;
         if (c.key) av_dict_set(&metadata, c.key, c.value, 0);
-        EXPECT_EQ(GIFFrameReader::frameDelay(metadata, c.num, c.den), c.delay) << (c.key ? c.key : "none");
+        EXPECT_EQ(GIFFrameReader::frameDelay(metadata, c.packetMs, c.num, c.den), c.delay)
+            << (c.key ? c.key : "none") << ", packet " << c.packetMs << " ms, rate " << c.num << "/" << c.den;
         av_dict_free(&metadata);
     }
     AVDictionary *metadata = nullptr;
@@ -162,6 +169,41 @@ TEST(WicFrameReader, BrokenFilesFailWithoutEndingTheProcess)
             for (int i = 0; i < reader.frameCount(); ++i) reader.readFrame(frame.data(), i, false);
         } catch (const std::exception &) {
             // reported to the caller, which treats the file as unreadable
+        }
+    }
+}
+
+TEST(WicFrameReader, EachFrameKeepsItsOwnDelay)
+{
+    testenv::TempDir dir;
+    const std::vector<std::array<int, 3>> colours = {{{255, 0, 0}}, {{0, 255, 0}}, {{0, 0, 255}}, {{255, 255, 255}}};
+    const struct
+    {
+        std::vector<int> hundredths;
+        std::vector<int> delays;
+    } cases[] = {
+        // A delay of 0 reaches the decoder as the shortest the demuxer times, 10 ms.
+        {{30, 7, 0, 150}, {300, 70, 10, 1500}},
+        // Exactly 100 ms gives way to the average rate, here 3 frames in 400 ms: 5 fps.
+        {{10, 10, 20}, {200, 200, 200}},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        const QString gif = dir.filePath(QStringLiteral("timed%1.gif").arg(n++));
+        const std::vector<std::array<int, 3>> used(colours.begin(), colours.begin() + c.hundredths.size());
+        ASSERT_TRUE(makeTimedGif(gif, used, c.hundredths, 32, 24));
+        WicFrameReader reader;
+        ASSERT_TRUE(reader.open(gif.toStdWString()));
+        ASSERT_EQ(reader.frameCount(), int(c.delays.size()));
+        for (size_t i = 0; i < c.delays.size(); ++i) {
+            EXPECT_EQ(reader.frameDelay(int(i)), c.delays[i]) << gif.toStdString() << ", frame " << i;
+            // Every frame is the full picture in its own colour.
+            std::vector<uint8_t> pixels(32 * 24 * 4);
+            ASSERT_TRUE(reader.readFrame(pixels.data(), int(i), false));
+            const size_t centre = (12 * 32 + 16) * 4;
+            EXPECT_EQ(pixels[centre + 2], used[i][0]) << i;
+            EXPECT_EQ(pixels[centre + 1], used[i][1]) << i;
+            EXPECT_EQ(pixels[centre + 0], used[i][2]) << i;
         }
     }
 }
