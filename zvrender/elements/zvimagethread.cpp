@@ -1,7 +1,6 @@
 #include "elements/zvimagethread.h"
 
 #include "elements/zvimageelement.h"
-#include "foundation/stringconversion.h"
 #include "render/wicframereader.h"
 
 #include <QDebug>
@@ -10,17 +9,10 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
-#include <filesystem>
 
 namespace {
 
 std::atomic<int> imageThreadCount{0};
-
-bool fileExists(const std::wstring &path)
-{
-    std::error_code ec;
-    return !path.empty() && std::filesystem::is_regular_file(std::filesystem::path(wideToUtf8(path)), ec);
-}
 
 std::shared_ptr<uint8_t> allocatePixels(size_t bytes)
 {
@@ -139,7 +131,10 @@ void ZvImageThread::LoadData()
     int lastStop = m_stops.load();
     while (m_running.load()) {
         waitForWork(lastHalted, lastStop);
-        if (!m_running.load() || !fileExists(picturePath())) break;
+        // A missing picture (being replaced, or on a drive that comes back) is read below
+        // as an unreadable one: nothing is posted and the next start tries again. Leaving
+        // the loop would end the worker for the element's whole life.
+        if (!m_running.load()) break;
         lastHalted = m_halted.load();
         if (lastHalted) {
             lastStop = m_stops.load();

@@ -260,6 +260,8 @@ TEST_F(ImageElementTest, BrokenFilesAndSizeChangesNeverEndTheProcess)
     EXPECT_EQ(element->thread(0)->frontTexture()->width(), 32);
     element->stop(0, true, false);
     ASSERT_TRUE(QFile::remove(png));
+    // The worker wakes to the stop while the file is missing; it waits for the next start.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
     ASSERT_TRUE(makeSolidPng(png, 7, 300, 0xFF0000FF));
     element->play(0);
     EXPECT_TRUE(waitForColour(target, *element, 0, 0, 0, 255));

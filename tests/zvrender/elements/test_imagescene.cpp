@@ -1,0 +1,200 @@
+// Animated image elements drawn through a real scene: zones on an off-screen target
+// under Mesa, the scene's passes driving the element's frame clock, pixels read back.
+#include "imagetestsupport.h"
+#include "support/testenvironment.h"
+#include "../scene/drawtestsupport.h"
+
+#include "zvrender/elements/zvimageelement.h"
+#include "zvrender/elements/zvimagethread.h"
+#include "zvrender/render/zvtexturemanager.h"
+#include "zvrender/scene/zvcanvas.h"
+#include "zvrender/scene/zvscence.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+using namespace drawtest;
+using namespace imagetest;
+
+namespace {
+
+// Red, green and blue for 400, 300 and 600 ms: frame i shows while the elapsed time
+// (mod 1300) is above the end of frame i - 1 and not above its own end.
+const std::vector<std::array<int, 3>> kColours = {{{255, 0, 0}}, {{0, 255, 0}}, {{0, 0, 255}}};
+const std::vector<int> kHundredths = {40, 30, 60};
+const std::vector<int> kEnds = {400, 700, 1300};
+
+int frameAt(int elapsedMs)
+{
+    const int t = (elapsedMs % kEnds.back() + kEnds.back()) % kEnds.back();
+    for (size_t i = 0; i < kEnds.size(); ++i)
+        if (t <= kEnds[i]) return int(i);
+    return 0;
+}
+
+// The frame whose colour the pixel shows, or -1.
+int frameOfColour(Bgra pixel)
+{
+    for (size_t i = 0; i < kColours.size(); ++i) {
+        const auto near = [](int a, int e) { return std::abs(a - e) < 40; };
+        if (near(pixel.r, kColours[i][0]) && near(pixel.g, kColours[i][1]) && near(pixel.b, kColours[i][2]))
+            return int(i);
+    }
+    return -1;
+}
+
+class ImageSceneTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        resetLibrary();
+        ZvTextureManager::instance().start();
+        ASSERT_TRUE(ZvTextureManager::instance().isRunning());
+        gif = dir.filePath("timed.gif");
+        ASSERT_TRUE(makeTimedGif(gif, kColours, kHundredths, 64, 48));
+        element = std::make_shared<ZvImageElement>(gif.toStdWString(), 64, 48, 3);
+        element->init();
+        scene = std::make_shared<ZvScence>();
+        scene->setCanvasType(0); // the real-time canvas's scene
+    }
+    void TearDown() override
+    {
+        scene.reset();
+        element.reset();
+        resetLibrary();
+    }
+
+    ZvZonePtr addZone(int x, int y, int w, int h)
+    {
+        auto zone = scene->addZone(element, ZvAreaRect(x, y, uint32_t(w), uint32_t(h), 1), 1, 0, false, false, L"");
+        zone->setKeepProportion(false);
+        return zone;
+    }
+
+    // One scene pass of the real-time canvas into the target, read back.
+    Picture pass()
+    {
+        target.begin();
+        scene->renderFrame(canvas, target.data, {}, false);
+        target.end();
+        return readPicture(target);
+    }
+
+    // Passes until the pixel at (x, y) shows the frame (the texture thread publishes on
+    // its own time).
+    bool passUntil(int frame, int x, int y)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 20000) {
+            if (frameOfColour(pass().at(x, y)) == frame) return true;
+            QThread::msleep(5);
+        }
+        return false;
+    }
+
+    testenv::TempDir dir;
+    QString gif;
+    std::shared_ptr<ZvImageElement> element;
+    std::shared_ptr<ZvScence> scene;
+    Target target = makeTarget(200, 100);
+    std::shared_ptr<ZvCanvas> canvas = pixelCanvas(200, 100);
+};
+
+} // namespace
+
+TEST_F(ImageSceneTest, ZoneShowsTheFrameOfTheChosenTimes)
+{
+    addZone(20, 10, 120, 80);
+    EXPECT_EQ(frameOfColour(pass().at(80, 50)), -1) << "stopped: the zone stays empty";
+    element->play(0);
+    ASSERT_TRUE(passUntil(0, 80, 50));
+    ASSERT_EQ(element->thread(0)->cycleLength(), 1300);
+
+    // Held still, each chosen time shows its frame, and only inside the zone.
+    element->pause(0);
+    for (int ms : {450, 100, 1000, 699, 701, 1300 + 420, 5 * 1300 + 1299}) {
+        element->seek(0, ms);
+        EXPECT_TRUE(passUntil(frameAt(ms), 80, 50)) << "at " << ms << " ms";
+        const Picture picture = pass();
+        const Bgra inside = picture.at(80, 50);
+        EXPECT_EQ(picture.count(inside, 22, 12, 138, 88), 116 * 76) << "at " << ms << " ms";
+        EXPECT_EQ(picture.count(inside, 150, 0, 200, 100), 0) << "outside the zone";
+        EXPECT_EQ(element->getPosition(0), ms) << "paused, the passes leave the time alone";
+    }
+
+    // Playing, every pass shows the frame of its time; the picture may trail a frame
+    // change by the texture thread's hand-over.
+    element->seek(0, 0);
+    ASSERT_TRUE(passUntil(0, 80, 50));
+    element->play(0);
+    std::vector<int> order;
+    QElapsedTimer timer;
+    timer.start();
+    int mismatches = 0, samples = 0;
+    while (timer.elapsed() < 2 * 1300 + 200) {
+        const Picture picture = pass();
+        const int position = element->getPosition(0);
+        const int shown = frameOfColour(picture.at(80, 50));
+        ASSERT_NE(shown, -1);
+        ++samples;
+        if (shown != frameAt(position) && shown != frameAt(position - 150)) {
+            ++mismatches;
+            ADD_FAILURE() << "at " << position << " ms frame " << shown << " is shown";
+        }
+        if (order.empty() || order.back() != shown) order.push_back(shown);
+        QThread::msleep(10);
+    }
+    EXPECT_GT(samples, 10);
+    EXPECT_EQ(mismatches, 0);
+    // Red, green, blue, twice, each once per cycle.
+    ASSERT_GE(order.size(), 5u);
+    for (size_t i = 1; i < order.size(); ++i) EXPECT_EQ(order[i], (order[i - 1] + 1) % 3) << i;
+}
+
+TEST_F(ImageSceneTest, TwoZonesOfOneElementAdvanceItOncePerPass)
+{
+    addZone(0, 0, 90, 100);
+    addZone(110, 0, 90, 100);
+    element->play(0);
+    ASSERT_TRUE(passUntil(0, 45, 50));
+    const auto thread = element->thread(0);
+
+    // Within one cycle, from its start.
+    element->seek(0, 0);
+    QElapsedTimer wall;
+    wall.start();
+    const int startRequested = thread->requestedCount();
+    int frameChanges = 0, exactEnds = 0, lastWanted = 0;
+    while (wall.elapsed() < 1100) {
+        const Picture picture = pass();
+        EXPECT_TRUE(element->playSettings(0)->started.load()) << "the pass marks the element";
+        const int position = element->getPosition(0);
+        const int wanted = frameAt(position);
+        if (wanted != lastWanted) ++frameChanges;
+        // Reaching a frame's end exactly asks for the frame of that time, the same one.
+        if (std::find(kEnds.begin(), kEnds.end(), position) != kEnds.end()) ++exactEnds;
+        lastWanted = wanted;
+        // Both zones show one picture: the same texture drawn twice.
+        EXPECT_EQ(picture.at(45, 50), picture.at(155, 50));
+        QThread::msleep(20);
+    }
+    const int advanced = element->getPosition(0);
+    const qint64 elapsed = wall.elapsed();
+    // The clock follows the wall clock, not twice it, and each frame change asks for one
+    // new picture.
+    EXPECT_GE(advanced, elapsed - 200);
+    EXPECT_LE(advanced, elapsed + 50);
+    EXPECT_GE(frameChanges, 2);
+    const int requests = thread->requestedCount() - startRequested;
+    EXPECT_GE(requests, frameChanges);
+    EXPECT_LE(requests, frameChanges + exactEnds);
+}
