@@ -44,7 +44,8 @@ bool DataProtection::loadKey(QByteArray &key, bool create) const
     const QByteArray path = QFile::encodeName(m_keyFilePath);
     const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
     if (fd < 0) return loadKey(key, false);
-    const bool written = ::write(fd, key.constData(), kKeySize) == kKeySize && ::fsync(fd) == 0;
+    const ssize_t length = key.size();
+    const bool written = ::write(fd, key.constData(), size_t(length)) == length && ::fsync(fd) == 0;
     ::close(fd);
     if (!written) ::unlink(path.constData());
     return written;
