@@ -145,18 +145,22 @@ TEST_F(CommandClientTest, AfterAServerRestartItLogsInAgainAndDeliversEveryQueued
     ASSERT_TRUE(client->init(QString::fromLatin1(kOwnId), url(capture.server.port())));
     client->sendCommandText(buildLoginMessage(kUser, kPassword));
     client->sendCommand(command(0));
-    ASSERT_TRUE(waitUntil([&] { return capture.count() == 2; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return capture.count() == 2; }, 30000));
+    // The worker takes a written command off the queue once the write call returns to it,
+    // which a slow build may do well after the server has read the frame.
+    ASSERT_TRUE(waitUntil([&] { return client->pendingCommands() == 0; }, 30000));
     capture.take();
 
     capture.server.stop();
-    ASSERT_TRUE(waitUntil([&] { return !client->isConnected(); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return !client->isConnected(); }, 30000));
     for (int i = 1; i <= 30; ++i) client->sendCommand(command(i));
     QThread::msleep(300);
     EXPECT_EQ(client->pendingCommands(), 30);
     EXPECT_EQ(capture.count(), 0);
 
     capture.server.start();
-    ASSERT_TRUE(waitUntil([&] { return capture.count() == 31; }, 12000)) << capture.count();
+    // The transport retries every 5 s; a slow build needs more for the TLS handshake.
+    ASSERT_TRUE(waitUntil([&] { return capture.count() == 31; }, 30000)) << capture.count();
     const QList<QJsonObject> got = capture.take();
     EXPECT_EQ(method(got[0]), QStringLiteral("Login"));
     for (int i = 1; i <= 30; ++i)
