@@ -64,6 +64,10 @@ struct ZvAVPlayer::Session
     // clock and the sound wait for them, or the first pictures come late while a slow
     // decoder warms up.
     std::atomic<bool> priming{true};
+    // A medium with sound keeps its clock still until the sound output is open: the sound
+    // is the clock, and a card that takes long to open would otherwise leave the pictures
+    // and the position running ahead of it.
+    std::atomic<bool> soundReady{false};
 
     std::string url;
     int64_t startUs = 0;
@@ -390,7 +394,7 @@ void ZvAVPlayer::applyState(State state)
         old = m_state;
         m_state = state;
         Session *s = m_session.get();
-        const bool run = state == Playing && !s->priming;
+        const bool run = state == Playing && !s->priming && s->soundReady;
         s->clock.setRunning(run);
         std::lock_guard<std::mutex> sinkLock(s->sinkMutex);
         if (s->sink) s->sink->setPaused(!run);
@@ -535,6 +539,7 @@ bool ZvAVPlayer::loadMedium(Session *s)
         return false;
     }
     if (!s->hasVideo || s->fast) s->priming = false;
+    if (!s->hasAudio || s->fast) s->soundReady = true;
     s->info = s->source.info();
     if (!s->hasVideo) s->info.hasVideo = false;
     if (!s->hasAudio) s->info.hasAudio = false;
@@ -840,6 +845,7 @@ void ZvAVPlayer::startClock(Session *s)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_session.get() != s || m_state != Playing || !s->priming.exchange(false)) return;
+    if (!s->soundReady) return; // the sound output starts it once open
     s->clock.setRunning(true);
     std::lock_guard<std::mutex> sinkLock(s->sinkMutex);
     if (s->sink) s->sink->setPaused(false);
@@ -961,10 +967,14 @@ void ZvAVPlayer::runAudio(Session *s)
             {
                 // Under the state lock, so that a state change cannot slip in between.
                 std::lock_guard<std::mutex> stateLock(m_mutex);
-                fresh->setPaused(!(m_state == Playing && !s->priming));
-                std::lock_guard<std::mutex> lock(s->sinkMutex);
-                old = std::move(s->sink);
-                s->sink = std::move(fresh);
+                const bool run = m_state == Playing && !s->priming;
+                fresh->setPaused(!run);
+                {
+                    std::lock_guard<std::mutex> lock(s->sinkMutex);
+                    old = std::move(s->sink);
+                    s->sink = std::move(fresh);
+                }
+                if (!s->soundReady.exchange(true) && run) s->clock.setRunning(true);
             }
             segments.clear();
         }

@@ -41,7 +41,7 @@ TEST(ZvAudioPlayer, InitOpensPlaysLoopsAndStops)
     EXPECT_TRUE(r.player->isPlaying());
     ASSERT_TRUE(r.player->play());
     EXPECT_TRUE(r.player->setLoopForever());
-    ASSERT_TRUE(waitFor([&] { return r.player->completedLoops() >= 3; }, 10));
+    ASSERT_TRUE(waitFor([&] { return r.player->completedLoops() >= 3; }));
     EXPECT_LE(r.player->position(), 440);
     EXPECT_TRUE(r.player->pause());
     EXPECT_EQ(r.element->getPlayState(0), 13);
@@ -74,7 +74,7 @@ TEST(ZvAudioPlayer, SeekCountsLoopsOnTheFileLength)
     ASSERT_TRUE(r.player->play());
     ASSERT_TRUE(r.player->seek(9000));
     EXPECT_EQ(r.player->completedLoops(), 2);
-    ASSERT_TRUE(waitFor([&] { return r.player->position() >= 1000; }, 5));
+    ASSERT_TRUE(waitFor([&] { return r.player->position() >= 1000; }));
     EXPECT_LT(r.player->position(), 1800);
     r.element->setTotalTime(0);
     EXPECT_TRUE(r.player->seek(500)) << "no length: no loop arithmetic, no division by zero";
@@ -114,7 +114,7 @@ TEST(ZvAudioPlayer, OpenWithoutControlOpensTwiceAndEndsPlaying)
     EXPECT_EQ(r.element->getPlayState(0), 12);
     EXPECT_EQ(r.player->currentUrl(), file.toStdString());
     ASSERT_TRUE(r.player->play());
-    ASSERT_TRUE(waitFor([&] { return r.player->position() > 200; }, 5));
+    ASSERT_TRUE(waitFor([&] { return r.player->position() > 200; }));
     r.player->stop(true, true);
 }
 
@@ -125,7 +125,7 @@ TEST(ZvAudioPlayer, RefusedFileStopsTheElement)
     Rig r = makeRig(file, 1000);
     r.player->init(r.element, file.toStdWString());
     EXPECT_FALSE(r.player->play());
-    EXPECT_TRUE(waitFor([&] { return r.element->getPlayState(0) == 10; }, 5));
+    EXPECT_TRUE(waitFor([&] { return r.element->getPlayState(0) == 10; }));
     EXPECT_FALSE(r.player->isPlaying());
 }
 

@@ -60,7 +60,8 @@ TEST(ZvMDKPlayer, OpenResumePauseStopSetTheElementStates)
     ASSERT_TRUE(r.player->open(clip.toStdString()));
     EXPECT_EQ(r.element->getPlayState(0), 12);
     EXPECT_TRUE(r.player->Resume());
-    EXPECT_TRUE(r.player->isPlaying());
+    // Resume answers for a medium still loading toward playing; playing follows.
+    EXPECT_TRUE(waitFor([&] { return r.player->isPlaying(); }));
     ASSERT_TRUE(waitFor([&] { return r.player->decodedFrames() > 3; }));
     EXPECT_TRUE(r.player->pause());
     EXPECT_EQ(r.element->getPlayState(0), 13);
@@ -96,7 +97,7 @@ TEST(ZvMDKPlayer, CountsLoopsAndFollowsRealTime)
     EXPECT_TRUE(r.player->loopForever());
     ASSERT_TRUE(r.player->Resume());
     const auto t0 = std::chrono::steady_clock::now();
-    ASSERT_TRUE(waitFor([&] { return r.player->completedLoops() >= 3; }, 10));
+    ASSERT_TRUE(waitFor([&] { return r.player->completedLoops() >= 3; }));
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     EXPECT_GT(seconds, 1.1) << "three loops of 0.4 s take 1.2 s";
     EXPECT_LT(seconds, 2.5);
@@ -115,7 +116,7 @@ TEST(ZvMDKPlayer, SeekCountsWholeLoopsAndSeeksWithinOne)
     ASSERT_TRUE(waitFor([&] { return r.player->decodedFrames() > 2; }));
     ASSERT_TRUE(r.player->seek(25000));
     EXPECT_EQ(r.player->completedLoops(), 2);
-    ASSERT_TRUE(waitFor([&] { return r.player->position() >= 5000; }, 5));
+    ASSERT_TRUE(waitFor([&] { return r.player->position() >= 5000; }));
     EXPECT_LT(r.player->position(), 5600);
     // A medium without a length seeks without counting loops.
     r.element->setTotalTime(0);
@@ -148,7 +149,7 @@ TEST(ZvMDKPlayer, RefusedFilesEndStoppedWithoutCrashing)
         Rig r = makeRig(file, 320, 240, 1000);
         EXPECT_TRUE(r.player->open(file.toStdString())) << "the medium loads in the background";
         EXPECT_FALSE(r.player->Resume()) << file.toStdString();
-        EXPECT_TRUE(waitFor([&] { return r.element->getPlayState(0) == 10; }, 5)) << file.toStdString();
+        EXPECT_TRUE(waitFor([&] { return r.element->getPlayState(0) == 10; })) << file.toStdString();
         EXPECT_EQ(r.player->decodedFrames(), 0);
         EXPECT_FALSE(r.player->isPlaying());
         r.player->stop(true, true);
