@@ -157,6 +157,7 @@ void GIFFrameReader::scanFrames()
 
 void GIFFrameReader::rewind()
 {
+    m_decoded = 0;
     av_seek_frame(m_format, m_stream, 0, AVSEEK_FLAG_BACKWARD);
     avcodec_flush_buffers(m_decoder);
 }
@@ -171,34 +172,37 @@ ImageFrame GIFFrameReader::decodeFrame(int n)
     result.width = static_cast<uint32_t>(m_width);
     result.height = static_cast<uint32_t>(m_height);
     result.pixels.assign(static_cast<size_t>(m_width) * m_height * 4, 0);
-    rewind();
-
-    int count = 0;
+    // Playing on, the next frame follows the one decoded last: the decoder goes on from
+    // there. Any other frame is decoded again from the first.
+    if (m_decoded < 0 || n < m_decoded) {
+        rewind();
+        m_decoded = 0;
+    }
+    int count = m_decoded;
+    m_decoded = -1; // unknown until the target is found
     bool found = false;
-    while (!found && av_read_frame(m_format, packet.get()) >= 0) {
-        if (packet->stream_index == m_stream && avcodec_send_packet(m_decoder, packet.get()) >= 0) {
-            while (!found && avcodec_receive_frame(m_decoder, frame.get()) >= 0) {
-                if (++count == n + 1) {
-                    // A frame of another size or format than the stream says is scaled
-                    // to the stream's size.
-                    m_scaler = sws_getCachedContext(m_scaler, frame->width, frame->height,
-                                                    static_cast<AVPixelFormat>(frame->format), m_width, m_height,
-                                                    AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
-                    if (!m_scaler) {
-                        av_packet_unref(packet.get());
-                        throw std::runtime_error("Failed to decode target frame");
-                    }
-                    uint8_t *planes[4] = {result.pixels.data(), nullptr, nullptr, nullptr};
-                    int strides[4] = {m_width * 4, 0, 0, 0};
-                    sws_scale(m_scaler, frame->data, frame->linesize, 0, frame->height, planes, strides);
-                    found = true;
-                }
-                av_frame_unref(frame.get());
+    while (!found) {
+        while (!found && avcodec_receive_frame(m_decoder, frame.get()) >= 0) {
+            if (++count == n + 1) {
+                // A frame of another size or format than the stream says is scaled to the
+                // stream's size.
+                m_scaler = sws_getCachedContext(m_scaler, frame->width, frame->height,
+                                                static_cast<AVPixelFormat>(frame->format), m_width, m_height,
+                                                AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+                if (!m_scaler) throw std::runtime_error("Failed to decode target frame");
+                uint8_t *planes[4] = {result.pixels.data(), nullptr, nullptr, nullptr};
+                int strides[4] = {m_width * 4, 0, 0, 0};
+                sws_scale(m_scaler, frame->data, frame->linesize, 0, frame->height, planes, strides);
+                found = true;
             }
+            av_frame_unref(frame.get());
         }
+        if (found || av_read_frame(m_format, packet.get()) < 0) break;
+        if (packet->stream_index == m_stream) avcodec_send_packet(m_decoder, packet.get());
         av_packet_unref(packet.get());
     }
     if (!found) throw std::runtime_error("Failed to decode target frame");
+    m_decoded = count;
 
     result.delay = m_frames[n].delay;
     result.disposal = static_cast<uint8_t>(m_frames[n].disposal);

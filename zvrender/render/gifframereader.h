@@ -16,7 +16,8 @@ struct SwsContext;
 // Decodes the frames of a picture file with several frames (animated GIF, APNG) through
 // the FFmpeg libraries into 32-bit BGRA. Opened by its constructor, which throws
 // std::runtime_error when the file cannot be decoded. Keeps copies of at most cacheLimit
-// decoded frames; an uncached frame is decoded again from the first frame. One thread
+// decoded frames; an uncached frame is decoded again from the first frame, unless it
+// comes after the one decoded last. One thread
 // at a time.
 class GIFFrameReader
 {
@@ -76,4 +77,5 @@ private:
     int m_width = 0;
     int m_height = 0;
     std::vector<GifFrameInfo> m_frames;
+    int m_decoded = 0; // frames the decoder returned since the start; -1 unknown
 };

@@ -139,6 +139,16 @@ TEST(WicFrameReader, KeepsTheTenMostRecentFrames)
     EXPECT_EQ(again, first[0]);
     EXPECT_TRUE(reader.isFrameDecoded(0));
     EXPECT_FALSE(reader.isFrameDecoded(2));
+
+    // Frames decoded in turn are the ones decoded from the start: a jump forwards, one
+    // backwards and a frame asked for twice give the same pictures.
+    WicFrameReader jumping;
+    ASSERT_TRUE(jumping.open(gif.toStdWString()));
+    for (int i : {11, 5, 6, 7, 3, 11}) {
+        std::vector<uint8_t> pixels(48 * 32 * 4);
+        ASSERT_TRUE(jumping.readFrame(pixels.data(), i, false)) << i;
+        EXPECT_EQ(pixels, first[i]) << "frame " << i;
+    }
 }
 
 TEST(WicFrameReader, BrokenFilesFailWithoutEndingTheProcess)
