@@ -59,7 +59,10 @@ struct ZvAVPlayer::Session
     std::atomic<bool> eof{false};
     std::atomic<bool> videoDone{false};
     std::atomic<bool> audioDone{false};
-    std::atomic<bool> previewPending{true};
+    // The seek generation whose first picture is shown while not playing (the picture
+    // after loading or after a paused seek); -1 for none. A generation, not a flag, so a
+    // picture peeked just before a seek is never shown in place of the seek's own.
+    std::atomic<int> previewSerial{-1};
     // Set from the start and after every seek until the pictures are decoded ahead: the
     // clock and the sound wait for them, or the first pictures come late while a slow
     // decoder warms up.
@@ -425,6 +428,7 @@ void ZvAVPlayer::startSession(int64_t startMs, PrepareCallback callback)
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_url.empty()) return;
     auto s = std::make_unique<Session>();
+    s->previewSerial = m_serial.load();
     s->url = m_url;
     s->startUs = startMs * 1000;
     s->prepareCallback = std::move(callback);
@@ -801,16 +805,20 @@ void ZvAVPlayer::runPresenter(Session *s)
         }
         const State state = this->state();
         if (state != Playing || !s->loaded) {
-            if (s->previewPending.exchange(false)) {
-                s->frames.pop();
-                present(s, item.frame);
+            int wanted = item.serial;
+            if (s->previewSerial.load() == wanted && s->frames.popIf(item.frame)) {
+                if (s->previewSerial.compare_exchange_strong(wanted, -1)) present(s, item.frame);
             } else {
                 std::unique_lock<std::mutex> lock(s->wakeMutex);
                 s->wake.wait_for(lock, std::chrono::milliseconds(20));
             }
             continue;
         }
-        s->previewPending = false;
+        {
+            // Played now; a newer generation's preview (a paused seek meanwhile) stays.
+            int playing = item.serial;
+            s->previewSerial.compare_exchange_strong(playing, -1);
+        }
         if (s->fast) {
             s->frames.pop();
             present(s, item.frame);
@@ -1117,7 +1125,7 @@ bool ZvAVPlayer::seek(int64_t ms, int, std::function<void(int64_t)> callback)
     }
     s->clock.reset(target);
     s->frames.clear();
-    s->previewPending = m_state != Playing;
+    s->previewSerial = m_state != Playing ? m_serial.load() : -1;
     if (s->hasVideo && !s->fast) {
         // Sound and clock wait for the pictures at the new place (see runPresenter).
         s->priming = true;

@@ -37,6 +37,17 @@ void ZvFrameQueue::pop()
     m_notFull.notify_all();
 }
 
+bool ZvFrameQueue::popIf(const ZvVideoFramePtr &frame)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_items.empty() || m_items.front().frame != frame) return false;
+        m_items.pop_front();
+    }
+    m_notFull.notify_all();
+    return true;
+}
+
 bool ZvFrameQueue::waitForItem(int timeoutMs)
 {
     std::unique_lock<std::mutex> lock(m_mutex);

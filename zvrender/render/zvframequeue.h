@@ -26,6 +26,9 @@ public:
     // The entry after the oldest; false when there is none.
     bool peekNext(Item &item) const;
     void pop();
+    // Takes the oldest entry only when it still is this frame (a seek may have cleared the
+    // queue since it was peeked); true when taken.
+    bool popIf(const ZvVideoFramePtr &frame);
     // Waits up to timeoutMs for an entry; true when one is there.
     bool waitForItem(int timeoutMs);
     void clear();
