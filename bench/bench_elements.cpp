@@ -1,5 +1,6 @@
 // Element creation (time, memory and threads of a library of 2,000 elements) and the
 // dispatcher's event throughput.
+#include "processstatus.h"
 #include "zvrender/element/zvelement.h"
 #include "zvrender/elements/zvimageelement.h"
 #include "zvrender/elements/zvvideoelement.h"
@@ -33,17 +34,6 @@ void workspace()
     (void)ready;
 }
 
-// A field of /proc/self/status in kB (VmHWM, VmRSS) or as a count (Threads).
-double statusField(const char *name)
-{
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly)) return 0;
-    const QByteArray prefix = QByteArray(name) + ':';
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(prefix)) return line.mid(prefix.size()).trimmed().split(' ').front().toDouble();
-    return 0;
-}
-
 class CountingEvent : public ZvEvent
 {
 public:
@@ -68,7 +58,7 @@ void CreateElements(benchmark::State &state)
 {
     workspace();
     const int count = static_cast<int>(state.range(0));
-    const double threadsBefore = statusField("Threads");
+    const double threadsBefore = processStatusField("Threads");
     double threadsAtPeak = 0;
     for (auto _ : state) {
         std::vector<std::shared_ptr<ZvElement>> library;
@@ -81,7 +71,7 @@ void CreateElements(benchmark::State &state)
             element->init();
             library.push_back(std::move(element));
         }
-        threadsAtPeak = statusField("Threads");
+        threadsAtPeak = processStatusField("Threads");
         benchmark::DoNotOptimize(library.data());
         state.PauseTiming(); // destruction joins the dispatchers; measured apart below
         library.clear();
@@ -90,7 +80,7 @@ void CreateElements(benchmark::State &state)
     state.counters["elements/s"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * count, benchmark::Counter::kIsRate);
     state.counters["threads_per_library"] = threadsAtPeak - threadsBefore;
-    state.counters["peak_rss_MiB"] = statusField("VmHWM") / 1024.0;
+    state.counters["peak_rss_MiB"] = processStatusField("VmHWM") / 1024.0;
 }
 BENCHMARK(CreateElements)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -1,6 +1,7 @@
 // Loading and saving a large project (2,000 library elements, 100 programs of 20 zones),
 // each against the bare property-tree read or write of the same file: the ratio is the
 // figure to watch. Peak memory is reported with the load.
+#include "processstatus.h"
 #include "zvrender/element/collectionregistry.h"
 #include "zvrender/element/zvelementmanager.h"
 #include "zvrender/foundation/enginehooks.h"
@@ -35,17 +36,6 @@ using Clock = std::chrono::steady_clock;
 double secondsSince(Clock::time_point start)
 {
     return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// A field of /proc/self/status in kB (VmHWM, VmRSS).
-double statusField(const char *name)
-{
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly)) return 0;
-    const QByteArray prefix = QByteArray(name) + ':';
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(prefix)) return line.mid(prefix.size()).trimmed().split(' ').front().toDouble();
-    return 0;
 }
 
 std::wstring guidOf(int kind, int n)
@@ -166,7 +156,7 @@ void LoadProject(benchmark::State &state)
     state.counters["bare_read_ms"] = bare * 1000 / state.iterations();
     state.counters["load_ms"] = load * 1000 / state.iterations();
     state.counters["load_to_bare"] = bare > 0 ? load / bare : 0;
-    state.counters["peak_rss_MiB"] = statusField("VmHWM") / 1024.0;
+    state.counters["peak_rss_MiB"] = processStatusField("VmHWM") / 1024.0;
 }
 BENCHMARK(LoadProject)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
