@@ -66,17 +66,26 @@ void zoneParams(int i, float out[4])
     out[3] = 1.1f;                  // contrast
 }
 
-void BM_SceneFrame_Layer(benchmark::State &state)
+// An offscreen device drawing into a 1920 x 1080 target texture with depth-stencil.
+std::shared_ptr<ZvD3DData> offscreenFrame(std::shared_ptr<ZvD3DTexture> &target)
 {
     auto data = std::make_shared<ZvD3DData>();
     data->initOffscreen();
     const auto device = data->m_D3DResource;
-    auto target = std::make_shared<ZvD3DTexture>(0);
+    target = std::make_shared<ZvD3DTexture>(0);
     target->init(device, nullptr, kWidth, kHeight, false, false, ZV_FORMAT_B8G8R8A8_UNORM);
     device->setRenderTargetTexture(target);
     device->createDepthStencil(kWidth, kHeight);
     device->createStates();
     device->setViewport(0, 0, kWidth, kHeight);
+    return data;
+}
+
+void BM_SceneFrame_Layer(benchmark::State &state)
+{
+    std::shared_ptr<ZvD3DTexture> target;
+    const auto data = offscreenFrame(target);
+    const auto device = data->m_D3DResource;
     std::vector<std::shared_ptr<ZvD3DTexture>> zones;
     for (int i = 0; i < kZones; ++i) {
         const auto pixels = picture(i);
@@ -137,15 +146,9 @@ private:
 // 1920 x 1080 units pixel for pixel.
 void BM_SceneFrame_Scene(benchmark::State &state)
 {
-    auto data = std::make_shared<ZvD3DData>();
-    data->initOffscreen();
+    std::shared_ptr<ZvD3DTexture> target;
+    const auto data = offscreenFrame(target);
     const auto device = data->m_D3DResource;
-    auto target = std::make_shared<ZvD3DTexture>(0);
-    target->init(device, nullptr, kWidth, kHeight, false, false, ZV_FORMAT_B8G8R8A8_UNORM);
-    device->setRenderTargetTexture(target);
-    device->createDepthStencil(kWidth, kHeight);
-    device->createStates();
-    device->setViewport(0, 0, kWidth, kHeight);
     auto canvas = std::make_shared<ZvCanvas>();
     canvas->setViewPosition(0, 0);
     canvas->setCanvasSize(kWidth, kHeight);

@@ -298,7 +298,7 @@ void MDKPlayerControl::OnVideoFrame(const ZvVideoFrame &frame)
     if (frame.planeCount() == 2) {
         // Semi-planar (hardware decoded): into the ring of two keyed-mutex textures.
         const int format = frame.format();
-        std::vector<std::shared_ptr<ZvD3DTexture>> ring;
+        std::shared_ptr<ZvD3DTexture> target; // the ring's slot for this frame
         {
             std::lock_guard<std::mutex> lock(m_textureMutex);
             const bool sameKind = !m_decoderRing.empty() && m_decoderRing[0]->width() == width &&
@@ -315,9 +315,9 @@ void MDKPlayerControl::OnVideoFrame(const ZvVideoFrame &frame)
                 m_frameFormat = format;
                 m_ringMade = int(m_decoderRing.size()) == m_ringSize;
             }
-            ring = m_decoderRing;
+            if (int(m_decoderRing.size()) == m_ringSize) target = m_decoderRing[size_t(m_ringWriteIndex)];
         }
-        if (int(ring.size()) == m_ringSize) {
+        if (target) {
             const int bytesPerSample = format == 104 ? 2 : 1;
             const size_t rowBytes = size_t(width) * bytesPerSample;
             const int chromaRows = (height + 1) / 2;
@@ -328,7 +328,6 @@ void MDKPlayerControl::OnVideoFrame(const ZvVideoFrame &frame)
                 std::memcpy(out, frame.plane(0) + size_t(y) * frame.lineSize(0), rowBytes);
             for (int y = 0; y < chromaRows; ++y, out += chromaRowBytes)
                 std::memcpy(out, frame.plane(1) + size_t(y) * frame.lineSize(1), chromaRowBytes);
-            const std::shared_ptr<ZvD3DTexture> &target = ring[size_t(m_ringWriteIndex)];
             target->updatePixels(m_packed.data()); // under the texture's keyed mutex, fenced
             m_frameRing.record(target->sharedHandle(), width, height, format, timestamp, 0);
             m_ringWriteIndex = (m_ringWriteIndex + 1) % m_ringSize;

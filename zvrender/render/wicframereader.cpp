@@ -270,7 +270,7 @@ bool WicFrameReader::copyFrameRect(int srcX, int srcY, uint8_t *destination, int
 bool WicFrameReader::scaleFrameInto(int width, int height, WicFrameReader &target, int n)
 {
     if (n < 0 || size_t(n) >= m_frames.size() || &target == this) return false;
-    const ImageFrame source = m_frames[n];
+    const ImageFrame &source = m_frames[n]; // target is another reader: stays valid
     target.reset();
     target.m_frames.resize(1);
     ImageFrame &entry = target.m_frames[0];

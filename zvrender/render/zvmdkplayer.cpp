@@ -254,16 +254,19 @@ bool ZvMDKPlayer::draw(const std::shared_ptr<ZvD3DBuffer> &vertexBuffer, const s
     const float params[4] = {float(alpha) / 100.0f, 2.0f * float(brightness) / 100.0f - 1.0f,
                              2.0f * float(saturation) / 100.0f, 2.0f * float(contrast) / 100.0f};
     if (decodedFrames() > 1) {
+        // One look at the control per frame: its texture, format and drawing mode.
         std::shared_ptr<ZvD3DTexture> texture;
-        currentFrameTexture(texture);
+        std::shared_ptr<MDKPlayerControl> control;
         {
             std::lock_guard<std::mutex> lock(m_frameTextureMutex);
+            control = m_control;
+            if (control) control->currentTexture(texture);
             m_frameTexture = texture;
         }
         if (!texture) return false;
-        const std::shared_ptr<MDKPlayerControl> control = controlLocked();
+        const int format = control->frameFormat();
         vertexBuffer->bind(0, 0);
-        switch (frameFormat()) {
+        switch (format) {
         case ZV_FORMAT_R8_UNORM: {
             static const float yuvInfo[4] = {0.0f, 0.5f, 0.75f, 2.0f};
             renderData->m_PS_YUV420P->setConstants(0, params);
@@ -279,7 +282,7 @@ bool ZvMDKPlayer::draw(const std::shared_ptr<ZvD3DBuffer> &vertexBuffer, const s
         case ZV_FORMAT_NV12:
         case ZV_FORMAT_P010: {
             ZvPixelShader *shader =
-                frameFormat() == ZV_FORMAT_NV12 ? renderData->m_PS_NV12.get() : renderData->m_PS_P010.get();
+                format == ZV_FORMAT_NV12 ? renderData->m_PS_NV12.get() : renderData->m_PS_P010.get();
             shader->setConstants(0, params);
             shader->setConstants(1, m_colorStandard);
             shader->bind();
@@ -290,7 +293,7 @@ bool ZvMDKPlayer::draw(const std::shared_ptr<ZvD3DBuffer> &vertexBuffer, const s
         renderData->m_VS_General->bind();
         // The control's own choice (not the setting of now): a picture it draws itself has
         // no keyed mutex.
-        if (control && control->drawsItself()) {
+        if (control->drawsItself()) {
             texture->bind(device->device(), device->context(), 0);
             vertexBuffer->draw(0, 0);
         } else {
