@@ -61,6 +61,16 @@ QString announcedFileName(const QJsonValue &value)
     return name;
 }
 
+// Both digests are compared in full whatever the first gives; an empty stored password
+// lets nobody in.
+bool credentialsMatch(const QJsonObject &params, const std::wstring &user, const std::wstring &password)
+{
+    const bool userMatches = digestsEqual(params.value(QStringLiteral("user")).toString(), credentialDigest(user));
+    const bool passwordMatches =
+        digestsEqual(params.value(QStringLiteral("password")).toString(), credentialDigest(password));
+    return !password.empty() && userMatches && passwordMatches;
+}
+
 } // namespace
 
 ZvWebSocketParseServer::ZvWebSocketParseServer()
@@ -137,16 +147,16 @@ void ZvWebSocketParseServer::registerHandlers()
     addMember("login", &ZvWebSocketParseServer::handleLogin);
     addMember("applycontroll", &ZvWebSocketParseServer::handleApplyControl);
     addMember("leveladjust", &ZvWebSocketParseServer::handleLevelAdjust);
-    addMember("setzonemute", &ZvWebSocketParseServer::handleSetZoneMute);
-    addMember("setlockratio", &ZvWebSocketParseServer::handleSetLockRatio);
-    addMember("pagechange", &ZvWebSocketParseServer::handlePageChange);
+    addRelay("setzonemute", {kType, kId, kAction}, "setZoneMuteNotify", R::Others);
+    addRelay("setlockratio", {kType, kId, kAction}, "setLockRatioNotify", R::Others);
+    addRelay("pagechange", {kType, kId, kAction, kValue}, "pageChangeNotify", R::Others);
     addMember("setzonevolume", &ZvWebSocketParseServer::handleSetZoneVolume);
     addMember("setplaymode", &ZvWebSocketParseServer::handleSetPlayMode);
     addMember("setendmode", &ZvWebSocketParseServer::handleSetEndMode);
     addMember("setswitchfrombeginning", &ZvWebSocketParseServer::handleSetSwitchFromBeginning);
     addMember("setcolorattri", &ZvWebSocketParseServer::handleSetColorAttri);
     addMember("sendprogress", &ZvWebSocketParseServer::handleSendProgress);
-    addMember("zonelock", &ZvWebSocketParseServer::handleZoneLock);
+    addRelay("zonelock", {kType, kId, kAction}, "zonelocknotify", R::Others);
     addMember("addarea", &ZvWebSocketParseServer::handleAddAreaCommand);
     addMember("velamorresult", &ZvWebSocketParseServer::handleVelamorResult);
     add("deletearea", [this](const QString &id, const QJsonObject &params, const QHostAddress &) {
@@ -167,7 +177,7 @@ void ZvWebSocketParseServer::registerHandlers()
     addRelay("scencechange", {kId, QStringLiteral("image"), QStringLiteral("width"), QStringLiteral("height")},
              "scencechangenotify", R::Others);
     addPortAnswer("applicationforpicture", "applicationforpicturenotify", "12345");
-    addMember("seekzone", &ZvWebSocketParseServer::handleSeekZone);
+    addRelay("seekzone", {kId, QStringLiteral("time"), QStringLiteral("index"), kType}, "seekzonenotify", R::All);
     add("playlistaction", [this](const QString &id, const QJsonObject &params, const QHostAddress &) {
         if (isValidPlaylistActionParams(params)) relay(QStringLiteral("playlistactionnotify"), params, R::AllButOwn, id);
     });
@@ -304,9 +314,6 @@ void ZvWebSocketParseServer::handleLogin(const QString &clientId, const QJsonObj
         qWarning() << "Invalid login parameters from client:" << clientId;
         return;
     }
-    std::wstring user, password;
-    settingsInstance().loginCredentials(user, password);
-
     if (params.contains(QStringLiteral("version"))) {
         const QJsonValue version = params.value(QStringLiteral("version"));
         bool ok = false;
@@ -314,11 +321,9 @@ void ZvWebSocketParseServer::handleLogin(const QString &clientId, const QJsonObj
         if ((ok ? number : 0) < 4) sendLoginResult(-4, clientId);
     }
 
-    // An empty stored password logs nobody in.
-    const bool userMatches = digestsEqual(params.value(QStringLiteral("user")).toString(), credentialDigest(user));
-    const bool passwordMatches =
-        digestsEqual(params.value(QStringLiteral("password")).toString(), credentialDigest(password));
-    if (!password.empty() && userMatches && passwordMatches) {
+    std::wstring user, password;
+    settingsInstance().loginCredentials(user, password);
+    if (credentialsMatch(params, user, password)) {
         if (!m_model->hasOpenProject()) sendLoginResult(-3, clientId);
         if (m_commandServer) m_commandServer->markLoggedIn(clientId);
         sendLoginResult(0, clientId);
@@ -338,10 +343,7 @@ void ZvWebSocketParseServer::handleApplyControl(const QString &clientId, const Q
     }
     std::wstring user, password;
     settingsInstance().lockCredentials(user, password);
-    const bool userMatches = digestsEqual(params.value(QStringLiteral("user")).toString(), credentialDigest(user));
-    const bool passwordMatches =
-        digestsEqual(params.value(QStringLiteral("password")).toString(), credentialDigest(password));
-    if (!password.empty() && userMatches && passwordMatches) {
+    if (credentialsMatch(params, user, password)) {
         m_controllerId = clientId;
         if (m_commandServer) m_commandServer->broadcastText(buildControllerChangeMessage(clientId.toStdWString()), QString());
         m_model->showLockScreen();
@@ -433,41 +435,12 @@ void ZvWebSocketParseServer::handleSetColorAttri(const QString &clientId, const 
     relayZoneAttribute(clientId, params, "colorAttri", params.value(kValue));
 }
 
-void ZvWebSocketParseServer::handleSetZoneMute(const QString &clientId, const QJsonObject &params, const QHostAddress &)
-{
-    if (hasKeys(params, {kType, kId, kAction})) relay(QStringLiteral("setZoneMuteNotify"), params, Recipients::Others, clientId);
-}
-
-void ZvWebSocketParseServer::handleSetLockRatio(const QString &clientId, const QJsonObject &params,
-                                                const QHostAddress &)
-{
-    if (hasKeys(params, {kType, kId, kAction}))
-        relay(QStringLiteral("setLockRatioNotify"), params, Recipients::Others, clientId);
-}
-
-void ZvWebSocketParseServer::handleZoneLock(const QString &clientId, const QJsonObject &params, const QHostAddress &)
-{
-    if (hasKeys(params, {kType, kId, kAction})) relay(QStringLiteral("zonelocknotify"), params, Recipients::Others, clientId);
-}
-
 void ZvWebSocketParseServer::handleZoneAction(const QString &clientId, const QJsonObject &params, const QHostAddress &)
 {
     if (!hasKeys(params, {kId, kAction})) return;
     // The program's own user interface has already done what it announces.
     if (!isOwnClient(clientId) && !m_model->applyZoneAction(params)) return;
     relay(QStringLiteral("zoneactionnotify"), params, Recipients::AllButOwn, clientId);
-}
-
-void ZvWebSocketParseServer::handleSeekZone(const QString &clientId, const QJsonObject &params, const QHostAddress &)
-{
-    if (hasKeys(params, {kId, QStringLiteral("time"), QStringLiteral("index"), kType}))
-        relay(QStringLiteral("seekzonenotify"), params, Recipients::All, clientId);
-}
-
-void ZvWebSocketParseServer::handlePageChange(const QString &clientId, const QJsonObject &params, const QHostAddress &)
-{
-    if (hasKeys(params, {kType, kId, kAction, kValue}))
-        relay(QStringLiteral("pageChangeNotify"), params, Recipients::Others, clientId);
 }
 
 // ---- Scenes, elements, project and files ----

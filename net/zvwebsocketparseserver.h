@@ -70,12 +70,7 @@ public:
     void handleSetSwitchFromBeginning(const QString &clientId, const QJsonObject &params, const QHostAddress &peer);
     void handleSetZoneVolume(const QString &clientId, const QJsonObject &params, const QHostAddress &peer);
     void handleSetColorAttri(const QString &clientId, const QJsonObject &params, const QHostAddress &peer);
-    void handleSetZoneMute(const QString &clientId, const QJsonObject &params, const QHostAddress &peer);
-    void handleSetLockRatio(const QString &clientId, const QJsonObject &params, const QHostAddress &peer);
-    void handleZoneLock(const QString &clientId, const QJsonObject &params, const QHostAddress &peer);
     void handleZoneAction(const QString &clientId, const QJsonObject &params, const QHostAddress &peer);
-    void handleSeekZone(const QString &clientId, const QJsonObject &params, const QHostAddress &peer);
-    void handlePageChange(const QString &clientId, const QJsonObject &params, const QHostAddress &peer);
 
     // Scenes, elements, project and files.
     void handleAddScence(const QString &clientId, const QJsonObject &params, const QHostAddress &peer);
