@@ -31,12 +31,6 @@ std::wstring copySuffix()
     }
 }
 
-bool fileExists(const std::wstring &path)
-{
-    std::error_code ec;
-    return !path.empty() && std::filesystem::exists(std::filesystem::path(wideToUtf8(path)), ec);
-}
-
 } // namespace
 
 ZvCollectionElement::ZvCollectionElement(const pt::wptree &node) : ZvElement(ZV_ELEMENT_COLLECTION, node)

@@ -74,7 +74,6 @@ public:
     int getPixelFormat() const override;
 
 private:
-    static int slot(int index) { return index == 0 ? 0 : 1; }
     // The thumbnail file the list names itself; empty when its guid cannot name a file.
     std::wstring ownThumbnailPath() const;
 

@@ -26,12 +26,6 @@ std::wstring nameFromPath(const std::wstring &path)
     return slash == std::wstring::npos ? std::wstring() : path.substr(slash + 1);
 }
 
-bool fileExists(const std::wstring &path)
-{
-    std::error_code ec;
-    return !path.empty() && std::filesystem::exists(std::filesystem::path(wideToUtf8(path)), ec);
-}
-
 } // namespace
 
 ZvElement::ZvElement(int type)
@@ -455,4 +449,10 @@ std::shared_ptr<ZvElement> ZvElement::parent() const
 {
     std::lock_guard<std::mutex> lock(m_textMutex);
     return m_parent.lock();
+}
+
+bool ZvElement::fileExists(const std::wstring &path)
+{
+    std::error_code ec;
+    return !path.empty() && std::filesystem::exists(std::filesystem::path(wideToUtf8(path)), ec);
 }

@@ -154,8 +154,12 @@ protected:
     // Copies type, name, path, effects kinds, thumb and both records from another element.
     void copyCommonFrom(const ZvElement &other);
 
-private:
+    // The record slot of a canvas index: 0 real-time, 1 everything else.
     static int slot(int index) { return index == 0 ? 0 : 1; }
+    // Whether a local file is there; false for an empty path, never throws.
+    static bool fileExists(const std::wstring &path);
+
+private:
     void readNode(int type, const boost::property_tree::wptree &node);
 
     std::atomic<int> m_type{ZV_ELEMENT_UNKNOWN};

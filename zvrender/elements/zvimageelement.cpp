@@ -6,7 +6,6 @@
 #include "elements/zvimagethread.h"
 #include "elements/zvpreviewproducer.h"
 #include "foundation/enginehooks.h"
-#include "foundation/stringconversion.h"
 #include "foundation/workspacefolders.h"
 #include "foundation/xmlvalues.h"
 #include "render/zvd3dbuffer.h"
@@ -14,20 +13,10 @@
 #include "render/zvd3dtexture.h"
 #include "render/zvkeyedmutex.h"
 
-#include <filesystem>
-
 namespace pt = boost::property_tree;
 
 namespace {
 constexpr auto relaxed = std::memory_order_relaxed;
-
-int slotOf(int index) { return index == 0 ? 0 : 1; }
-
-bool fileExists(const std::wstring &path)
-{
-    std::error_code ec;
-    return !path.empty() && std::filesystem::exists(std::filesystem::path(wideToUtf8(path)), ec);
-}
 
 void drawQuad(const std::shared_ptr<ZvD3DBuffer> &vertexBuffer)
 {
@@ -85,20 +74,7 @@ void ZvImageElement::makeThreads()
 
 std::shared_ptr<ZvImageThread> ZvImageElement::thread(int index) const
 {
-    return std::atomic_load(&m_threads[slotOf(index)]);
-}
-
-std::shared_ptr<ZvImageThread> ZvImageElement::ensureThread(int index)
-{
-    std::shared_ptr<ZvImageThread> thread = this->thread(index);
-    if (thread) return thread;
-    thread = std::make_shared<ZvImageThread>();
-    thread->setCanvasIndex(slotOf(index));
-    thread->bindElement(shared_from_this());
-    thread->resetTiming();
-    std::shared_ptr<ZvImageThread> expected;
-    if (!std::atomic_compare_exchange_strong(&m_threads[slotOf(index)], &expected, thread)) return expected;
-    return thread;
+    return std::atomic_load(&m_threads[slot(index)]);
 }
 
 ZvTextureRing *ZvImageElement::textureRing(int index)
@@ -116,16 +92,10 @@ void ZvImageElement::save(pt::wptree &node) const
     xmlPutInt(node, L"frames", m_frames.load(relaxed));
 }
 
-// The guid and the play settings stay as read or made.
+// The guid and the play settings stay as read or made; the threads exist from every
+// constructor until the destructor.
 void ZvImageElement::init()
 {
-    for (int i = 0; i < 2; ++i)
-        if (!thread(i)) {
-            auto made = std::make_shared<ZvImageThread>();
-            made->setCanvasIndex(i);
-            std::shared_ptr<ZvImageThread> expected;
-            std::atomic_compare_exchange_strong(&m_threads[i], &expected, made);
-        }
     const std::shared_ptr<ZvElement> self = shared_from_this();
     for (int i = 0; i < 2; ++i)
         if (const auto t = thread(i)) t->bindElement(self);
@@ -158,12 +128,8 @@ bool ZvImageElement::supportsStopLastFrame() const { return false; }
 
 void ZvImageElement::prepare(int index)
 {
-    std::shared_ptr<ZvImageThread> t = thread(index);
-    if (!t) {
-        t = ensureThread(index);
-        t->setPicturePath(getPath());
-    }
-    if (!t->isCounting()) t->start();
+    const std::shared_ptr<ZvImageThread> t = thread(index);
+    if (t && !t->isCounting()) t->start();
 }
 
 void ZvImageElement::play(int index)
@@ -243,12 +209,9 @@ bool ZvImageElement::render(const std::shared_ptr<ZvD3DBuffer> &vertexBuffer,
 void ZvImageElement::syncPlaySettings()
 {
     ZvElement::syncPlaySettings();
-    std::shared_ptr<ZvImageThread> realTime = thread(0);
-    if (!realTime) {
-        realTime = ensureThread(0);
-        realTime->setPicturePath(getPath());
-    }
-    if (const auto preCompilation = thread(1)) realTime->copyTimingFrom(*preCompilation);
+    const std::shared_ptr<ZvImageThread> realTime = thread(0);
+    const std::shared_ptr<ZvImageThread> preCompilation = thread(1);
+    if (realTime && preCompilation) realTime->copyTimingFrom(*preCompilation);
 }
 
 int ZvImageElement::getPosition(int index) const

@@ -53,7 +53,7 @@ public:
 
     int frames() const { return m_frames.load(std::memory_order_relaxed); }
     bool imageOpt() const { return m_imageOpt.load(std::memory_order_relaxed); }
-    // The worker of a canvas index; empty when there is none.
+    // The worker of a canvas index; empty only once the element is being destroyed.
     std::shared_ptr<ZvImageThread> thread(int index) const;
 
     // Pictures of at least this many pixels get a reduced preview.
@@ -61,8 +61,6 @@ public:
 
 private:
     void makeThreads();
-    // The worker of the index, made (and bound) when missing.
-    std::shared_ptr<ZvImageThread> ensureThread(int index);
 
     std::atomic<int> m_width{0};
     std::atomic<int> m_height{0};

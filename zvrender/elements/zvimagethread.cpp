@@ -217,7 +217,7 @@ bool ZvImageThread::fillBuffer(CpuBuffer &buffer)
         height = m_reader->frameHeight(n);
     }
     if (width <= 0 || height <= 0) return false;
-    if (buffer.width * buffer.height != width * height || buffer.width != width || !buffer.bytes) {
+    if (buffer.width != width || buffer.height != height || !buffer.bytes) {
         buffer.bytes = allocatePixels(size_t(width) * height * 4);
         buffer.width = width;
         buffer.height = height;
