@@ -9,9 +9,7 @@ bool isSeparator(wchar_t c)
 
 size_t lastSeparator(const std::wstring &path)
 {
-    for (size_t i = path.size(); i > 0; --i)
-        if (isSeparator(path[i - 1])) return i - 1;
-    return std::wstring::npos;
+    return path.find_last_of(L"/\\");
 }
 
 } // namespace

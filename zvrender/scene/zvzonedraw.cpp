@@ -31,22 +31,15 @@ bool ZvZone::drawMappedContent(const ZvQuadMapping &map, const std::shared_ptr<Z
     ZvD3DBuffer &content = *data->m_VB_Texture;
     ZvMargins margins;
     const bool cropped = withMargins && contentMargins(margins);
+    const ZvMargins *crop = cropped ? &margins : nullptr;
+    // A cropped element fills the uncropped area with its background colour.
     if (getKeepProportion()) {
-        if (cropped) {
-            // The element fills the uncropped area with its background colour.
-            data->m_VB_Position->setQuad(map(fittedQuad()));
-            buildFittedCroppedQuad(map, content, &margins);
-        } else {
-            buildFittedCroppedQuad(map, content, nullptr);
-        }
+        if (cropped) data->m_VB_Position->setQuad(map(fittedQuad()));
+        buildFittedCroppedQuad(map, content, crop);
     } else {
         const ZVRectangle corners = rectSnapshot().corners;
-        if (cropped) {
-            data->m_VB_Position->setQuad(map(corners));
-            buildStretchedQuad(map, content, &margins, corners);
-        } else {
-            buildStretchedQuad(map, content, nullptr, corners);
-        }
+        if (cropped) data->m_VB_Position->setQuad(map(corners));
+        buildStretchedQuad(map, content, crop, corners);
     }
     return renderElement(data, canvasIndex);
 }
