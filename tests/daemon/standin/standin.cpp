@@ -1,0 +1,76 @@
+// Stands in for the main program under the daemon's watch: it holds the main
+// program's single-instance guard, tells the daemon "start" as the main window does,
+// and then crashes or closes when the test asks. Requests come through files in
+// $VELAMOR_STANDIN_DIR: "command" holding "crash" or "close". Every launch appends a
+// line to "launched.txt" there; one that gets the guard appends its process id to
+// "starts.txt", one that does not a line to "refused.txt", so a test can tell when no
+// launch is still on its way.
+#include "zvrender/foundation/singleinstancelock.h"
+#include "zvrender/foundation/userruntimepath.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QLocalSocket>
+#include <QTimer>
+
+#include <csignal>
+#include <unistd.h>
+
+namespace {
+
+void tellDaemon(const QByteArray &word)
+{
+    QLocalSocket socket;
+    socket.connectToServer(daemonControlSocketPath());
+    if (!socket.waitForConnected(2000)) return;
+    socket.write(word);
+    socket.waitForBytesWritten(2000);
+    socket.disconnectFromServer();
+}
+
+void appendLine(const QString &path, const QByteArray &line)
+{
+    QFile file(path);
+    if (file.open(QIODevice::Append)) file.write(line);
+}
+
+QByteArray takeCommand(const QString &folder)
+{
+    QFile file(folder + "/command");
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QByteArray command = file.readAll().trimmed();
+    file.close();
+    file.remove();
+    return command;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QString folder = qEnvironmentVariable("VELAMOR_STANDIN_DIR");
+    const QByteArray pid = QByteArray::number(static_cast<qint64>(::getpid())) + "\n";
+    appendLine(folder + "/launched.txt", pid);
+    SingleInstanceLock guard("MyUniqueAppKey");
+    if (!guard.tryLock()) {   // as the main program: one per user
+        appendLine(folder + "/refused.txt", pid);
+        return 0;
+    }
+    appendLine(folder + "/starts.txt", pid);
+    if (qEnvironmentVariable("VELAMOR_STANDIN_SILENT") != "1") tellDaemon("start");
+
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        const QByteArray command = takeCommand(folder);
+        if (command == "crash") {
+            ::raise(SIGKILL);   // no clean-up of any kind, as in a real crash
+        } else if (command == "close") {
+            tellDaemon("close");
+            guard.unlock();
+            app.quit();
+        }
+    });
+    poll.start(50);
+    return app.exec();
+}
