@@ -1,8 +1,12 @@
 // The command channel under load, against the command server program over TLS on
-// loopback: round-trip time of a relayed command between two logged-in clients, and
-// commands per second relayed to ten clients for ten seconds with nothing lost.
+// loopback: round-trip time of a relayed command between two logged-in clients,
+// commands per second relayed to ten clients for ten seconds with nothing lost, and a
+// burst of 100 clients sending 500 commands each at once.
 //
-//   bench_net [--server PATH]    (default: the program built beside the tests)
+//   bench_net [--server PATH] [--burst-client PATH]
+//       (default: the programs built beside the tests)
+//
+// Goals of the burst: nothing lost, p99 latency under 1 s, server peak memory under 300 MiB.
 #include "net/zvcommandenvelope.h"
 #include "net/zvservercertificate.h"
 
@@ -36,6 +40,7 @@ const QString kUser = QStringLiteral("admin");
 const QString kPassword = QStringLiteral("bench-password");
 
 QString serverProgram;
+QString burstProgram;
 QString certificatePath;
 std::unique_ptr<QTemporaryDir> workDir;
 std::unique_ptr<QProcess> server;
@@ -46,12 +51,14 @@ QString sha1Hex(const QString &text)
     return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha1).toHex());
 }
 
-double residentMiB(qint64 pid)
+// A memory field of another process's status ("VmRSS", "VmHWM"), in MiB.
+double statusMiB(qint64 pid, const char *field)
 {
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
     if (!status.open(QIODevice::ReadOnly)) return 0;
+    const QByteArray prefix = QByteArray(field) + ':';
     for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+        if (line.startsWith(prefix)) return line.mid(prefix.size()).trimmed().split(' ').first().toDouble() / 1024.0;
     return 0;
 }
 
@@ -66,24 +73,30 @@ double processorSeconds(qint64 pid)
     return (fields[11].toDouble() + fields[12].toDouble()) / double(sysconf(_SC_CLK_TCK));
 }
 
+// Starts a server program and returns its port, 0 when it did not come up.
+quint16 launchServer(QProcess &process)
+{
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(serverProgram, {"--cert", certificatePath, "--key", workDir->filePath(QStringLiteral("server.key")),
+                                  "--data-root", workDir->filePath("data"), "--user", kUser, "--password", kPassword,
+                                  "--project-open"});
+    if (!process.waitForStarted(10000)) return 0;
+    QByteArray out;
+    while (!out.contains('\n')) {
+        if (!process.waitForReadyRead(30000)) return 0;
+        out += process.readAllStandardOutput();
+    }
+    const QList<QByteArray> words = out.trimmed().split(' ');
+    return words.size() == 2 && words[0] == "LISTENING" ? quint16(words[1].toUInt()) : 0;
+}
+
 bool startServer()
 {
     workDir = std::make_unique<QTemporaryDir>();
     certificatePath = workDir->filePath(QStringLiteral("server.crt"));
-    const QString key = workDir->filePath(QStringLiteral("server.key"));
-    if (!ZvServerCertificate::generate(certificatePath, key)) return false;
+    if (!ZvServerCertificate::generate(certificatePath, workDir->filePath(QStringLiteral("server.key")))) return false;
     server = std::make_unique<QProcess>();
-    server->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    server->start(serverProgram, {"--cert", certificatePath, "--key", key, "--data-root", workDir->filePath("data"),
-                                  "--user", kUser, "--password", kPassword, "--project-open"});
-    if (!server->waitForStarted(10000)) return false;
-    QByteArray out;
-    while (!out.contains('\n')) {
-        if (!server->waitForReadyRead(30000)) return false;
-        out += server->readAllStandardOutput();
-    }
-    const QList<QByteArray> words = out.trimmed().split(' ');
-    port = words.size() == 2 && words[0] == "LISTENING" ? quint16(words[1].toUInt()) : 0;
+    port = launchServer(*server);
     return port != 0;
 }
 
@@ -261,7 +274,7 @@ void BM_SustainedRelayToTenClients(benchmark::State &state)
     for (auto _ : state) {
         timer.start();
         while (timer.elapsed() < 10000) {
-            if (rssAfterWarmUp == 0 && timer.elapsed() > 1000) rssAfterWarmUp = residentMiB(pid);
+            if (rssAfterWarmUp == 0 && timer.elapsed() > 1000) rssAfterWarmUp = statusMiB(pid, "VmRSS");
             if (sent - slowest() < kWindow) {
                 sender.send(QStringLiteral("outputaction"), {{"action", QString::number(++sent)}});
                 continue;
@@ -280,7 +293,7 @@ void BM_SustainedRelayToTenClients(benchmark::State &state)
         state.counters["lost"] = double(sent * kReceivers - delivered);
         state.counters["out_of_order"] = double(disorder);
         state.counters["server_rss_MiB_at_1s"] = rssAfterWarmUp;
-        state.counters["server_rss_MiB_at_end"] = residentMiB(pid);
+        state.counters["server_rss_MiB_at_end"] = statusMiB(pid, "VmRSS");
         // Load-independent cost: server processor time per relayed command.
         state.counters["server_cpu_us_per_command"] = (processorSeconds(pid) - cpuBefore) * 1e6 / double(sent);
     }
@@ -291,6 +304,45 @@ void BM_SustainedRelayToTenClients(benchmark::State &state)
 }
 BENCHMARK(BM_SustainedRelayToTenClients)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
+// 100 clients send 500 commands each at once; every command is relayed to the 99
+// others. A server of its own, so that its peak memory is this case's alone.
+void BM_Burst100Clients500Commands(benchmark::State &state)
+{
+    QProcess burstServer;
+    const quint16 burstPort = launchServer(burstServer);
+    if (burstPort == 0 || burstProgram.isEmpty()) {
+        state.SkipWithError("cannot start the burst server or client");
+        return;
+    }
+    for (auto _ : state) {
+        QProcess client;
+        client.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        client.start(burstProgram, {"--port", QString::number(burstPort), "--cert", certificatePath, "--user", kUser,
+                                    "--password", kPassword, "--clients", "100", "--commands", "500", "--threads", "4",
+                                    "--timeout", "120"});
+        if (!client.waitForFinished(240000) || client.exitCode() != 0) {
+            state.SkipWithError("the burst client failed");
+            break;
+        }
+        // "delivered D expected E p50_ms A p99_ms B max_ms C closed K seconds S"
+        const QList<QByteArray> words = client.readAllStandardOutput().trimmed().split(' ');
+        const auto value = [&](const char *name) {
+            const int at = words.indexOf(QByteArray(name));
+            return at >= 0 && at + 1 < words.size() ? words[at + 1].toDouble() : -1.0;
+        };
+        state.counters["delivered"] = value("delivered");
+        state.counters["lost"] = value("expected") - value("delivered");
+        state.counters["p50_ms"] = value("p50_ms");
+        state.counters["p99_ms"] = value("p99_ms");
+        state.counters["max_ms"] = value("max_ms");
+        state.counters["clients_closed"] = value("closed");
+        state.counters["server_peak_rss_MiB"] = statusMiB(burstServer.processId(), "VmHWM");
+    }
+    burstServer.kill();
+    burstServer.waitForFinished();
+}
+BENCHMARK(BM_Burst100Clients500Commands)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -299,8 +351,13 @@ int main(int argc, char **argv)
 #ifdef VELAMOR_COMMAND_SERVER_PROGRAM
     serverProgram = QStringLiteral(VELAMOR_COMMAND_SERVER_PROGRAM);
 #endif
-    for (int i = 1; i + 1 < argc; ++i)
+#ifdef VELAMOR_BURST_CLIENT_PROGRAM
+    burstProgram = QStringLiteral(VELAMOR_BURST_CLIENT_PROGRAM);
+#endif
+    for (int i = 1; i + 1 < argc; ++i) {
         if (QByteArray(argv[i]) == "--server") serverProgram = QString::fromLocal8Bit(argv[i + 1]);
+        if (QByteArray(argv[i]) == "--burst-client") burstProgram = QString::fromLocal8Bit(argv[i + 1]);
+    }
     benchmark::Initialize(&argc, argv);
     if (serverProgram.isEmpty() || !startServer()) {
         std::fprintf(stderr, "cannot start the command server program (%s)\n", qPrintable(serverProgram));

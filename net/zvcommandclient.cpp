@@ -27,7 +27,7 @@ void shutdownCommandClient()
 
 } // namespace
 
-ZvCommandClient::ZvCommandClient() : m_worker(new WorkerThread(this))
+ZvCommandClient::ZvCommandClient()
 {
     qAddPostRoutine(shutdownCommandClient);
 }
@@ -40,6 +40,7 @@ ZvCommandClient::~ZvCommandClient()
 void ZvCommandClient::shutdown()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
+    m_initialized = false;
     WorkerThread *worker = m_worker.exchange(nullptr);
     if (!worker) return;
     worker->requestStop();
@@ -50,11 +51,12 @@ void ZvCommandClient::shutdown()
 bool ZvCommandClient::init(const QString &clientId, const QString &url)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
-    WorkerThread *worker = m_worker;
-    if (m_initialized || !worker) {
+    if (m_initialized) {
         qWarning() << "ZvCommandClient already initialized";
         return true;
     }
+    auto *worker = new WorkerThread(this);
+    m_worker = worker;
     auto *client = new ZvWebsocketClient(clientId);
     client->setCertificatePath(ZvServerCertificate::certificatePath());
     client->setHandshakeToken(localClientToken());

@@ -26,7 +26,7 @@ public:
     static ZvCommandClient *instance();
     ~ZvCommandClient() override;
     // Stops the worker and closes the connection; runs by itself when the application
-    // object goes.
+    // object goes. A later init starts afresh.
     void shutdown();
 
     bool init(const QString &clientId, const QString &url);
@@ -81,7 +81,7 @@ public slots:
 private:
     ZvCommandClient();
 
-    std::atomic<WorkerThread *> m_worker;
+    std::atomic<WorkerThread *> m_worker{nullptr};
     std::mutex m_mutex;
     std::atomic<bool> m_initialized{false};
 };

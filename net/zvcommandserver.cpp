@@ -29,7 +29,7 @@ void shutdownCommandServer()
 
 } // namespace
 
-ZvCommandServer::ZvCommandServer() : m_worker(new WorkerThread(this))
+ZvCommandServer::ZvCommandServer()
 {
     qAddPostRoutine(shutdownCommandServer);
 }
@@ -42,12 +42,14 @@ ZvCommandServer::~ZvCommandServer()
 void ZvCommandServer::shutdown()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
+    m_initialized = false;
     WorkerThread *worker = m_worker.exchange(nullptr);
     if (!worker) return;
     worker->requestStop();
     if (ZvWebsocketServer *server = worker->server()) server->stop();
     worker->wait();
     delete worker;
+    m_loggedInSessions.clear();
 }
 
 void ZvCommandServer::setTlsFiles(const QString &certificatePath, const QString &keyPath)
@@ -61,16 +63,23 @@ void ZvCommandServer::setListenAddress(const QHostAddress &address)
     m_listenAddress = address;
 }
 
+void ZvCommandServer::setLoginTimeout(int ms)
+{
+    m_loginTimeoutMs = ms;
+}
+
 bool ZvCommandServer::init(quint16 port)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
-    if (m_initialized || !m_worker) {
+    if (m_initialized) {
         qWarning() << "ZvCommandServer already initialized";
         return true;
     }
     m_parseServer.setCommandServer(this);
-    WorkerThread *worker = m_worker;
-    worker->setupServer(port);
+    m_parseServer.startAfresh();
+    auto *worker = new WorkerThread(this);
+    m_worker = worker;
+    worker->setupServer(port, m_loginTimeoutMs);
     worker->start(QThread::InheritPriority);
     m_initialized = true;
     return true;
@@ -94,14 +103,14 @@ quint16 ZvCommandServer::listeningPort() const
     return server && server->isRunning() ? server->port() : 0;
 }
 
-void ZvCommandServer::sendResponse(const QString &clientId, const QJsonObject &message)
+void ZvCommandServer::sendResponse(const QString &clientId, const QJsonObject &message, quint64 session)
 {
     if (!m_initialized) {
         qWarning() << "ZvCommandServer not initialized";
         emit errorOccurred(QStringLiteral("Server not initialized"));
         return;
     }
-    if (WorkerThread *worker = m_worker) worker->enqueue(clientId, message);
+    if (WorkerThread *worker = m_worker) worker->enqueue(clientId, message, session);
 }
 
 void ZvCommandServer::sendResponseText(const QString &clientId, const std::wstring &json)
@@ -134,9 +143,15 @@ void ZvCommandServer::broadcastText(const std::wstring &json, const QString &exc
     broadcast(message, excludedId);
 }
 
-void ZvCommandServer::markLoggedIn(const QString &clientId)
+void ZvCommandServer::markLoggedIn(const QString &clientId, quint64 session)
 {
-    if (ZvWebsocketServer *server = webSocketServer()) server->addAuthenticated(clientId);
+    m_loggedInSessions.insert(session);
+    if (ZvWebsocketServer *server = webSocketServer()) server->addAuthenticated(clientId, session);
+}
+
+void ZvCommandServer::closeSession(quint64 session, const QString &reason)
+{
+    if (ZvWebsocketServer *server = webSocketServer()) server->closeSession(session, reason);
 }
 
 bool ZvCommandServer::isLoggedIn(const QString &clientId) const
@@ -145,7 +160,7 @@ bool ZvCommandServer::isLoggedIn(const QString &clientId) const
     return server && server->isAuthenticated(clientId);
 }
 
-void ZvCommandServer::onServerMessage(const QString &clientId, const QJsonObject &message, const QHostAddress &peer)
+void ZvCommandServer::onServerMessage(const QString &clientId, const QJsonObject &message, const ZvPeer &peer)
 {
     m_parseServer.dispatch(clientId, message, peer);
 }
@@ -165,7 +180,7 @@ ZvCommandServer::WorkerThread::~WorkerThread()
     delete m_server;
 }
 
-void ZvCommandServer::WorkerThread::setupServer(quint16 port)
+void ZvCommandServer::WorkerThread::setupServer(quint16 port, int loginTimeoutMs)
 {
     m_port = port;
     delete m_server;
@@ -178,15 +193,20 @@ void ZvCommandServer::WorkerThread::setupServer(quint16 port)
     m_server->setTlsFiles(ZvServerCertificate::certificatePath(), ZvServerCertificate::keyPath());
     m_server->setListenAddress(m_owner->m_listenAddress);
     m_server->setOwnClient(localClientId, localClientToken());
+    m_server->setLoginTimeout(loginTimeoutMs);
     m_server->startThread();
     ZvCommandServer *owner = m_owner;
-    m_server->setMessageHandler([owner](const QString &clientId, const QJsonObject &message, const QHostAddress &peer) {
+    m_server->setMessageHandler([owner](const QString &clientId, const QJsonObject &message, const ZvPeer &peer) {
         QMetaObject::invokeMethod(
             owner, [owner, clientId, message, peer] { owner->onServerMessage(clientId, message, peer); },
             Qt::QueuedConnection);
     });
     connect(m_server, &ZvWebsocketServer::clientConnected, m_owner, &ZvCommandServer::clientConnected);
     connect(m_server, &ZvWebsocketServer::clientDisconnected, m_owner, &ZvCommandServer::clientDisconnected);
+    // Queued behind every message of the session, so a login still being handled is
+    // forgotten after it.
+    connect(m_server, &ZvWebsocketServer::sessionEnded, m_owner,
+            [owner](quint64 session) { owner->m_loggedInSessions.remove(session); });
     connect(m_server, &ZvWebsocketServer::serverStarted, m_server, [this, port](bool ok) {
         if (ok)
             qInfo() << "Command server started on port" << port;
@@ -199,10 +219,10 @@ void ZvCommandServer::WorkerThread::setupServer(quint16 port)
     m_server->start();
 }
 
-void ZvCommandServer::WorkerThread::enqueue(const QString &clientId, const QJsonObject &message)
+void ZvCommandServer::WorkerThread::enqueue(const QString &clientId, const QJsonObject &message, quint64 session)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
-    m_queue.append({clientId, decorateResponse(message)});
+    m_queue.append({clientId, decorateResponse(message), session});
     m_condition.notify_all();
 }
 
@@ -234,7 +254,7 @@ void ZvCommandServer::WorkerThread::processQueue()
         const PendingResponse item = m_queue.takeFirst();
         lock.unlock();
         try {
-            m_server->sendToClient(item.clientId, item.message);
+            m_server->sendToClient(item.clientId, item.message, item.session);
             qCDebug(commandChannelLog) << "Response sent to" << item.clientId << ":" << item.message.value(QStringLiteral("responseId")).toString();
         } catch (const std::exception &e) {
             qWarning() << "Failed to send response to" << item.clientId << ":" << e.what();

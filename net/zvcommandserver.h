@@ -1,11 +1,13 @@
 #pragma once
 
+#include "zvpeer.h"
 #include "zvwebsocketparseserver.h"
 
 #include <QHostAddress>
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QThread>
 
@@ -28,25 +30,33 @@ public:
     static ZvCommandServer *instance();
     ~ZvCommandServer() override;
     // Stops the threads and closes every connection. Runs by itself when the
-    // application object goes, while the TLS library is still there.
+    // application object goes, while the TLS library is still there. A later init
+    // starts afresh.
     void shutdown();
 
     // Before init: the TLS files (the same as ZvServerCertificate::configure; without
     // them the installation's own pair) and the address to listen on (else every address).
     void setTlsFiles(const QString &certificatePath, const QString &keyPath);
     void setListenAddress(const QHostAddress &address);
+    // How long a hand-shaken connection may stay without logging in.
+    void setLoginTimeout(int ms);
 
     bool init(quint16 port);
     bool isRunning() const;
     // The port really listened on (the one given to init unless it was 0).
     quint16 listeningPort() const;
 
-    void sendResponse(const QString &clientId, const QJsonObject &message);
+    // To the given session of the client, or with session 0 to whichever it has now.
+    void sendResponse(const QString &clientId, const QJsonObject &message, quint64 session = 0);
     void sendResponseText(const QString &clientId, const std::wstring &json);
     void broadcast(const QJsonObject &message, const QString &excludedId);
     void broadcastText(const std::wstring &json, const QString &excludedId);
-    void markLoggedIn(const QString &clientId);
+    // The login belongs to the session it came in; a later session under the same id
+    // must log in again.
+    void markLoggedIn(const QString &clientId, quint64 session);
     bool isLoggedIn(const QString &clientId) const;
+    bool isSessionLoggedIn(quint64 session) const { return m_loggedInSessions.contains(session); }
+    void closeSession(quint64 session, const QString &reason);
 
     ZvWebSocketParseServer &parseServer() { return m_parseServer; }
 
@@ -56,8 +66,8 @@ public:
         explicit WorkerThread(ZvCommandServer *owner);
         ~WorkerThread() override;
 
-        void setupServer(quint16 port);
-        void enqueue(const QString &clientId, const QJsonObject &message);
+        void setupServer(quint16 port, int loginTimeoutMs);
+        void enqueue(const QString &clientId, const QJsonObject &message, quint64 session);
         void requestStop();
         ZvWebsocketServer *server() const { return m_server; }
 
@@ -69,6 +79,7 @@ public:
         {
             QString clientId;
             QJsonObject message;
+            quint64 session = 0;
         };
         void processQueue();
 
@@ -89,15 +100,17 @@ signals:
     void clientDisconnected(const QString &clientId);
 
 public slots:
-    void onServerMessage(const QString &clientId, const QJsonObject &message, const QHostAddress &peer);
+    void onServerMessage(const QString &clientId, const QJsonObject &message, const ZvPeer &peer);
 
 private:
     ZvCommandServer();
     ZvWebsocketServer *webSocketServer() const;
 
     ZvWebSocketParseServer m_parseServer;
-    std::atomic<WorkerThread *> m_worker;
+    std::atomic<WorkerThread *> m_worker{nullptr};
+    QSet<quint64> m_loggedInSessions; // GUI thread only
     std::mutex m_mutex;
     std::atomic<bool> m_initialized{false};
     QHostAddress m_listenAddress{QHostAddress::Any};
+    int m_loginTimeoutMs = 30000;
 };

@@ -177,10 +177,11 @@ bool ZvServerCertificate::generate(const QString &certificatePath, const QString
     X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_UTF8, reinterpret_cast<const unsigned char *>("localhost"), -1, -1, 0);
     X509_set_issuer_name(cert.get(), name);
 
-    if (!addExtension(cert.get(), NID_basic_constraints, "critical,CA:TRUE") ||
+    // A leaf: it may not vouch for other certificates.
+    if (!addExtension(cert.get(), NID_basic_constraints, "critical,CA:FALSE") ||
         !addExtension(cert.get(), NID_subject_key_identifier, "hash") ||
         !addExtension(cert.get(), NID_authority_key_identifier, "keyid:always") ||
-        !addExtension(cert.get(), NID_key_usage, "critical,digitalSignature,keyEncipherment,keyCertSign") ||
+        !addExtension(cert.get(), NID_key_usage, "critical,digitalSignature,keyEncipherment") ||
         !addExtension(cert.get(), NID_ext_key_usage, "serverAuth") ||
         !addExtension(cert.get(), NID_subject_alt_name, "IP:127.0.0.1,DNS:localhost"))
         return fail("cannot add the certificate extensions");

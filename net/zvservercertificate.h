@@ -18,7 +18,8 @@ public:
     // yet. False, with the reason, when it had to be made and could not be.
     static bool ensureInstallationPair(QString *error = nullptr);
 
-    // A self-signed RSA 2048 / SHA-256 certificate for 127.0.0.1 and localhost and its
+    // A self-signed RSA 2048 / SHA-256 leaf certificate (not an authority, for server
+    // authentication) for 127.0.0.1 and localhost and its
     // key (PEM, no pass phrase, file mode 0600). Both files are replaced atomically.
     static bool generate(const QString &certificatePath, const QString &keyPath, QString *error = nullptr);
 };

@@ -137,6 +137,7 @@ void ZvWebsocketClient::applyTlsConfiguration()
     if (file.open(QIODevice::ReadOnly)) pinned = QSslCertificate(&file, QSsl::Pem);
     if (pinned.isNull()) qWarning() << "No server certificate to trust at" << m_certificatePath;
 
+    m_pinned = pinned;
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
     tls.setProtocol(QSsl::TlsV1_2OrLater);
     tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
@@ -201,6 +202,13 @@ void ZvWebsocketClient::sendHandshake()
 
 void ZvWebsocketClient::onConnected()
 {
+    // Trusting the pinned certificate as an authority would also let through any
+    // certificate signed with its key; only that very certificate will do.
+    if (m_pinned.isNull() || m_socket->sslConfiguration().peerCertificate() != m_pinned) {
+        qWarning() << "TLS error, connection refused: the server's certificate is not the pinned one";
+        m_socket->abort();
+        return;
+    }
     qInfo() << "Connected to server";
     m_connected = true;
     for (QTcpSocket *socket : m_socket->findChildren<QTcpSocket *>())
@@ -223,6 +231,7 @@ void ZvWebsocketClient::onDisconnected()
     m_connected = false;
     m_sessionReady = false;
     m_awaitingHandshake = false;
+    m_awaitingLogin = false;
     emit disconnected();
     startReconnectTimer();
 }
@@ -237,9 +246,33 @@ void ZvWebsocketClient::handleHandshakeResponse(const QJsonObject &response)
         m_socket->close(QWebSocketProtocol::CloseCodeNormal, QString());
         return;
     }
-    if (!m_sessionLogin.isEmpty()) writeFrame(decorateCommand(m_sessionLogin));
+    if (!m_sessionLogin.isEmpty()) {
+        // Commands wait for the login's answer: the server reads a session's larger
+        // messages only once it has logged in.
+        m_awaitingLogin = true;
+        writeFrame(decorateCommand(m_sessionLogin));
+        return;
+    }
+    becomeReady();
+}
+
+void ZvWebsocketClient::becomeReady()
+{
     m_sessionReady = true;
     if (m_readyCallback) m_readyCallback();
+}
+
+void ZvWebsocketClient::handleLoginResult(const QJsonObject &result)
+{
+    const QString code = result.value(QStringLiteral("params")).toObject().value(QStringLiteral("result")).toString();
+    if (code == QLatin1String("0")) {
+        m_awaitingLogin = false;
+        becomeReady();
+    } else if (code == QLatin1String("-1")) {
+        // Commands stay queued for a session that logs in.
+        m_awaitingLogin = false;
+        qWarning() << "Server refused the login";
+    }
 }
 
 void ZvWebsocketClient::onTextMessageReceived(const QString &message)
@@ -254,6 +287,8 @@ void ZvWebsocketClient::onTextMessageReceived(const QString &message)
     const QJsonObject object = doc.object();
     if (m_awaitingHandshake && object.value(QStringLiteral("type")).toString() == QLatin1String("handshake_response"))
         handleHandshakeResponse(object);
+    else if (m_awaitingLogin && object.value(QStringLiteral("method")).toString() == QLatin1String("LoginResult"))
+        handleLoginResult(object);
     if (m_messageCallback) m_messageCallback(object);
     emit messageReceived(object);
 }

@@ -4,6 +4,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
+#include <QSslCertificate>
 #include <QSslError>
 #include <QString>
 #include <QUrl>
@@ -17,9 +18,10 @@ class QWebSocket;
 
 // One TLS WebSocket connection to the command server, run by an object in a thread of
 // its own. Every connection starts with the handshake; the session is ready once the
-// server answered "success" and the session login (when one is set) went out, and only
-// then are commands written. A lost or refused connection is retried on a fixed
-// interval. The server's certificate is pinned: the one at the configured path.
+// server answered "success" and, when a session login is set, answered it with
+// "LoginResult" "0"; only then are commands written. A lost or refused connection is
+// retried on a fixed interval. The server's certificate is pinned: exactly the one at
+// the configured path.
 class ZvWebsocketClient : public QObject
 {
     Q_OBJECT
@@ -82,6 +84,8 @@ private:
     void sendHandshake();
     bool writeFrame(const QJsonObject &message, bool flush = true);
     void handleHandshakeResponse(const QJsonObject &response);
+    void handleLoginResult(const QJsonObject &result);
+    void becomeReady();
     void startReconnectTimer();
     void shutdownInThread();
 
@@ -98,7 +102,9 @@ private:
     QString m_certificatePath;
     QString m_handshakeToken;
     QJsonObject m_sessionLogin;
+    QSslCertificate m_pinned;
     bool m_awaitingHandshake = false;
+    bool m_awaitingLogin = false;
     std::atomic<bool> m_connected{false};
     std::atomic<bool> m_sessionReady{false};
 };

@@ -12,6 +12,7 @@
 #include "zvrender/foundation/workspacefolders.h"
 
 #include <QJsonArray>
+#include <QTimer>
 #include <QtDebug>
 
 #include <exception>
@@ -101,9 +102,9 @@ void ZvWebSocketParseServer::add(const char *method, MethodHandler handler)
 
 void ZvWebSocketParseServer::addMember(const char *method,
                                        void (ZvWebSocketParseServer::*handler)(const QString &, const QJsonObject &,
-                                                                               const QHostAddress &))
+                                                                               const ZvPeer &))
 {
-    add(method, [this, handler](const QString &id, const QJsonObject &params, const QHostAddress &peer) {
+    add(method, [this, handler](const QString &id, const QJsonObject &params, const ZvPeer &peer) {
         (this->*handler)(id, params, peer);
     });
 }
@@ -113,7 +114,7 @@ void ZvWebSocketParseServer::addRelay(const char *method, QStringList requiredKe
 {
     const QString noticeName = QString::fromLatin1(notice);
     add(method, [this, requiredKeys, noticeName, recipients](const QString &id, const QJsonObject &params,
-                                                             const QHostAddress &) {
+                                                             const ZvPeer &) {
         if (hasKeys(params, requiredKeys)) relay(noticeName, params, recipients, id);
     });
 }
@@ -121,7 +122,7 @@ void ZvWebSocketParseServer::addRelay(const char *method, QStringList requiredKe
 void ZvWebSocketParseServer::addPortAnswer(const char *method, const char *notice, const char *port)
 {
     const QJsonObject answer = makeNotice(QString::fromLatin1(notice), QJsonObject{{QStringLiteral("port"), QString::fromLatin1(port)}});
-    add(method, [this, answer](const QString &id, const QJsonObject &params, const QHostAddress &) {
+    add(method, [this, answer](const QString &id, const QJsonObject &params, const ZvPeer &) {
         if (params.contains(QStringLiteral("apply"))) respond(id, answer);
     });
 }
@@ -132,7 +133,7 @@ void ZvWebSocketParseServer::registerHandlers()
     using R = Recipients;
 
     addMember("sendelementfileinfo", &ZvWebSocketParseServer::handleSendElementFileInfo);
-    add("changezoneposattr", [this](const QString &id, const QJsonObject &params, const QHostAddress &) {
+    add("changezoneposattr", [this](const QString &id, const QJsonObject &params, const ZvPeer &) {
         if (!isValidChangeZonePosAttrParams(params)) {
             qWarning() << "Invalid parameters for changezoneposattr from client:" << id;
             return;
@@ -140,7 +141,7 @@ void ZvWebSocketParseServer::registerHandlers()
         qCDebug(commandChannelLog) << "changezoneposattr from client:" << id;
         relay(QStringLiteral("changezoneposattrnotify"), params, R::Others, id);
     });
-    add("syncproject", [this](const QString &id, const QJsonObject &, const QHostAddress &) {
+    add("syncproject", [this](const QString &id, const QJsonObject &, const ZvPeer &) {
         if (m_commandServer) respond(id, m_model->projectDataMessage());
     });
     addMember("syncprojectnew", &ZvWebSocketParseServer::handleSyncProjectNew);
@@ -159,11 +160,11 @@ void ZvWebSocketParseServer::registerHandlers()
     addRelay("zonelock", {kType, kId, kAction}, "zonelocknotify", R::Others);
     addMember("addarea", &ZvWebSocketParseServer::handleAddAreaCommand);
     addMember("velamorresult", &ZvWebSocketParseServer::handleVelamorResult);
-    add("deletearea", [this](const QString &id, const QJsonObject &params, const QHostAddress &) {
+    add("deletearea", [this](const QString &id, const QJsonObject &params, const ZvPeer &) {
         if (isValidDeleteAreaParams(params)) relay(QStringLiteral("deleteareanotify"), params, R::Others, id);
     });
     addMember("zoneaction", &ZvWebSocketParseServer::handleZoneAction);
-    add("scenceaction", [this](const QString &id, const QJsonObject &params, const QHostAddress &) {
+    add("scenceaction", [this](const QString &id, const QJsonObject &params, const ZvPeer &) {
         if (!hasKeys(params, {kId, kAction})) return;
         QJsonObject notice = params;
         notice.insert(QStringLiteral("zones"), m_model->programZones(params.value(kId).toString()));
@@ -178,7 +179,7 @@ void ZvWebSocketParseServer::registerHandlers()
              "scencechangenotify", R::Others);
     addPortAnswer("applicationforpicture", "applicationforpicturenotify", "12345");
     addRelay("seekzone", {kId, QStringLiteral("time"), QStringLiteral("index"), kType}, "seekzonenotify", R::All);
-    add("playlistaction", [this](const QString &id, const QJsonObject &params, const QHostAddress &) {
+    add("playlistaction", [this](const QString &id, const QJsonObject &params, const ZvPeer &) {
         if (isValidPlaylistActionParams(params)) relay(QStringLiteral("playlistactionnotify"), params, R::AllButOwn, id);
     });
     addMember("deleteelement", &ZvWebSocketParseServer::handleDeleteElement);
@@ -188,7 +189,7 @@ void ZvWebSocketParseServer::registerHandlers()
     addRelay("setvolume", {QStringLiteral("volume"), QStringLiteral("mute")}, "setvolumenotify", R::Others);
     addRelay("outputaction", {kAction}, "outputactionnotify", R::Others);
     addRelay("addelementnotify", {QStringLiteral("targetid"), QStringLiteral("elements")}, "addelementnotify", R::All);
-    add("loginout", [this](const QString &id, const QJsonObject &params, const QHostAddress &) {
+    add("loginout", [this](const QString &id, const QJsonObject &params, const ZvPeer &) {
         if (params.contains(kAction) && m_commandServer)
             m_commandServer->broadcast(buildLoginOutRelay(params), excludedId(R::Others, id));
     });
@@ -199,7 +200,7 @@ void ZvWebSocketParseServer::registerHandlers()
     addRelay("zonelockall", {kType, kAction}, "zonelockallnotify", R::Others);
 }
 
-void ZvWebSocketParseServer::dispatch(const QString &clientId, const QJsonObject &message, const QHostAddress &peer)
+void ZvWebSocketParseServer::dispatch(const QString &clientId, const QJsonObject &message, const ZvPeer &peer)
 {
     const QJsonValue methodValue = message.value(QStringLiteral("method"));
     const QJsonValue paramsValue = message.value(QStringLiteral("params"));
@@ -210,7 +211,8 @@ void ZvWebSocketParseServer::dispatch(const QString &clientId, const QJsonObject
     const QString method = methodValue.toString().toLower();
     const QJsonObject params = paramsValue.toObject();
 
-    if (method != QLatin1String("login") && !(m_commandServer && m_commandServer->isLoggedIn(clientId))) return;
+    if (method != QLatin1String("login") && !(m_commandServer && m_commandServer->isSessionLoggedIn(peer.session)))
+        return;
 
     const auto it = m_handlers.find(method);
     if (it == m_handlers.end()) {
@@ -253,9 +255,16 @@ void ZvWebSocketParseServer::respond(const QString &clientId, const QJsonObject 
     if (m_commandServer) m_commandServer->sendResponse(clientId, message);
 }
 
-void ZvWebSocketParseServer::sendLoginResult(int code, const QString &clientId)
+void ZvWebSocketParseServer::sendLoginResult(int code, const QString &clientId, quint64 session)
 {
-    respond(clientId, buildLoginResultMessage(code));
+    if (m_commandServer) m_commandServer->sendResponse(clientId, buildLoginResultMessage(code), session);
+}
+
+void ZvWebSocketParseServer::startAfresh()
+{
+    m_controllerId = localClientId;
+    m_throttle.clear();
+    m_waitingSessions.clear();
 }
 
 void ZvWebSocketParseServer::defaultZoneAttributes(QJsonObject &record)
@@ -308,51 +317,103 @@ bool ZvWebSocketParseServer::isValidChangeZonePosAttrParams(const QJsonObject &p
 
 // ---- Login and control ----
 
-void ZvWebSocketParseServer::handleLogin(const QString &clientId, const QJsonObject &params, const QHostAddress &)
+void ZvWebSocketParseServer::throttled(const QString &clientId, const ZvPeer &peer, const char *what,
+                                       std::function<void()> check, std::function<void()> refuse)
+{
+    const qint64 wait = m_throttle.waitBefore(peer);
+    if (wait <= 0 && !m_waitingSessions.contains(peer.session)) {
+        check();
+        return;
+    }
+    if (m_waitingSessions.contains(peer.session)) {
+        qWarning() << what << "of client" << clientId << "from" << peer.address.toString()
+                   << "refused unchecked: another attempt is waiting";
+        refuse();
+        countFailure(clientId, peer, what);
+        return;
+    }
+    qWarning() << what << "of client" << clientId << "from" << peer.address.toString() << "waits" << wait
+               << "ms after" << m_throttle.failures(peer) << "failed attempts";
+    m_waitingSessions.insert(peer.session);
+    QTimer::singleShot(int(std::min<qint64>(wait, std::numeric_limits<int>::max())), Qt::PreciseTimer, this,
+                       [this, session = peer.session, check] {
+        // A new server meanwhile forgot the session.
+        if (!m_waitingSessions.remove(session)) return;
+        check();
+    });
+}
+
+void ZvWebSocketParseServer::countFailure(const QString &clientId, const ZvPeer &peer, const char *what)
+{
+    if (!m_throttle.failed(peer)) return;
+    qWarning() << "Client" << clientId << "from" << peer.address.toString() << "closed after"
+               << m_throttle.settings().closeAfterFailures << "failed attempts (" << what << ")";
+    if (m_commandServer) m_commandServer->closeSession(peer.session, QStringLiteral("Too many failed attempts"));
+}
+
+void ZvWebSocketParseServer::handleLogin(const QString &clientId, const QJsonObject &params, const ZvPeer &peer)
 {
     if (!params.contains(QStringLiteral("user")) || !params.contains(QStringLiteral("password"))) {
         qWarning() << "Invalid login parameters from client:" << clientId;
         return;
     }
+    throttled(clientId, peer, "Login", [this, clientId, params, peer] { checkLogin(clientId, params, peer); },
+              [this, clientId, peer] { sendLoginResult(-1, clientId, peer.session); });
+}
+
+void ZvWebSocketParseServer::checkLogin(const QString &clientId, const QJsonObject &params, const ZvPeer &peer)
+{
     if (params.contains(QStringLiteral("version"))) {
         const QJsonValue version = params.value(QStringLiteral("version"));
         bool ok = false;
         const int number = version.isString() ? version.toString().toInt(&ok, 10) : 0;
-        if ((ok ? number : 0) < 4) sendLoginResult(-4, clientId);
+        if ((ok ? number : 0) < 4) sendLoginResult(-4, clientId, peer.session);
     }
 
     std::wstring user, password;
     settingsInstance().loginCredentials(user, password);
     if (credentialsMatch(params, user, password)) {
-        if (!m_model->hasOpenProject()) sendLoginResult(-3, clientId);
-        if (m_commandServer) m_commandServer->markLoggedIn(clientId);
-        sendLoginResult(0, clientId);
+        m_throttle.succeeded(peer);
+        if (!m_model->hasOpenProject()) sendLoginResult(-3, clientId, peer.session);
+        if (m_commandServer) m_commandServer->markLoggedIn(clientId, peer.session);
+        sendLoginResult(0, clientId, peer.session);
         qInfo() << "Client" << clientId << "logged in";
     } else {
-        qInfo() << "Login refused for client" << clientId;
-        sendLoginResult(-1, clientId);
+        qWarning() << "Login refused for client" << clientId << "from" << peer.address.toString();
+        sendLoginResult(-1, clientId, peer.session);
+        countFailure(clientId, peer, "Login");
     }
 }
 
 void ZvWebSocketParseServer::handleApplyControl(const QString &clientId, const QJsonObject &params,
-                                                const QHostAddress &)
+                                                const ZvPeer &peer)
 {
     if (!params.contains(QStringLiteral("user")) || !params.contains(QStringLiteral("password"))) {
         qWarning() << "Invalid applycontroll parameters from client:" << clientId;
         return;
     }
+    throttled(clientId, peer, "Taking control",
+              [this, clientId, params, peer] { checkApplyControl(clientId, params, peer); },
+              [this, clientId] { respond(clientId, buildApplyControlFailMessage()); });
+}
+
+void ZvWebSocketParseServer::checkApplyControl(const QString &clientId, const QJsonObject &params, const ZvPeer &peer)
+{
     std::wstring user, password;
     settingsInstance().lockCredentials(user, password);
     if (credentialsMatch(params, user, password)) {
+        m_throttle.succeeded(peer);
         m_controllerId = clientId;
         if (m_commandServer) m_commandServer->broadcastText(buildControllerChangeMessage(clientId.toStdWString()), QString());
         m_model->showLockScreen();
     } else {
+        qWarning() << "Taking control refused for client" << clientId << "from" << peer.address.toString();
         respond(clientId, buildApplyControlFailMessage());
+        countFailure(clientId, peer, "Taking control");
     }
 }
 
-void ZvWebSocketParseServer::handleVelamorResult(const QString &, const QJsonObject &params, const QHostAddress &)
+void ZvWebSocketParseServer::handleVelamorResult(const QString &, const QJsonObject &params, const ZvPeer &)
 {
     if (!params.contains(QStringLiteral("sourceclientid")) || !params.contains(QStringLiteral("result"))) return;
     respond(params.value(QStringLiteral("sourceclientid")).toString(), makeNotice(QStringLiteral("velamorresult"), params));
@@ -361,7 +422,7 @@ void ZvWebSocketParseServer::handleVelamorResult(const QString &, const QJsonObj
 // ---- Zone commands ----
 
 void ZvWebSocketParseServer::handleAddAreaCommand(const QString &clientId, const QJsonObject &params,
-                                                  const QHostAddress &)
+                                                  const ZvPeer &)
 {
     if (!isValidAddAreaParams(params)) return;
     QJsonObject notice = params;
@@ -370,14 +431,14 @@ void ZvWebSocketParseServer::handleAddAreaCommand(const QString &clientId, const
 }
 
 void ZvWebSocketParseServer::handleChangeZoneBaseAttrPad(const QString &clientId, const QJsonObject &params,
-                                                         const QHostAddress &)
+                                                         const ZvPeer &)
 {
     if (!hasBaseAttrPadKeys(params)) return;
     const std::optional<QJsonObject> notice = m_model->applyZoneBaseAttrPad(params);
     if (notice) relay(QStringLiteral("changezonebaseattrpadnotify"), *notice, Recipients::All, clientId);
 }
 
-void ZvWebSocketParseServer::handleLevelAdjust(const QString &clientId, const QJsonObject &params, const QHostAddress &)
+void ZvWebSocketParseServer::handleLevelAdjust(const QString &clientId, const QJsonObject &params, const ZvPeer &)
 {
     if (!hasKeys(params, {kType, kId, kAction})) {
         qWarning() << "Invalid parameters for LevelAdjust from client:" << clientId;
@@ -397,14 +458,14 @@ void ZvWebSocketParseServer::relayZoneAttribute(const QString &clientId, const Q
     relay(QStringLiteral("changezoneattrinotify"), record, Recipients::Others, clientId);
 }
 
-void ZvWebSocketParseServer::handleSetPlayMode(const QString &clientId, const QJsonObject &params, const QHostAddress &)
+void ZvWebSocketParseServer::handleSetPlayMode(const QString &clientId, const QJsonObject &params, const ZvPeer &)
 {
     if (!hasKeys(params, {kType, kId, kAction, kValue})) return;
     relayZoneAttribute(clientId, params, "playMode",
                        QJsonObject{{kAction, params.value(kAction)}, {kValue, params.value(kValue)}});
 }
 
-void ZvWebSocketParseServer::handleSetEndMode(const QString &clientId, const QJsonObject &params, const QHostAddress &)
+void ZvWebSocketParseServer::handleSetEndMode(const QString &clientId, const QJsonObject &params, const ZvPeer &)
 {
     if (!hasKeys(params, {kType, kId, kAction, kValue})) return;
     relayZoneAttribute(clientId, params, "endMode",
@@ -412,21 +473,21 @@ void ZvWebSocketParseServer::handleSetEndMode(const QString &clientId, const QJs
 }
 
 void ZvWebSocketParseServer::handleSetSwitchFromBeginning(const QString &clientId, const QJsonObject &params,
-                                                          const QHostAddress &)
+                                                          const ZvPeer &)
 {
     if (!hasKeys(params, {kType, kId, kAction})) return;
     relayZoneAttribute(clientId, params, "SwitchFromBeginning", params.value(kAction));
 }
 
 void ZvWebSocketParseServer::handleSetZoneVolume(const QString &clientId, const QJsonObject &params,
-                                                 const QHostAddress &)
+                                                 const ZvPeer &)
 {
     if (!hasKeys(params, {kType, kId, kAction})) return;
     relayZoneAttribute(clientId, params, "volume", params.value(kAction));
 }
 
 void ZvWebSocketParseServer::handleSetColorAttri(const QString &clientId, const QJsonObject &params,
-                                                 const QHostAddress &)
+                                                 const ZvPeer &)
 {
     if (!hasKeys(params, {kType, kId, kValue})) {
         qWarning() << "Invalid parameters for ColorAttri from client:" << clientId;
@@ -435,7 +496,7 @@ void ZvWebSocketParseServer::handleSetColorAttri(const QString &clientId, const 
     relayZoneAttribute(clientId, params, "colorAttri", params.value(kValue));
 }
 
-void ZvWebSocketParseServer::handleZoneAction(const QString &clientId, const QJsonObject &params, const QHostAddress &)
+void ZvWebSocketParseServer::handleZoneAction(const QString &clientId, const QJsonObject &params, const ZvPeer &)
 {
     if (!hasKeys(params, {kId, kAction})) return;
     // The program's own user interface has already done what it announces.
@@ -445,7 +506,7 @@ void ZvWebSocketParseServer::handleZoneAction(const QString &clientId, const QJs
 
 // ---- Scenes, elements, project and files ----
 
-void ZvWebSocketParseServer::handleAddScence(const QString &clientId, const QJsonObject &params, const QHostAddress &)
+void ZvWebSocketParseServer::handleAddScence(const QString &clientId, const QJsonObject &params, const ZvPeer &)
 {
     if (!hasKeys(params, {kId, QStringLiteral("groupname"), QStringLiteral("scencename")})) return;
     QJsonObject notice = params;
@@ -456,7 +517,7 @@ void ZvWebSocketParseServer::handleAddScence(const QString &clientId, const QJso
 }
 
 void ZvWebSocketParseServer::handleUpdateScence(const QString &clientId, const QJsonObject &params,
-                                                const QHostAddress &)
+                                                const ZvPeer &)
 {
     if (!params.contains(kId)) return;
     QJsonObject notice = params;
@@ -466,7 +527,7 @@ void ZvWebSocketParseServer::handleUpdateScence(const QString &clientId, const Q
 }
 
 void ZvWebSocketParseServer::handleDeleteElement(const QString &clientId, const QJsonObject &params,
-                                                 const QHostAddress &)
+                                                 const ZvPeer &)
 {
     if (!params.contains(QStringLiteral("elements"))) return;
     const QJsonArray elements = params.value(QStringLiteral("elements")).toArray();
@@ -508,7 +569,7 @@ void ZvWebSocketParseServer::handleDeleteElement(const QString &clientId, const 
 }
 
 void ZvWebSocketParseServer::handleSyncProjectNew(const QString &clientId, const QJsonObject &params,
-                                                  const QHostAddress &)
+                                                  const ZvPeer &)
 {
     qCDebug(commandChannelLog) << "syncproject from client:" << clientId;
     if (params.contains(QStringLiteral("complete"))) {
@@ -525,14 +586,14 @@ void ZvWebSocketParseServer::handleSyncProjectNew(const QString &clientId, const
 }
 
 void ZvWebSocketParseServer::handleSendProgress(const QString &clientId, const QJsonObject &params,
-                                                const QHostAddress &)
+                                                const ZvPeer &)
 {
     if (params.contains(kType) && params.value(QStringLiteral("zones")).isArray())
         relay(QStringLiteral("sendprogressnotify"), params, Recipients::Others, clientId);
 }
 
 void ZvWebSocketParseServer::handleSendElementFileInfo(const QString &clientId, const QJsonObject &params,
-                                                       const QHostAddress &peer)
+                                                       const ZvPeer &peer)
 {
     if (!params.contains(QStringLiteral("targetid")) || !params.contains(QStringLiteral("elements"))) {
         qWarning() << "Invalid parameters for sendfileinfo from client:" << clientId;
@@ -584,5 +645,5 @@ void ZvWebSocketParseServer::handleSendElementFileInfo(const QString &clientId, 
         if (!notice.isEmpty() && m_commandServer) m_commandServer->broadcast(notice, excludedId(Recipients::Others, clientId));
         return;
     }
-    m_model->receiveAnnouncedFiles(peer, port, targetId, entries);
+    m_model->receiveAnnouncedFiles(peer.address, port, targetId, entries);
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "zvcommandmodel.h"
+#include "zvloginthrottle.h"
+#include "zvpeer.h"
 
-#include <QHostAddress>
 #include <QJsonObject>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -23,7 +25,7 @@ class ZvWebSocketParseServer : public QObject
     Q_OBJECT
 
 public:
-    using MethodHandler = std::function<void(const QString &clientId, const QJsonObject &params, const QHostAddress &peer)>;
+    using MethodHandler = std::function<void(const QString &clientId, const QJsonObject &params, const ZvPeer &peer)>;
 
     // Who receives a relayed notice.
     enum class Recipients
@@ -38,7 +40,7 @@ public:
     ~ZvWebSocketParseServer() override;
 
     void registerHandlers();
-    void dispatch(const QString &clientId, const QJsonObject &message, const QHostAddress &peer);
+    void dispatch(const QString &clientId, const QJsonObject &message, const ZvPeer &peer);
 
     void setCommandServer(ZvCommandServer *server) { m_commandServer = server; }
     void setModel(std::unique_ptr<ZvCommandModel> model);
@@ -47,7 +49,11 @@ public:
     bool hasMethod(const QString &method) const { return m_handlers.count(method) != 0; }
     QStringList methods() const;
 
-    void sendLoginResult(int code, const QString &clientId);
+    void sendLoginResult(int code, const QString &clientId, quint64 session = 0);
+    ZvLoginThrottle &loginThrottle() { return m_throttle; }
+    // A new server: the controller is the program's own client again and no failed
+    // attempt is remembered.
+    void startAfresh();
 
     static void defaultZoneAttributes(QJsonObject &record);
     static bool isValidDeleteAreaParams(const QJsonObject &params);
@@ -57,33 +63,33 @@ public:
     static bool isValidChangeZonePosAttrParams(const QJsonObject &params);
 
     // Login and control.
-    void handleLogin(const QString &clientId, const QJsonObject &params, const QHostAddress &peer);
-    void handleApplyControl(const QString &clientId, const QJsonObject &params, const QHostAddress &peer);
-    void handleVelamorResult(const QString &clientId, const QJsonObject &params, const QHostAddress &peer);
+    void handleLogin(const QString &clientId, const QJsonObject &params, const ZvPeer &peer);
+    void handleApplyControl(const QString &clientId, const QJsonObject &params, const ZvPeer &peer);
+    void handleVelamorResult(const QString &clientId, const QJsonObject &params, const ZvPeer &peer);
 
     // Zone commands.
-    void handleAddAreaCommand(const QString &clientId, const QJsonObject &params, const QHostAddress &peer);
-    void handleChangeZoneBaseAttrPad(const QString &clientId, const QJsonObject &params, const QHostAddress &peer);
-    void handleLevelAdjust(const QString &clientId, const QJsonObject &params, const QHostAddress &peer);
-    void handleSetPlayMode(const QString &clientId, const QJsonObject &params, const QHostAddress &peer);
-    void handleSetEndMode(const QString &clientId, const QJsonObject &params, const QHostAddress &peer);
-    void handleSetSwitchFromBeginning(const QString &clientId, const QJsonObject &params, const QHostAddress &peer);
-    void handleSetZoneVolume(const QString &clientId, const QJsonObject &params, const QHostAddress &peer);
-    void handleSetColorAttri(const QString &clientId, const QJsonObject &params, const QHostAddress &peer);
-    void handleZoneAction(const QString &clientId, const QJsonObject &params, const QHostAddress &peer);
+    void handleAddAreaCommand(const QString &clientId, const QJsonObject &params, const ZvPeer &peer);
+    void handleChangeZoneBaseAttrPad(const QString &clientId, const QJsonObject &params, const ZvPeer &peer);
+    void handleLevelAdjust(const QString &clientId, const QJsonObject &params, const ZvPeer &peer);
+    void handleSetPlayMode(const QString &clientId, const QJsonObject &params, const ZvPeer &peer);
+    void handleSetEndMode(const QString &clientId, const QJsonObject &params, const ZvPeer &peer);
+    void handleSetSwitchFromBeginning(const QString &clientId, const QJsonObject &params, const ZvPeer &peer);
+    void handleSetZoneVolume(const QString &clientId, const QJsonObject &params, const ZvPeer &peer);
+    void handleSetColorAttri(const QString &clientId, const QJsonObject &params, const ZvPeer &peer);
+    void handleZoneAction(const QString &clientId, const QJsonObject &params, const ZvPeer &peer);
 
     // Scenes, elements, project and files.
-    void handleAddScence(const QString &clientId, const QJsonObject &params, const QHostAddress &peer);
-    void handleUpdateScence(const QString &clientId, const QJsonObject &params, const QHostAddress &peer);
-    void handleDeleteElement(const QString &clientId, const QJsonObject &params, const QHostAddress &peer);
-    void handleSyncProjectNew(const QString &clientId, const QJsonObject &params, const QHostAddress &peer);
-    void handleSendProgress(const QString &clientId, const QJsonObject &params, const QHostAddress &peer);
-    void handleSendElementFileInfo(const QString &clientId, const QJsonObject &params, const QHostAddress &peer);
+    void handleAddScence(const QString &clientId, const QJsonObject &params, const ZvPeer &peer);
+    void handleUpdateScence(const QString &clientId, const QJsonObject &params, const ZvPeer &peer);
+    void handleDeleteElement(const QString &clientId, const QJsonObject &params, const ZvPeer &peer);
+    void handleSyncProjectNew(const QString &clientId, const QJsonObject &params, const ZvPeer &peer);
+    void handleSendProgress(const QString &clientId, const QJsonObject &params, const ZvPeer &peer);
+    void handleSendElementFileInfo(const QString &clientId, const QJsonObject &params, const ZvPeer &peer);
 
 private:
     void add(const char *method, MethodHandler handler);
     void addMember(const char *method, void (ZvWebSocketParseServer::*handler)(const QString &, const QJsonObject &,
-                                                                              const QHostAddress &));
+                                                                              const ZvPeer &));
     // An in-place relay: when every key is present, {"method": notice, "params": params}
     // goes to the recipients.
     void addRelay(const char *method, QStringList requiredKeys, const char *notice, Recipients recipients);
@@ -93,9 +99,18 @@ private:
     QString excludedId(Recipients recipients, const QString &senderId) const;
     bool isOwnClient(const QString &clientId) const;
     void respond(const QString &clientId, const QJsonObject &message);
+    // Runs the credentials check now, or later when the peer has failed too often;
+    // a second attempt while one waits is refused unchecked.
+    void throttled(const QString &clientId, const ZvPeer &peer, const char *what, std::function<void()> check,
+                   std::function<void()> refuse);
+    void countFailure(const QString &clientId, const ZvPeer &peer, const char *what);
+    void checkLogin(const QString &clientId, const QJsonObject &params, const ZvPeer &peer);
+    void checkApplyControl(const QString &clientId, const QJsonObject &params, const ZvPeer &peer);
 
     std::unordered_map<QString, MethodHandler> m_handlers;
     std::unique_ptr<ZvCommandModel> m_model;
     QString m_controllerId;
     ZvCommandServer *m_commandServer = nullptr;
+    ZvLoginThrottle m_throttle;
+    QSet<quint64> m_waitingSessions; // sessions with a held credentials check
 };

@@ -2,6 +2,8 @@
 
 #include "commandlog.h"
 #include "objectthread.h"
+#include "outsidetext.h"
+#include "zvclientconnection.h"
 #include "zvcommandenvelope.h"
 #include "zvcredentials.h"
 
@@ -10,12 +12,14 @@
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QSslKey>
-#include <QTcpSocket>
+#include <QSslSocket>
 #include <QThread>
 #include <QTimer>
 #include <QWebSocket>
 #include <QWebSocketServer>
 #include <QtDebug>
+
+#include <algorithm>
 
 namespace {
 
@@ -24,13 +28,16 @@ QString threadIdText()
     return QString::number(reinterpret_cast<quintptr>(QThread::currentThreadId()));
 }
 
-// QWebSocketServer keeps the accepted TCP sockets as children of its TLS listener and
-// offers no way to reach them; small command frames must not wait for Nagle's timer.
-void setLowDelayOnChildren(QObject *root)
+// QWebSocketServer keeps the accepted TLS sockets as children of its listener and
+// offers no way to reach them; the one under a WebSocket is the one with its peer.
+QSslSocket *tlsSocketOf(QWebSocket *socket, QObject *server)
 {
-    for (QTcpSocket *socket : root->findChildren<QTcpSocket *>())
-        if (socket->state() == QAbstractSocket::ConnectedState)
-            socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    if (auto *own = socket->findChild<QSslSocket *>()) return own;
+    for (QSslSocket *candidate : server->findChildren<QSslSocket *>())
+        if (candidate->peerPort() == socket->peerPort() && candidate->peerAddress() == socket->peerAddress() &&
+            candidate->state() == QAbstractSocket::ConnectedState)
+            return candidate;
+    return nullptr;
 }
 
 } // namespace
@@ -64,17 +71,25 @@ void ZvWebsocketServer::setHandshakeTimeout(int ms)
     m_handshakeTimeoutMs = ms;
 }
 
+void ZvWebsocketServer::setLoginTimeout(int ms)
+{
+    m_loginTimeoutMs = ms;
+}
+
 void ZvWebsocketServer::setMaxMessageSize(quint64 bytes)
 {
     m_maxMessageSize = bytes;
+}
+
+void ZvWebsocketServer::setMaxQueuedBytes(qint64 bytes)
+{
+    m_maxQueuedBytes = bytes;
 }
 
 void ZvWebsocketServer::startThread()
 {
     connect(this, &ZvWebsocketServer::startRequested, this, &ZvWebsocketServer::handleStart);
     connect(this, &ZvWebsocketServer::stopRequested, this, &ZvWebsocketServer::handleStop);
-    connect(this, &ZvWebsocketServer::sendToClientRequested, this, &ZvWebsocketServer::handleSendToClient);
-    connect(this, &ZvWebsocketServer::broadcastRequested, this, &ZvWebsocketServer::handleBroadcast);
     m_thread = startObjectThread(this, "ZvWebsocketServer");
 }
 
@@ -94,14 +109,30 @@ void ZvWebsocketServer::stop()
     emit stopRequested();
 }
 
-void ZvWebsocketServer::sendToClient(const QString &clientId, const QJsonObject &message)
+void ZvWebsocketServer::post(ZvSendInbox::Item item)
 {
-    emit sendToClientRequested(clientId, message);
+    if (m_inbox.push(std::move(item)))
+        QMetaObject::invokeMethod(this, &ZvWebsocketServer::drainInbox, Qt::QueuedConnection);
+}
+
+void ZvWebsocketServer::sendToClient(const QString &clientId, const QJsonObject &message, quint64 session)
+{
+    ZvSendInbox::Item item;
+    item.kind = ZvSendInbox::Item::Kind::ToClient;
+    item.clientId = clientId;
+    item.session = session;
+    item.text = compactJsonText(message);
+    item.loginResult = message.value(QStringLiteral("method")).toString() == QLatin1String("LoginResult");
+    post(std::move(item));
 }
 
 void ZvWebsocketServer::broadcast(const QJsonObject &message, const QString &excludedId)
 {
-    emit broadcastRequested(message, excludedId);
+    ZvSendInbox::Item item;
+    item.kind = ZvSendInbox::Item::Kind::Broadcast;
+    item.clientId = excludedId;
+    item.text = compactJsonText(message);
+    post(std::move(item));
 }
 
 bool ZvWebsocketServer::isRunning() const
@@ -109,16 +140,37 @@ bool ZvWebsocketServer::isRunning() const
     return m_listening.load();
 }
 
-void ZvWebsocketServer::addAuthenticated(const QString &clientId)
+void ZvWebsocketServer::addAuthenticated(const QString &clientId, quint64 session)
 {
-    std::unique_lock<std::mutex> lock(m_mutex);
-    m_authenticated.insert(clientId);
+    ZvSendInbox::Item item;
+    item.kind = ZvSendInbox::Item::Kind::LogIn;
+    item.clientId = clientId;
+    item.session = session;
+    post(std::move(item));
+}
+
+void ZvWebsocketServer::closeSession(quint64 session, const QString &reason)
+{
+    ZvSendInbox::Item item;
+    item.kind = ZvSendInbox::Item::Kind::Close;
+    item.session = session;
+    item.text = reason;
+    post(std::move(item));
 }
 
 bool ZvWebsocketServer::isAuthenticated(const QString &clientId) const
 {
     std::unique_lock<std::mutex> lock(m_mutex);
-    return m_authenticated.contains(clientId);
+    return m_authenticatedIds.contains(clientId);
+}
+
+void ZvWebsocketServer::setAuthenticated(const QString &clientId, bool loggedIn)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    if (loggedIn)
+        m_authenticatedIds.insert(clientId);
+    else
+        m_authenticatedIds.remove(clientId);
 }
 
 void ZvWebsocketServer::handleStart()
@@ -181,39 +233,60 @@ void ZvWebsocketServer::handleStart()
 
 void ZvWebsocketServer::onNewConnection()
 {
-    while (QWebSocket *connection = m_webSocketServer->nextPendingConnection()) {
-        m_connections.insert(connection);
-        setLowDelayOnChildren(m_webSocketServer);
-        connection->setMaxAllowedIncomingMessageSize(m_maxMessageSize);
-        connect(connection, &QWebSocket::sslErrors, this, &ZvWebsocketServer::onsslerrors);
-        connect(connection, &QWebSocket::textMessageReceived, this, &ZvWebsocketServer::onTextMessageReceived);
-        connect(connection, &QWebSocket::binaryMessageReceived, this, &ZvWebsocketServer::onBinaryMessageReceived);
-        connect(connection, &QWebSocket::disconnected, this, &ZvWebsocketServer::onClientDisconnected);
-        connect(connection, QOverload<QAbstractSocket::SocketError>::of(&QWebSocket::error), this,
+    while (QWebSocket *socket = m_webSocketServer->nextPendingConnection()) {
+        // The limits hold before the first frame is read.
+        const quint64 limit = std::min(m_maxMessageSize, kMaxMessageSizeBeforeLogin);
+        socket->setMaxAllowedIncomingFrameSize(limit);
+        socket->setMaxAllowedIncomingMessageSize(limit);
+        QSslSocket *tls = tlsSocketOf(socket, m_webSocketServer);
+        // Small command frames must not wait for Nagle's timer.
+        if (tls) tls->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        else qWarning() << "No TLS socket found for the connection from" << socket->peerAddress().toString();
+        auto *connection = new ZvClientConnection(socket, tls);
+        m_connections.insert(socket, connection);
+        connect(socket, &QWebSocket::sslErrors, this, &ZvWebsocketServer::onsslerrors);
+        connect(socket, &QWebSocket::textMessageReceived, this, &ZvWebsocketServer::onTextMessageReceived);
+        connect(socket, &QWebSocket::binaryMessageReceived, this, &ZvWebsocketServer::onBinaryMessageReceived);
+        connect(socket, &QWebSocket::disconnected, this, &ZvWebsocketServer::onClientDisconnected);
+        connect(socket, QOverload<QAbstractSocket::SocketError>::of(&QWebSocket::error), this,
                 &ZvWebsocketServer::onSocketError);
-        qInfo() << "New connection from:" << connection->peerAddress().toString();
-        // A connection that never hand-shakes would hold its socket for ever.
-        QTimer::singleShot(m_handshakeTimeoutMs, connection, [this, connection] {
-            if (!m_clientIds.contains(connection)) {
-                qWarning() << "No handshake from" << connection->peerAddress().toString() << "within"
-                           << m_handshakeTimeoutMs << "ms";
-                closeConnection(connection, QStringLiteral("Handshake timeout"));
+        // The socket's buffers go with the connection, not with the listener.
+        if (tls && tls->parent() != socket) connect(socket, &QObject::destroyed, tls, &QObject::deleteLater);
+        connect(&connection->deadline, &QTimer::timeout, this, [this, socket] {
+            ZvClientConnection *c = m_connections.value(socket);
+            if (!c) return;
+            if (!c->isRegistered()) {
+                qWarning() << "No handshake from" << socket->peerAddress().toString() << "within" << m_handshakeTimeoutMs
+                           << "ms";
+                closeConnection(socket, QStringLiteral("Handshake timeout"));
+            } else if (!c->loggedIn) {
+                qWarning() << "No login from client" << c->clientId << "at" << socket->peerAddress().toString()
+                           << "within" << m_loginTimeoutMs << "ms";
+                closeConnection(socket, QStringLiteral("Login timeout"));
             }
         });
+        startDeadline(connection, m_handshakeTimeoutMs);
+        qInfo() << "New connection from:" << socket->peerAddress().toString();
     }
+}
+
+void ZvWebsocketServer::startDeadline(ZvClientConnection *connection, int ms)
+{
+    connection->deadline.start(ms);
 }
 
 void ZvWebsocketServer::onTextMessageReceived(const QString &text)
 {
-    auto *connection = qobject_cast<QWebSocket *>(sender());
+    auto *socket = qobject_cast<QWebSocket *>(sender());
+    ZvClientConnection *connection = m_connections.value(socket);
     if (!connection) return;
     qCDebug(commandChannelLog) << "onTextMessageReceived   id:" << threadIdText();
 
     QString clientId;
     QJsonObject message;
     const auto refuse = [&] {
-        qWarning() << "Invalid message format from" << connection->peerAddress().toString();
-        closeConnection(connection, QStringLiteral("Invalid message format"));
+        qWarning() << "Invalid message format from" << socket->peerAddress().toString();
+        closeConnection(socket, QStringLiteral("Invalid message format"));
     };
     if (!parseMessage(text, clientId, message)) {
         refuse();
@@ -224,11 +297,11 @@ void ZvWebsocketServer::onTextMessageReceived(const QString &text)
         handleHandshake(clientId, message.value(QStringLiteral("handshake")).toObject());
         return;
     }
-    if (m_clients.value(clientId) != connection) {
+    if (!connection->isRegistered() || connection->clientId != clientId) {
         refuse();
         return;
     }
-    if (m_messageCallback) m_messageCallback(clientId, message, connection->peerAddress());
+    if (m_messageCallback) m_messageCallback(clientId, message, ZvPeer{socket->peerAddress(), connection->session});
 }
 
 bool ZvWebsocketServer::parseMessage(const QString &text, QString &clientId, QJsonObject &message)
@@ -256,36 +329,41 @@ bool ZvWebsocketServer::parseMessage(const QString &text, QString &clientId, QJs
 
 void ZvWebsocketServer::handleHandshake(const QString &clientId, const QJsonObject &handshake)
 {
-    auto *connection = qobject_cast<QWebSocket *>(sender());
+    auto *socket = qobject_cast<QWebSocket *>(sender());
+    ZvClientConnection *connection = m_connections.value(socket);
     if (!connection) return;
 
+    if (!isAcceptableClientId(clientId)) {
+        qWarning() << "Refused the client id" << outsideTextForLog(clientId) << "from"
+                   << socket->peerAddress().toString() << ": an id is 1 to" << kMaxClientIdLength
+                   << "printable characters";
+        closeConnection(socket, QStringLiteral("Invalid client id"));
+        return;
+    }
     // The program's own client id decides recipients and actions; only the holder of
     // this process's token may register under it.
     if (!m_ownClientId.isNull() && clientId == m_ownClientId &&
         !digestsEqual(handshake.value(QStringLiteral("token")).toString(), m_ownClientToken)) {
-        qWarning() << "Client" << clientId << "from" << connection->peerAddress().toString()
+        qWarning() << "Client" << clientId << "from" << socket->peerAddress().toString()
                    << "did not prove its identity";
-        closeConnection(connection, QStringLiteral("Unproven client id"));
+        closeConnection(socket, QStringLiteral("Unproven client id"));
         return;
     }
 
-    auto reply = [connection](const char *status) {
+    auto reply = [socket](const char *status) {
         const QJsonObject answer{{QStringLiteral("type"), QStringLiteral("handshake_response")},
                                  {QStringLiteral("status"), QString::fromLatin1(status)},
                                  {QStringLiteral("timestamp"), envelopeTimestamp()}};
-        connection->sendTextMessage(compactJsonText(answer));
-        connection->flush();
+        socket->sendTextMessage(compactJsonText(answer));
+        socket->flush();
     };
 
-    QWebSocket *registered = m_clients.value(clientId);
-    if (registered && registered != connection && registered->state() != QAbstractSocket::ConnectedState) {
+    ZvClientConnection *registered = m_clients.value(clientId);
+    if (registered && registered != connection && registered->socket()->state() != QAbstractSocket::ConnectedState) {
         // The old connection is gone but its disconnection has not been handled yet: a
         // client that reconnects at once must not be refused for it.
         qInfo() << "Replacing the stale connection of client" << clientId;
-        unregister(registered, clientId);
-        registered->disconnect(this);
-        registered->abort();
-        release(registered);
+        drop(registered, QString());
         registered = nullptr;
     }
     if (registered) {
@@ -294,96 +372,136 @@ void ZvWebsocketServer::handleHandshake(const QString &clientId, const QJsonObje
         return;
     }
 
-    const QString earlier = m_clientIds.value(connection);
-    if (!earlier.isNull()) {
-        m_clients.remove(earlier);
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_authenticated.remove(earlier);
-    }
+    // A connection that registered under another id moves: that session ends.
+    unregister(connection);
+    connection->clientId = clientId;
+    connection->session = ++m_lastSession;
     m_clients.insert(clientId, connection);
-    m_clientIds.insert(connection, clientId);
-    qInfo() << "Client connected:" << clientId << "from" << connection->peerAddress().toString();
-    emit clientConnected(clientId);
+    startDeadline(connection, m_loginTimeoutMs);
+    qInfo() << "Client connected:" << clientId << "from" << socket->peerAddress().toString();
+    emit clientConnected(clientId, connection->session);
     reply("success");
 }
 
-bool ZvWebsocketServer::mayReceive(const QString &clientId) const
+void ZvWebsocketServer::drainInbox()
 {
-    std::unique_lock<std::mutex> lock(m_mutex);
-    return m_authenticated.contains(clientId);
+    const std::vector<ZvSendInbox::Item> items = m_inbox.takeAll();
+    for (const ZvSendInbox::Item &item : items) {
+        switch (item.kind) {
+        case ZvSendInbox::Item::Kind::ToClient: sendOne(item); break;
+        case ZvSendInbox::Item::Kind::Broadcast: broadcastOne(item); break;
+        case ZvSendInbox::Item::Kind::LogIn: logIn(item.clientId, item.session); break;
+        case ZvSendInbox::Item::Kind::Close:
+            for (ZvClientConnection *c : qAsConst(m_clients))
+                if (c->session == item.session) {
+                    closeConnection(c->socket(), item.text);
+                    break;
+                }
+            break;
+        }
+    }
+    // One write per client for everything taken; a client whose queue is over its bound
+    // does not read, and goes.
+    QList<ZvClientConnection *> overflowing;
+    for (ZvClientConnection *c : qAsConst(m_connections)) {
+        if (c->backlog() > m_maxQueuedBytes) overflowing << c;
+        else c->flushQueued();
+    }
+    for (ZvClientConnection *c : overflowing)
+        drop(c, QStringLiteral("Client %1 at %2 does not read: %3 bytes wait to be sent; disconnected")
+                    .arg(outsideTextForLog(c->clientId), c->socket()->peerAddress().toString())
+                    .arg(c->backlog()));
 }
 
-void ZvWebsocketServer::handleSendToClient(const QString &clientId, const QJsonObject &message)
+void ZvWebsocketServer::sendOne(const ZvSendInbox::Item &item)
 {
-    QWebSocket *connection = m_clients.value(clientId);
-    if (!connection) {
-        qWarning() << "Client" << clientId << "not connected";
+    ZvClientConnection *connection = m_clients.value(item.clientId);
+    if (!connection || (item.session != 0 && connection->session != item.session)) {
+        qWarning() << "Client" << item.clientId << "not connected";
         return;
     }
     // Before login a client learns nothing but the answer to its login.
-    if (!mayReceive(clientId) && message.value(QStringLiteral("method")).toString() != QLatin1String("LoginResult")) {
-        qWarning() << "Client" << clientId << "not logged in; response dropped";
+    if (!connection->loggedIn && !item.loginResult) {
+        qWarning() << "Client" << item.clientId << "not logged in; response dropped";
         return;
     }
-    connection->sendTextMessage(compactJsonText(message));
-    connection->flush();
+    connection->queue(item.text, m_maxQueuedBytes + item.text.size());
 }
 
-void ZvWebsocketServer::handleBroadcast(const QJsonObject &message, const QString &excludedId)
+void ZvWebsocketServer::broadcastOne(const ZvSendInbox::Item &item)
 {
-    const QString text = compactJsonText(message);
-    QSet<QString> loggedIn;
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        loggedIn = m_authenticated;
-    }
     for (auto it = m_clients.cbegin(); it != m_clients.cend(); ++it) {
-        if (it.key() == excludedId || !loggedIn.contains(it.key())) continue;
-        QWebSocket *connection = it.value();
-        if (!connection->isValid()) continue;
-        // No flush: the socket writes at the end of this pass of the event loop, together
-        // with the notices queued behind this one, one system call per client instead of
-        // one per notice.
-        connection->sendTextMessage(text);
+        ZvClientConnection *connection = it.value();
+        if (it.key() == item.clientId || !connection->loggedIn || !connection->socket()->isValid()) continue;
+        // Over the bound the notice is not written; the client goes after this pass.
+        connection->queue(item.text, m_maxQueuedBytes + item.text.size());
     }
 }
 
-void ZvWebsocketServer::unregister(QWebSocket *connection, const QString &clientId)
+void ZvWebsocketServer::logIn(const QString &clientId, quint64 session)
 {
-    if (!clientId.isEmpty() && m_clients.value(clientId) == connection) {
-        m_clients.remove(clientId);
-        emit clientDisconnected(clientId);
+    ZvClientConnection *connection = m_clients.value(clientId);
+    if (!connection || connection->session != session) {
+        qInfo() << "The login of client" << clientId << "came after its session ended; ignored";
+        return;
     }
-    m_clientIds.remove(connection);
-    std::unique_lock<std::mutex> lock(m_mutex);
-    if (!clientId.isEmpty() && !m_clients.contains(clientId)) m_authenticated.remove(clientId);
+    connection->loggedIn = true;
+    connection->deadline.stop();
+    connection->socket()->setMaxAllowedIncomingFrameSize(m_maxMessageSize);
+    connection->socket()->setMaxAllowedIncomingMessageSize(m_maxMessageSize);
+    setAuthenticated(clientId, true);
+}
+
+void ZvWebsocketServer::unregister(ZvClientConnection *connection)
+{
+    if (!connection->isRegistered()) return;
+    const QString clientId = connection->clientId;
+    const quint64 session = connection->session;
+    if (m_clients.value(clientId) == connection) m_clients.remove(clientId);
+    if (connection->loggedIn) setAuthenticated(clientId, false);
+    connection->clientId = QString();
+    connection->session = 0;
+    connection->loggedIn = false;
+    emit sessionEnded(session);
+    emit clientDisconnected(clientId);
 }
 
 void ZvWebsocketServer::onClientDisconnected()
 {
-    auto *connection = qobject_cast<QWebSocket *>(sender());
+    auto *socket = qobject_cast<QWebSocket *>(sender());
+    ZvClientConnection *connection = m_connections.value(socket);
     if (!connection) return;
-    const QString clientId = m_clientIds.value(connection);
-    if (!clientId.isEmpty() && m_clients.value(clientId) == connection)
-        qInfo() << "Client" << clientId << "disconnected";
-    unregister(connection, clientId);
+    if (connection->isRegistered()) qInfo() << "Client" << connection->clientId << "disconnected";
+    unregister(connection);
     release(connection);
 }
 
-void ZvWebsocketServer::release(QWebSocket *connection)
+void ZvWebsocketServer::release(ZvClientConnection *connection)
 {
-    m_connections.remove(connection);
-    connection->deleteLater();
+    QWebSocket *socket = connection->socket();
+    m_connections.remove(socket);
+    socket->disconnect(this);
+    socket->deleteLater();
+    delete connection;
+}
+
+void ZvWebsocketServer::drop(ZvClientConnection *connection, const QString &why)
+{
+    if (!why.isEmpty()) qWarning().noquote() << why;
+    QWebSocket *socket = connection->socket();
+    unregister(connection);
+    release(connection);
+    socket->abort();
 }
 
 void ZvWebsocketServer::checkConnections()
 {
-    const auto clients = m_clients;
-    for (auto it = clients.cbegin(); it != clients.cend(); ++it) {
-        if (it.value()->isValid()) continue;
-        qInfo() << "Cleaning up dead connection for client" << it.key();
-        unregister(it.value(), it.key());
-        release(it.value());
+    const QList<ZvClientConnection *> registered = m_clients.values();
+    for (ZvClientConnection *connection : registered) {
+        if (connection->socket()->isValid()) continue;
+        qInfo() << "Cleaning up dead connection for client" << connection->clientId;
+        unregister(connection);
+        release(connection);
     }
 }
 
@@ -427,20 +545,14 @@ void ZvWebsocketServer::handleStop()
     if (m_checkTimer) m_checkTimer->stop();
     m_webSocketServer->close();
     m_listening = false;
-    m_clients.clear();
-    m_clientIds.clear();
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_authenticated.clear();
-    }
     // Connections that never hand-shook go as well.
-    const auto connections = m_connections;
-    m_connections.clear();
-    for (QWebSocket *connection : connections) {
-        connection->disconnect(this);
-        connection->close(QWebSocketProtocol::CloseCodeNormal, QString());
-        connection->flush();
-        connection->deleteLater();
+    const QList<ZvClientConnection *> connections = m_connections.values();
+    for (ZvClientConnection *connection : connections) {
+        QWebSocket *socket = connection->socket();
+        unregister(connection);
+        release(connection);
+        socket->close(QWebSocketProtocol::CloseCodeNormal, QString());
+        socket->flush();
     }
     qInfo() << "WebSocket server stopped";
 }

@@ -1,5 +1,6 @@
 #include "nettestsupport.h"
 
+#include "net/zvcommandclient.h"
 #include "net/zvcommandenvelope.h"
 #include "net/zvcommandserver.h"
 #include "net/zvservercertificate.h"
@@ -17,6 +18,8 @@
 #include <QProcess>
 #include <QSslCertificate>
 #include <QSslConfiguration>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QThread>
 #include <QWebSocket>
 
@@ -31,6 +34,28 @@ QString sha1Hex(const QString &text)
 {
     return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha1).toHex());
 }
+
+namespace {
+
+// The process's command server and client are made once; each test starts them anew,
+// with its own certificate and port, so that tests pass in one process in any order.
+class SingletonReset : public ::testing::EmptyTestEventListener
+{
+    void OnTestEnd(const ::testing::TestInfo &) override
+    {
+        ZvCommandServer::instance()->shutdown();
+        ZvCommandClient::instance()->shutdown();
+        ZvServerCertificate::configure(QString(), QString());
+        QCoreApplication::processEvents();
+    }
+};
+
+const bool singletonResetInstalled = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new SingletonReset);
+    return true;
+}();
+
+} // namespace
 
 bool waitUntil(const std::function<bool()> &predicate, int timeoutMs)
 {
@@ -130,7 +155,10 @@ quint16 startCommandServer(const NetEnvironment &env, std::unique_ptr<ZvCommandM
 
 // ---- ServerProcess ----
 
-ServerProcess::ServerProcess(const NetEnvironment &env) : m_env(env) {}
+ServerProcess::ServerProcess(const NetEnvironment &env, QStringList extraArguments)
+    : m_env(env), m_extraArguments(std::move(extraArguments))
+{
+}
 
 ServerProcess::~ServerProcess()
 {
@@ -142,17 +170,18 @@ QString ServerProcess::programPath()
     return QStringLiteral(VELAMOR_COMMAND_SERVER_PROGRAM);
 }
 
-bool ServerProcess::start(quint16 wanted)
+bool ServerProcess::start()
 {
     kill();
+    m_log.clear();
     m_process = std::make_unique<QProcess>();
-    m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process->start(programPath(),
-                     {"--cert", m_env.certificatePath, "--key", m_env.keyPath, "--data-root",
-                      m_env.dir.filePath(QStringLiteral("server-data")), "--port", QString::number(wanted), "--user",
-                      QString::fromWCharArray(kUser), "--password", QString::fromWCharArray(kPassword),
-                      "--lock-user", QString::fromWCharArray(kLockUser), "--lock-password",
-                      QString::fromWCharArray(kLockPassword), "--project-open"});
+                     QStringList{"--cert", m_env.certificatePath, "--key", m_env.keyPath, "--data-root",
+                                 m_env.dir.filePath(QStringLiteral("server-data")), "--port", "0", "--user",
+                                 QString::fromWCharArray(kUser), "--password", QString::fromWCharArray(kPassword),
+                                 "--lock-user", QString::fromWCharArray(kLockUser), "--lock-password",
+                                 QString::fromWCharArray(kLockPassword), "--project-open"} +
+                         m_extraArguments);
     if (!m_process->waitForStarted(10000)) return false;
     QByteArray out;
     while (!out.contains('\n')) {
@@ -171,6 +200,74 @@ void ServerProcess::kill()
     m_process->kill();
     m_process->waitForFinished(5000);
     m_process.reset();
+}
+
+qint64 ServerProcess::pid() const
+{
+    return m_process ? m_process->processId() : 0;
+}
+
+namespace {
+
+double statusMiB(qint64 pid, const char *field)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    const QByteArray prefix = QByteArray(field) + ':';
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(prefix)) return line.mid(prefix.size()).trimmed().split(' ').first().toDouble() / 1024.0;
+    return 0;
+}
+
+} // namespace
+
+double ServerProcess::residentMiB() const
+{
+    return statusMiB(pid(), "VmRSS");
+}
+
+double ServerProcess::peakResidentMiB() const
+{
+    return statusMiB(pid(), "VmHWM");
+}
+
+QString ServerProcess::log()
+{
+    if (m_process) m_log += m_process->readAllStandardError();
+    return QString::fromUtf8(m_log);
+}
+
+bool ServerProcess::waitForLog(const QString &text, int timeoutMs)
+{
+    return waitUntil([&] { return log().contains(text); }, timeoutMs);
+}
+
+// ---- TcpRelay ----
+
+TcpRelay::TcpRelay(quint16 upstreamPort) : upstream(upstreamPort), m_listener(new QTcpServer(this))
+{
+    m_listener->listen(QHostAddress::LocalHost, 0);
+    connect(m_listener, &QTcpServer::newConnection, this, [this] {
+        while (QTcpSocket *in = m_listener->nextPendingConnection()) {
+            connect(in, &QTcpSocket::disconnected, in, &QObject::deleteLater);
+            if (!open) {
+                in->abort();
+                continue;
+            }
+            auto *out = new QTcpSocket(in);
+            out->connectToHost(QHostAddress::LocalHost, upstream);
+            connect(in, &QTcpSocket::readyRead, out, [in, out] { out->write(in->readAll()); });
+            connect(out, &QTcpSocket::readyRead, in, [in, out] { in->write(out->readAll()); });
+            connect(out, &QTcpSocket::disconnected, in, [in] { in->disconnectFromHost(); });
+            connect(out, &QAbstractSocket::errorOccurred, in,
+                    [in] { in->disconnectFromHost(); });
+        }
+    });
+}
+
+quint16 TcpRelay::port() const
+{
+    return m_listener->serverPort();
 }
 
 // ---- TestClient ----
@@ -280,16 +377,20 @@ QJsonObject TestClient::next(const QString &method, int timeoutMs)
 QList<QJsonObject> TestClient::until(const std::function<bool(const QJsonObject &)> &match, bool *found, int timeoutMs)
 {
     QList<QJsonObject> before;
-    *found = waitUntil([&] {
+    bool matched = false;
+    // A closed connection brings nothing more: no use waiting.
+    waitUntil([&] {
         for (int i = 0; i < received.size(); ++i) {
             if (match(received.at(i))) {
                 before = received.mid(0, i);
                 received = received.mid(i + 1);
+                matched = true;
                 return true;
             }
         }
-        return false;
+        return closed;
     }, timeoutMs);
+    *found = matched;
     return before;
 }
 

@@ -17,6 +17,7 @@
 #include <memory>
 
 class QProcess;
+class QTcpServer;
 
 
 namespace nettest {
@@ -58,21 +59,45 @@ public:
 // Starts the process's command server on an ephemeral loopback port.
 quint16 startCommandServer(const NetEnvironment &env, std::unique_ptr<ZvCommandModel> model = nullptr);
 
-// The command server program in a process of its own, with the test credentials.
+// The command server program in a process of its own, with the test credentials, on a
+// port the system picks. Its log (standard error) is kept.
 class ServerProcess
 {
 public:
-    explicit ServerProcess(const NetEnvironment &env);
+    explicit ServerProcess(const NetEnvironment &env, QStringList extraArguments = {});
     ~ServerProcess();
     static QString programPath();
-    // Starts it and waits until it listens; port 0 picks a free one.
-    bool start(quint16 port = 0);
+    // Starts it and waits until it listens.
+    bool start();
     void kill();
+    qint64 pid() const;
+    // Resident and peak resident memory, in MiB.
+    double residentMiB() const;
+    double peakResidentMiB() const;
+    // Everything it logged so far.
+    QString log();
+    bool waitForLog(const QString &text, int timeoutMs = 20000);
     quint16 port = 0;
 
 private:
     const NetEnvironment &m_env;
+    QStringList m_extraArguments;
     std::unique_ptr<QProcess> m_process;
+    QByteArray m_log;
+};
+
+// A TCP relay on the test's thread in front of a server that may come back on another
+// port: clients keep one address. Connections pass only while it is open.
+class TcpRelay : public QObject
+{
+public:
+    explicit TcpRelay(quint16 upstream);
+    quint16 port() const;
+    quint16 upstream;
+    bool open = true;
+
+private:
+    QTcpServer *m_listener;
 };
 
 // A raw outside client on the test's thread; everything it receives is kept in order.

@@ -23,7 +23,7 @@ using namespace nettest;
 
 namespace {
 
-// A bare WebSocket server that keeps every message it accepts.
+// A bare WebSocket server that keeps every message it accepts and lets every login in.
 class CaptureServer
 {
 public:
@@ -32,14 +32,20 @@ public:
         server.setTlsFiles(certificate, key);
         server.setListenAddress(QHostAddress::LocalHost);
         server.setOwnClient(QString::fromLatin1(kOwnId), localClientToken());
+        server.setLoginTimeout(600000);
         server.startThread();
-        server.setMessageHandler([this](const QString &, const QJsonObject &message, const QHostAddress &) {
+        server.setMessageHandler([this](const QString &id, const QJsonObject &message, const ZvPeer &peer) {
             std::lock_guard<std::mutex> lock(mutex);
             messages << message;
+            if (message.value(QStringLiteral("method")).toString() == QLatin1String("Login")) {
+                server.addAuthenticated(id, peer.session);
+                server.sendToClient(id, buildLoginResultMessage(0), peer.session);
+            }
         });
-        QObject::connect(&server, &ZvWebsocketServer::clientConnected, &server, [this](const QString &id) {
+        QObject::connect(&server, &ZvWebsocketServer::clientConnected, &server, [this](const QString &id, quint64 session) {
             std::lock_guard<std::mutex> lock(mutex);
             registrations << id;
+            sessions[id] = session;
         }, Qt::DirectConnection);
         server.start();
         EXPECT_TRUE(waitUntil([this] { return server.isRunning(); }, 10000));
@@ -67,6 +73,7 @@ public:
     std::mutex mutex;
     QList<QJsonObject> messages;
     QStringList registrations;
+    QMap<QString, quint64> sessions;
     ZvWebsocketServer server;
 };
 
@@ -140,9 +147,11 @@ TEST_F(CommandClientTest, HandshakeFirstThenLoginThenCommandsStampedAndDecorated
 
 TEST_F(CommandClientTest, AfterAServerRestartItLogsInAgainAndDeliversEveryQueuedCommandInOrder)
 {
-    CaptureServer capture(env.certificatePath, env.keyPath);
+    auto first = std::make_unique<CaptureServer>(env.certificatePath, env.keyPath);
+    CaptureServer &capture = *first;
+    TcpRelay relay(capture.server.port());
     ZvCommandClient *client = ZvCommandClient::instance();
-    ASSERT_TRUE(client->init(QString::fromLatin1(kOwnId), url(capture.server.port())));
+    ASSERT_TRUE(client->init(QString::fromLatin1(kOwnId), url(relay.port())));
     client->sendCommandText(buildLoginMessage(kUser, kPassword));
     client->sendCommand(command(0));
     ASSERT_TRUE(waitUntil([&] { return capture.count() == 2; }, 30000));
@@ -157,18 +166,22 @@ TEST_F(CommandClientTest, AfterAServerRestartItLogsInAgainAndDeliversEveryQueued
     QThread::msleep(300);
     EXPECT_EQ(client->pendingCommands(), 30);
     EXPECT_EQ(capture.count(), 0);
+    EXPECT_EQ(capture.registered(), 1);
 
-    capture.server.start();
+    // The server comes back on a port of the system's choosing, behind the same address.
+    first.reset();
+    CaptureServer again(env.certificatePath, env.keyPath);
+    relay.upstream = again.server.port();
     // The transport retries every 5 s; a slow build needs more for the TLS handshake.
-    ASSERT_TRUE(waitUntil([&] { return capture.count() == 31; }, 30000)) << capture.count();
-    const QList<QJsonObject> got = capture.take();
+    ASSERT_TRUE(waitUntil([&] { return again.count() == 31; }, 30000)) << again.count();
+    const QList<QJsonObject> got = again.take();
     EXPECT_EQ(method(got[0]), QStringLiteral("Login"));
     for (int i = 1; i <= 30; ++i)
         EXPECT_EQ(got[i].value(QStringLiteral("params")).toObject().value(QStringLiteral("action")).toString(),
                   QString::number(i));
     // Written commands leave the queue right after the write.
     EXPECT_TRUE(waitUntil([&] { return client->pendingCommands() == 0; }, 10000));
-    EXPECT_EQ(capture.registered(), 2);
+    EXPECT_EQ(again.registered(), 1);
     EXPECT_EQ(log.count(QStringLiteral("Will attempt to reconnect in 5000 ms")), 1);
     EXPECT_GE(log.count(QStringLiteral("Attempting to reconnect...")), 1);
 }
@@ -186,7 +199,10 @@ TEST_F(CommandClientTest, NoticesReachTheGuiThreadInArrivalOrder)
     });
     ASSERT_TRUE(client->init(QString::fromLatin1(kOwnId), url(capture.server.port())));
     ASSERT_TRUE(waitUntil([&] { return capture.registered() == 1; }, 10000));
-    capture.server.addAuthenticated(QString::fromLatin1(kOwnId));
+    {
+        std::lock_guard<std::mutex> lock(capture.mutex);
+        capture.server.addAuthenticated(QString::fromLatin1(kOwnId), capture.sessions.value(QString::fromLatin1(kOwnId)));
+    }
     for (int i = 0; i < 5; ++i) capture.server.broadcast(QJsonObject{{"method", "outputactionnotify"}, {"params", QJsonObject{{"action", QString::number(i)}}}});
     ASSERT_TRUE(waitUntil([&] { return notices.size() == 6; }, 10000));
     EXPECT_TRUE(onGuiThread);
@@ -263,6 +279,34 @@ TEST_F(CommandClientTest, OnlyThePinnedCertificateIsTrustedEvenUnderAnotherName)
         EXPECT_EQ(waitUntil([&] { return ready.load() == 1; }, c.connects ? 10000 : 1500), c.connects);
     }
     EXPECT_TRUE(log.contains(QStringLiteral("TLS error, connection refused:")));
+}
+
+TEST_F(CommandClientTest, ACertificateSignedWithThePinnedOnesKeyIsRefused)
+{
+    // An older pinned certificate that is an authority, and a leaf signed with its key
+    // for the address the client connects to.
+    const QString folder = env.dir.path();
+    ASSERT_TRUE(foreignCertificate(folder, QStringLiteral("pinned")));
+    QProcess request, sign;
+    request.start(QStringLiteral("openssl"),
+                  {"req", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1",
+                   "-keyout", folder + "/leaf.key", "-out", folder + "/leaf.csr"});
+    ASSERT_TRUE(request.waitForFinished(60000) && request.exitCode() == 0);
+    sign.start(QStringLiteral("openssl"),
+               {"x509", "-req", "-in", folder + "/leaf.csr", "-CA", folder + "/pinned.crt", "-CAkey", folder + "/pinned.key",
+                "-CAcreateserial", "-days", "2", "-copy_extensions", "copy", "-out", folder + "/leaf.crt"});
+    ASSERT_TRUE(sign.waitForFinished(60000) && sign.exitCode() == 0);
+    CaptureServer capture(folder + "/leaf.crt", folder + "/leaf.key");
+
+    std::atomic<int> ready{0};
+    ZvWebsocketClient transport(QStringLiteral("pinning"));
+    transport.setCertificatePath(folder + "/pinned.crt");
+    transport.startThread();
+    transport.setReadyCallback([&] { ++ready; });
+    transport.connectToServer(url(capture.server.port()));
+    EXPECT_TRUE(log.waitFor(QStringLiteral("the server's certificate is not the pinned one")));
+    EXPECT_EQ(capture.registered(), 0);
+    EXPECT_EQ(ready.load(), 0);
 }
 
 TEST_F(CommandClientTest, WithoutAServerTheTransportRetriesOnItsInterval)

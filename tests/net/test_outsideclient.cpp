@@ -8,8 +8,6 @@
 
 #include <QJsonArray>
 #include <QProcess>
-#include <QTcpServer>
-#include <QTcpSocket>
 
 #include <gtest/gtest.h>
 
@@ -33,41 +31,6 @@ TEST(OutsideClient, PythonControllerHandshakesLogsInAndRelaysACommand)
     EXPECT_TRUE(output.contains(QStringLiteral("OK"))) << output.toStdString();
 }
 
-namespace {
-
-// A TCP relay in front of the server that lets connections through only while open:
-// the own client reaches the restarted server only after the watcher is back.
-class TcpGate : public QObject
-{
-public:
-    explicit TcpGate(quint16 upstream) : m_upstream(upstream)
-    {
-        m_listener.listen(QHostAddress::LocalHost, 0);
-        connect(&m_listener, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *in = m_listener.nextPendingConnection()) {
-                if (!open) {
-                    in->abort();
-                    in->deleteLater();
-                    continue;
-                }
-                auto *out = new QTcpSocket(in);
-                out->connectToHost(QHostAddress::LocalHost, m_upstream);
-                connect(in, &QTcpSocket::readyRead, out, [in, out] { out->write(in->readAll()); });
-                connect(out, &QTcpSocket::readyRead, in, [in, out] { in->write(out->readAll()); });
-                connect(out, &QTcpSocket::disconnected, in, [in] { in->disconnectFromHost(); });
-                connect(in, &QTcpSocket::disconnected, in, [in] { in->deleteLater(); });
-            }
-        });
-    }
-    quint16 port() const { return m_listener.serverPort(); }
-    bool open = true;
-
-private:
-    QTcpServer m_listener;
-    quint16 m_upstream;
-};
-
-} // namespace
 
 TEST(OutsideClient, OwnClientLosesNoCommandWhenTheServerProcessCrashesAndComesBack)
 {
@@ -75,8 +38,7 @@ TEST(OutsideClient, OwnClientLosesNoCommandWhenTheServerProcessCrashesAndComesBa
     LogCapture log;
     ServerProcess server(env);
     ASSERT_TRUE(server.start());
-    const quint16 port = server.port;
-    TcpGate gate(port);
+    TcpRelay gate(server.port);
 
     ZvCommandClient *client = ZvCommandClient::instance();
     // Another process's server: the client takes a controller's id there.
@@ -84,7 +46,7 @@ TEST(OutsideClient, OwnClientLosesNoCommandWhenTheServerProcessCrashesAndComesBa
     client->sendCommandText(buildLoginMessage(kUser, kPassword));
 
     auto watcher = std::make_unique<TestClient>(env.certificatePath);
-    ASSERT_TRUE(watcher->connectAndLogin(port, QStringLiteral("watcher")));
+    ASSERT_TRUE(watcher->connectAndLogin(server.port, QStringLiteral("watcher")));
     client->sendCommand(QJsonObject{{"method", "outputaction"}, {"params", QJsonObject{{"action", "first"}}}});
     ASSERT_FALSE(watcher->next(QStringLiteral("outputactionnotify"), 20000).isEmpty());
 
@@ -94,9 +56,11 @@ TEST(OutsideClient, OwnClientLosesNoCommandWhenTheServerProcessCrashesAndComesBa
     for (int i = 0; i < 40; ++i)
         client->sendCommand(QJsonObject{{"method", "outputaction"}, {"params", QJsonObject{{"action", QString::number(i)}}}});
 
-    ASSERT_TRUE(server.start(port));
+    // Back on a port of the system's choosing: the relay keeps the client's address.
+    ASSERT_TRUE(server.start());
+    gate.upstream = server.port;
     watcher = std::make_unique<TestClient>(env.certificatePath);
-    ASSERT_TRUE(watcher->connectAndLogin(port, QStringLiteral("watcher")));
+    ASSERT_TRUE(watcher->connectAndLogin(server.port, QStringLiteral("watcher")));
     gate.open = true;
     for (int i = 0; i < 40; ++i) {
         const QJsonObject notice = watcher->next(QStringLiteral("outputactionnotify"), i == 0 ? 20000 : 10000);

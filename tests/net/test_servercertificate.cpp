@@ -19,7 +19,7 @@
 
 using namespace nettest;
 
-TEST(ServerCertificate, GeneratedPairIsSelfSignedForLoopbackWithAPrivateKey)
+TEST(ServerCertificate, GeneratedPairIsASelfSignedLeafForLoopbackWithAPrivateKey)
 {
     testenv::TempDir dir;
     const QString cert = dir.filePath(QStringLiteral("tls/a.crt"));
@@ -35,7 +35,17 @@ TEST(ServerCertificate, GeneratedPairIsSelfSignedForLoopbackWithAPrivateKey)
     const QList<QSslCertificate> certs = QSslCertificate::fromPath(cert);
     ASSERT_EQ(certs.size(), 1);
     const QSslCertificate &c = certs.first();
-    EXPECT_TRUE(c.isSelfSigned());
+    EXPECT_EQ(c.issuerInfo(QSslCertificate::CommonName), c.subjectInfo(QSslCertificate::CommonName));
+    // A leaf for server authentication: a certificate signed with its key is no good.
+    QVariantMap constraints;
+    QStringList purposes;
+    for (const QSslCertificateExtension &extension : c.extensions()) {
+        if (extension.name() == QLatin1String("basicConstraints")) constraints = extension.value().toMap();
+        if (extension.name() == QLatin1String("extendedKeyUsage")) purposes = extension.value().toStringList();
+    }
+    EXPECT_EQ(constraints.value(QStringLiteral("ca")), QVariant(false));
+    EXPECT_TRUE(purposes.join(',').contains(QStringLiteral("Server Authentication"))) << purposes.join(',').toStdString();
+    EXPECT_FALSE(c.toText().contains(QStringLiteral("Certificate Sign")));
     const auto names = c.subjectAlternativeNames();
     EXPECT_TRUE(names.values(QSsl::IpAddressEntry).contains(QStringLiteral("127.0.0.1")));
     EXPECT_TRUE(names.values(QSsl::DnsEntry).contains(QStringLiteral("localhost")));

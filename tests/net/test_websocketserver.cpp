@@ -166,7 +166,11 @@ TEST(WebsocketServerAlone, MessageOverTheSizeCapClosesTheConnection)
     server.setListenAddress(QHostAddress::LocalHost);
     const int cap = 1 << 20;
     server.setMaxMessageSize(cap);
-    server.setMessageHandler([&](const QString &, const QJsonObject &, const QHostAddress &) { ++accepted; });
+    std::atomic<quint64> session{0};
+    server.setMessageHandler([&](const QString &, const QJsonObject &, const ZvPeer &peer) {
+        session = peer.session;
+        ++accepted;
+    });
     server.startThread();
     server.start();
     ASSERT_TRUE(waitUntil([&] { return server.isRunning(); }, 10000));
@@ -175,17 +179,22 @@ TEST(WebsocketServerAlone, MessageOverTheSizeCapClosesTheConnection)
     TestClient client(env.certificatePath);
     ASSERT_TRUE(client.open(server.port()));
     client.handshake(QStringLiteral("big"));
+    // The cap holds once the session logged in; before, only a login's size passes.
+    client.send(QStringLiteral("Login"), QJsonObject());
+    ASSERT_TRUE(waitUntil([&] { return accepted.load() == 1; }, 10000));
+    server.addAuthenticated(QStringLiteral("big"), session);
+    ASSERT_TRUE(waitUntil([&] { return server.isAuthenticated(QStringLiteral("big")); }, 10000));
     const auto message = [](int size) {
         const QString head = QStringLiteral("{\"clientId\":\"big\",\"method\":\"m\",\"params\":{\"v\":\"");
         const QString tail = QStringLiteral("\"}}");
         return head + QString(size - head.size() - tail.size(), QLatin1Char('a')) + tail;
     };
     client.sendText(message(cap));
-    ASSERT_TRUE(waitUntil([&] { return accepted.load() == 1; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return accepted.load() == 2; }, 10000));
     EXPECT_FALSE(client.closed);
     client.sendText(message(cap + 1));
     EXPECT_TRUE(client.waitClosed(10000));
-    EXPECT_EQ(accepted.load(), 1);
+    EXPECT_EQ(accepted.load(), 2);
 }
 
 TEST(WebsocketServerAlone, ConnectionWithoutHandshakeIsClosedAfterTheTimeLimit)

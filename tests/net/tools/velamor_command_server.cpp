@@ -4,6 +4,7 @@
 //   velamor_command_server --cert FILE --key FILE --data-root DIR [--port N]
 //       [--address 127.0.0.1] [--user NAME --password TEXT]
 //       [--lock-user NAME --lock-password TEXT] [--local-id ID] [--project-open] [--verbose]
+//       [--login-timeout-ms N] [--login-delay-ms N]
 //
 // Prints "LISTENING <port>" on standard output once it listens.
 #include "net/zvcommandmodel.h"
@@ -50,8 +51,10 @@ int main(int argc, char *argv[])
     const QCommandLineOption localId("local-id", "Client id of the program's own client.", "id", "velamor-local");
     const QCommandLineOption projectOpen("project-open", "Answer logins as with an open project.");
     const QCommandLineOption verbose("verbose", "Also print debug lines.");
+    const QCommandLineOption loginTimeout("login-timeout-ms", "Time a connection has to log in.", "ms", "30000");
+    const QCommandLineOption loginDelay("login-delay-ms", "First wait after repeated failed logins.", "ms", "1000");
     parser.addOptions({cert, key, dataRootOption, port, address, user, password, lockUser, lockPassword, localId,
-                       projectOpen, verbose});
+                       projectOpen, verbose, loginTimeout, loginDelay});
     parser.process(app);
     if (!parser.isSet(cert) || !parser.isSet(key) || !parser.isSet(dataRootOption)) {
         std::fprintf(stderr, "--cert, --key and --data-root are required\n");
@@ -76,6 +79,10 @@ int main(int argc, char *argv[])
     if (parser.isSet(projectOpen)) server->parseServer().setModel(std::make_unique<OpenProjectModel>());
     server->setTlsFiles(parser.value(cert), parser.value(key));
     server->setListenAddress(QHostAddress(parser.value(address)));
+    server->setLoginTimeout(parser.value(loginTimeout).toInt());
+    ZvLoginThrottle::Settings throttle = server->parseServer().loginThrottle().settings();
+    throttle.firstDelayMs = parser.value(loginDelay).toLongLong();
+    server->parseServer().loginThrottle().setSettings(throttle);
     server->init(quint16(parser.value(port).toUInt()));
 
     QTimer poll;

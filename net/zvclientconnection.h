@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+
+class QSslSocket;
+class QWebSocket;
+
+// One accepted connection of the command server and what the server knows of it: the
+// client id it registered under, its session serial, whether that session logged in,
+// the deadline for its next step (handshake, then login), and the bytes waiting to
+// leave. Server thread only; the WebSocket is released by the server, not here.
+class ZvClientConnection
+{
+public:
+    ZvClientConnection(QWebSocket *socket, QSslSocket *tls);
+
+    QWebSocket *socket() const { return m_socket; }
+    bool isRegistered() const { return !clientId.isNull(); }
+
+    // Bytes given to the socket that the kernel has not taken yet: the client's
+    // output queue.
+    qint64 backlog() const;
+    // Writes the text unless that would take the queue over the bound; the write is
+    // flushed by flushQueued.
+    bool queue(const QString &text, qint64 maxBacklog);
+    void flushQueued();
+
+    QString clientId; // null until the handshake
+    quint64 session = 0;
+    bool loggedIn = false;
+    QTimer deadline;
+
+private:
+    QWebSocket *m_socket;
+    QPointer<QSslSocket> m_tls;
+    qint64 m_unflushed = 0;
+    static constexpr qint64 kFlushEvery = 256 * 1024;
+};

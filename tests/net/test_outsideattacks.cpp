@@ -1,0 +1,272 @@
+// The command server program against clients that misbehave: ids it must refuse, a
+// login raced against its own disconnection, oversize frames before login, a burst of
+// many clients, a client that never reads, guessed passwords, long ids and connections
+// that never log in.
+#include "nettestsupport.h"
+
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+using namespace nettest;
+
+namespace {
+
+QString status(const QJsonObject &reply)
+{
+    return reply.value(QStringLiteral("status")).toString();
+}
+
+QJsonObject loginParams(const QString &password)
+{
+    return QJsonObject{{QStringLiteral("user"), sha1Hex(QString::fromWCharArray(kUser))},
+                       {QStringLiteral("password"), sha1Hex(password)}};
+}
+
+QJsonObject rightLogin()
+{
+    return loginParams(QString::fromWCharArray(kPassword));
+}
+
+QString loginCode(const QJsonObject &result)
+{
+    return result.value(QStringLiteral("params")).toObject().value(QStringLiteral("result")).toString();
+}
+
+// Runs a tool of the tests' and gives its output.
+QString runTool(const QString &program, const QStringList &arguments, int timeoutMs, int *exitCode = nullptr)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(program, arguments);
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+    }
+    if (exitCode) *exitCode = process.exitCode();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QString attackScript()
+{
+    return QStringLiteral(VELAMOR_NET_TOOLS_DIR "/attack_client.py");
+}
+
+} // namespace
+
+TEST(OutsideAttacks, IdsThatAreEmptyUnprintableOrTooLongAreRefusedAndTheServerServesOn)
+{
+    NetEnvironment env;
+    ServerProcess server(env);
+    ASSERT_TRUE(server.start());
+    struct Case
+    {
+        const char *name;
+        QString id;
+    };
+    const QList<Case> cases = {
+        {"empty", QString()},
+        {"empty again", QString()},
+        {"line break", QStringLiteral("a\nb")},
+        {"control character", QStringLiteral("a\x01")},
+        {"129 characters", QString(129, QLatin1Char('i'))},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestClient client(env.certificatePath);
+        ASSERT_TRUE(client.open(server.port));
+        EXPECT_NE(status(client.handshake(c.id)), QStringLiteral("success"));
+        EXPECT_TRUE(client.waitClosed());
+    }
+    EXPECT_TRUE(server.log().contains(QStringLiteral("Refused the client id")));
+
+    // Still serving, with ids of every allowed length and script.
+    TestClient longest(env.certificatePath), other(env.certificatePath);
+    ASSERT_TRUE(longest.connectAndLogin(server.port, QString(128, QChar(0x4e2d))));
+    ASSERT_TRUE(other.connectAndLogin(server.port, QStringLiteral("e")));
+    longest.send(QStringLiteral("outputaction"), {{"action", "1"}});
+    EXPECT_FALSE(other.next(QStringLiteral("outputactionnotify")).isEmpty());
+}
+
+TEST(OutsideAttacks, ALoginRacedAgainstItsDisconnectionNeverLogsInTheNextConnectionUnderThatId)
+{
+    NetEnvironment env;
+    // No waiting between failed logins: the probe below fails once per round.
+    ServerProcess server(env, {"--login-delay-ms", "0"});
+    ASSERT_TRUE(server.start());
+    for (int round = 0; round < 100; ++round) {
+        SCOPED_TRACE(round);
+        {
+            TestClient dropper(env.certificatePath);
+            ASSERT_TRUE(dropper.open(server.port));
+            ASSERT_EQ(status(dropper.handshake(QStringLiteral("race"))), QStringLiteral("success"));
+            dropper.send(QStringLiteral("Login"), rightLogin());
+            dropper.socket()->abort();
+        }
+        TestClient next(env.certificatePath);
+        ASSERT_TRUE(next.open(server.port));
+        // The dropped connection may still hold the id for a moment.
+        ASSERT_TRUE(waitUntil([&] { return status(next.handshake(QStringLiteral("race"))) == QLatin1String("success"); },
+                              20000));
+        // Answers to one client keep their order: a question answered before the refused
+        // login would mean this session was logged in without credentials.
+        next.send(QStringLiteral("updateprogress"), {{"apply", "1"}});
+        next.send(QStringLiteral("Login"), loginParams(QStringLiteral("wrong")));
+        bool found = false;
+        const QList<QJsonObject> before = next.until(
+            [](const QJsonObject &m) { return m.value(QStringLiteral("method")).toString() == QLatin1String("LoginResult"); },
+            &found, 20000);
+        ASSERT_TRUE(found);
+        ASSERT_TRUE(before.isEmpty()) << "logged in without credentials";
+    }
+}
+
+TEST(OutsideAttacks, OversizeFramesBeforeLoginAreRefusedAtTheirHeaderWithoutGrowingTheServer)
+{
+    NetEnvironment env;
+    ServerProcess server(env);
+    ASSERT_TRUE(server.start());
+    const double before = server.residentMiB();
+    int exitCode = -1;
+    const QString output = runTool(QStringLiteral("/usr/bin/python3"),
+                                   {attackScript(), "oversize", "--port", QString::number(server.port), "--cert",
+                                    env.certificatePath},
+                                   180000, &exitCode);
+    ASSERT_EQ(exitCode, 0) << output.toStdString();
+    const QStringList words = output.trimmed().split(QLatin1Char(' '));
+    ASSERT_EQ(words.size(), 3) << output.toStdString();
+    // The attacker could push no more than what the sockets' buffers hold, of 256 MiB.
+    EXPECT_LT(words[1].toLongLong(), 64ll << 20);
+    EXPECT_LT(words[2].toLongLong(), 64ll << 20);
+    EXPECT_LT(server.peakResidentMiB() - before, 64.0);
+
+    TestClient client(env.certificatePath);
+    EXPECT_TRUE(client.connectAndLogin(server.port, QStringLiteral("after")));
+}
+
+TEST(OutsideAttacks, ABurstOfAHundredClientsLosesNothingAndKeepsTheServerSmall)
+{
+    NetEnvironment env;
+    ServerProcess server(env);
+    ASSERT_TRUE(server.start());
+    int exitCode = -1;
+    const QString output = runTool(QStringLiteral(VELAMOR_BURST_CLIENT_PROGRAM),
+                                   {"--port", QString::number(server.port), "--cert", env.certificatePath, "--user",
+                                    QString::fromWCharArray(kUser), "--password", QString::fromWCharArray(kPassword),
+                                    "--clients", "100", "--commands", "500", "--threads", "4", "--timeout", "400"},
+                                   600000, &exitCode);
+    ASSERT_EQ(exitCode, 0) << output.toStdString();
+    // "delivered D expected E p50_ms A p99_ms B max_ms C closed K seconds S"
+    const QStringList words = output.trimmed().split(QLatin1Char(' '));
+    ASSERT_GE(words.size(), 12) << output.toStdString();
+    EXPECT_EQ(words[1], words[3]) << output.toStdString();
+    EXPECT_EQ(words[11], QStringLiteral("0")) << output.toStdString();
+    // Without a bound per client the backlog took gigabytes; with it the server holds
+    // little beyond the instrumented build's own overhead.
+    EXPECT_LT(server.peakResidentMiB(), 1024.0) << output.toStdString();
+}
+
+TEST(OutsideAttacks, AClientThatNeverReadsIsDisconnectedAndTheReaderGetsEverything)
+{
+    NetEnvironment env;
+    ServerProcess server(env);
+    ASSERT_TRUE(server.start());
+    int exitCode = -1;
+    const QString output = runTool(QStringLiteral("/usr/bin/python3"),
+                                   {attackScript(), "slow-reader", "--port", QString::number(server.port), "--cert",
+                                    env.certificatePath, "--user", QString::fromWCharArray(kUser), "--password",
+                                    QString::fromWCharArray(kPassword)},
+                                   300000, &exitCode);
+    ASSERT_EQ(exitCode, 0) << output.toStdString();
+    EXPECT_EQ(output.trimmed(), QStringLiteral("READ 600"));
+    EXPECT_TRUE(server.waitForLog(QStringLiteral("Client sleeper at 127.0.0.1 does not read")));
+    // 600 notices of 64 KiB for the sleeper alone would be 38 MiB.
+    EXPECT_LT(server.peakResidentMiB(), 512.0);
+}
+
+TEST(OutsideAttacks, FailedLoginsMakeTheNextAttemptWaitThenCloseTheConnection)
+{
+    NetEnvironment env;
+    // A wait far longer than the test: an attempt that waits is never answered here.
+    ServerProcess server(env, {"--login-delay-ms", "600000"});
+    ASSERT_TRUE(server.start());
+    TestClient guesser(env.certificatePath);
+    ASSERT_TRUE(guesser.open(server.port));
+    guesser.handshake(QStringLiteral("guesser"));
+    for (int i = 0; i < 5; ++i) {
+        guesser.send(QStringLiteral("Login"), loginParams(QStringLiteral("guess-%1").arg(i)));
+        EXPECT_EQ(loginCode(guesser.next(QStringLiteral("LoginResult"))), QStringLiteral("-1")) << i;
+    }
+    // The right password now waits; a further attempt meanwhile is refused unchecked
+    // and overtakes it.
+    guesser.send(QStringLiteral("Login"), rightLogin());
+    guesser.send(QStringLiteral("Login"), loginParams(QStringLiteral("guess-5")));
+    EXPECT_EQ(loginCode(guesser.next(QStringLiteral("LoginResult"))), QStringLiteral("-1"));
+    EXPECT_TRUE(server.waitForLog(QStringLiteral("waits")));
+
+    // Another connection from the same address waits as well.
+    TestClient neighbour(env.certificatePath);
+    ASSERT_TRUE(neighbour.open(server.port));
+    neighbour.handshake(QStringLiteral("neighbour"));
+    neighbour.send(QStringLiteral("Login"), rightLogin());
+    neighbour.send(QStringLiteral("Login"), loginParams(QStringLiteral("other")));
+    EXPECT_EQ(loginCode(neighbour.next(QStringLiteral("LoginResult"))), QStringLiteral("-1"));
+
+    // Ten failures on one connection close it.
+    for (int i = 0; i < 10 && !guesser.closed; ++i) {
+        guesser.send(QStringLiteral("Login"), loginParams(QStringLiteral("more-%1").arg(i)));
+        waitUntil([&] { return guesser.closed || !guesser.received.isEmpty(); }, 10000);
+        guesser.received.clear();
+    }
+    EXPECT_TRUE(guesser.waitClosed());
+    EXPECT_TRUE(server.waitForLog(QStringLiteral("closed after 10 failed attempts")));
+    for (const QJsonObject &m : guesser.received) EXPECT_NE(loginCode(m), QStringLiteral("0"));
+}
+
+TEST(OutsideAttacks, AfterFiveFailuresTheRightPasswordIsAnsweredOnlyAfterTheWait)
+{
+    NetEnvironment env;
+    ServerProcess server(env, {"--login-delay-ms", "700"});
+    ASSERT_TRUE(server.start());
+    TestClient client(env.certificatePath);
+    ASSERT_TRUE(client.open(server.port));
+    client.handshake(QStringLiteral("forgetful"));
+    for (int i = 0; i < 5; ++i) {
+        client.send(QStringLiteral("Login"), loginParams(QStringLiteral("typo-%1").arg(i)));
+        ASSERT_EQ(loginCode(client.next(QStringLiteral("LoginResult"))), QStringLiteral("-1"));
+    }
+    QElapsedTimer timer;
+    timer.start();
+    client.send(QStringLiteral("Login"), rightLogin());
+    EXPECT_EQ(loginCode(client.next(QStringLiteral("LoginResult"), 30000)), QStringLiteral("0"));
+    // The server cannot answer before its wait is over, however fast the machine.
+    EXPECT_GE(timer.elapsed(), 700);
+}
+
+TEST(OutsideAttacks, LongIdsAreLoggedByAPrefixAndSilentConnectionsAreClosed)
+{
+    NetEnvironment env;
+    ServerProcess server(env, {"--login-timeout-ms", "1500"});
+    ASSERT_TRUE(server.start());
+
+    TestClient longId(env.certificatePath);
+    ASSERT_TRUE(longId.open(server.port));
+    longId.handshake(QString(60000, QLatin1Char('x')));
+    EXPECT_TRUE(longId.waitClosed());
+    EXPECT_TRUE(server.waitForLog(QStringLiteral("...(60000 characters)")));
+    EXPECT_FALSE(server.log().contains(QString(200, QLatin1Char('x'))));
+
+    // Hand-shaken but never logged in: closed after the time limit; a logged-in client
+    // stays.
+    TestClient silent(env.certificatePath), member(env.certificatePath);
+    ASSERT_TRUE(member.connectAndLogin(server.port, QStringLiteral("member")));
+    ASSERT_TRUE(silent.open(server.port));
+    ASSERT_EQ(status(silent.handshake(QStringLiteral("silent"))), QStringLiteral("success"));
+    EXPECT_TRUE(silent.waitClosed(30000));
+    EXPECT_TRUE(server.waitForLog(QStringLiteral("No login from client \"silent\"")));
+    EXPECT_FALSE(member.closed);
+    member.send(QStringLiteral("updateprogress"), {{"apply", "1"}});
+    EXPECT_FALSE(member.next(QStringLiteral("updateprogressnotify")).isEmpty());
+}

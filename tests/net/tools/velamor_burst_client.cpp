@@ -1,0 +1,241 @@
+// A burst against the command server program: many logged-in clients send their
+// commands all at once, and each counts the notices it receives from the others and
+// how long they took.
+//
+//   velamor_burst_client --port N --cert FILE --user NAME --password TEXT
+//       [--clients 100] [--commands 500] [--threads 4] [--timeout 120]
+//
+// Prints one line: "delivered D expected E p50_ms A p99_ms B max_ms C closed K seconds S".
+// Exit status 0 when every client logged in and the run ended (complete or timed out).
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QTcpSocket>
+#include <QThread>
+#include <QTimer>
+#include <QWebSocket>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+struct Settings
+{
+    quint16 port = 0;
+    QString certificate;
+    QString user;
+    QString password;
+    int clients = 100;
+    int commands = 500;
+    int threads = 4;
+    int timeoutS = 120;
+};
+
+std::atomic<int> loggedIn{0};
+std::atomic<int> failed{0};
+std::atomic<long> delivered{0};
+std::atomic<int> closedClients{0};
+std::atomic<bool> go{false};
+std::atomic<bool> finished{false}; // closings from here on are our own
+
+qint64 nowNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+QString sha1Hex(const QString &text)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha1).toHex());
+}
+
+QString frame(const QString &id, const QString &method, const QString &params)
+{
+    return QStringLiteral("{\"clientId\":\"%1\",\"method\":\"%2\",\"params\":%3}").arg(id, method, params);
+}
+
+// One client; lives in its thread's event loop and records a latency per notice.
+class BurstClient : public QObject
+{
+public:
+    BurstClient(const Settings &settings, int index, std::vector<float> &latencies)
+        : m_settings(settings), m_id(QStringLiteral("burst-%1").arg(index)), m_latencies(latencies)
+    {
+        QFile file(settings.certificate);
+        file.open(QIODevice::ReadOnly);
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.setCaCertificates({QSslCertificate(&file, QSsl::Pem)});
+        tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
+        m_socket.setSslConfiguration(tls);
+        m_socket.setParent(this);
+        connect(&m_socket, &QWebSocket::connected, this, [this] {
+            for (QTcpSocket *s : m_socket.findChildren<QTcpSocket *>()) s->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+            m_socket.sendTextMessage(QStringLiteral("{\"clientId\":\"%1\",\"method\":\"handshake\"}").arg(m_id));
+        });
+        connect(&m_socket, &QWebSocket::textMessageReceived, this, [this](const QString &text) { onText(text); });
+        connect(&m_socket, &QWebSocket::disconnected, this, [this] {
+            if (finished) return;
+            if (m_loggedIn) ++closedClients;
+            else ++failed;
+        });
+        m_socket.open(QUrl(QStringLiteral("wss://127.0.0.1:%1").arg(settings.port)));
+    }
+    ~BurstClient() override { m_socket.abort(); }
+
+    void fire()
+    {
+        for (int i = 0; i < m_settings.commands; ++i)
+            m_socket.sendTextMessage(frame(m_id, QStringLiteral("outputaction"),
+                                           QStringLiteral("{\"action\":\"%1\"}").arg(nowNs())));
+        m_socket.flush();
+    }
+
+private:
+    void onText(const QString &text)
+    {
+        if (!m_loggedIn) {
+            if (text.contains(QLatin1String("handshake_response"))) {
+                m_socket.sendTextMessage(frame(m_id, QStringLiteral("Login"),
+                                               QStringLiteral("{\"user\":\"%1\",\"password\":\"%2\"}")
+                                                   .arg(sha1Hex(m_settings.user), sha1Hex(m_settings.password))));
+            } else if (text.contains(QLatin1String("LoginResult"))) {
+                if (text.contains(QLatin1String("\"result\":\"0\""))) {
+                    m_loggedIn = true;
+                    ++loggedIn;
+                } else if (text.contains(QLatin1String("\"result\":\"-1\""))) {
+                    ++failed;
+                }
+            }
+            return;
+        }
+        const int at = text.indexOf(QLatin1String("\"action\":\""));
+        if (at < 0 || !text.contains(QLatin1String("outputactionnotify"))) return;
+        const int start = at + 10;
+        const qint64 sent = text.mid(start, text.indexOf(QLatin1Char('"'), start) - start).toLongLong();
+        m_latencies.push_back(float((nowNs() - sent) / 1e6));
+        ++delivered;
+    }
+
+    const Settings &m_settings;
+    QString m_id;
+    std::vector<float> &m_latencies;
+    QWebSocket m_socket{QString(), QWebSocketProtocol::Version13};
+    bool m_loggedIn = false;
+};
+
+class ClientThread : public QThread
+{
+public:
+    ClientThread(const Settings &settings, int first, int count) : m_settings(settings), m_first(first), m_count(count) {}
+    std::vector<float> latencies;
+
+protected:
+    void run() override
+    {
+        std::vector<std::unique_ptr<BurstClient>> clients;
+        for (int i = 0; i < m_count; ++i)
+            clients.push_back(std::make_unique<BurstClient>(m_settings, m_first + i, latencies));
+        QTimer poll;
+        bool fired = false;
+        connect(&poll, &QTimer::timeout, &poll, [&] {
+            if (!fired && go) {
+                fired = true;
+                for (auto &c : clients) c->fire();
+            }
+        });
+        poll.start(1);
+        exec();
+        clients.clear();
+    }
+
+private:
+    const Settings &m_settings;
+    int m_first;
+    int m_count;
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    const QCommandLineOption port("port", "Server port.", "n");
+    const QCommandLineOption cert("cert", "Server certificate to trust.", "file");
+    const QCommandLineOption user("user", "Login user.", "name");
+    const QCommandLineOption password("password", "Login password.", "text");
+    const QCommandLineOption clients("clients", "Clients.", "n", "100");
+    const QCommandLineOption commands("commands", "Commands per client.", "n", "500");
+    const QCommandLineOption threads("threads", "Client threads.", "n", "4");
+    const QCommandLineOption timeout("timeout", "Seconds to wait for delivery.", "s", "120");
+    parser.addOptions({port, cert, user, password, clients, commands, threads, timeout});
+    parser.process(app);
+
+    Settings s;
+    s.port = quint16(parser.value(port).toUInt());
+    s.certificate = parser.value(cert);
+    s.user = parser.value(user);
+    s.password = parser.value(password);
+    s.clients = std::max(2, parser.value(clients).toInt());
+    s.commands = std::max(1, parser.value(commands).toInt());
+    s.threads = std::clamp(parser.value(threads).toInt(), 1, s.clients);
+    s.timeoutS = std::max(1, parser.value(timeout).toInt());
+
+    std::vector<std::unique_ptr<ClientThread>> workers;
+    for (int t = 0, first = 0; t < s.threads; ++t) {
+        const int count = s.clients / s.threads + (t < s.clients % s.threads ? 1 : 0);
+        workers.push_back(std::make_unique<ClientThread>(s, first, count));
+        first += count;
+        workers.back()->start();
+    }
+    const auto waitFor = [](const std::function<bool()> &done, qint64 limitMs) {
+        const qint64 end = nowNs() + limitMs * 1000000;
+        while (!done() && nowNs() < end) QThread::msleep(5);
+        return done();
+    };
+    int status = 0;
+    const long expected = long(s.clients) * (s.clients - 1) * s.commands;
+    double seconds = 0;
+    if (!waitFor([&] { return loggedIn + failed >= s.clients; }, 60000) || failed > 0) {
+        std::fprintf(stderr, "only %d of %d clients logged in\n", loggedIn.load(), s.clients);
+        status = 1;
+    } else {
+        const qint64 start = nowNs();
+        go = true;
+        // Ends complete, at the time limit, or when nothing has come for ten seconds.
+        long seen = -1;
+        qint64 lastProgress = nowNs();
+        waitFor([&] {
+            if (delivered != seen) {
+                seen = delivered;
+                lastProgress = nowNs();
+            }
+            return delivered >= expected || nowNs() - lastProgress > 10000000000LL;
+        }, qint64(s.timeoutS) * 1000);
+        seconds = (nowNs() - start) / 1e9;
+    }
+    finished = true;
+    const int closedDuringRun = closedClients;
+    for (auto &w : workers) {
+        w->quit();
+        w->wait();
+    }
+    std::vector<float> all;
+    for (auto &w : workers) all.insert(all.end(), w->latencies.begin(), w->latencies.end());
+    std::sort(all.begin(), all.end());
+    const auto at = [&](double q) { return all.empty() ? 0.0 : double(all[std::min(all.size() - 1, size_t(q * all.size()))]); };
+    std::printf("delivered %ld expected %ld p50_ms %.1f p99_ms %.1f max_ms %.1f closed %d seconds %.2f\n",
+                delivered.load(), expected, at(0.5), at(0.99), all.empty() ? 0.0 : double(all.back()),
+                closedDuringRun, seconds);
+    std::fflush(stdout);
+    return status;
+}
