@@ -13,11 +13,13 @@ qint64 ZvClientConnection::backlog() const
     return m_tls ? m_tls->bytesToWrite() + m_tls->encryptedBytesToWrite() : 0;
 }
 
-bool ZvClientConnection::queue(const QString &text, qint64 maxBacklog)
+bool ZvClientConnection::queue(const QByteArray &frame, qint64 maxBacklog)
 {
-    if (backlog() + text.size() > maxBacklog) return false;
-    m_socket->sendTextMessage(text);
-    m_unflushed += text.size();
+    if (!m_tls || backlog() > maxBacklog) return false;
+    // The frame goes straight to the TLS socket, as the WebSocket would write it; the
+    // WebSocket writes its own frames whole, so the two never interleave.
+    m_tls->write(frame);
+    m_unflushed += frame.size();
     // A long run of notices goes out as it is made, so that the backlog seen above is
     // what the client has not read.
     if (m_unflushed > kFlushEvery) flushQueued();

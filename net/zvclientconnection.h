@@ -22,9 +22,9 @@ public:
     // Bytes given to the socket that the kernel has not taken yet: the client's
     // output queue.
     qint64 backlog() const;
-    // Writes the text unless that would take the queue over the bound; the write is
+    // Writes the frame unless the queue is over the bound already; the write is
     // flushed by flushQueued.
-    bool queue(const QString &text, qint64 maxBacklog);
+    bool queue(const QByteArray &frame, qint64 maxBacklog);
     void flushQueued();
 
     QString clientId; // null until the handshake

@@ -68,6 +68,11 @@ void ZvCommandServer::setLoginTimeout(int ms)
     m_loginTimeoutMs = ms;
 }
 
+void ZvCommandServer::setMaxQueuedBytes(qint64 bytes)
+{
+    m_maxQueuedBytes = bytes;
+}
+
 bool ZvCommandServer::init(quint16 port)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
@@ -79,7 +84,7 @@ bool ZvCommandServer::init(quint16 port)
     m_parseServer.startAfresh();
     auto *worker = new WorkerThread(this);
     m_worker = worker;
-    worker->setupServer(port, m_loginTimeoutMs);
+    worker->setupServer(port, m_loginTimeoutMs, m_maxQueuedBytes);
     worker->start(QThread::InheritPriority);
     m_initialized = true;
     return true;
@@ -180,7 +185,7 @@ ZvCommandServer::WorkerThread::~WorkerThread()
     delete m_server;
 }
 
-void ZvCommandServer::WorkerThread::setupServer(quint16 port, int loginTimeoutMs)
+void ZvCommandServer::WorkerThread::setupServer(quint16 port, int loginTimeoutMs, qint64 maxQueuedBytes)
 {
     m_port = port;
     delete m_server;
@@ -194,6 +199,7 @@ void ZvCommandServer::WorkerThread::setupServer(quint16 port, int loginTimeoutMs
     m_server->setListenAddress(m_owner->m_listenAddress);
     m_server->setOwnClient(localClientId, localClientToken());
     m_server->setLoginTimeout(loginTimeoutMs);
+    m_server->setMaxQueuedBytes(maxQueuedBytes);
     m_server->startThread();
     ZvCommandServer *owner = m_owner;
     m_server->setMessageHandler([owner](const QString &clientId, const QJsonObject &message, const ZvPeer &peer) {

@@ -40,6 +40,8 @@ public:
     void setListenAddress(const QHostAddress &address);
     // How long a hand-shaken connection may stay without logging in.
     void setLoginTimeout(int ms);
+    // How much output may wait for one client before it is disconnected.
+    void setMaxQueuedBytes(qint64 bytes);
 
     bool init(quint16 port);
     bool isRunning() const;
@@ -66,7 +68,7 @@ public:
         explicit WorkerThread(ZvCommandServer *owner);
         ~WorkerThread() override;
 
-        void setupServer(quint16 port, int loginTimeoutMs);
+        void setupServer(quint16 port, int loginTimeoutMs, qint64 maxQueuedBytes);
         void enqueue(const QString &clientId, const QJsonObject &message, quint64 session);
         void requestStop();
         ZvWebsocketServer *server() const { return m_server; }
@@ -113,4 +115,5 @@ private:
     std::atomic<bool> m_initialized{false};
     QHostAddress m_listenAddress{QHostAddress::Any};
     int m_loginTimeoutMs = 30000;
+    qint64 m_maxQueuedBytes = 16ll * 1024 * 1024;
 };

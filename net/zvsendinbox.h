@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <mutex>
@@ -17,7 +18,8 @@ public:
         Kind kind = Kind::ToClient;
         QString clientId; // the recipient, the excluded id of a broadcast, or the one logging in
         quint64 session = 0; // 0: whichever session holds the id
-        QString text;        // the message, or the reason of a close
+        QString text;        // the reason of a close
+        QByteArray frame;    // the message as a WebSocket frame
         bool loginResult = false;
     };
 

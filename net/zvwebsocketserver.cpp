@@ -3,6 +3,7 @@
 #include "commandlog.h"
 #include "objectthread.h"
 #include "outsidetext.h"
+#include "websocketframe.h"
 #include "zvclientconnection.h"
 #include "zvcommandenvelope.h"
 #include "zvcredentials.h"
@@ -121,7 +122,7 @@ void ZvWebsocketServer::sendToClient(const QString &clientId, const QJsonObject 
     item.kind = ZvSendInbox::Item::Kind::ToClient;
     item.clientId = clientId;
     item.session = session;
-    item.text = compactJsonText(message);
+    item.frame = websocketTextFrame(compactJsonText(message).toUtf8());
     item.loginResult = message.value(QStringLiteral("method")).toString() == QLatin1String("LoginResult");
     post(std::move(item));
 }
@@ -131,7 +132,7 @@ void ZvWebsocketServer::broadcast(const QJsonObject &message, const QString &exc
     ZvSendInbox::Item item;
     item.kind = ZvSendInbox::Item::Kind::Broadcast;
     item.clientId = excludedId;
-    item.text = compactJsonText(message);
+    item.frame = websocketTextFrame(compactJsonText(message).toUtf8());
     post(std::move(item));
 }
 
@@ -239,9 +240,15 @@ void ZvWebsocketServer::onNewConnection()
         socket->setMaxAllowedIncomingFrameSize(limit);
         socket->setMaxAllowedIncomingMessageSize(limit);
         QSslSocket *tls = tlsSocketOf(socket, m_webSocketServer);
+        if (!tls) {
+            // Without it neither its output can be bounded nor its buffers released.
+            qWarning() << "No TLS socket found for the connection from" << socket->peerAddress().toString();
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         // Small command frames must not wait for Nagle's timer.
-        if (tls) tls->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-        else qWarning() << "No TLS socket found for the connection from" << socket->peerAddress().toString();
+        tls->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         auto *connection = new ZvClientConnection(socket, tls);
         m_connections.insert(socket, connection);
         connect(socket, &QWebSocket::sslErrors, this, &ZvWebsocketServer::onsslerrors);
@@ -251,7 +258,7 @@ void ZvWebsocketServer::onNewConnection()
         connect(socket, QOverload<QAbstractSocket::SocketError>::of(&QWebSocket::error), this,
                 &ZvWebsocketServer::onSocketError);
         // The socket's buffers go with the connection, not with the listener.
-        if (tls && tls->parent() != socket) connect(socket, &QObject::destroyed, tls, &QObject::deleteLater);
+        if (tls->parent() != socket) connect(socket, &QObject::destroyed, tls, &QObject::deleteLater);
         connect(&connection->deadline, &QTimer::timeout, this, [this, socket] {
             ZvClientConnection *c = m_connections.value(socket);
             if (!c) return;
@@ -425,7 +432,7 @@ void ZvWebsocketServer::sendOne(const ZvSendInbox::Item &item)
         qWarning() << "Client" << item.clientId << "not logged in; response dropped";
         return;
     }
-    connection->queue(item.text, m_maxQueuedBytes + item.text.size());
+    connection->queue(item.frame, m_maxQueuedBytes);
 }
 
 void ZvWebsocketServer::broadcastOne(const ZvSendInbox::Item &item)
@@ -434,7 +441,7 @@ void ZvWebsocketServer::broadcastOne(const ZvSendInbox::Item &item)
         ZvClientConnection *connection = it.value();
         if (it.key() == item.clientId || !connection->loggedIn || !connection->socket()->isValid()) continue;
         // Over the bound the notice is not written; the client goes after this pass.
-        connection->queue(item.text, m_maxQueuedBytes + item.text.size());
+        connection->queue(item.frame, m_maxQueuedBytes);
     }
 }
 

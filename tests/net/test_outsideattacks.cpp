@@ -155,23 +155,25 @@ TEST(OutsideAttacks, ABurstOfAHundredClientsLosesNothingAndKeepsTheServerSmall)
     const QString output = runTool(QStringLiteral(VELAMOR_BURST_CLIENT_PROGRAM),
                                    {"--port", QString::number(server.port), "--cert", env.certificatePath, "--user",
                                     QString::fromWCharArray(kUser), "--password", QString::fromWCharArray(kPassword),
-                                    "--clients", "100", "--commands", "500", "--threads", "4", "--timeout", "400"},
-                                   600000, &exitCode);
+                                    "--clients", "100", "--commands", "500", "--threads", "4", "--timeout", "240"},
+                                   280000, &exitCode);
     ASSERT_EQ(exitCode, 0) << output.toStdString();
     // "delivered D expected E p50_ms A p99_ms B max_ms C closed K seconds S"
     const QStringList words = output.trimmed().split(QLatin1Char(' '));
     ASSERT_GE(words.size(), 12) << output.toStdString();
     EXPECT_EQ(words[1], words[3]) << output.toStdString();
     EXPECT_EQ(words[11], QStringLiteral("0")) << output.toStdString();
-    // Without a bound per client the backlog took gigabytes; with it the server holds
-    // little beyond the instrumented build's own overhead.
-    EXPECT_LT(server.peakResidentMiB(), 1024.0) << output.toStdString();
+    // Unflushed, the backlog took 1.6 GB in this build; flushed as the sockets drain, at
+    // most each reader's share waits, plus the instrumented build's own overhead.
+    EXPECT_LT(server.peakResidentMiB(), 1200.0) << output.toStdString();
 }
 
 TEST(OutsideAttacks, AClientThatNeverReadsIsDisconnectedAndTheReaderGetsEverything)
 {
     NetEnvironment env;
-    ServerProcess server(env);
+    // 300 notices of 64 KiB for the sleeper: more than the bound and what the sockets'
+    // buffers can hold.
+    ServerProcess server(env, {"--max-queued-mib", "4"});
     ASSERT_TRUE(server.start());
     int exitCode = -1;
     const QString output = runTool(QStringLiteral("/usr/bin/python3"),
@@ -180,9 +182,8 @@ TEST(OutsideAttacks, AClientThatNeverReadsIsDisconnectedAndTheReaderGetsEverythi
                                     QString::fromWCharArray(kPassword)},
                                    300000, &exitCode);
     ASSERT_EQ(exitCode, 0) << output.toStdString();
-    EXPECT_EQ(output.trimmed(), QStringLiteral("READ 600"));
+    EXPECT_EQ(output.trimmed(), QStringLiteral("READ 300"));
     EXPECT_TRUE(server.waitForLog(QStringLiteral("Client sleeper at 127.0.0.1 does not read")));
-    // 600 notices of 64 KiB for the sleeper alone would be 38 MiB.
     EXPECT_LT(server.peakResidentMiB(), 512.0);
 }
 

@@ -8,9 +8,9 @@ protocol only.
         in. Prints "SENT <bytes-before-close> <bytes-before-close>".
 
     attack_client.py slow-reader --port N --cert FILE --user NAME --password TEXT
-        A client that logs in and then never reads, a reader, and a sender of 600
+        A client that logs in and then never reads, a reader, and a sender of 300
         commands of 64 KiB each. Prints "READ <notices the reader got>" once the reader
-        has all of them or nothing came for 30 s.
+        has all of them or nothing came for 60 s.
 """
 
 import argparse
@@ -26,7 +26,7 @@ import sys
 
 import websockets
 
-TIMEOUT = 30
+TIMEOUT = 60
 
 
 def context(cert):
@@ -101,7 +101,8 @@ async def slow_reader(args):
     uri = f"wss://127.0.0.1:{args.port}"
 
     async def login(client_id, **options):
-        ws = await websockets.connect(uri, ssl=ctx, max_size=None, **options)
+        # No keep-alive pings: on a busy machine a pong may wait behind megabytes.
+        ws = await websockets.connect(uri, ssl=ctx, max_size=None, ping_interval=None, **options)
         await ws.send(json.dumps({"clientId": client_id, "method": "handshake"}))
         await ws.send(json.dumps({"clientId": client_id, "method": "Login",
                                   "params": {"user": digest(args.user), "password": digest(args.password)}}))
@@ -114,7 +115,7 @@ async def slow_reader(args):
     sleeper = await login("sleeper", max_queue=1, read_limit=1 << 16)
     reader = await login("reader")
     sender = await login("sender")
-    count = 600
+    count = 300
     payload = "x" * (64 << 10)
 
     async def send():

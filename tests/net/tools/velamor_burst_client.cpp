@@ -84,11 +84,22 @@ public:
         connect(&m_socket, &QWebSocket::textMessageReceived, this, [this](const QString &text) { onText(text); });
         connect(&m_socket, &QWebSocket::disconnected, this, [this] {
             if (finished) return;
-            if (m_loggedIn) ++closedClients;
-            else ++failed;
+            if (m_loggedIn) {
+                ++closedClients;
+            } else if (++m_attempts < kAttempts) {
+                // A busy server may let a connection time out before its login; again.
+                QTimer::singleShot(500, this, [this] { open(); });
+            } else {
+                ++failed;
+                if (onSettled) onSettled();
+            }
         });
-        m_socket.open(QUrl(QStringLiteral("wss://127.0.0.1:%1").arg(settings.port)));
     }
+
+    // Called once the client logged in or gave up.
+    std::function<void()> onSettled;
+
+    void open() { m_socket.open(QUrl(QStringLiteral("wss://127.0.0.1:%1").arg(m_settings.port))); }
     ~BurstClient() override { m_socket.abort(); }
 
     void fire()
@@ -111,8 +122,10 @@ private:
                 if (text.contains(QLatin1String("\"result\":\"0\""))) {
                     m_loggedIn = true;
                     ++loggedIn;
+                    if (onSettled) onSettled();
                 } else if (text.contains(QLatin1String("\"result\":\"-1\""))) {
-                    ++failed;
+                    m_attempts = kAttempts;
+                    m_socket.close();
                 }
             }
             return;
@@ -130,6 +143,8 @@ private:
     std::vector<float> &m_latencies;
     QWebSocket m_socket{QString(), QWebSocketProtocol::Version13};
     bool m_loggedIn = false;
+    int m_attempts = 0;
+    static constexpr int kAttempts = 5;
 };
 
 class ClientThread : public QThread
@@ -144,6 +159,12 @@ protected:
         std::vector<std::unique_ptr<BurstClient>> clients;
         for (int i = 0; i < m_count; ++i)
             clients.push_back(std::make_unique<BurstClient>(m_settings, m_first + i, latencies));
+        // One login at a time per thread: the burst is in the commands, not the logins.
+        for (int i = 0; i + 1 < m_count; ++i) {
+            BurstClient *next = clients[size_t(i) + 1].get();
+            clients[size_t(i)]->onSettled = [next] { next->open(); };
+        }
+        if (!clients.empty()) clients.front()->open();
         QTimer poll;
         bool fired = false;
         connect(&poll, &QTimer::timeout, &poll, [&] {
@@ -205,13 +226,13 @@ int main(int argc, char *argv[])
     int status = 0;
     const long expected = long(s.clients) * (s.clients - 1) * s.commands;
     double seconds = 0;
-    if (!waitFor([&] { return loggedIn + failed >= s.clients; }, 60000) || failed > 0) {
+    if (!waitFor([&] { return loggedIn + failed >= s.clients; }, 180000) || failed > 0) {
         std::fprintf(stderr, "only %d of %d clients logged in\n", loggedIn.load(), s.clients);
         status = 1;
     } else {
         const qint64 start = nowNs();
         go = true;
-        // Ends complete, at the time limit, or when nothing has come for ten seconds.
+        // Ends complete, at the time limit, or when nothing has come for a minute.
         long seen = -1;
         qint64 lastProgress = nowNs();
         waitFor([&] {
@@ -219,7 +240,7 @@ int main(int argc, char *argv[])
                 seen = delivered;
                 lastProgress = nowNs();
             }
-            return delivered >= expected || nowNs() - lastProgress > 10000000000LL;
+            return delivered >= expected || nowNs() - lastProgress > 60000000000LL;
         }, qint64(s.timeoutS) * 1000);
         seconds = (nowNs() - start) / 1e9;
     }

@@ -4,7 +4,7 @@
 //   velamor_command_server --cert FILE --key FILE --data-root DIR [--port N]
 //       [--address 127.0.0.1] [--user NAME --password TEXT]
 //       [--lock-user NAME --lock-password TEXT] [--local-id ID] [--project-open] [--verbose]
-//       [--login-timeout-ms N] [--login-delay-ms N]
+//       [--login-timeout-ms N] [--login-delay-ms N] [--max-queued-mib N]
 //
 // Prints "LISTENING <port>" on standard output once it listens.
 #include "net/zvcommandmodel.h"
@@ -53,8 +53,10 @@ int main(int argc, char *argv[])
     const QCommandLineOption verbose("verbose", "Also print debug lines.");
     const QCommandLineOption loginTimeout("login-timeout-ms", "Time a connection has to log in.", "ms", "30000");
     const QCommandLineOption loginDelay("login-delay-ms", "First wait after repeated failed logins.", "ms", "1000");
+    const QCommandLineOption maxQueued("max-queued-mib", "Output waiting for one client before it is dropped.", "n",
+                                       "16");
     parser.addOptions({cert, key, dataRootOption, port, address, user, password, lockUser, lockPassword, localId,
-                       projectOpen, verbose, loginTimeout, loginDelay});
+                       projectOpen, verbose, loginTimeout, loginDelay, maxQueued});
     parser.process(app);
     if (!parser.isSet(cert) || !parser.isSet(key) || !parser.isSet(dataRootOption)) {
         std::fprintf(stderr, "--cert, --key and --data-root are required\n");
@@ -80,6 +82,7 @@ int main(int argc, char *argv[])
     server->setTlsFiles(parser.value(cert), parser.value(key));
     server->setListenAddress(QHostAddress(parser.value(address)));
     server->setLoginTimeout(parser.value(loginTimeout).toInt());
+    server->setMaxQueuedBytes(parser.value(maxQueued).toLongLong() << 20);
     ZvLoginThrottle::Settings throttle = server->parseServer().loginThrottle().settings();
     throttle.firstDelayMs = parser.value(loginDelay).toLongLong();
     server->parseServer().loginThrottle().setSettings(throttle);
