@@ -32,6 +32,8 @@ public:
     // What an accepted import dialog does with its files: probe them and add rows.
     void importFiles(const QStringList &paths);
     bool isTranscodingNow() const { return isTranscoding; }
+    // The runner the window drives; null once the window has closed.
+    ZvTranscodingTool *transcodingRunner() const { return runner; }
 
     // The settings file transcode.ini, opened anew; the values are stored on release.
     static std::shared_ptr<QSettings> openSettings();
