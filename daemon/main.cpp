@@ -2,6 +2,7 @@
 #include "autostartentry.h"
 #include "daemonapp.h"
 #include "logger.h"
+#include "terminationwatcher.h"
 
 #include "zvrender/foundation/singleinstancelock.h"
 
@@ -28,6 +29,11 @@ int main(int argc, char *argv[])
         else logWarning("Auto start configuration failed");
         QDir::setCurrent(QCoreApplication::applicationDirPath());
         logDebug("Working directory set to: " + QDir::currentPath());
+        TerminationWatcher termination;
+        QObject::connect(&termination, &TerminationWatcher::terminationRequested, [](int number) {
+            logInfo(QString("Termination signal %1 received").arg(number));
+            QCoreApplication::quit();
+        });
         logInfo("Entering main event loop");
         result = app.exec();
         logInfo(QString("Application exiting with code: %1").arg(result));

@@ -90,6 +90,21 @@ TEST_F(DaemonFixture, ControlWordsFromTheSameUserArmAndDisarm)
     EXPECT_EQ(standinPids().size(), 1);
 }
 
+TEST_F(DaemonFixture, EndingTheSessionEndsTheDaemonCleanly)
+{
+    QProcess *daemon = startDaemon();
+    ASSERT_TRUE(waitFor([&] { return logCount("Entering main event loop") == 1; }));
+    ::kill(static_cast<pid_t>(daemon->processId()), SIGTERM);
+    ASSERT_TRUE(daemon->waitForFinished(60000));
+    EXPECT_EQ(daemon->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(daemon->exitCode(), 0);
+    const QString text = log();
+    EXPECT_TRUE(text.contains("Application exiting with code: 0"));
+    EXPECT_TRUE(text.contains("Daemon application shutting down"));
+    EXPECT_TRUE(text.contains("Total restarts performed: 0"));
+    EXPECT_FALSE(SingleInstanceLock::isHeld("velamordaemon"));
+}
+
 TEST_F(DaemonFixture, OneDaemonPerUserAndAKilledOneLeavesNoGuard)
 {
     QProcess *first = startDaemon();
