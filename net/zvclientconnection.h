@@ -36,5 +36,5 @@ private:
     QWebSocket *m_socket;
     QPointer<QSslSocket> m_tls;
     qint64 m_unflushed = 0;
-    static constexpr qint64 kFlushEvery = 256 * 1024;
+    static constexpr qint64 kFlushEvery = 32 * 1024;
 };

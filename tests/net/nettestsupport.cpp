@@ -167,7 +167,9 @@ ServerProcess::~ServerProcess()
 
 QString ServerProcess::programPath()
 {
-    return QStringLiteral(VELAMOR_COMMAND_SERVER_PROGRAM);
+    // Another build of the program (an older one, to see a test fail) may stand in.
+    const QString other = qEnvironmentVariable("VELAMOR_TEST_COMMAND_SERVER");
+    return other.isEmpty() ? QStringLiteral(VELAMOR_COMMAND_SERVER_PROGRAM) : other;
 }
 
 bool ServerProcess::start()

@@ -1,6 +1,7 @@
 // A burst against the command server program: many logged-in clients send their
 // commands all at once, and each counts the notices it receives from the others and
-// how long they took.
+// how long they took. The clients speak WebSocket over a bare TLS socket, so that the
+// measure is the server's and not the clients' own cost.
 //
 //   velamor_burst_client --port N --cert FILE --user NAME --password TEXT
 //       [--clients 100] [--commands 500] [--threads 4] [--timeout 120]
@@ -16,7 +17,6 @@
 #include <QTcpSocket>
 #include <QThread>
 #include <QTimer>
-#include <QWebSocket>
 
 #include <algorithm>
 #include <atomic>
@@ -58,12 +58,30 @@ QString sha1Hex(const QString &text)
     return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha1).toHex());
 }
 
-QString frame(const QString &id, const QString &method, const QString &params)
+QByteArray command(const QString &id, const QString &method, const QString &params)
 {
-    return QStringLiteral("{\"clientId\":\"%1\",\"method\":\"%2\",\"params\":%3}").arg(id, method, params);
+    return QStringLiteral("{\"clientId\":\"%1\",\"method\":\"%2\",\"params\":%3}").arg(id, method, params).toUtf8();
 }
 
-// One client; lives in its thread's event loop and records a latency per notice.
+// A masked text frame, as a client sends (the zero mask leaves the payload as it is).
+QByteArray clientFrame(const QByteArray &payload)
+{
+    QByteArray frame;
+    frame.append(char(0x81));
+    if (payload.size() < 126) {
+        frame.append(char(0x80 | payload.size()));
+    } else {
+        frame.append(char(0x80 | 126));
+        frame.append(char(payload.size() >> 8));
+        frame.append(char(payload.size() & 0xff));
+    }
+    frame.append(QByteArray(4, '\0'));
+    return frame + payload;
+}
+
+// One client on a bare TLS socket: the frames it receives by the million are cut from
+// the byte stream without a copy per message. Lives in its thread's event loop and
+// records a latency per notice.
 class BurstClient : public QObject
 {
 public:
@@ -77,12 +95,18 @@ public:
         tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
         m_socket.setSslConfiguration(tls);
         m_socket.setParent(this);
-        connect(&m_socket, &QWebSocket::connected, this, [this] {
-            for (QTcpSocket *s : m_socket.findChildren<QTcpSocket *>()) s->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-            m_socket.sendTextMessage(QStringLiteral("{\"clientId\":\"%1\",\"method\":\"handshake\"}").arg(m_id));
+        connect(&m_socket, &QSslSocket::encrypted, this, [this] {
+            m_socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+            m_upgraded = false;
+            m_buffer.clear();
+            m_socket.write(QStringLiteral("GET / HTTP/1.1\r\nHost: 127.0.0.1:%1\r\nUpgrade: websocket\r\n"
+                                          "Connection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
+                                          "Sec-WebSocket-Version: 13\r\n\r\n")
+                               .arg(m_settings.port)
+                               .toLatin1());
         });
-        connect(&m_socket, &QWebSocket::textMessageReceived, this, [this](const QString &text) { onText(text); });
-        connect(&m_socket, &QWebSocket::disconnected, this, [this] {
+        connect(&m_socket, &QSslSocket::readyRead, this, [this] { onReadable(); });
+        connect(&m_socket, &QSslSocket::disconnected, this, [this] {
             if (finished) return;
             if (m_loggedIn) {
                 ++closedClients;
@@ -99,41 +123,78 @@ public:
     // Called once the client logged in or gave up.
     std::function<void()> onSettled;
 
-    void open() { m_socket.open(QUrl(QStringLiteral("wss://127.0.0.1:%1").arg(m_settings.port))); }
+    void open() { m_socket.connectToHostEncrypted(QStringLiteral("127.0.0.1"), m_settings.port); }
     ~BurstClient() override { m_socket.abort(); }
 
     void fire()
     {
+        QByteArray all;
         for (int i = 0; i < m_settings.commands; ++i)
-            m_socket.sendTextMessage(frame(m_id, QStringLiteral("outputaction"),
-                                           QStringLiteral("{\"action\":\"%1\"}").arg(nowNs())));
+            all += clientFrame(command(m_id, QStringLiteral("outputaction"), QStringLiteral("{\"action\":\"%1\"}").arg(nowNs())));
+        m_socket.write(all);
         m_socket.flush();
     }
 
 private:
-    void onText(const QString &text)
+    void onReadable()
     {
+        m_buffer += m_socket.readAll();
+        int at = 0;
+        if (!m_upgraded) {
+            const int end = m_buffer.indexOf("\r\n\r\n");
+            if (end < 0) return;
+            m_upgraded = true;
+            at = end + 4;
+            m_socket.write(clientFrame(QStringLiteral("{\"clientId\":\"%1\",\"method\":\"handshake\"}").arg(m_id).toUtf8()));
+        }
+        // Server frames are unmasked; the burst's are small.
+        while (m_buffer.size() - at >= 2) {
+            const auto *bytes = reinterpret_cast<const uchar *>(m_buffer.constData() + at);
+            qint64 length = bytes[1] & 0x7f;
+            int header = 2;
+            if (length == 126) {
+                if (m_buffer.size() - at < 4) break;
+                length = (qint64(bytes[2]) << 8) | bytes[3];
+                header = 4;
+            } else if (length == 127) {
+                if (m_buffer.size() - at < 10) break;
+                length = 0;
+                for (int i = 2; i < 10; ++i) length = (length << 8) | bytes[i];
+                header = 10;
+            }
+            if (m_buffer.size() - at - header < length) break;
+            onMessage(bytes[0] & 0x0f, m_buffer.constData() + at + header, int(length));
+            at += header + int(length);
+        }
+        m_buffer.remove(0, at);
+    }
+
+    void onMessage(int opcode, const char *data, int size)
+    {
+        if (opcode != 0x1) return;
+        const QByteArray text = QByteArray::fromRawData(data, size);
         if (!m_loggedIn) {
-            if (text.contains(QLatin1String("handshake_response"))) {
-                m_socket.sendTextMessage(frame(m_id, QStringLiteral("Login"),
-                                               QStringLiteral("{\"user\":\"%1\",\"password\":\"%2\"}")
-                                                   .arg(sha1Hex(m_settings.user), sha1Hex(m_settings.password))));
-            } else if (text.contains(QLatin1String("LoginResult"))) {
-                if (text.contains(QLatin1String("\"result\":\"0\""))) {
+            if (text.contains("handshake_response")) {
+                m_socket.write(clientFrame(command(m_id, QStringLiteral("Login"),
+                                                   QStringLiteral("{\"user\":\"%1\",\"password\":\"%2\"}")
+                                                       .arg(sha1Hex(m_settings.user), sha1Hex(m_settings.password)))));
+            } else if (text.contains("LoginResult")) {
+                if (text.contains("\"result\":\"0\"")) {
                     m_loggedIn = true;
                     ++loggedIn;
                     if (onSettled) onSettled();
-                } else if (text.contains(QLatin1String("\"result\":\"-1\""))) {
+                } else if (text.contains("\"result\":\"-1\"")) {
                     m_attempts = kAttempts;
                     m_socket.close();
                 }
             }
             return;
         }
-        const int at = text.indexOf(QLatin1String("\"action\":\""));
-        if (at < 0 || !text.contains(QLatin1String("outputactionnotify"))) return;
-        const int start = at + 10;
-        const qint64 sent = text.mid(start, text.indexOf(QLatin1Char('"'), start) - start).toLongLong();
+        static const QByteArray key("\"action\":\"");
+        const int at = text.indexOf(key);
+        if (at < 0 || !text.contains("outputactionnotify")) return;
+        qint64 sent = 0;
+        for (int i = at + key.size(); i < size && data[i] >= '0' && data[i] <= '9'; ++i) sent = sent * 10 + (data[i] - '0');
         m_latencies.push_back(float((nowNs() - sent) / 1e6));
         ++delivered;
     }
@@ -141,7 +202,9 @@ private:
     const Settings &m_settings;
     QString m_id;
     std::vector<float> &m_latencies;
-    QWebSocket m_socket{QString(), QWebSocketProtocol::Version13};
+    QSslSocket m_socket;
+    QByteArray m_buffer;
+    bool m_upgraded = false;
     bool m_loggedIn = false;
     int m_attempts = 0;
     static constexpr int kAttempts = 5;
