@@ -3,10 +3,10 @@
 // frames drawn against the frames due, and the process's processor time per second.
 #include "zvrender/elements/zvimageelement.h"
 #include "zvrender/elements/zvimagethread.h"
-#include "zvrender/render/zvd3dbuffer.h"
-#include "zvrender/render/zvd3ddata.h"
-#include "zvrender/render/zvd3dtexture.h"
-#include "zvrender/render/zvtexturemanager.h"
+#include "zvrender/gpu/zvd3dbuffer.h"
+#include "zvrender/gpu/zvd3ddata.h"
+#include "zvrender/gpu/zvd3dtexture.h"
+#include "zvrender/gpu/zvtexturemanager.h"
 
 #include <QDir>
 #include <QGuiApplication>

@@ -4,9 +4,9 @@
 // (b) real-time playback on the null sound sink: picture/sound offset p50 and p99 (goal:
 //     within 20 ms) and processor time per second of video;
 // (c) the loop seam: the extra gap at a loop boundary (goal: under one frame).
-#include "zvrender/render/zvavplayer.h"
-#include "zvrender/render/zvd3dresource.h"
-#include "zvrender/render/zvd3dtexture.h"
+#include "zvrender/gpu/zvd3dresource.h"
+#include "zvrender/gpu/zvd3dtexture.h"
+#include "zvrender/media/zvavplayer.h"
 
 #include <benchmark/benchmark.h>
 

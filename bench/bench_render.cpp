@@ -8,10 +8,10 @@
 // Needs an X server with OpenGL 3.3 (for example xvfb-run with Mesa).
 #include "element/zvelement.h"
 #include "element/zvelementtype.h"
-#include "render/zvd3ddata.h"
-#include "render/zvd3dtexture.h"
-#include "render/zvshadersources.h"
-#include "render/zvsurfacefactory.h"
+#include "gpu/zvd3ddata.h"
+#include "gpu/zvd3dtexture.h"
+#include "gpu/zvshadersources.h"
+#include "gpu/zvsurfacefactory.h"
 #include "scene/zvcanvas.h"
 #include "scene/zvscence.h"
 

@@ -21,7 +21,7 @@
 #include "foundation/stringconversion.h"
 #include "foundation/xmlfile.h"
 #include "foundation/xmlvalues.h"
-#include "render/mediaprobe.h"
+#include "media/mediaprobe.h"
 
 #include <QDebug>
 #include <QString>

@@ -6,7 +6,7 @@
 #include "foundation/stringconversion.h"
 #include "foundation/workspacefolders.h"
 #include "foundation/xmlvalues.h"
-#include "render/zvd3dtexture.h"
+#include "gpu/zvd3dtexture.h"
 #include "scene/zvevent.h"
 
 #include <QDebug>

@@ -1,9 +1,9 @@
 #include "elements/elementthread.h"
 
 #include "element/zvelement.h"
-#include "render/zvd3dtexture.h"
-#include "render/zvtexturemanager.h"
-#include "render/zvtexturetask.h"
+#include "gpu/zvd3dtexture.h"
+#include "gpu/zvtexturemanager.h"
+#include "gpu/zvtexturetask.h"
 
 ElementThread::ElementThread() : m_timeBase(Clock::now()) {}
 

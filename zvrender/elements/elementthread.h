@@ -1,7 +1,7 @@
 #pragma once
 
 #include "elements/zvframeclock.h"
-#include "render/zvtexturering.h"
+#include "gpu/zvtexturering.h"
 
 #include <atomic>
 #include <chrono>

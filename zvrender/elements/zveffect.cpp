@@ -1,7 +1,7 @@
 #include "elements/zveffect.h"
 
-#include "render/zvd3ddata.h"
-#include "render/zvd3dtexture.h"
+#include "gpu/zvd3ddata.h"
+#include "gpu/zvd3dtexture.h"
 
 ZvEffect::ZvEffect() = default;
 

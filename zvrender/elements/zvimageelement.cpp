@@ -8,10 +8,10 @@
 #include "foundation/enginehooks.h"
 #include "foundation/workspacefolders.h"
 #include "foundation/xmlvalues.h"
-#include "render/zvd3dbuffer.h"
-#include "render/zvd3ddata.h"
-#include "render/zvd3dtexture.h"
-#include "render/zvkeyedmutex.h"
+#include "gpu/zvd3dbuffer.h"
+#include "gpu/zvd3ddata.h"
+#include "gpu/zvd3dtexture.h"
+#include "gpu/zvkeyedmutex.h"
 
 namespace pt = boost::property_tree;
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "element/zvelement.h"
-#include "render/zvtextureringowner.h"
+#include "gpu/zvtextureringowner.h"
 
 #include <atomic>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "elements/zvimagethread.h"
 
 #include "elements/zvimageelement.h"
-#include "render/wicframereader.h"
+#include "imaging/wicframereader.h"
 
 #include <QDebug>
 #include <QImage>

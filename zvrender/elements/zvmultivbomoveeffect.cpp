@@ -1,8 +1,8 @@
 #include "elements/zvmultivbomoveeffect.h"
 
-#include "render/zvd3dbuffer.h"
-#include "render/zvd3ddata.h"
-#include "render/zvd3dtexture.h"
+#include "gpu/zvd3dbuffer.h"
+#include "gpu/zvd3ddata.h"
+#include "gpu/zvd3dtexture.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #include "elements/zvsinglevbomoveeffect.h"
 
-#include "render/zvd3ddata.h"
-#include "render/zvd3dtexture.h"
+#include "gpu/zvd3ddata.h"
+#include "gpu/zvd3dtexture.h"
 
 namespace {
 

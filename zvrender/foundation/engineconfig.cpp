@@ -2,7 +2,7 @@
 
 #include "settingsstore.h"
 
-#include "render/gpuadaptermanager.h"
+#include "gpu/gpuadaptermanager.h"
 
 EngineConfig &EngineConfig::instance()
 {

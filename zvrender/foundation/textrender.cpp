@@ -1,6 +1,6 @@
 #include "textrender.h"
 
-#include "render/gdiptextcanvas.h"
+#include "imaging/gdiptextcanvas.h"
 
 #include <algorithm>
 #include <atomic>

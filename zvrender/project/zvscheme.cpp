@@ -3,7 +3,7 @@
 #include "foundation/guid.h"
 #include "foundation/settingsstore.h"
 #include "foundation/workspacefolders.h"
-#include "render/zvplayervolume.h"
+#include "playback/zvplayervolume.h"
 #include "scene/zvcanvas.h"
 #include "scene/zvdisplay.h"
 #include "scene/zvscence.h"

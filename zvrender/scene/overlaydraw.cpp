@@ -1,8 +1,8 @@
 #include "scene/overlaydraw.h"
 
-#include "render/zvd3ddata.h"
-#include "render/zvd3dtexture.h"
-#include "render/zvkeyedmutex.h"
+#include "gpu/zvd3ddata.h"
+#include "gpu/zvd3dtexture.h"
+#include "gpu/zvkeyedmutex.h"
 #include "scene/zvarearect.h"
 #include "scene/zvcanvas.h"
 

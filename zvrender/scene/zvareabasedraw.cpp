@@ -1,8 +1,8 @@
 // Editing decorations of displays and screens on the layout canvases.
 #include "scene/zvareabase.h"
 
-#include "render/zvd3ddata.h"
-#include "render/zvd3dtexture.h"
+#include "gpu/zvd3ddata.h"
+#include "gpu/zvd3dtexture.h"
 #include "scene/areageometry.h"
 #include "scene/overlaydraw.h"
 #include "scene/zvcanvas.h"

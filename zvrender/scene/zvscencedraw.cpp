@@ -2,9 +2,9 @@
 // and its off-screen thumbnail.
 #include "scene/zvscence.h"
 
-#include "render/zvd3ddata.h"
-#include "render/zvd3dtexture.h"
-#include "render/zvimage.h"
+#include "gpu/zvd3ddata.h"
+#include "gpu/zvd3dtexture.h"
+#include "imaging/zvimage.h"
 #include "scene/sceneproject.h"
 #include "scene/zvcanvas.h"
 #include "scene/zvscreenstencil.h"

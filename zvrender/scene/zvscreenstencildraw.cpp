@@ -2,8 +2,8 @@
 #include "scene/zvscreenstencil.h"
 
 #include "foundation/stencilpalette.h"
-#include "render/zvd3ddata.h"
-#include "render/zvd3dtexture.h"
+#include "gpu/zvd3ddata.h"
+#include "gpu/zvd3dtexture.h"
 #include "scene/areageometry.h"
 #include "scene/labeltexture.h"
 #include "scene/overlaydraw.h"

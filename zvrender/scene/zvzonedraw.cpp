@@ -1,8 +1,8 @@
 // What a zone draws each frame: its element's picture and the editing overlays.
 #include "scene/zvzone.h"
 
-#include "render/zvd3ddata.h"
-#include "render/zvd3dtexture.h"
+#include "gpu/zvd3ddata.h"
+#include "gpu/zvd3dtexture.h"
 #include "scene/areageometry.h"
 #include "scene/zvcanvas.h"
 

@@ -22,7 +22,7 @@
 #include "zvrender/foundation/enginehooks.h"
 #include "zvrender/foundation/guid.h"
 #include "zvrender/foundation/statictables.h"
-#include "zvrender/render/mediaprobe.h"
+#include "zvrender/media/mediaprobe.h"
 
 #include <boost/property_tree/ptree.hpp>
 

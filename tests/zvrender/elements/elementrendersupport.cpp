@@ -1,2 +1,2 @@
-// The off-screen render targets of the render tests, shared here for drawing elements.
-#include "../render/rendertestsupport.cpp"
+// The off-screen render targets of the GPU tests, shared here for drawing elements.
+#include "../gpu/rendertestsupport.cpp"

@@ -1,15 +1,15 @@
 // The image element playing: worker threads, the frame clock through scene passes, the
 // texture thread and drawing through the element's render into an off-screen target.
-#include "imagetestsupport.h"
+#include "../gpu/rendertestsupport.h"
+#include "../imaging/imagetestsupport.h"
 #include "support/testenvironment.h"
-#include "../render/rendertestsupport.h"
 
 #include "zvrender/elements/zvimageelement.h"
 #include "zvrender/elements/zvimagethread.h"
 #include "zvrender/elements/zvpreviewproducer.h"
 #include "zvrender/foundation/enginehooks.h"
 #include "zvrender/foundation/workspacefolders.h"
-#include "zvrender/render/zvtexturemanager.h"
+#include "zvrender/gpu/zvtexturemanager.h"
 
 #include <QElapsedTimer>
 #include <QFile>

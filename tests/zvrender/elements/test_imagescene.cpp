@@ -1,12 +1,12 @@
 // Animated image elements drawn through a real scene: zones on an off-screen target
 // under Mesa, the scene's passes driving the element's frame clock, pixels read back.
-#include "imagetestsupport.h"
+#include "../imaging/imagetestsupport.h"
 #include "support/testenvironment.h"
 #include "../scene/drawtestsupport.h"
 
 #include "zvrender/elements/zvimageelement.h"
 #include "zvrender/elements/zvimagethread.h"
-#include "zvrender/render/zvtexturemanager.h"
+#include "zvrender/gpu/zvtexturemanager.h"
 #include "zvrender/scene/zvcanvas.h"
 #include "zvrender/scene/zvscence.h"
 

@@ -4,7 +4,7 @@
 #include "zvrender/foundation/signalemitter.h"
 #include "zvrender/foundation/statictables.h"
 #include "zvrender/foundation/workspacefolders.h"
-#include "zvrender/render/gpuadaptermanager.h"
+#include "zvrender/gpu/gpuadaptermanager.h"
 #include "support/testenvironment.h"
 
 #include <gtest/gtest.h>

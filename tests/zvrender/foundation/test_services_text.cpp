@@ -1,5 +1,5 @@
 #include "zvrender/foundation/textrender.h"
-#include "zvrender/render/gdiptextcanvas.h"
+#include "zvrender/imaging/gdiptextcanvas.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "mediafixtures.h"
 #include "support/testenvironment.h"
 
-#include "zvrender/render/zvavplayer.h"
+#include "zvrender/media/zvavplayer.h"
 
 #include <gtest/gtest.h>
 

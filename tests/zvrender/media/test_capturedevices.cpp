@@ -1,6 +1,6 @@
 // Capture device lists: format ordering and de-duplication, and lists on a machine that
 // may have no capture devices at all.
-#include "zvrender/render/capturedevices.h"
+#include "zvrender/media/capturedevices.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "mediafixtures.h"
 #include "support/testenvironment.h"
 
-#include "zvrender/render/mediaprobe.h"
+#include "zvrender/media/mediaprobe.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "support/testenvironment.h"
 
 #include "zvrender/foundation/workspacefolders.h"
-#include "zvrender/render/maskedurl.h"
-#include "zvrender/render/streamprobe.h"
+#include "zvrender/media/maskedurl.h"
+#include "zvrender/media/streamprobe.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,7 +5,7 @@
 #include "support/testenvironment.h"
 
 #include "zvrender/foundation/workspacefolders.h"
-#include "zvrender/render/videoframegrab.h"
+#include "zvrender/media/videoframegrab.h"
 
 #include <QDateTime>
 #include <QDir>

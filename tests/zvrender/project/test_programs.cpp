@@ -4,8 +4,8 @@
 #include "zvrender/foundation/canvasselectors.h"
 #include "zvrender/foundation/enginehooks.h"
 #include "zvrender/foundation/guid.h"
+#include "zvrender/playback/zvplayervolume.h"
 #include "zvrender/project/zvscheme.h"
-#include "zvrender/render/zvplayervolume.h"
 #include "zvrender/scene/zvcanvas.h"
 #include "zvrender/scene/zvscence.h"
 

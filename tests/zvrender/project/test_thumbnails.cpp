@@ -4,9 +4,9 @@
 
 #include "zvrender/element/zvelementtype.h"
 #include "zvrender/foundation/workspacefolders.h"
+#include "zvrender/gpu/zvd3ddata.h"
+#include "zvrender/gpu/zvd3dtexture.h"
 #include "zvrender/project/zvscheme.h"
-#include "zvrender/render/zvd3ddata.h"
-#include "zvrender/render/zvd3dtexture.h"
 #include "zvrender/scene/zvcanvas.h"
 #include "zvrender/scene/zvdisplay.h"
 #include "zvrender/scene/zvscence.h"

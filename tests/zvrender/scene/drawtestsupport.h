@@ -5,8 +5,8 @@
 
 #include "fakeelement.h"
 
-#include "zvrender/render/zvd3ddata.h"
-#include "zvrender/render/zvd3dtexture.h"
+#include "zvrender/gpu/zvd3ddata.h"
+#include "zvrender/gpu/zvd3dtexture.h"
 #include "zvrender/scene/overlaydraw.h"
 
 #include <QString>

@@ -3,7 +3,7 @@
 #include "zvrender/foundation/enginehooks.h"
 #include "zvrender/foundation/workspacefolders.h"
 #include "zvrender/foundation/xmlfile.h"
-#include "zvrender/render/zvd3dtexture.h"
+#include "zvrender/gpu/zvd3dtexture.h"
 #include "zvrender/scene/areageometry.h"
 #include "zvrender/scene/zvdisplay.h"
 #include "zvrender/scene/zvscreenstencil.h"

@@ -1,0 +1,184 @@
+// ZvMDKPlayer on generated media with a real video element: play states, stop states,
+// loops counted, position in real time, seeks through the loop arithmetic, refused
+// files, the decoder list and its fallback.
+#include "../media/mediafixtures.h"
+#include "playertestsupport.h"
+#include "support/testenvironment.h"
+
+#include "zvrender/elements/zvvideoelement.h"
+#include "zvrender/foundation/engineconfig.h"
+#include "zvrender/foundation/workspacefolders.h"
+#include "zvrender/playback/mdkplayercontrol.h"
+#include "zvrender/playback/zvmdkplayer.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+using playertest::waitFor;
+
+namespace {
+
+struct Rig
+{
+    std::shared_ptr<ZvVideoElement> element;
+    std::shared_ptr<ZvMDKPlayer> player;
+};
+
+Rig makeRig(const QString &clip, int width, int height, int totalMs, int index = 0)
+{
+    Rig r;
+    r.element = playertest::videoElement(clip.toStdWString(), width, height, totalMs);
+    r.player = std::make_shared<ZvMDKPlayer>(L"", index);
+    r.player->setElement(r.element);
+    r.player->init(r.element, clip.toStdWString());
+    return r;
+}
+
+TEST(MDKPlayerControl, DecoderListNamesTheSettingsDecoderOnTheAdapter)
+{
+    struct Case
+    {
+        int index;
+        const char *first;
+    } cases[] = {{3, "CUDA:hwdevice=2"}, {1, "D3D11:adapter=2"}, {0, "MFT:d3d = 11:adapter=2"}, {5, "FFmpeg:adapter=2"}};
+    for (const Case &c : cases) {
+        const std::vector<std::string> list = MDKPlayerControl::decoderList(c.index, 2);
+        EXPECT_EQ(list, (std::vector<std::string>{c.first, "FFmpeg", "dav1d"}));
+    }
+}
+
+TEST(ZvMDKPlayer, OpenResumePauseStopSetTheElementStates)
+{
+    testenv::TempDir dir;
+    const QString clip = mediafix::redClip(dir.path(), 2.0);
+    Rig r = makeRig(clip, 320, 240, 2000);
+    ASSERT_TRUE(r.player->open(clip.toStdString()));
+    EXPECT_EQ(r.element->getPlayState(0), 12);
+    EXPECT_TRUE(r.player->Resume());
+    // Resume answers for a medium still loading toward playing; playing follows.
+    EXPECT_TRUE(waitFor([&] { return r.player->isPlaying(); }));
+    ASSERT_TRUE(waitFor([&] { return r.player->decodedFrames() > 3; }));
+    EXPECT_TRUE(r.player->pause());
+    EXPECT_EQ(r.element->getPlayState(0), 13);
+    EXPECT_FALSE(r.player->pause()) << "already paused";
+    EXPECT_TRUE(r.player->Resume());
+    EXPECT_EQ(r.element->getPlayState(0), 12);
+
+    EXPECT_TRUE(r.player->stop(false, false));
+    EXPECT_EQ(r.element->getPlayState(0), 10);
+    EXPECT_EQ(r.element->getOpenState(0), 22);
+    EXPECT_TRUE(r.player->control()) << "the decoder is kept";
+    ASSERT_TRUE(r.player->open(clip.toStdString()));
+    EXPECT_TRUE(r.player->Resume());
+    EXPECT_TRUE(r.player->stop(true, true));
+    EXPECT_EQ(r.element->getPlayState(0), 10);
+    EXPECT_EQ(r.element->getOpenState(0), 20);
+    EXPECT_FALSE(r.player->control()) << "released";
+    // Without a control.
+    EXPECT_FALSE(r.player->pause());
+    EXPECT_FALSE(r.player->stop(true, false));
+    EXPECT_FALSE(r.player->Resume());
+    EXPECT_FALSE(r.player->setLoop(1));
+    EXPECT_FALSE(r.player->setRotation(90));
+    EXPECT_EQ(r.player->frameFormat(), 0);
+}
+
+TEST(ZvMDKPlayer, CountsLoopsAndFollowsRealTime)
+{
+    testenv::TempDir dir;
+    const QString clip = mediafix::redClip(dir.path(), 0.4);
+    Rig r = makeRig(clip, 320, 240, 400);
+    ASSERT_TRUE(r.player->open(clip.toStdString()));
+    EXPECT_TRUE(r.player->loopForever());
+    ASSERT_TRUE(r.player->Resume());
+    const auto t0 = std::chrono::steady_clock::now();
+    ASSERT_TRUE(waitFor([&] { return r.player->completedLoops() >= 3; }));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    EXPECT_GT(seconds, 1.1) << "three loops of 0.4 s take 1.2 s";
+    EXPECT_LT(seconds, 2.5);
+    EXPECT_EQ(r.element->getPlayState(0), 12) << "looping never stops the player";
+    EXPECT_GE(r.player->position(), 0);
+    EXPECT_LE(r.player->position(), 440);
+}
+
+TEST(ZvMDKPlayer, SeekCountsWholeLoopsAndSeeksWithinOne)
+{
+    testenv::TempDir dir;
+    const QString clip = mediafix::counterClip(dir.path());
+    Rig r = makeRig(clip, 64, 64, 10000);
+    ASSERT_TRUE(r.player->open(clip.toStdString()));
+    ASSERT_TRUE(r.player->Resume());
+    ASSERT_TRUE(waitFor([&] { return r.player->decodedFrames() > 2; }));
+    ASSERT_TRUE(r.player->seek(25000));
+    EXPECT_EQ(r.player->completedLoops(), 2);
+    ASSERT_TRUE(waitFor([&] { return r.player->position() >= 5000; }));
+    EXPECT_LT(r.player->position(), 5600);
+    // A medium without a length seeks without counting loops.
+    r.element->setTotalTime(0);
+    r.player->setCompletedLoops(7);
+    EXPECT_TRUE(r.player->seek(3000));
+    EXPECT_EQ(r.player->completedLoops(), 7);
+    r.player->stop(true, true);
+}
+
+TEST(ZvMDKPlayer, InitKeepsTheDecoderOfPlaybackInProgress)
+{
+    testenv::TempDir dir;
+    const QString clip = mediafix::redClip(dir.path());
+    Rig r = makeRig(clip, 320, 240, 1000);
+    const auto control = r.player->control();
+    r.player->setPosition(1500);
+    EXPECT_FALSE(r.player->init(r.element, clip.toStdWString()));
+    EXPECT_EQ(r.player->control(), control);
+    r.player->setPosition(0);
+    EXPECT_TRUE(r.player->init(r.element, clip.toStdWString()));
+    EXPECT_NE(r.player->control(), control);
+}
+
+TEST(ZvMDKPlayer, RefusedFilesEndStoppedWithoutCrashing)
+{
+    testenv::TempDir dir;
+    const QString good = mediafix::redClip(dir.path());
+    for (const QString &file : {dir.filePath("missing.mp4"), mediafix::truncatedCopy(good, dir.path(), 3000),
+                                mediafix::garbageFile(dir.path())}) {
+        Rig r = makeRig(file, 320, 240, 1000);
+        EXPECT_TRUE(r.player->open(file.toStdString())) << "the medium loads in the background";
+        EXPECT_FALSE(r.player->Resume()) << file.toStdString();
+        EXPECT_TRUE(waitFor([&] { return r.element->getPlayState(0) == 10; })) << file.toStdString();
+        EXPECT_EQ(r.player->decodedFrames(), 0);
+        EXPECT_FALSE(r.player->isPlaying());
+        r.player->stop(true, true);
+    }
+    // Element gone: open, stop, seek and draw refuse.
+    Rig r = makeRig(good, 320, 240, 1000);
+    r.element.reset();
+    EXPECT_FALSE(r.player->open(good.toStdString()));
+    EXPECT_FALSE(r.player->stop(true, true));
+    EXPECT_FALSE(r.player->seek(100));
+}
+
+TEST(ZvMDKPlayer, HardwareDecoderThatCannotOpenFallsBackWithALogLine)
+{
+    testenv::TempDir dir;
+    InitWorkspaceFolders(dir.widePath("bin") + L"/", dir.widePath("data") + L"/");
+    const QString clip = mediafix::redClip(dir.path());
+    EngineConfig::instance().decoderListIndex = 1; // "D3D11": VAAPI here
+    Rig r = makeRig(clip, 320, 240, 1000);
+    ASSERT_TRUE(r.player->open(clip.toStdString()));
+    ASSERT_TRUE(r.player->Resume());
+    ASSERT_TRUE(waitFor([&] { return r.player->decodedFrames() > 2; })) << "software decoding plays the file";
+    QByteArray log;
+    for (const QString &name : QDir(dir.filePath("data/log")).entryList(QDir::Files))
+        log += testenv::readFile(dir.filePath("data/log/" + name));
+    if (QFile::exists("/dev/dri/renderD128")) GTEST_SKIP() << "this machine has a VAAPI device";
+    EXPECT_TRUE(log.contains("D3D11")) << log.toStdString();
+    EXPECT_TRUE(log.contains("cannot be opened")) << log.toStdString();
+    r.player->stop(true, true);
+}
+
+} // namespace

@@ -1,0 +1,68 @@
+#include "gpu/zvshaderbase.h"
+
+#include "gpu/zvd3dbuffer.h"
+#include "gpu/zvd3dresource.h"
+#include "gpu/zvglgarbage.h"
+
+#include <QOpenGLFunctions_3_3_Core>
+
+ZvShaderBase::ZvShaderBase(GLenum stage) : m_stage(stage)
+{
+}
+
+ZvShaderBase::~ZvShaderBase()
+{
+    m_constantBuffers.clear();
+    if (!m_shader) return;
+    if (std::shared_ptr<ZvD3DResource> device = m_owner.lock()) device->forgetShader(m_shader);
+    ZvGLGarbage::instance().release(ZvGLGarbage::Shader, m_shader);
+}
+
+bool ZvShaderBase::compile(const std::shared_ptr<ZvD3DResource> &owner, const char *source)
+{
+    m_owner = owner;
+    if (!owner || !source || !owner->makeCurrent()) return false;
+    QOpenGLFunctions_3_3_Core *gl = owner->context();
+    if (m_shader) {
+        owner->forgetShader(m_shader);
+        gl->glDeleteShader(m_shader);
+        m_shader = 0;
+    }
+    GLuint shader = gl->glCreateShader(m_stage);
+    gl->glShaderSource(shader, 1, &source, nullptr);
+    gl->glCompileShader(shader);
+    GLint compiled = GL_FALSE;
+    gl->glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+    if (!compiled) {
+        char log[2048] = {};
+        gl->glGetShaderInfoLog(shader, sizeof(log) - 1, nullptr, log);
+        qWarning("shader compilation failed: %s", log);
+        gl->glDeleteShader(shader);
+        return false;
+    }
+    m_shader = shader;
+    return true;
+}
+
+bool ZvShaderBase::addConstantBuffer(int reg, int size)
+{
+    std::shared_ptr<ZvD3DResource> device = m_owner.lock();
+    if (!device || size < 1 || reg < 0) return false;
+    m_constantBuffers.erase(reg);
+    auto buffer = std::make_unique<ZvD3DBuffer>(ZV_BUFFER_CONSTANT, ZV_USAGE_DEFAULT);
+    if (!buffer->create(device, nullptr, uint32_t(size), 1)) return false;
+    m_constantBuffers[reg] = std::move(buffer);
+    return true;
+}
+
+void ZvShaderBase::setConstants(int reg, const void *data)
+{
+    const auto found = m_constantBuffers.find(reg);
+    if (found == m_constantBuffers.end() || !data) return;
+    found->second->update(data);
+}
+
+void ZvShaderBase::bindConstantBuffers()
+{
+    for (const auto &entry : m_constantBuffers) entry.second->bind(uint32_t(entry.first), 0);
+}

@@ -1,0 +1,111 @@
+#include "gpu/zvsharedtexture.h"
+
+#include "gpu/zvd3dtypes.h"
+#include "gpu/zvglgarbage.h"
+#include "gpu/zvkeyedmutex.h"
+
+#include <QOpenGLFunctions_3_3_Core>
+
+bool ZvSharedTexture::glFormatOf(int format, int plane, GLenum &internalFormat, GLenum &pixelFormat,
+                                 GLenum &type, int &bytesPerPixel)
+{
+    switch (format) {
+    case ZV_FORMAT_B8G8R8A8_UNORM:
+        internalFormat = GL_RGBA8, pixelFormat = GL_BGRA, type = GL_UNSIGNED_BYTE, bytesPerPixel = 4;
+        return plane == 0;
+    case ZV_FORMAT_R8G8B8A8_UNORM:
+        internalFormat = GL_RGBA8, pixelFormat = GL_RGBA, type = GL_UNSIGNED_BYTE, bytesPerPixel = 4;
+        return plane == 0;
+    case ZV_FORMAT_R8_UNORM:
+        internalFormat = GL_R8, pixelFormat = GL_RED, type = GL_UNSIGNED_BYTE, bytesPerPixel = 1;
+        return plane == 0;
+    case ZV_FORMAT_R8G8_UNORM:
+        internalFormat = GL_RG8, pixelFormat = GL_RG, type = GL_UNSIGNED_BYTE, bytesPerPixel = 2;
+        return plane == 0;
+    case ZV_FORMAT_NV12:
+        if (plane == 0) internalFormat = GL_R8, pixelFormat = GL_RED, bytesPerPixel = 1;
+        else internalFormat = GL_RG8, pixelFormat = GL_RG, bytesPerPixel = 2;
+        type = GL_UNSIGNED_BYTE;
+        return plane < 2;
+    case ZV_FORMAT_P010:
+        if (plane == 0) internalFormat = GL_R16, pixelFormat = GL_RED, bytesPerPixel = 2;
+        else internalFormat = GL_RG16, pixelFormat = GL_RG, bytesPerPixel = 4;
+        type = GL_UNSIGNED_SHORT;
+        return plane < 2;
+    default: return false;
+    }
+}
+
+std::shared_ptr<ZvSharedTexture> ZvSharedTexture::create(QOpenGLFunctions_3_3_Core *gl, int format, int width,
+                                                         int height, bool keyedMutex)
+{
+    if (!gl || width < 1 || height < 1) return {};
+    const bool twoPlanes = format == ZV_FORMAT_NV12 || format == ZV_FORMAT_P010;
+    if (twoPlanes && ((width & 1) || (height & 1))) return {};
+    std::shared_ptr<ZvSharedTexture> t(new ZvSharedTexture);
+    t->m_format = format;
+    t->m_planeCount = twoPlanes ? 2 : 1;
+    t->m_planeWidth[0] = width;
+    t->m_planeHeight[0] = height;
+    t->m_planeWidth[1] = width / 2;
+    t->m_planeHeight[1] = height / 2;
+
+    while (gl->glGetError() != GL_NO_ERROR) {}
+    GLint previous = 0;
+    gl->glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+    for (int i = 0; i < t->m_planeCount; ++i) {
+        GLenum internalFormat, pixelFormat, type;
+        int bpp;
+        if (!glFormatOf(format, i, internalFormat, pixelFormat, type, bpp)) return {};
+        gl->glGenTextures(1, &t->m_planes[i]);
+        gl->glBindTexture(GL_TEXTURE_2D, t->m_planes[i]);
+        // One mip level; the samplers ask for mip filtering, which a single level satisfies.
+        gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+        gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        gl->glTexImage2D(GL_TEXTURE_2D, 0, GLint(internalFormat), t->m_planeWidth[i], t->m_planeHeight[i], 0,
+                         pixelFormat, type, nullptr);
+    }
+    gl->glBindTexture(GL_TEXTURE_2D, GLuint(previous));
+    if (gl->glGetError() != GL_NO_ERROR) return {}; // the destructor gives the names back
+    if (keyedMutex) t->m_keyedMutex = std::make_shared<ZvKeyedMutex>();
+    return t;
+}
+
+ZvSharedTexture::~ZvSharedTexture()
+{
+    for (GLuint name : m_planes) ZvGLGarbage::instance().release(ZvGLGarbage::Texture, name);
+    ZvGLGarbage::instance().releaseSync(m_writeFence);
+}
+
+void ZvSharedTexture::markWritten(QOpenGLFunctions_3_3_Core *gl)
+{
+    GLsync fence = gl->glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    gl->glFlush();
+    GLsync old;
+    {
+        std::lock_guard<std::mutex> lock(m_fenceMutex);
+        old = m_writeFence;
+        m_writeFence = fence;
+    }
+    if (old) gl->glDeleteSync(old);
+}
+
+void ZvSharedTexture::waitWritten(QOpenGLFunctions_3_3_Core *gl)
+{
+    std::lock_guard<std::mutex> lock(m_fenceMutex);
+    if (!m_writeFence) return;
+    // A write that has completed needs no more waiting by anyone.
+    GLint status = GL_UNSIGNALED;
+    gl->glGetSynciv(m_writeFence, GL_SYNC_STATUS, 1, nullptr, &status);
+    if (status == GL_SIGNALED) {
+        gl->glDeleteSync(m_writeFence);
+        m_writeFence = nullptr;
+        return;
+    }
+    gl->glWaitSync(m_writeFence, 0, GL_TIMEOUT_IGNORED);
+}
+

@@ -1,0 +1,182 @@
+#include "gpu/zvtexturemanager.h"
+
+#include "element/zvelement.h"
+#include "element/zvelementtype.h"
+#include "foundation/engineconfig.h"
+#include "gpu/gpuadaptermanager.h"
+#include "gpu/zvd3dresource.h"
+#include "gpu/zvd3dtexture.h"
+#include "gpu/zvtexturering.h"
+#include "gpu/zvtextureringowner.h"
+#include "gpu/zvtexturetask.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+// The element types whose worker threads take pictures from the texture thread.
+bool takesPictures(int type)
+{
+    switch (type) {
+    case ZV_ELEMENT_IMAGE:
+    case ZV_ELEMENT_AUDIO:
+    case ZV_ELEMENT_AUDIO_CAPTURE:
+    case ZV_ELEMENT_CAPTION:
+    case ZV_ELEMENT_CLOCK:
+    case ZV_ELEMENT_WORD:
+    case ZV_ELEMENT_EXCEL:
+    case ZV_ELEMENT_PPT:
+    case ZV_ELEMENT_PDF:
+    case ZV_ELEMENT_WEB:
+    case ZV_ELEMENT_NDI: return true;
+    default: return false;
+    }
+}
+
+ZvTextureRing *ringOf(const ZvTextureTask &task)
+{
+    auto *owner = dynamic_cast<ZvTextureRingOwner *>(task.element.get());
+    return owner ? owner->textureRing(task.index) : nullptr;
+}
+
+} // namespace
+
+ZvTextureManager &ZvTextureManager::instance()
+{
+    static ZvTextureManager manager;
+    return manager;
+}
+
+ZvTextureManager::~ZvTextureManager()
+{
+    stop();
+}
+
+// Contexts and surfaces must go while the GUI application still exists, before the
+// singleton's own destruction at exit.
+void ZvTextureManager::shutdown()
+{
+    ZvTextureManager &manager = instance();
+    manager.stop();
+    std::shared_ptr<ZvD3DResource> device;
+    {
+        std::lock_guard<std::mutex> lock(manager.m_mutex);
+        device.swap(manager.m_device);
+    }
+}
+
+void ZvTextureManager::start()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_running || m_thread.joinable()) return;
+    }
+    std::shared_ptr<ZvD3DResource> device = this->device();
+    if (!device) {
+        device = std::make_shared<ZvD3DResource>();
+        const std::shared_ptr<const GpuAdapter> adapter =
+            GpuAdapterManager::instance().adapterByName(EngineConfig::instance().adapterName());
+        if (!device->createDevice(nullptr, 0, 0, ZV_DEVICE_OFFSCREEN, adapter.get()))
+            qWarning("ZvTextureManager: no device; pictures of images, captions and clocks cannot be shown");
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_device = device;
+        }
+        static bool cleanupInstalled = false;
+        if (!cleanupInstalled && QCoreApplication::instance()) {
+            cleanupInstalled = true;
+            qAddPostRoutine(&ZvTextureManager::shutdown);
+        }
+    }
+    device->doneCurrent(); // in case the calling thread used it while the thread was stopped
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_running = true;
+    }
+    m_thread = std::thread(&ZvTextureManager::run, this);
+}
+
+void ZvTextureManager::push(const std::shared_ptr<ZvTextureTask> &task)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_running || !task) return;
+    m_tasks.push_back(task);
+    m_wake.notify_one();
+}
+
+void ZvTextureManager::stop()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_running = false;
+        m_wake.notify_one();
+    }
+    if (m_thread.joinable()) {
+        if (m_thread.get_id() == std::this_thread::get_id()) return; // never from the texture thread
+        m_thread.join();
+    }
+    std::list<std::shared_ptr<ZvTextureTask>> discarded;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        discarded.swap(m_tasks);
+    }
+}
+
+bool ZvTextureManager::isRunning() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_running;
+}
+
+std::shared_ptr<ZvD3DResource> ZvTextureManager::device() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_device;
+}
+
+void ZvTextureManager::run()
+{
+    const std::shared_ptr<ZvD3DResource> device = this->device();
+    if (device) device->makeCurrent();
+    for (;;) {
+        std::shared_ptr<ZvTextureTask> task;
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_wake.wait(lock, [this] { return !m_running || !m_tasks.empty(); });
+            if (!m_running) break;
+            task = std::move(m_tasks.front());
+            m_tasks.pop_front();
+        }
+        handle(*task);
+    }
+    if (device) device->doneCurrent();
+}
+
+void ZvTextureManager::handle(const ZvTextureTask &task)
+{
+    if (!task.element) return;
+    const int type = task.element->getType();
+    const std::shared_ptr<ZvD3DResource> device = this->device();
+    if (task.kind == 1) {
+        if (!takesPictures(type)) return;
+        ZvTextureRing *ring = ringOf(task);
+        if (!ring) return;
+        const bool image = type == ZV_ELEMENT_IMAGE;
+        std::shared_ptr<ZvD3DTexture> &slot = ring->backTexture();
+        if (slot && slot->width() == task.width && slot->height() == task.height) {
+            slot->updatePixels(task.pixels);
+        } else {
+            slot = std::make_shared<ZvD3DTexture>(0);
+            // Image textures are ordered by their keyed mutex, the others by the flush below.
+            slot->init(device, task.pixels, task.width, task.height, image, false, ZV_FORMAT_B8G8R8A8_UNORM);
+        }
+        if (!image && device) device->flush();
+        ring->swapTextures();
+    } else if (task.kind == 0 && type == ZV_ELEMENT_IMAGE) {
+        ZvTextureRing *ring = ringOf(task);
+        if (!ring) return;
+        auto texture = std::make_shared<ZvD3DTexture>(0);
+        texture->init(device, task.pixels, task.width, task.height, true, false, ZV_FORMAT_B8G8R8A8_UNORM);
+        ring->pushTexture(texture);
+    }
+}

@@ -1,0 +1,203 @@
+#pragma once
+
+#include "media/zvaudioframe.h"
+#include "media/zvmediainfo.h"
+#include "media/zvrenderapi.h"
+#include "media/zvvideoframe.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+// Our media player over the FFmpeg libraries: plays one medium (file, network URL or
+// capture device) with a demuxer thread, a decoder thread per stream and a presenter
+// thread. Sound goes through a sink that consumes it in real time (a sound card, or the
+// null sink when there is none); the time of the sound being played is the clock that
+// video frames wait for. Without sound the clock runs in real time.
+//
+// States: 0 stopped, 1 playing, 2 paused. Media status flags: 2 loading, 4 loaded,
+// 0x40 end, 0x100 prepared, 0x80000000 invalid. Loops: -1 without end, 0 none, n more.
+//
+// Properties: "decoder.ffmpeg.threads" (decoder threads), "audio.device" (the sound card
+// by name; empty: no card), "avformat.NAME" (demuxer and protocol options, e.g.
+// "avformat.rtsp_transport"), "video.sync" ("none": frames as fast as they decode and no
+// sound, for measuring).
+//
+// Callbacks run on the player's threads (the state callback also on the caller's).
+class ZvAVPlayer
+{
+public:
+    enum State { Stopped = 0, Playing = 1, Paused = 2 };
+    enum MediaStatus : uint32_t {
+        NoMedia = 0,
+        Unloaded = 1,
+        Loading = 2,
+        Loaded = 4,
+        End = 0x40,
+        Prepared = 0x100,
+        Invalid = 0x80000000u,
+    };
+    enum MediaType { VideoMedia = 0, AudioMedia = 1 };
+
+    using StateCallback = std::function<void(State)>;
+    using StatusCallback = std::function<bool(uint32_t status)>;
+    using LoopCallback = std::function<void(int64_t count)>;
+    using VideoFrameCallback = std::function<void(const ZvVideoFrame &frame)>;
+    using AudioFrameCallback = std::function<void(const ZvAudioFrame &frame)>;
+    using RenderCallback = std::function<void()>;
+    using PrepareCallback = std::function<bool(int64_t position, bool *boost)>;
+
+    ZvAVPlayer();
+    ~ZvAVPlayer();
+    ZvAVPlayer(const ZvAVPlayer &) = delete;
+    ZvAVPlayer &operator=(const ZvAVPlayer &) = delete;
+
+    void setProperty(const std::string &name, const std::string &value);
+    std::string property(const std::string &name) const;
+    // The decoder list of one media type (entries as ZvDecoderChoice reads them).
+    void setDecoders(MediaType type, const std::vector<std::string> &names);
+    std::vector<std::string> decoders(MediaType type) const;
+    // Which streams a player plays: a video player plays both, an audio player sound only.
+    void setMediaType(MediaType type);
+
+    // Null or empty clears the medium (and stops).
+    void setMedia(const char *url);
+    std::string url() const;
+    void setNextMedia(const char *url, int64_t startPosition, int seekFlags);
+    // Loads the medium in the background and decodes its first picture at startMs; the
+    // state does not change. The callback runs once the medium is ready.
+    void prepare(int64_t startMs, PrepareCallback callback = nullptr, int seekFlags = 2);
+
+    void set(State state);
+    State state() const;
+    // The state last asked for and not given up (a medium still loading has been asked
+    // to play, but is not playing yet).
+    State requestedState() const;
+    uint32_t mediaStatus() const;
+    // Waits until the state is reached, or until the request for it is given up (a medium
+    // that fails to load, another request): true when reached. timeoutMs -1: no limit.
+    bool waitFor(State state, long timeoutMs);
+
+    ZvMediaInfo mediaInfo() const;
+    // Frame-accurate seek within the medium; false when nothing is loaded or it cannot seek.
+    bool seek(int64_t ms, int seekFlags = 2, std::function<void(int64_t)> callback = nullptr);
+    // Position within the current loop, in ms.
+    int64_t position() const;
+    void setLoop(int count);
+    void setVolume(float volume);
+    float volume() const;
+    // Quarter turns of the pictures the player draws itself.
+    void rotate(int degrees);
+    // rows = output channels, columns = input channels; gains row by row. rows 0: none.
+    void setChannelMatrix(const float *gains, int rows, int columns);
+
+    void setVideoSurfaceSize(int width, int height);
+    void setAspectRatio(float ratio);
+    void setFrameRate(float fps);
+    void setRenderAPI(const ZvRenderApi *api);
+    void setBackgroundColor(float r, float g, float b, float a);
+    // Converts the current picture to the surface size (turned by the rotation) and hands
+    // it to the render API's target. Returns its timestamp in seconds, -1 without picture.
+    double renderVideo();
+    // The picture last handed out (empty before the first).
+    ZvVideoFramePtr currentFrame() const;
+
+    void onStateChanged(StateCallback callback);
+    void onMediaStatus(StatusCallback callback);
+    void onLoop(LoopCallback callback);
+    void onVideoFrame(VideoFrameCallback callback);
+    void onAudioFrame(AudioFrameCallback callback);
+    void setRenderCallback(RenderCallback callback);
+
+    // Counters for tests and measurements.
+    int64_t presentedFrames() const { return m_presentedFrames.load(); }
+    int64_t droppedFrames() const { return m_droppedFrames.load(); }
+    // Presented picture time minus the clock at the moment it was handed out, in us.
+    int64_t lastPresentOffsetUs() const { return m_lastPresentOffsetUs.load(); }
+    bool isAudioDeviceNull() const { return m_sinkIsNull.load(); }
+
+private:
+    struct Session;
+    template <typename F> using Shared = std::shared_ptr<const F>;
+
+    void startSession(int64_t startMs, PrepareCallback callback);
+    void stopSession();
+    void runDemuxer(Session *s);
+    void runVideoDecoder(Session *s);
+    void runAudio(Session *s);
+    void runPresenter(Session *s);
+    bool loadMedium(Session *s);
+    void loadFailed(Session *s, const std::string &why);
+    void applyState(State state);
+    void startClock(Session *s);
+    void present(Session *s, const ZvVideoFramePtr &frame);
+    void checkLoops(int64_t timeUs);
+    void checkEnd(Session *s);
+    void notifyStatus(uint32_t status);
+    void notifyState(State state);
+    bool onSessionThread() const;
+    void wakePresenter();
+    int64_t timelineToPosition(int64_t timeUs) const;
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_stateChanged;
+    State m_state = Stopped;
+    State m_target = Stopped;
+    uint32_t m_status = NoMedia;
+    std::string m_url;
+    std::map<std::string, std::string> m_properties;
+    std::vector<std::string> m_decoders[2];
+    MediaType m_mediaType = VideoMedia;
+    std::unique_ptr<Session> m_session;
+    std::vector<std::unique_ptr<Session>> m_retired; // stopped from their own threads
+    int m_surfaceWidth = 0;
+    int m_surfaceHeight = 0;
+    float m_aspectRatio = 0;
+    float m_frameRate = 0;
+    float m_background[4] = {0, 0, 0, 0};
+    ZvRenderApi m_renderApi;
+    bool m_hasRenderApi = false;
+
+    std::atomic<int> m_loopCount{0};
+    std::atomic<float> m_volume{1.0f};
+    std::atomic<int> m_rotation{0};
+    std::atomic<int> m_serial{0};
+
+    // Sound routing, picked up by the audio thread.
+    mutable std::mutex m_audioMutex;
+    std::string m_audioDevice;
+    std::vector<float> m_matrix;
+    int m_matrixRows = 0;
+    int m_matrixColumns = 0;
+    std::atomic<int> m_audioConfigVersion{0};
+
+    // Loop boundaries on the time line and the loops the presentation has passed.
+    mutable std::mutex m_loopMutex;
+    std::vector<int64_t> m_boundaries;
+    size_t m_nextBoundary = 0;
+    int64_t m_loopsPassed = 0;
+
+    mutable std::mutex m_currentMutex;
+    ZvVideoFramePtr m_current;
+    std::vector<uint8_t> m_renderBuffer;
+
+    std::mutex m_callbackMutex;
+    Shared<StateCallback> m_stateCallback;
+    Shared<StatusCallback> m_statusCallback;
+    Shared<LoopCallback> m_loopCallback;
+    Shared<VideoFrameCallback> m_videoCallback;
+    Shared<AudioFrameCallback> m_audioCallback;
+    Shared<RenderCallback> m_renderCallback;
+
+    std::atomic<int64_t> m_presentedFrames{0};
+    std::atomic<int64_t> m_droppedFrames{0};
+    std::atomic<int64_t> m_lastPresentOffsetUs{0};
+    std::atomic<bool> m_sinkIsNull{true};
+};

@@ -1,0 +1,38 @@
+#include "media/zvmediaclock.h"
+
+#include <chrono>
+
+int64_t ZvMediaClock::steadyUs()
+{
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void ZvMediaClock::reset(int64_t us)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_anchorUs = us;
+    m_anchorSteadyUs = steadyUs();
+}
+
+void ZvMediaClock::setRunning(bool running)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (running == m_running) return;
+    const int64_t t = steadyUs();
+    if (!running) m_anchorUs += t - m_anchorSteadyUs;
+    m_anchorSteadyUs = t;
+    m_running = running;
+}
+
+bool ZvMediaClock::isRunning() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_running;
+}
+
+int64_t ZvMediaClock::now() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_running ? m_anchorUs + (steadyUs() - m_anchorSteadyUs) : m_anchorUs;
+}

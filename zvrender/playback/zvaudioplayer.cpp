@@ -1,0 +1,233 @@
+#include "playback/zvaudioplayer.h"
+
+#include "element/zvelement.h"
+#include "elements/zvaudioelement.h"
+#include "foundation/stringconversion.h"
+#include "playback/mdkplayercontrol.h"
+#include "playback/zvplayervolume.h"
+#include "playback/zvsoundrouting.h"
+
+#include <algorithm>
+#include <vector>
+
+ZvAudioPlayer::~ZvAudioPlayer()
+{
+    std::shared_ptr<MDKPlayerControl> control;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    control.swap(m_control);
+}
+
+std::shared_ptr<MDKPlayerControl> ZvAudioPlayer::control() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_control;
+}
+
+std::string ZvAudioPlayer::currentUrl() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_currentUrl;
+}
+
+std::string ZvAudioPlayer::audioDevice() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_audioDevice;
+}
+
+int ZvAudioPlayer::mediaLength() const
+{
+    const std::shared_ptr<ZvElement> element = m_element.lock();
+    const auto *audio = dynamic_cast<const ZvAudioElement *>(element.get());
+    return audio ? audio->totalTime() : 0;
+}
+
+void ZvAudioPlayer::onStateChanged(int state)
+{
+    if (state != 0) return;
+    m_playing = false;
+    if (const std::shared_ptr<ZvElement> element = m_element.lock()) element->setPlayState(10, m_canvasIndex);
+}
+
+bool ZvAudioPlayer::init(const std::shared_ptr<ZvElement> &element, const std::wstring &url)
+{
+    if (control() && position() != 0) return false;
+    auto control = std::make_shared<MDKPlayerControl>(m_adapterName, m_canvasIndex, 1);
+    control->setElement(element, element ? element->getType() : 0);
+    m_element = element;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_initialUrl = Unicode2Utf8(url);
+    }
+    m_completedLoops = 0;
+    const std::weak_ptr<ZvAudioPlayer> self = shared_from_this();
+    control->setAudioPlayer(self);
+    control->setStateCallback([self](int state) {
+        if (const std::shared_ptr<ZvAudioPlayer> player = self.lock()) player->onStateChanged(state);
+    });
+    std::shared_ptr<MDKPlayerControl> old;
+    std::string initial;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        old.swap(m_control);
+        m_control = control;
+        initial = m_initialUrl;
+    }
+    old.reset();
+    open(initial);
+    return true;
+}
+
+bool ZvAudioPlayer::open(const std::string &url)
+{
+    const std::shared_ptr<ZvElement> element = m_element.lock();
+    if (!element) return false;
+    if (!control()) init(element, Utf82Unicode(url));
+    const std::shared_ptr<MDKPlayerControl> control = this->control();
+    if (!control) return false;
+    const bool opened = control->open(url);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_currentUrl = url;
+    }
+    if (opened) {
+        setVolume(-1);
+        if (element->getPlayState(m_canvasIndex) == 10) m_completedLoops = 0;
+        element->setPlayState(12, m_canvasIndex);
+        element->playSettings(m_canvasIndex)->endHandled = false;
+        m_playing = true;
+        control->setLoop(-1);
+    }
+    return opened;
+}
+
+bool ZvAudioPlayer::play()
+{
+    std::shared_ptr<ZvElement> element = m_element.lock();
+    if (!control() && element && dynamic_cast<ZvAudioElement *>(element.get())) init(element, Utf82Unicode(currentUrl()));
+    const std::shared_ptr<MDKPlayerControl> control = this->control();
+    if (!control) return false;
+    const bool result = control->play();
+    element = m_element.lock();
+    if (result && element) {
+        const auto settings = element->playSettings(m_canvasIndex);
+        if (const SoundChannelMapPtr map = settings->soundMap()) {
+            setAudioDevice(map->soundCardName());
+            applyChannelMatrix();
+        }
+        element->setPlayState(12, m_canvasIndex);
+    }
+    m_playing = result;
+    return result;
+}
+
+bool ZvAudioPlayer::pause()
+{
+    const std::shared_ptr<MDKPlayerControl> control = this->control();
+    if (!control) return false;
+    const bool paused = control->pause();
+    const std::shared_ptr<ZvElement> element = m_element.lock();
+    if (paused && element) element->setPlayState(13, m_canvasIndex);
+    m_playing = !paused;
+    return paused;
+}
+
+bool ZvAudioPlayer::stop(bool resetCounters, bool releaseDecoder)
+{
+    const std::shared_ptr<MDKPlayerControl> control = this->control();
+    const std::shared_ptr<ZvElement> element = m_element.lock();
+    if (!control || !element) return false;
+    control->stop();
+    element->setPlayState(10, m_canvasIndex);
+    m_playing = false;
+    if (resetCounters) {
+        m_completedLoops = 0;
+        element->setOpenState(20, m_canvasIndex);
+    } else {
+        element->setOpenState(22, m_canvasIndex);
+    }
+    if (releaseDecoder) {
+        std::shared_ptr<MDKPlayerControl> released;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        released.swap(m_control);
+    }
+    return true;
+}
+
+bool ZvAudioPlayer::seek(int ms)
+{
+    const std::shared_ptr<MDKPlayerControl> control = this->control();
+    if (m_element.expired() || !control) return false;
+    const int length = mediaLength();
+    int within = ms;
+    // A medium without a length has no loops to count.
+    if (length > 0) {
+        m_completedLoops = ms / length;
+        within = ms - m_completedLoops.load() * length;
+    }
+    return control->seek(within);
+}
+
+bool ZvAudioPlayer::setLoopForever()
+{
+    const std::shared_ptr<MDKPlayerControl> control = this->control();
+    if (m_element.expired() || !control) return false;
+    control->setLoop(2147483646);
+    return true;
+}
+
+void ZvAudioPlayer::setVolume(int percent)
+{
+    const int v = ZvPlayerVolume::compute(m_element.lock(), m_canvasIndex, percent, !audioDevice().empty());
+    if (const std::shared_ptr<MDKPlayerControl> control = this->control()) control->setVolume(float(v) / 100.0f);
+}
+
+void ZvAudioPlayer::setAudioDevice(const std::wstring &deviceName)
+{
+    const std::shared_ptr<MDKPlayerControl> control = this->control();
+    if (!control) return;
+    if (!deviceName.empty()) {
+        const std::string name = Unicode2Utf8(deviceName);
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_audioDevice = name;
+        }
+        control->setProperty("audio.device", name);
+        setVolume(-1);
+    } else {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_audioDevice.clear();
+        }
+        setVolume(0);
+    }
+}
+
+void ZvAudioPlayer::applyChannelMatrix()
+{
+    const std::shared_ptr<MDKPlayerControl> control = this->control();
+    std::vector<float> matrix;
+    int outputs = 0, inputs = 0;
+    if (control && ZvSoundRouting::gains(m_element.lock(), m_canvasIndex, matrix, outputs, inputs))
+        control->setChannelMatrix(matrix.data(), outputs, inputs);
+}
+
+void ZvAudioPlayer::copyPositionFrom(const std::shared_ptr<ZvAudioPlayer> &other)
+{
+    if (!other) return;
+    m_completedLoops = other->completedLoops();
+    m_position = other->position();
+}
+
+int64_t ZvAudioPlayer::totalPlayTime() const
+{
+    const std::shared_ptr<ZvElement> element = m_element.lock();
+    if (!element) return 0;
+    const int64_t length = mediaLength();
+    const auto settings = element->playSettings(m_canvasIndex);
+    switch (settings->playMode.load()) {
+    case 0: return length;
+    case 1: return settings->playDuration.load();
+    default: return int64_t(settings->playTimes.load()) * length;
+    }
+}
