@@ -3,6 +3,7 @@
 # and runs every test headless (Xvfb, Mesa software OpenGL). Exits non-zero on failure.
 #   ./test.sh                  all tests
 #   ./test.sh -L foundation    one subsystem's tests (any ctest arguments)
+#   ./test.sh -L layers        only the check that every include looks down the layers
 #   VELAMOR_SANITIZER=thread ./test.sh   the ThreadSanitizer build instead
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"

@@ -1,0 +1,171 @@
+#!/usr/bin/env python3
+"""Fails when a source file includes a header of a higher layer.
+
+Layers, lowest first (a folder may include its own layer and every layer below):
+  0 platform                      stand-ins for Windows interfaces
+  1 zvrender/foundation           settings, log, data folders, hooks, helpers
+  2 zvrender/gpu, media, imaging  OpenGL layer, our FFmpeg player, picture and text files
+  3 zvrender/element              the element model, factory and dispatcher
+  4 zvrender/playback             players that feed elements
+  5 zvrender/elements             the element kinds
+  6 zvrender/scene                canvases, scenes, zones, displays
+  7 zvrender/project              projects, programs, the media library
+  8 net                           the command channel
+  9 app and the companion programs
+
+The three render folders of layer 2 do not include each other except gpu, which both
+media and imaging may use.
+
+Usage: check-layers.py [SOURCE_ROOT]
+"""
+import os
+import re
+import sys
+
+RANKS = {
+    "platform": 0,
+    "zvrender/foundation": 1,
+    "zvrender/gpu": 2,
+    "zvrender/media": 2,
+    "zvrender/imaging": 2,
+    "zvrender/element": 3,
+    "zvrender/playback": 4,
+    "zvrender/elements": 5,
+    "zvrender/scene": 6,
+    "zvrender/project": 7,
+    "net": 8,
+    "app": 9,
+}
+# Folders of one layer that may look sideways.
+SIDEWAYS = {
+    ("zvrender/media", "zvrender/gpu"),
+    ("zvrender/imaging", "zvrender/gpu"),
+}
+# Includes that still point up, left from before the check; each is to go. A new one
+# fails the check; one that is gone is reported so that it is dropped from here.
+KNOWN = {
+    ("zvrender/element/collectionregistry.cpp", "project/zvscheme.h"),
+    ("zvrender/element/collectionregistry.cpp", "scene/zvscence.h"),
+    ("zvrender/element/elementdispatcher.cpp", "scene/zvevent.h"),
+    ("zvrender/element/elementfactory.cpp", "elements/zvaudioelement.h"),
+    ("zvrender/element/elementfactory.cpp", "elements/zvexcelelement.h"),
+    ("zvrender/element/elementfactory.cpp", "elements/zvexternalaudioelement.h"),
+    ("zvrender/element/elementfactory.cpp", "elements/zvexternvideoelement.h"),
+    ("zvrender/element/elementfactory.cpp", "elements/zvimageelement.h"),
+    ("zvrender/element/elementfactory.cpp", "elements/zvndielement.h"),
+    ("zvrender/element/elementfactory.cpp", "elements/zvpdfelement.h"),
+    ("zvrender/element/elementfactory.cpp", "elements/zvpptelement.h"),
+    ("zvrender/element/elementfactory.cpp", "elements/zvstreamingmediaelement.h"),
+    ("zvrender/element/elementfactory.cpp", "elements/zvsubtitleelement.h"),
+    ("zvrender/element/elementfactory.cpp", "elements/zvtimeelement.h"),
+    ("zvrender/element/elementfactory.cpp", "elements/zvvideoelement.h"),
+    ("zvrender/element/elementfactory.cpp", "elements/zvwebelement.h"),
+    ("zvrender/element/elementfactory.cpp", "elements/zvwordelement.h"),
+    ("zvrender/element/zvcollectionelement.cpp", "elements/elementxml.h"),
+    ("zvrender/element/zvelement.cpp", "scene/zvevent.h"),
+    ("zvrender/element/zvelementmanager.cpp", "project/zvscheme.h"),
+    ("zvrender/foundation/canvasselectors.cpp", "project/zvscheme.h"),
+    ("zvrender/foundation/engineconfig.cpp", "gpu/gpuadaptermanager.h"),
+    ("zvrender/foundation/enginehooks.h", "scene/eventaction.h"),
+    ("zvrender/foundation/signalemitter.cpp", "element/zvelement.h"),
+    ("zvrender/foundation/signalemitter.cpp", "element/zvelementtype.h"),
+    ("zvrender/foundation/signalemitter.h", "scene/eventaction.h"),
+    ("zvrender/foundation/textrender.cpp", "imaging/gdiptextcanvas.h"),
+    ("zvrender/gpu/zvtexturemanager.cpp", "element/zvelement.h"),
+    ("zvrender/gpu/zvtexturemanager.cpp", "element/zvelementtype.h"),
+    ("zvrender/playback/mdkplayercontrol.cpp", "elements/zvvideoelement.h"),
+    ("zvrender/playback/zvaudioplayer.cpp", "elements/zvaudioelement.h"),
+    ("zvrender/playback/zvmdkplayer.cpp", "elements/zvvideoelement.h"),
+    ("zvrender/playback/zvvideoplayer.cpp", "elements/zvvideoelement.h"),
+}
+# Folders that are not layers of the product.
+SKIP = {"tests", "bench", "build", "cmake", "resources", "scripts", "source"}
+# Programs beside the main one sit at the top.
+PROGRAM_RANK = 9
+
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+
+
+def folder_of_source(root, path):
+    rel = os.path.relpath(path, root).replace(os.sep, "/")
+    parts = rel.split("/")
+    if parts[0] == "zvrender" and len(parts) > 2:
+        return "/".join(parts[:2])
+    return parts[0]
+
+
+def folder_of_include(source_folder, source_dir, root, name):
+    """The layer folder an include names, or None when it names no file of ours."""
+    # Names are taken from the library root ("foundation/debuglog.h"), the repository
+    # root ("zvrender/foundation/debuglog.h", "net/zvcommandserver.h") or the file's own
+    # folder ("debuglog.h").
+    candidates = [
+        os.path.join(source_dir, name),
+        os.path.join(root, "zvrender", name),
+        os.path.join(root, name),
+    ]
+    for candidate in candidates:
+        if os.path.isfile(candidate):
+            return folder_of_source(root, os.path.normpath(candidate))
+    return None
+
+
+def rank_of(folder):
+    if folder in RANKS:
+        return RANKS[folder]
+    if folder.startswith("zvrender/"):
+        return None
+    return PROGRAM_RANK
+
+
+def main():
+    root = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), ".."))
+    problems = []
+    known_seen = set()
+    for top in sorted(os.listdir(root)):
+        if top.startswith(".") or top in SKIP or top.startswith("build"):
+            continue
+        top_path = os.path.join(root, top)
+        if not os.path.isdir(top_path):
+            continue
+        for dirpath, _, files in os.walk(top_path):
+            for file in sorted(files):
+                if not file.endswith((".h", ".cpp")):
+                    continue
+                path = os.path.join(dirpath, file)
+                source_folder = folder_of_source(root, path)
+                source_rank = rank_of(source_folder)
+                rel = os.path.relpath(path, root)
+                if source_rank is None:
+                    problems.append(f"{rel}: folder {source_folder} has no layer (add it to {__file__})")
+                    continue
+                with open(path, encoding="utf-8", errors="replace") as text:
+                    for number, line in enumerate(text, 1):
+                        match = INCLUDE.match(line)
+                        if not match:
+                            continue
+                        target = folder_of_include(source_folder, dirpath, root, match.group(1))
+                        if target is None or target == source_folder:
+                            continue
+                        target_rank = rank_of(target)
+                        if target_rank is None:
+                            continue
+                        if target_rank > source_rank or (
+                            target_rank == source_rank and (source_folder, target) not in SIDEWAYS
+                            and source_rank != PROGRAM_RANK):
+                            if (rel, match.group(1)) in KNOWN:
+                                known_seen.add((rel, match.group(1)))
+                                continue
+                            problems.append(f"{rel}:{number}: {source_folder} includes {match.group(1)} of {target}")
+    for source, header in sorted(KNOWN - known_seen):
+        print(f"note: {source} no longer includes {header}; drop it from KNOWN")
+    for problem in problems:
+        print(problem)
+    if problems:
+        print(f"{len(problems)} include(s) point to a higher layer", file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
