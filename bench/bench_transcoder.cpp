@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -44,17 +45,24 @@ double throughRunner(const QString &input, const QString &outputDir, QStringList
     clock.start();
     ZvTranscodingTool runner;
     runner.setOutputDir(outputDir);
-    bool done = false;
     bool ok = false;
+    QEventLoop loop;   // sleeps between events, as the tool's own loop does
     QObject::connect(&runner, &ZvTranscodingTool::taskCompleted, [&](const QString &, bool success) { ok = success; });
-    QObject::connect(&runner, &ZvTranscodingTool::allTasksCompleted, [&] { done = true; });
+    QObject::connect(&runner, &ZvTranscodingTool::allTasksCompleted, &loop, &QEventLoop::quit);
     runner.addTask(input);
     *arguments = runner.buildFfmpegArguments(runner.queuedTasks().first());
     runner.startTasks();
-    while (!done) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    }
+    loop.exec();
     return ok ? clock.elapsed() / 1000.0 : -1;
+}
+
+// The command line the runner gives this input's default task.
+QStringList commandLine(const QString &input, const QString &outputDir)
+{
+    ZvTranscodingTool runner;
+    runner.setOutputDir(outputDir);
+    runner.addTask(input);
+    return runner.buildFfmpegArguments(runner.queuedTasks().first());
 }
 
 // The same command line straight from a process, its progress output drained.
@@ -86,10 +94,21 @@ void TranscodeThroughRunnerVsFfmpeg(benchmark::State &state)
         double runnerTotal = 0;
         double directTotal = 0;
         for (int i = 0; i < pairs; ++i) {
+            // The order alternates, so that a change of load between the two halves of
+            // a pair does not always favour the same side.
             QStringList arguments;
-            const double tool = throughRunner(input, dir.path(), &arguments);
-            QFile::remove(dir.filePath("source_transcoded.mp4"));
-            const double plain = direct(arguments);
+            double tool = 0;
+            double plain = 0;
+            if (i % 2 == 0) {
+                tool = throughRunner(input, dir.path(), &arguments);
+                QFile::remove(dir.filePath("source_transcoded.mp4"));
+                plain = direct(arguments);
+            } else {
+                arguments = commandLine(input, dir.path());
+                plain = direct(arguments);
+                QFile::remove(dir.filePath("source_transcoded.mp4"));
+                tool = throughRunner(input, dir.path(), &arguments);
+            }
             QFile::remove(dir.filePath("source_transcoded.mp4"));
             if (tool <= 0 || plain <= 0) {
                 state.SkipWithError("a transcode failed");
