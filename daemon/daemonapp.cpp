@@ -1,5 +1,6 @@
 #include "daemonapp.h"
 
+#include "daemonlanguage.h"
 #include "logger.h"
 
 #include "zvrender/foundation/userruntimepath.h"
@@ -10,8 +11,6 @@
 #include <QLocalSocket>
 #include <QMenu>
 #include <QMessageBox>
-#include <QSettings>
-#include <QStandardPaths>
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -28,13 +27,6 @@ bool fromSameUser(QLocalSocket *socket)
     socklen_t length = sizeof peer;
     const int fd = static_cast<int>(socket->socketDescriptor());
     return fd >= 0 && ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0 && peer.uid == ::getuid();
-}
-
-int configuredLanguage()
-{
-    const QString ini = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-                        + "/TAVIK/ZvRender/config/ZvShow.ini";
-    return QSettings(ini, QSettings::IniFormat).value("language", 1).toInt();
 }
 
 } // namespace
@@ -83,10 +75,8 @@ DaemonApp::~DaemonApp()
 
 void DaemonApp::installLanguage()
 {
-    const int language = configuredLanguage();
-    if (language == 0) return;
-    const char *catalogue = language == 2 ? ":/korean.qm" : language == 3 ? ":/vietnamese.qm" : ":/chinese.qm";
-    if (translator.load(catalogue)) installTranslator(&translator);
+    const QString catalogue = daemonCatalogue(configuredLanguage());
+    if (!catalogue.isEmpty() && translator.load(catalogue)) installTranslator(&translator);
 }
 
 void DaemonApp::logSystemInfo()

@@ -109,7 +109,7 @@ QString ZvTranscodingTool::addTask(const QString &inputPath)
         return {};
     }
 
-    const MediaInfo info = probeMediaInfo(inputPath, 5000);
+    const MediaInfo info = probeMediaInfo(inputPath, probeTimeoutMs);
     task.taskId = newTaskId();
     task.inputPath = inputPath;
     task.progress = 0;

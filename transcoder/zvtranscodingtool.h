@@ -31,6 +31,8 @@ public:
     void setResolution(int width, int height);
     void setBitrate(const QString &bitrate);   // "auto" or a value such as 4000k
     void setFrameRate(const QString &frameRate);
+    // How long addTask lets ffprobe run; 5000 ms unless a slow machine needs more.
+    void setProbeTimeout(int milliseconds) { probeTimeoutMs = milliseconds; }
 
     // Queues the file; the new task id, or empty when the file does not exist or the
     // chosen encoder is not in this ffmpeg.
@@ -77,6 +79,7 @@ private:
     QSize resolution{0, 0};
     QString bitrate = "auto";
     QString frameRate = "auto";
+    int probeTimeoutMs = 5000;
 
     QList<TranscodeTask> taskQueue;
     TranscodeTask currentTask;

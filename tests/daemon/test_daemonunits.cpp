@@ -1,6 +1,7 @@
 // The daemon's pieces in this process: reading what the main program leaves, the
 // verification delays, the log's safe text and the autostart command line.
 #include "autostartentry.h"
+#include "daemonlanguage.h"
 #include "logger.h"
 #include "processsupervisor.h"
 
@@ -9,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QIcon>
+#include <QTranslator>
 
 namespace {
 
@@ -119,4 +122,32 @@ TEST(AutoStartEntry, CommandLineQuotesThePathAsDesktopEntriesRequire)
     for (const auto &c : cases)
         EXPECT_EQ(autoStartCommandLine(c.program, {"--self--start--"}), c.exec) << c.program;
     EXPECT_EQ(autoStartCommandLine("/d", {"two words", "plain"}), "\"/d\" \"two words\" plain");
+}
+
+TEST(DaemonTexts, CataloguesHoldTheTrayTexts)
+{
+    const struct { const char *catalogue; const char *name; const char *exit; } cases[] = {
+        {":/chinese.qm", "Velamor守护进程", "退出"},
+        {":/korean.qm", "Velamor 데몬", "출구"},
+        {":/vietnamese.qm", "Velamor Daemon", "Ra"},
+    };
+    for (const auto &c : cases) {
+        QTranslator translator;
+        ASSERT_TRUE(translator.load(c.catalogue)) << c.catalogue;
+        EXPECT_EQ(translator.translate("DaemonApp", "Velamor Daemon"), QString::fromUtf8(c.name)) << c.catalogue;
+        EXPECT_EQ(translator.translate("DaemonApp", "Exit"), QString::fromUtf8(c.exit)) << c.catalogue;
+    }
+    EXPECT_TRUE(QIcon(":/zv_128.ico").availableSizes().contains(QSize(128, 128)));
+}
+
+TEST_F(SupervisorFiles, LanguageComesFromTheMainProgramsSettings)
+{
+    EXPECT_EQ(configuredLanguage(), 1);   // no settings yet
+    const struct { const char *value; const char *catalogue; } cases[] = {
+        {"0", ""}, {"1", ":/chinese.qm"}, {"2", ":/korean.qm"}, {"3", ":/vietnamese.qm"}, {"7", ":/chinese.qm"},
+    };
+    for (const auto &c : cases) {
+        testenv::writeFile(config() + "/ZvShow.ini", QByteArray("[General]\nlanguage=") + c.value + "\n");
+        EXPECT_EQ(daemonCatalogue(configuredLanguage()), QString(c.catalogue)) << c.value;
+    }
 }

@@ -45,6 +45,7 @@ protected:
     void SetUp() override
     {
         runner.setFfmpegPath(QString(VELAMOR_FAKE_FFMPEG_DIR) + "/ffmpeg");
+        runner.setProbeTimeout(120000);   // a busy machine must not turn the frame count into 1
         runner.setOutputDir(dir.filePath("out"));
         input = dir.filePath("clip.final.mov");
         testenv::writeFile(input, "not really a film");
@@ -310,6 +311,7 @@ TEST(RealFfmpeg, NamesWithColonsAndSpacesAreFiles)
     const QString input = folder + "/concat:my clip.mp4";
     ASSERT_TRUE(QFile::copy(clip, input));
     ZvTranscodingTool runner;
+    runner.setProbeTimeout(120000);   // the frame count below must come from the probe, however busy the machine
     runner.setOutputDir(dir.filePath("out put"));
     QDir::setCurrent(folder);   // a relative name must still find the file
     const QString id = runner.addTask("concat:my clip.mp4");
