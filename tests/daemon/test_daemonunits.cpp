@@ -146,8 +146,12 @@ TEST_F(SupervisorFiles, LanguageComesFromTheMainProgramsSettings)
     const struct { const char *value; const char *catalogue; } cases[] = {
         {"0", ""}, {"1", ":/chinese.qm"}, {"2", ":/korean.qm"}, {"3", ":/vietnamese.qm"}, {"7", ":/chinese.qm"},
     };
+    int round = 0;
     for (const auto &c : cases) {
-        testenv::writeFile(config() + "/ZvShow.ini", QByteArray("[General]\nlanguage=") + c.value + "\n");
+        // Qt re-reads a settings file whose size or time changed: within one second only
+        // the size tells, so each round's file has a size of its own.
+        const QByteArray pad(++round, 'x');
+        testenv::writeFile(config() + "/ZvShow.ini", QByteArray("[General]\nlanguage=") + c.value + "\npad=" + pad + "\n");
         EXPECT_EQ(daemonCatalogue(configuredLanguage()), QString(c.catalogue)) << c.value;
     }
 }
