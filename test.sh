@@ -21,7 +21,9 @@ jobs="$(nproc)"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" "${flags[@]}" >/dev/null
 cmake --build "$build" -j "$jobs"
 
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=0"
+# intercept_tls_get_addr=0: GCC 12's runtime can crash in the leak check of a passing
+# program that uses dynamic thread-local storage; later runtimes fixed it.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=0:intercept_tls_get_addr=0"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export TSAN_OPTIONS="suppressions=$PWD/tests/tsan.supp:halt_on_error=1:second_deadlock_stack=1"
@@ -29,6 +31,35 @@ export QT_QPA_PLATFORM=xcb
 export LIBGL_ALWAYS_SOFTWARE=1
 export QT_LOGGING_RULES="qt.qpa.*=false"
 
+# Our own X server for this run. -noreset: Xvfb otherwise resets whenever its last
+# client leaves and drops connections arriving meanwhile, which under load fails a
+# test program at random. -displayfd: the server takes a free display itself (lock
+# files), so several runs, or an xvfb-run -a, on one machine cannot race for a number.
+xdir="$(mktemp -d)"
+xvfb_pid=""
+stop_xvfb() {
+    if [[ -n "$xvfb_pid" ]]; then
+        kill "$xvfb_pid" 2>/dev/null || true
+        wait "$xvfb_pid" 2>/dev/null || true
+    fi
+    rm -rf "$xdir"
+}
+trap stop_xvfb EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+mkfifo "$xdir/display"
+Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1920x1080x24 \
+    3>"$xdir/display" >"$xdir/xvfb.log" 2>&1 &
+xvfb_pid=$!
+display=""
+read -r -t 60 display <"$xdir/display" || true
+if [[ -z "$display" ]]; then
+    echo "Xvfb did not start:" >&2
+    cat "$xdir/xvfb.log" >&2
+    exit 1
+fi
+export DISPLAY=":$display"
+unset XAUTHORITY
+
 cd "$build"
-xvfb-run -a -s "-screen 0 1920x1080x24" \
-    ctest --output-on-failure --timeout 600 -j "$jobs" "$@"
+ctest --output-on-failure --timeout 600 -j "$jobs" "$@"

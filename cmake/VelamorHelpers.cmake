@@ -19,6 +19,5 @@ function(velamor_add_test_suite name label dir)
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
-        PROPERTIES LABELS ${label} TIMEOUT 300
-                   ENVIRONMENT "VELAMOR_BUILD_DIR=${CMAKE_BINARY_DIR};VELAMOR_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+        PROPERTIES LABELS ${label} TIMEOUT 300)
 endfunction()

@@ -6,30 +6,63 @@
 
 #include <xcb/xcb.h>
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <thread>
 
 namespace {
 
 // Many test programs start at once against one Xvfb; under load a connection can be
 // refused for a moment, and Qt would then abort the whole program. Wait for the
-// server instead of failing a test that never ran.
-void waitForDisplay()
+// server instead of failing a test that never ran. The connection that answered is
+// kept until Qt holds its own: were it the server's last client, an Xvfb without
+// -noreset would reset on its close and drop Qt's connection.
+xcb_connection_t *waitForDisplay()
 {
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    if (qEnvironmentVariableIsEmpty("DISPLAY") || (!platform.isEmpty() && platform != "xcb")) return;
+    if (qEnvironmentVariableIsEmpty("DISPLAY") || (!platform.isEmpty() && platform != "xcb")) return nullptr;
     for (int attempt = 1; attempt <= 40; ++attempt) {
         xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
-        const bool ok = xcb_connection_has_error(connection) == 0;
-        xcb_disconnect(connection);
-        if (ok) {
+        if (xcb_connection_has_error(connection) == 0) {
             if (attempt > 1) std::fprintf(stderr, "X display reached after %d attempts\n", attempt);
-            return;
+            return connection;
         }
+        xcb_disconnect(connection);
         std::this_thread::sleep_for(std::chrono::milliseconds(250));
     }
     std::fprintf(stderr, "X display %s cannot be reached\n", qgetenv("DISPLAY").constData());
+    return nullptr;
+}
+
+bool isMesaDriver(const char *path)
+{
+    return std::strstr(path, "/dri/") != nullptr || std::strstr(path, "_dri.so") != nullptr
+        || std::strstr(path, "libgallium") != nullptr;
+}
+
+// Mesa unloads its driver when the application closes the X display, and the leak
+// check runs after that: its allocations then come from an unknown module that no
+// suppression can name. Keeping the driver for the life of the process lets them match.
+void pinLoadedMesaDrivers()
+{
+    dl_iterate_phdr(
+        [](dl_phdr_info *info, size_t, void *) {
+            if (info->dlpi_name != nullptr && isMesaDriver(info->dlpi_name))
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+
+// The source and build trees, unless the caller names others.
+void nameTrees()
+{
+    if (qEnvironmentVariableIsEmpty("VELAMOR_SOURCE_DIR")) qputenv("VELAMOR_SOURCE_DIR", VELAMOR_TEST_SOURCE_DIR);
+    if (qEnvironmentVariableIsEmpty("VELAMOR_BUILD_DIR")) qputenv("VELAMOR_BUILD_DIR", VELAMOR_TEST_BUILD_DIR);
 }
 
 } // namespace
@@ -37,10 +70,15 @@ void waitForDisplay()
 int main(int argc, char **argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    nameTrees();
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    waitForDisplay();
+    xcb_connection_t *probe = waitForDisplay();
     QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
-    return RUN_ALL_TESTS();
+    if (probe != nullptr) xcb_disconnect(probe);
+    pinLoadedMesaDrivers();
+    const int result = RUN_ALL_TESTS();
+    pinLoadedMesaDrivers(); // a driver a test loaded later
+    return result;
 }
