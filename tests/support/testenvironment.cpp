@@ -8,6 +8,17 @@ namespace testenv {
 
 TempDir::TempDir() : m_dir(QDir::tempPath() + "/velamor-test-XXXXXX") {}
 
+TempDir::~TempDir()
+{
+    if (!m_previousCurrent.isEmpty()) QDir::setCurrent(m_previousCurrent);
+}
+
+bool TempDir::enter()
+{
+    if (m_previousCurrent.isEmpty()) m_previousCurrent = QDir::currentPath();
+    return QDir::setCurrent(m_dir.path());
+}
+
 QString TempDir::path() const { return m_dir.path(); }
 
 QString TempDir::filePath(const QString &relative) const { return m_dir.path() + "/" + relative; }

@@ -18,12 +18,19 @@ class TempDir
 {
 public:
     TempDir();
+    ~TempDir();
+    TempDir(const TempDir &) = delete;
+    TempDir &operator=(const TempDir &) = delete;
+    // Makes the folder the current one until this goes away; the next test then
+    // does not start in a removed folder.
+    bool enter();
     QString path() const;                       // without trailing "/"
     QString filePath(const QString &relative) const;
     std::wstring widePath(const QString &relative = QString()) const;
 
 private:
     QTemporaryDir m_dir;
+    QString m_previousCurrent;
 };
 
 bool writeFile(const QString &path, const QByteArray &bytes);

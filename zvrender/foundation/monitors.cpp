@@ -10,12 +10,12 @@
 namespace {
 
 // "1920x1080+0+0,1280x720+1920+0": the first entry is the primary display.
-std::list<MonitorInfo> fakeMonitors(const QString &spec)
+std::list<MonitorInfo> fakeMonitors(const QString &layout)
 {
     std::list<MonitorInfo> monitors;
     const QRegularExpression form(QStringLiteral("^(\\d+)x(\\d+)\\+(-?\\d+)\\+(-?\\d+)$"));
     int index = 0;
-    for (const QString &entry : spec.split(',', Qt::SkipEmptyParts)) {
+    for (const QString &entry : layout.split(',', Qt::SkipEmptyParts)) {
         const QRegularExpressionMatch m = form.match(entry.trimmed());
         if (!m.hasMatch()) continue;
         MonitorInfo info;

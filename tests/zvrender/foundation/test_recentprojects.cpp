@@ -112,7 +112,7 @@ TEST_F(RecentProjectsTest, RecordsAreSortedByModificationTime)
 
 TEST_F(RecentProjectsTest, PathWithoutSlashIsItsOwnName)
 {
-    QDir::setCurrent(tmp.path());
+    ASSERT_TRUE(tmp.enter());
     testenv::writeFile(tmp.filePath("plain.vlprj"), "x");
     updateProjectListEntry(L"plain.vlprj", L"");
     std::vector<RecentProjectRecord> records;

@@ -13,7 +13,7 @@ namespace {
 class FakeMonitors
 {
 public:
-    explicit FakeMonitors(const char *spec) { qputenv("VELAMOR_FAKE_MONITORS", QByteArray(spec)); }
+    explicit FakeMonitors(const char *layout) { qputenv("VELAMOR_FAKE_MONITORS", QByteArray(layout)); }
     ~FakeMonitors() { qunsetenv("VELAMOR_FAKE_MONITORS"); }
 };
 
@@ -42,7 +42,7 @@ TEST(Monitors, ExtendedModeNeedsTwoDifferentDisplays)
 {
     const struct
     {
-        const char *spec;
+        const char *layout;
         bool extended;
     } cases[] = {
         {"1920x1080+0+0,1920x1080+1920+0", true},    // side by side
@@ -53,8 +53,8 @@ TEST(Monitors, ExtendedModeNeedsTwoDifferentDisplays)
         {"1920x1080+0+0", false},
     };
     for (const auto &c : cases) {
-        FakeMonitors fake(c.spec);
-        EXPECT_EQ(isDisplayExtendedMode(), c.extended) << c.spec;
+        FakeMonitors fake(c.layout);
+        EXPECT_EQ(isDisplayExtendedMode(), c.extended) << c.layout;
     }
 }
 

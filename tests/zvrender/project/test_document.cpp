@@ -10,6 +10,7 @@
 #include "zvrender/scene/zvscence.h"
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 using namespace projecttest;
@@ -92,24 +93,35 @@ TEST_F(ProjectDocument, CurrentProjectIsReplacedAndReleasedByItsLastHolder)
 
 TEST_F(ProjectDocument, ReadersOnOtherThreadsSeeWholeProjectsWhileItIsReplaced)
 {
-    setCurScheme(std::make_shared<ZvScheme>());
+    const auto wholeProject = [] {
+        auto scheme = std::make_shared<ZvScheme>();
+        scheme->setPathAndName(L"/p/", L"named");
+        return scheme;
+    };
+    setCurScheme(wholeProject());
     std::atomic<bool> stop{false};
-    std::atomic<long> seen{0};
+    std::atomic<long> reads{0};
+    std::atomic<long> broken{0};
     std::thread reader([&] {
         while (!stop.load()) {
-            if (const auto scheme = getCurScheme()) {
-                if (scheme->getRealScence() && scheme->getName() == L"named") ++seen;
-            }
+            const auto scheme = getCurScheme();
+            if (!scheme || !scheme->getRealScence() || !scheme->getPreScence() || scheme->getName() != L"named")
+                ++broken;
+            ++reads;
         }
     });
-    for (int i = 0; i < 300; ++i) {
-        auto next = std::make_shared<ZvScheme>();
-        next->setPathAndName(L"/p/", L"named");
-        setCurScheme(next);
+    // The reader may start late on a loaded machine: replace until it has read many
+    // times meanwhile, within a generous limit.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    long replaced = 0;
+    while ((replaced < 300 || reads.load() < 300) && std::chrono::steady_clock::now() < deadline) {
+        setCurScheme(wholeProject());
+        ++replaced;
     }
     stop = true;
     reader.join();
-    EXPECT_GT(seen.load(), 0);
+    EXPECT_GE(reads.load(), 300);
+    EXPECT_EQ(broken.load(), 0);
 }
 
 TEST_F(ProjectDocument, SceneModelAndSelectorsReachTheCurrentProject)

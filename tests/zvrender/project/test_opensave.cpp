@@ -100,7 +100,7 @@ TEST_F(OpenSave, PackedMediaResolveAgainstTheFileFolder)
 
 TEST_F(OpenSave, ProjectWithoutFolderLoadsButIsNeverWrittenSomewhereElse)
 {
-    QDir::setCurrent(tmp.path());
+    ASSERT_TRUE(tmp.enter());
     placeFixture(tmp.path(), "expo.vlprj");
     const auto scheme = ZvScheme::LoadProject(L"expo.vlprj");
     ASSERT_NE(scheme, nullptr);
