@@ -313,7 +313,13 @@ TEST(RealFfmpeg, NamesWithColonsAndSpacesAreFiles)
     ZvTranscodingTool runner;
     runner.setProbeTimeout(120000);   // the frame count below must come from the probe, however busy the machine
     runner.setOutputDir(dir.filePath("out put"));
-    QDir::setCurrent(folder);   // a relative name must still find the file
+    // A relative name must still find the file; the next test starts where this began.
+    struct RestoreCurrent
+    {
+        QString path = QDir::currentPath();
+        ~RestoreCurrent() { QDir::setCurrent(path); }
+    } restore;
+    QDir::setCurrent(folder);
     const QString id = runner.addTask("concat:my clip.mp4");
     ASSERT_FALSE(id.isEmpty());
     EXPECT_EQ(runner.queuedTasks().first().totalFrames, 50);

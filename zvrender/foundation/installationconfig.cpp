@@ -5,10 +5,20 @@
 #include <QSettings>
 #include <QString>
 
+#include <map>
+#include <memory>
+#include <mutex>
+
 const InstallationConfig &InstallationConfig::instance()
 {
-    static const InstallationConfig config(programDir() + L"../resource/config/installation.ini");
-    return config;
+    // Read once per program folder; the references handed out stay valid.
+    static std::mutex mutex;
+    static std::map<std::wstring, std::unique_ptr<const InstallationConfig>> configs;
+    const std::wstring path = programDir() + L"../resource/config/installation.ini";
+    std::lock_guard<std::mutex> lock(mutex);
+    std::unique_ptr<const InstallationConfig> &config = configs[path];
+    if (!config) config = std::make_unique<const InstallationConfig>(path);
+    return *config;
 }
 
 InstallationConfig::InstallationConfig(const std::wstring &iniPath)

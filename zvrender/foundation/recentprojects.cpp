@@ -30,6 +30,13 @@ std::list<ProjectListEntry> &recentProjectCache()
 
 std::wstring listFilePath() { return dataRoot() + L"config/projectlist.xml"; }
 
+// The list file the cache holds: another data root has a list of its own.
+std::wstring &cacheSource()
+{
+    static std::wstring source;
+    return source;
+}
+
 bool pathExists(const std::wstring &path)
 {
     std::error_code ec;
@@ -40,9 +47,13 @@ bool pathExists(const std::wstring &path)
 void fillCacheLocked()
 {
     std::list<ProjectListEntry> &cache = recentProjectCache();
+    const std::wstring file = listFilePath();
+    if (cacheSource() != file) {
+        cache.clear();
+        cacheSource() = file;
+    }
     if (!cache.empty()) return;
     pt::wptree tree;
-    const std::wstring file = listFilePath();
     if (!pathExists(file) || !readXmlUtf8(file, tree)) return;
     const auto projects = tree.get_child_optional(L"projects");
     if (!projects) return;

@@ -20,7 +20,7 @@ class ResourceMonitor
 public:
     ~ResourceMonitor() { stop(); }
 
-    void start()
+    void start(std::chrono::milliseconds sampleWait)
     {
         std::lock_guard<std::mutex> control(m_controlMutex);
         if (m_thread.joinable()) return;
@@ -28,7 +28,7 @@ public:
             std::lock_guard<std::mutex> lock(m_mutex);
             m_stopping = false;
         }
-        m_thread = std::thread([this] { run(); });
+        m_thread = std::thread([this, sampleWait] { run(sampleWait); });
     }
 
     void stop()
@@ -51,13 +51,13 @@ private:
         return m_wake.wait_for(lock, duration, [this] { return m_stopping; });
     }
 
-    void run()
+    void run(std::chrono::milliseconds sampleWait)
     {
         for (;;) {
             CpuTimes before, after;
             const bool haveBefore = readCpuTimes(before);
             if (!haveBefore) std::cerr << "reading /proc/stat failed" << std::endl;
-            if (waitOrStop(1000ms)) return;
+            if (waitOrStop(sampleWait)) return;
             int percent = 0;
             if (haveBefore && readCpuTimes(after) && cpuPercentBetween(before, after, percent))
                 cpuUsage.store(percent);
@@ -86,9 +86,9 @@ ResourceMonitor &monitor()
 
 } // namespace
 
-void startResourceMonitor()
+void startResourceMonitor(std::chrono::milliseconds sampleWait)
 {
-    monitor().start();
+    monitor().start(sampleWait);
 }
 
 void stopResourceMonitor()

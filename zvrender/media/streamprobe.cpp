@@ -41,16 +41,23 @@ bool leadingNumber(const std::string &text, int &value)
     return true;
 }
 
-// The ffprobe program, tested once per process.
+// The ffprobe program, looked up and tested once per search path.
 QString ffprobe()
 {
-    static std::once_flag once;
+    static std::mutex mutex;
+    static bool looked = false;
+    static QString searched;
     static QString program;
-    std::call_once(once, [] {
+    const QString path = qEnvironmentVariable("PATH");
+    std::lock_guard<std::mutex> lock(mutex);
+    if (!looked || path != searched) {
+        looked = true;
+        searched = path;
+        program.clear();
         const QString found = findProgram(QStringLiteral("ffprobe"));
         if (!found.isEmpty() && !RunExternalProgram(found, {QStringLiteral("-version")}, kVersionMs).empty())
             program = found;
-    });
+    }
     return program;
 }
 

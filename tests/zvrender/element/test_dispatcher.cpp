@@ -27,11 +27,12 @@ int threadCount()
 // Waits (bounded) until the process has at most the given number of threads.
 bool threadsDropTo(int count)
 {
-    for (int i = 0; i < 500; ++i) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < limit) {
         if (threadCount() <= count) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    return false;
+    return threadCount() <= count;
 }
 
 // Records which poster's sequence number arrives, and whether two applies overlap.

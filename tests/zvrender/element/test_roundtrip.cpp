@@ -28,7 +28,8 @@ namespace {
 
 QString goldenPath(const QString &name)
 {
-    return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + "/data/" + name;
+    // The test main names the source tree.
+    return qEnvironmentVariable("VELAMOR_SOURCE_DIR") + "/tests/zvrender/element/data/" + name;
 }
 
 // Loads "project.elements" and "project.collections" of a file into the library and

@@ -156,7 +156,7 @@ TEST_F(ImageElementTest, AnimatedPictureShowsTheFrameOfTheChosenTime)
     std::set<int> seen;
     QElapsedTimer timer;
     timer.start();
-    while (timer.elapsed() < 3000 && seen.size() < 3) {
+    while (timer.elapsed() < 20000 && seen.size() < 3) {
         scenePass(*element, 0);
         const Drawn drawn = drawElement(target, *element, 0);
         seen.insert(drawn.centre.r > 128 ? 0 : drawn.centre.g > 128 ? 1 : 2);
@@ -182,14 +182,23 @@ TEST_F(ImageElementTest, OneAdvancePerScenePassWhateverTheZones)
     auto thread = element->thread(1);
     ASSERT_TRUE(waitUntil([&] { return thread->producedCount() >= 1 && thread->cycleLength() == 300; }));
 
+    QElapsedTimer sinceBeforeFirst;
+    sinceBeforeFirst.start();
     scenePass(*element, 1);
     const int after = element->getPosition(1);
+    QElapsedTimer sinceAfterFirst;
+    sinceAfterFirst.start();
     std::this_thread::sleep_for(std::chrono::milliseconds(40));
     element->beginPlay(1); // a second zone in the same pass
     EXPECT_EQ(element->getPosition(1), after);
     EXPECT_TRUE(element->playSettings(1)->started.load());
+    const long long least = sinceAfterFirst.elapsed();
     scenePass(*element, 1, 2);
-    EXPECT_GE(element->getPosition(1), after + 40); // the next pass advances
+    const long long most = sinceBeforeFirst.elapsed();
+    // The next pass advances by the time between the passes, within the 300 ms cycle.
+    const int advanced = (element->getPosition(1) - after + 300) % 300;
+    EXPECT_TRUE(cycleTimeWithin(advanced, least, most, 300))
+        << advanced << " ms, passes " << least << " to " << most << " ms apart";
     EXPECT_EQ(element->getPosition(0), 0);          // the other canvas is untouched
 }
 

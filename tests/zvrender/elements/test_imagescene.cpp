@@ -168,14 +168,20 @@ TEST_F(ImageSceneTest, TwoZonesOfOneElementAdvanceItOncePerPass)
     ASSERT_TRUE(passUntil(0, 45, 50));
     const auto thread = element->thread(0);
 
-    // Within one cycle, from its start.
+    // Within one cycle, from its start. The wall time of the passes is bracketed:
+    // one timer starts before the seek, the other after it.
+    QElapsedTimer sinceBeforeSeek;
+    sinceBeforeSeek.start();
     element->seek(0, 0);
     QElapsedTimer wall;
     wall.start();
+    qint64 beforeLastPass = 0, afterLastPass = 0;
     const int startRequested = thread->requestedCount();
     int frameChanges = 0, exactEnds = 0, lastWanted = 0, splitPasses = 0;
     while (wall.elapsed() < 1100) {
+        beforeLastPass = wall.elapsed();
         const Picture picture = pass();
+        afterLastPass = sinceBeforeSeek.elapsed();
         EXPECT_TRUE(element->playSettings(0)->started.load()) << "the pass marks the element";
         const int position = element->getPosition(0);
         const int wanted = frameAt(position);
@@ -189,11 +195,10 @@ TEST_F(ImageSceneTest, TwoZonesOfOneElementAdvanceItOncePerPass)
         QThread::msleep(20);
     }
     const int advanced = element->getPosition(0);
-    const qint64 elapsed = wall.elapsed();
     // The clock follows the wall clock, not twice it, and each frame change asks for one
     // new picture.
-    EXPECT_GE(advanced, elapsed - 200);
-    EXPECT_LE(advanced, elapsed + 50);
+    EXPECT_TRUE(cycleTimeWithin(advanced, beforeLastPass, afterLastPass, 1300))
+        << advanced << " ms after " << beforeLastPass << " to " << afterLastPass << " ms";
     EXPECT_GE(frameChanges, 2);
     const int requests = thread->requestedCount() - startRequested;
     EXPECT_GE(requests, frameChanges);

@@ -190,9 +190,11 @@ TEST_F(EngineConfigTest, VendorTable)
 TEST_F(EngineConfigTest, UnknownVendorChangesNothingAndAGoneAdapterFallsBack)
 {
     GpuAdapterManager::instance().setAdapters({{L"llvmpipe", 0, 0}});
+    const int decoders = settingsInstance().decodeListIndex();
+    const bool drawByMDK = settingsInstance().drawByMDK();
     configureEngine();
-    EXPECT_EQ(settingsInstance().decodeListIndex(), 0);
-    EXPECT_FALSE(settingsInstance().drawByMDK());
+    EXPECT_EQ(settingsInstance().decodeListIndex(), decoders);
+    EXPECT_EQ(settingsInstance().drawByMDK(), drawByMDK);
 
     settingsInstance().setGrapicsCardHash(L"Removed card");
     configureEngine();

@@ -100,20 +100,20 @@ TEST(ResourceMonitor, SamplesInRangeAndStopsAtOnce)
     startResourceMonitor();  // already running
 
     // Memory in use is never 0 % on a running machine, so it shows the first cycle.
-    for (int i = 0; i < 200 && memoryLoad.load() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (memoryLoad.load() == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_GT(memoryLoad.load(), 0);
     EXPECT_LE(memoryLoad.load(), 100);
     EXPECT_GE(cpuUsage.load(), 0);
     EXPECT_LE(cpuUsage.load(), 100);
 
-    // Stopped in the middle of its 1 s sample wait, the thread ends without finishing it.
+    // Stopped in the middle of its sample wait, the thread ends without finishing it:
+    // with an hour-long wait, the stop returns only if it wakes the thread.
     stopResourceMonitor();
-    startResourceMonitor();
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    const auto before = std::chrono::steady_clock::now();
+    startResourceMonitor(std::chrono::hours(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200)); // most likely waiting by now
     stopResourceMonitor();
-    const auto took = std::chrono::steady_clock::now() - before;
-    EXPECT_LT(took, std::chrono::milliseconds(800));
     stopResourceMonitor();   // twice is fine
 
     // The figures stay put once stopped, and a new start works.

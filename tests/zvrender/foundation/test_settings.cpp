@@ -11,6 +11,9 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include <cstdlib>
+#include <functional>
+
 namespace {
 
 // A program folder with its shipped installation file beside a fresh data root.
@@ -32,6 +35,19 @@ protected:
                                                ">" + children + "</settings>\n");
     }
     QByteArray settingsText() const { return testenv::readFile(settingsPath()); }
+
+    // The process-wide store is made once per process, on first use: a test of that
+    // first use runs its body in a fresh copy of this program (with its own SetUp).
+    static void inFreshProcess(const std::function<void()> &body)
+    {
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        EXPECT_EXIT(
+            {
+                body();
+                std::exit(::testing::Test::HasFailure() ? 1 : 0);
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
 
     testenv::TempDir tmp;
 };
@@ -132,25 +148,27 @@ TEST_F(SettingsTest, AnotherProcessReadsAutoStartFromTheFirstElement)
 
 TEST_F(SettingsTest, PasswordIsStoredProtectedAndOlderClearTextIsMigrated)
 {
-    writeSettings("loginUser=\"admin\" loginPass=\"s3cret\"");
-    SettingsStore &store = settingsInstance();
-    std::wstring user, pass;
-    store.loginCredentials(user, pass);
-    EXPECT_EQ(pass, L"s3cret");
-    EXPECT_FALSE(settingsText().contains("s3cret")); // written protected at once
+    inFreshProcess([&] {
+        writeSettings("loginUser=\"admin\" loginPass=\"s3cret\"");
+        SettingsStore &store = settingsInstance();
+        std::wstring user, pass;
+        store.loginCredentials(user, pass);
+        EXPECT_EQ(pass, L"s3cret");
+        EXPECT_FALSE(settingsText().contains("s3cret")); // written protected at once
 
-    SettingsStore reread;
-    reread.loadSettings();
-    reread.loginCredentials(user, pass);
-    EXPECT_EQ(pass, L"s3cret");
+        SettingsStore reread;
+        reread.loadSettings();
+        reread.loginCredentials(user, pass);
+        EXPECT_EQ(pass, L"s3cret");
 
-    // Protection differs each time; nothing else does.
-    QByteArray first = settingsText();
-    ASSERT_TRUE(reread.saveSettings());
-    QByteArray second = settingsText();
-    const QRegularExpression protectedPass("loginPass=\"[^\"]*\"");
-    EXPECT_NE(first, second);
-    EXPECT_EQ(QString(first).replace(protectedPass, ""), QString(second).replace(protectedPass, ""));
+        // Protection differs each time; nothing else does.
+        QByteArray first = settingsText();
+        ASSERT_TRUE(reread.saveSettings());
+        QByteArray second = settingsText();
+        const QRegularExpression protectedPass("loginPass=\"[^\"]*\"");
+        EXPECT_NE(first, second);
+        EXPECT_EQ(QString(first).replace(protectedPass, ""), QString(second).replace(protectedPass, ""));
+    });
 }
 
 TEST_F(SettingsTest, ForeignProtectedPasswordIsTakenAsText)
@@ -169,53 +187,57 @@ TEST_F(SettingsTest, ForeignProtectedPasswordIsTakenAsText)
 
 TEST_F(SettingsTest, ProcessWideStoreHasLockCredentialsAndTheDefaultMap)
 {
-    SettingsStore &store = settingsInstance();
-    std::wstring user, pass;
-    store.lockCredentials(user, pass);
-    EXPECT_EQ(user, L"user");
-    EXPECT_EQ(pass, L"qorvemalt");
-    ASSERT_EQ(store.soundChannelMaps().size(), 1u);
-    EXPECT_EQ(store.soundChannelMaps()[0]->mapName(), L"映射1"); // made before the interface language is read
-    EXPECT_FALSE(QFile::exists(settingsPath()));                // a first start writes nothing
+    inFreshProcess([&] {
+        SettingsStore &store = settingsInstance();
+        std::wstring user, pass;
+        store.lockCredentials(user, pass);
+        EXPECT_EQ(user, L"user");
+        EXPECT_EQ(pass, L"qorvemalt");
+        ASSERT_EQ(store.soundChannelMaps().size(), 1u);
+        EXPECT_EQ(store.soundChannelMaps()[0]->mapName(), L"映射1"); // made before the interface language is read
+        EXPECT_FALSE(QFile::exists(settingsPath()));                // a first start writes nothing
 
-    SettingsStore copy(store);
-    copy.lockCredentials(user, pass);
-    EXPECT_TRUE(user.empty() && pass.empty());
-    EXPECT_FALSE(copy.loginPassChanged());
+        SettingsStore copy(store);
+        copy.lockCredentials(user, pass);
+        EXPECT_TRUE(user.empty() && pass.empty());
+        EXPECT_FALSE(copy.loginPassChanged());
+    });
 }
 
 TEST_F(SettingsTest, CommittingAWorkingCopy)
 {
-    SettingsStore &store = settingsInstance();
-    SettingsStore same(store);
-    same.setFps(30);
-    store.assign(same);
-    EXPECT_FALSE(same.loginPassChanged());
-    EXPECT_EQ(store.fps(), 30);
+    inFreshProcess([&] {
+        SettingsStore &store = settingsInstance();
+        SettingsStore same(store);
+        same.setFps(30);
+        store.assign(same);
+        EXPECT_FALSE(same.loginPassChanged());
+        EXPECT_EQ(store.fps(), 30);
 
-    SettingsStore changed(store);
-    changed.setLoginPass(L"new");
-    changed.addSoundMap();
-    int committedMaps = 0;
-    soundMapsCommittedHook = [&] { ++committedMaps; };
-    store.assign(changed);
-    EXPECT_TRUE(changed.loginPassChanged());
-    EXPECT_FALSE(store.loginPassChanged());
-    EXPECT_EQ(committedMaps, 1);
+        SettingsStore changed(store);
+        changed.setLoginPass(L"new");
+        changed.addSoundMap();
+        int committedMaps = 0;
+        soundMapsCommittedHook = [&] { ++committedMaps; };
+        store.assign(changed);
+        EXPECT_TRUE(changed.loginPassChanged());
+        EXPECT_FALSE(store.loginPassChanged());
+        EXPECT_EQ(committedMaps, 1);
 
-    std::wstring user, pass;
-    store.loginCredentials(user, pass);
-    EXPECT_EQ(pass, L"new");
-    store.lockCredentials(user, pass);
-    EXPECT_EQ(pass, L"qorvemalt"); // never copied
+        std::wstring user, pass;
+        store.loginCredentials(user, pass);
+        EXPECT_EQ(pass, L"new");
+        store.lockCredentials(user, pass);
+        EXPECT_EQ(pass, L"qorvemalt"); // never copied
 
-    // The maps in use are copies: later edits of the working copy change nothing.
-    const auto mine = store.soundChannelMaps(), theirs = changed.soundChannelMaps();
-    ASSERT_EQ(mine.size(), 2u);
-    EXPECT_NE(mine[1].get(), theirs[1].get());
-    EXPECT_EQ(mine[1]->guid(), theirs[1]->guid());
-    changed.setSoundMapName(1, L"edited");
-    EXPECT_NE(store.soundChannelMaps()[1]->mapName(), L"edited");
+        // The maps in use are copies: later edits of the working copy change nothing.
+        const auto mine = store.soundChannelMaps(), theirs = changed.soundChannelMaps();
+        ASSERT_EQ(mine.size(), 2u);
+        EXPECT_NE(mine[1].get(), theirs[1].get());
+        EXPECT_EQ(mine[1]->guid(), theirs[1]->guid());
+        changed.setSoundMapName(1, L"edited");
+        EXPECT_NE(store.soundChannelMaps()[1]->mapName(), L"edited");
+    });
 }
 
 TEST_F(SettingsTest, SoundMapListOperations)

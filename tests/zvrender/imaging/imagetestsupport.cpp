@@ -6,7 +6,17 @@
 #include <QProcess>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace imagetest {
+
+bool cycleTimeWithin(int advancedMs, long long leastMs, long long mostMs, int cycleMs)
+{
+    if (mostMs - leastMs + 2 >= cycleMs) return true;
+    for (long long t = std::max(0LL, leastMs - 1); t <= mostMs + 1; ++t)
+        if (t % cycleMs == advancedMs) return true;
+    return false;
+}
 
 bool runFfmpeg(const QStringList &arguments)
 {

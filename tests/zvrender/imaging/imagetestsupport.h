@@ -23,6 +23,11 @@ bool makeTimedGif(const QString &path, const std::vector<std::array<int, 3>> &co
 // A GIF with its header, screen descriptor and trailer and no frame.
 bool makeFramelessGif(const QString &path);
 
+// Whether a frame clock that wraps at cycleMs could have advanced by advancedMs in
+// between leastMs and mostMs of wall time (1 ms either side for rounding). Wall time
+// is bracketed rather than slept, so a loaded machine cannot fail the check.
+bool cycleTimeWithin(int advancedMs, long long leastMs, long long mostMs, int cycleMs);
+
 // The output of ffmpeg (with -y -v error) for these arguments; false on failure.
 bool runFfmpeg(const QStringList &arguments);
 

@@ -60,10 +60,8 @@ QString ProjectTest::rootFile(const QString &relative) const
 
 QString dataFile(const QString &name)
 {
-    // ctest names the source tree; otherwise this file sits beside the data folder.
-    const QByteArray source = qgetenv("VELAMOR_SOURCE_DIR");
-    if (!source.isEmpty()) return QString::fromLocal8Bit(source) + "/tests/zvrender/project/data/" + name;
-    return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + "/data/" + name;
+    // The test main names the source tree.
+    return qEnvironmentVariable("VELAMOR_SOURCE_DIR") + "/tests/zvrender/project/data/" + name;
 }
 
 std::shared_ptr<ZvScheme> readFixture(const QString &name)

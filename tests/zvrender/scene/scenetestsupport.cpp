@@ -14,11 +14,8 @@ namespace scenetest {
 
 QString dataFile(const QString &name)
 {
-    // ctest names the source tree; otherwise this file sits beside the data folder.
-    const QByteArray source = qgetenv("VELAMOR_SOURCE_DIR");
-    if (!source.isEmpty())
-        return QString::fromLocal8Bit(source) + "/tests/zvrender/scene/data/" + name;
-    return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + "/data/" + name;
+    // The test main names the source tree.
+    return qEnvironmentVariable("VELAMOR_SOURCE_DIR") + "/tests/zvrender/scene/data/" + name;
 }
 
 boost::property_tree::wptree parseXml(const std::string &utf8)
