@@ -1,6 +1,7 @@
 #include "media/streamprobe.h"
 
 #include "foundation/externalprogram.h"
+#include "foundation/workspacefolders.h"
 #include "media/maskedurl.h"
 
 #include <algorithm>
@@ -41,14 +42,14 @@ bool leadingNumber(const std::string &text, int &value)
     return true;
 }
 
-// The ffprobe program, looked up and tested once per search path.
+// The ffprobe program, looked up and tested once per program folder and search path.
 QString ffprobe()
 {
     static std::mutex mutex;
     static bool looked = false;
     static QString searched;
     static QString program;
-    const QString path = qEnvironmentVariable("PATH");
+    const QString path = QString::fromStdWString(programDir()) + '\n' + qEnvironmentVariable("PATH");
     std::lock_guard<std::mutex> lock(mutex);
     if (!looked || path != searched) {
         looked = true;
