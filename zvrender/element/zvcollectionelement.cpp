@@ -18,7 +18,6 @@ namespace pt = boost::property_tree;
 
 namespace {
 
-constexpr auto relaxed = std::memory_order_relaxed;
 // Children forward drawing with neutral colour values.
 constexpr int kNeutralColour = 50;
 
@@ -37,8 +36,8 @@ ZvCollectionElement::ZvCollectionElement(const pt::wptree &node) : ZvElement(ZV_
 {
     const int current0 = xmlAttrInt(node, L"currentElement0", 0);
     const int current1 = xmlAttrInt(node, L"currentElement1", 0);
-    m_playCount[0].store(xmlAttrInt(node, L"playCount0", 0), relaxed);
-    m_playCount[1].store(xmlAttrInt(node, L"playCount1", 0), relaxed);
+    m_playCount[0].store(xmlAttrInt(node, L"playCount0", 0));
+    m_playCount[1].store(xmlAttrInt(node, L"playCount1", 0));
     if (const auto list = node.get_child_optional(L"elements")) {
         for (const auto &child : *list) {
             if (child.first != L"element") continue;
@@ -47,8 +46,8 @@ ZvCollectionElement::ZvCollectionElement(const pt::wptree &node) : ZvElement(ZV_
     }
     // A current child outside the list would be read past its end.
     const int count = static_cast<int>(m_children.size());
-    m_currentElement[0].store(current0 >= 0 && current0 < count ? current0 : 0, relaxed);
-    m_currentElement[1].store(current1 >= 0 && current1 < count ? current1 : 0, relaxed);
+    m_currentElement[0].store(current0 >= 0 && current0 < count ? current0 : 0);
+    m_currentElement[1].store(current1 >= 0 && current1 < count ? current1 : 0);
     rebuildTimeline(m_children);
 }
 
@@ -56,9 +55,9 @@ ZvCollectionElement::ZvCollectionElement(const std::wstring &path) : ZvElement(Z
 {
     for (int i = 0; i < 2; ++i) {
         const ZvElementBasePtr record = playSettings(i);
-        record->playMode.store(0, relaxed);
-        record->modeEnd.store(4, relaxed);
-        record->playDuration.store(0, relaxed);
+        record->playMode.store(0);
+        record->modeEnd.store(4);
+        record->playDuration.store(0);
     }
 }
 
@@ -88,12 +87,12 @@ void ZvCollectionElement::appendChild(const std::shared_ptr<ZvElement> &element)
     const std::shared_ptr<ZvElement> self = shared_from_this();
     for (int i = 0; i < 2; ++i) {
         const ZvElementBasePtr record = playSettings(i);
-        const int total = record->playDuration.load(relaxed) + element->getDuration(i);
-        record->playDuration.store(total, relaxed);
+        const int total = record->playDuration.load() + element->getDuration(i);
+        record->playDuration.store(total);
         m_childEnds[i].push_back(total);
     }
     element->setParent(self);
-    for (int i = 0; i < 2; ++i) element->setSoundOff(i, playSettings(i)->soundOff.load(relaxed));
+    for (int i = 0; i < 2; ++i) element->setSoundOff(i, playSettings(i)->soundOff.load());
     m_children.push_back(element);
 }
 
@@ -115,18 +114,18 @@ ZvCollectionElement::Children ZvCollectionElement::elements() const
 
 std::shared_ptr<ZvElement> ZvCollectionElement::currentElement(int index) const
 {
-    const int k = m_currentElement[slot(index)].load(relaxed);
+    const int k = m_currentElement[slot(index)].load();
     return k >= 0 && k < static_cast<int>(m_children.size()) ? m_children[static_cast<size_t>(k)] : nullptr;
 }
 
 int ZvCollectionElement::currentElementIndex(int index) const
 {
-    return m_currentElement[slot(index)].load(relaxed);
+    return m_currentElement[slot(index)].load();
 }
 
 int ZvCollectionElement::playCount(int index) const
 {
-    return m_playCount[slot(index)].load(relaxed);
+    return m_playCount[slot(index)].load();
 }
 
 int ZvCollectionElement::indexOf(const std::shared_ptr<ZvElement> &element) const
@@ -146,7 +145,7 @@ void ZvCollectionElement::rebuildTimeline(const Children &elements)
             if (element) total += element->getDuration(i);
             ends.push_back(static_cast<int>(std::min<long long>(total, INT_MAX)));
         }
-        playSettings(i)->playDuration.store(static_cast<int>(std::min<long long>(total, INT_MAX)), relaxed);
+        playSettings(i)->playDuration.store(static_cast<int>(std::min<long long>(total, INT_MAX)));
         m_childEnds[i] = std::move(ends);
     }
 }
@@ -163,16 +162,16 @@ void ZvCollectionElement::switchToChild(int index, int n)
     const int next = ((n % count) + count) % count;
     if (const std::shared_ptr<ZvElement> current = currentElement(index)) current->stop(index, true, false);
     m_children[static_cast<size_t>(next)]->prepare(index);
-    m_currentElement[slot(index)].store(next, relaxed);
+    m_currentElement[slot(index)].store(next);
 }
 
 void ZvCollectionElement::save(pt::wptree &node) const
 {
     ZvElement::save(node);
-    xmlPutInt(node, L"currentElement0", m_currentElement[0].load(relaxed));
-    xmlPutInt(node, L"currentElement1", m_currentElement[1].load(relaxed));
-    xmlPutInt(node, L"playCount0", m_playCount[0].load(relaxed));
-    xmlPutInt(node, L"playCount1", m_playCount[1].load(relaxed));
+    xmlPutInt(node, L"currentElement0", m_currentElement[0].load());
+    xmlPutInt(node, L"currentElement1", m_currentElement[1].load());
+    xmlPutInt(node, L"playCount0", m_playCount[0].load());
+    xmlPutInt(node, L"playCount1", m_playCount[1].load());
     pt::wptree list;
     for (const std::shared_ptr<ZvElement> &child : m_children) {
         if (!child) continue;
@@ -204,7 +203,7 @@ ZvElement::ModeOptions ZvCollectionElement::getModeOptions() const
 
 void ZvCollectionElement::prepare(int index)
 {
-    m_playCount[slot(index)].store(0, relaxed);
+    m_playCount[slot(index)].store(0);
     switchChild(index, 0);
     if (const std::shared_ptr<ZvElement> current = currentElement(index)) current->prepare(index);
 }
@@ -212,7 +211,7 @@ void ZvCollectionElement::prepare(int index)
 void ZvCollectionElement::close(int index)
 {
     if (const std::shared_ptr<ZvElement> current = currentElement(index)) current->close(index);
-    m_playing[slot(index)].store(false, relaxed);
+    m_playing[slot(index)].store(false);
 }
 
 bool ZvCollectionElement::render(const std::shared_ptr<ZvD3DBuffer> &vertexBuffer,
@@ -227,24 +226,24 @@ bool ZvCollectionElement::render(const std::shared_ptr<ZvD3DBuffer> &vertexBuffe
 
 void ZvCollectionElement::play(int index)
 {
-    m_playing[slot(index)].store(true, relaxed);
-    playSettings(index)->endHandled.store(false, relaxed);
+    m_playing[slot(index)].store(true);
+    playSettings(index)->endHandled.store(false);
     if (const std::shared_ptr<ZvElement> current = currentElement(index)) current->play(index);
 }
 
 void ZvCollectionElement::pause(int index)
 {
-    m_playing[slot(index)].store(false, relaxed);
+    m_playing[slot(index)].store(false);
     if (const std::shared_ptr<ZvElement> current = currentElement(index)) current->pause(index);
 }
 
 void ZvCollectionElement::stop(int index, bool rewind, bool release)
 {
     if (const std::shared_ptr<ZvElement> current = currentElement(index)) current->stop(index, rewind, release);
-    m_playing[slot(index)].store(false, relaxed);
+    m_playing[slot(index)].store(false);
     if (rewind) {
-        m_currentElement[slot(index)].store(0, relaxed);
-        m_playCount[slot(index)].store(0, relaxed);
+        m_currentElement[slot(index)].store(0);
+        m_playCount[slot(index)].store(0);
     }
 }
 
@@ -252,7 +251,7 @@ void ZvCollectionElement::seekChild(int index, int childIndex, int positionMs)
 {
     if (m_children.empty()) return;
     if (childIndex != currentElementIndex(index)) switchChild(index, childIndex);
-    if (m_playing[slot(index)].load(relaxed)) play(index);
+    if (m_playing[slot(index)].load()) play(index);
     if (const std::shared_ptr<ZvElement> current = currentElement(index)) current->seek(index, positionMs);
 }
 
@@ -283,11 +282,11 @@ bool ZvCollectionElement::beginPlay(int index)
     if (current->beginPlay(index)) return true;
     const int k = currentElementIndex(index);
     if (k == static_cast<int>(m_children.size()) - 1) {
-        m_playCount[slot(index)].fetch_add(1, relaxed);
+        m_playCount[slot(index)].fetch_add(1);
         if (isFinished(index)) return false;
     }
     switchToChild(index, k + 1);
-    if (m_playing[slot(index)].load(relaxed)) play(index);
+    if (m_playing[slot(index)].load()) play(index);
     return true;
 }
 
@@ -308,34 +307,34 @@ int ZvCollectionElement::getHeight() const
 void ZvCollectionElement::syncPlaySettings()
 {
     ZvElement::syncPlaySettings();
-    m_currentElement[0].store(m_currentElement[1].load(relaxed), relaxed);
+    m_currentElement[0].store(m_currentElement[1].load());
     if (const std::shared_ptr<ZvElement> current = currentElement(0)) current->syncPlaySettings();
-    setSoundOff(0, playSettings(0)->soundOff.load(relaxed));
+    setSoundOff(0, playSettings(0)->soundOff.load());
 }
 
 void ZvCollectionElement::setVolume(int index, int volume, int)
 {
     const ZvElementBasePtr record = playSettings(index);
-    if (volume != -1) record->volume.store(volume, relaxed);
-    const int listVolume = record->volume.load(relaxed);
+    if (volume != -1) record->volume.store(volume);
+    const int listVolume = record->volume.load();
     for (const std::shared_ptr<ZvElement> &child : m_children) child->setVolume(index, -1, listVolume);
 }
 
 void ZvCollectionElement::setSoundOff(int index, bool off)
 {
-    playSettings(index)->soundOff.store(off, relaxed);
+    playSettings(index)->soundOff.store(off);
     for (const std::shared_ptr<ZvElement> &child : m_children) child->setSoundOff(index, off);
 }
 
 void ZvCollectionElement::setStarted(bool started, int index)
 {
-    playSettings(index)->started.store(started, relaxed);
+    playSettings(index)->started.store(started);
     if (const std::shared_ptr<ZvElement> current = currentElement(index)) current->setStarted(started, index);
 }
 
 int ZvCollectionElement::getDuration(int index) const
 {
-    return playSettings(index)->playDuration.load(relaxed);
+    return playSettings(index)->playDuration.load();
 }
 
 int ZvCollectionElement::getPosition(int index) const
@@ -383,7 +382,7 @@ bool ZvCollectionElement::hasAudio() const
 bool ZvCollectionElement::isFinished(int index) const
 {
     const ZvElementBasePtr record = playSettings(index);
-    return record->playMode.load(relaxed) == 2 && playCount(index) >= record->playTimes.load(relaxed);
+    return record->playMode.load() == 2 && playCount(index) >= record->playTimes.load();
 }
 
 void ZvCollectionElement::applyPlayModeRule(int mode, int &playMode, int &modeEnd) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "element/zvelement.h"
+#include "foundation/relaxedatomic.h"
 
 #include <atomic>
 #include <vector>
@@ -78,8 +79,8 @@ private:
     std::wstring ownThumbnailPath() const;
 
     Children m_children;
-    std::atomic<int> m_currentElement[2] = {{0}, {0}};
-    std::atomic<int> m_playCount[2] = {{0}, {0}};
-    std::atomic<bool> m_playing[2] = {{false}, {false}};
+    RelaxedAtomic<int> m_currentElement[2] = {{0}, {0}};
+    RelaxedAtomic<int> m_playCount[2] = {{0}, {0}};
+    RelaxedAtomic<bool> m_playing[2] = {{false}, {false}};
     std::vector<int> m_childEnds[2];
 };

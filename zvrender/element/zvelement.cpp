@@ -18,8 +18,6 @@ namespace pt = boost::property_tree;
 
 namespace {
 
-constexpr auto relaxed = std::memory_order_relaxed;
-
 std::wstring nameFromPath(const std::wstring &path)
 {
     const size_t slash = path.rfind(L'/');
@@ -93,8 +91,8 @@ void ZvElement::readNode(int type, const pt::wptree &node)
         qWarning().noquote() << "element: malformed guid replaced:" << QString::fromStdWString(guid);
     }
 
-    m_entryEffect.store(xmlAttrInt(node, L"entryEffect", 0), relaxed);
-    m_exitEffect.store(xmlAttrInt(node, L"exitEffect", 0), relaxed);
+    m_entryEffect.store(xmlAttrInt(node, L"entryEffect", 0));
+    m_exitEffect.store(xmlAttrInt(node, L"exitEffect", 0));
 
     const std::wstring exThumb = xmlAttrText(node, L"exThumb", std::wstring());
     resolved.clear();
@@ -126,10 +124,10 @@ void ZvElement::initBase()
     }
     setPlaySettings(0, std::make_shared<ZvElementBase>());
     setPlaySettings(1, std::make_shared<ZvElementBase>());
-    m_effectSelector[0].store(0, relaxed);
-    m_effectSelector[1].store(0, relaxed);
-    m_entryEffect.store(0, relaxed);
-    m_exitEffect.store(0, relaxed);
+    m_effectSelector[0].store(0);
+    m_effectSelector[1].store(0);
+    m_entryEffect.store(0);
+    m_exitEffect.store(0);
 }
 
 void ZvElement::copyCommonFrom(const ZvElement &other)
@@ -145,8 +143,8 @@ void ZvElement::copyCommonFrom(const ZvElement &other)
         m_path = path;
         m_thumb = thumb;
     }
-    m_entryEffect.store(other.entryEffect(), relaxed);
-    m_exitEffect.store(other.exitEffect(), relaxed);
+    m_entryEffect.store(other.entryEffect());
+    m_exitEffect.store(other.exitEffect());
     playSettings(0)->copyFrom(other.playSettings(0));
     playSettings(1)->copyFrom(other.playSettings(1));
 }
@@ -225,17 +223,17 @@ void ZvElement::syncPlaySettings()
 void ZvElement::setVolume(int index, int volume, int)
 {
     // -1 keeps the stored volume: a play list passes it to its children.
-    if (volume != -1) playSettings(index)->volume.store(volume, relaxed);
+    if (volume != -1) playSettings(index)->volume.store(volume);
 }
 
 void ZvElement::setSoundOff(int index, bool off)
 {
-    playSettings(index)->soundOff.store(off, relaxed);
+    playSettings(index)->soundOff.store(off);
 }
 
 void ZvElement::setStarted(bool started, int index)
 {
-    playSettings(index)->started.store(started, relaxed);
+    playSettings(index)->started.store(started);
 }
 
 int ZvElement::getDuration(int) const { return 0; }
@@ -251,13 +249,13 @@ bool ZvElement::isFinished(int) const { return false; }
 void ZvElement::setPlayDuration(int index, int ms)
 {
     const ZvElementBasePtr record = playSettings(index);
-    if (record->playDuration.load(relaxed) != ms) record->playDuration.store(ms, relaxed);
+    if (record->playDuration.load() != ms) record->playDuration.store(ms);
 }
 
 void ZvElement::setPlayTimes(int index, int count)
 {
     const ZvElementBasePtr record = playSettings(index);
-    if (record->playTimes.load(relaxed) != count) record->playTimes.store(count, relaxed);
+    if (record->playTimes.load() != count) record->playTimes.store(count);
 }
 
 void ZvElement::applyPlayModeRule(int, int &, int &) const {}
@@ -267,11 +265,11 @@ void ZvElement::applyPlayModeRule(int, int &, int &) const {}
 void ZvElement::setPlayMode(int mode, int index)
 {
     const ZvElementBasePtr record = playSettings(index);
-    int playMode = record->playMode.load(relaxed);
-    int modeEnd = record->modeEnd.load(relaxed);
+    int playMode = record->playMode.load();
+    int modeEnd = record->modeEnd.load();
     applyPlayModeRule(mode, playMode, modeEnd);
-    if (playMode != record->playMode.load(relaxed)) record->playMode.store(playMode, relaxed);
-    if (modeEnd != record->modeEnd.load(relaxed)) record->modeEnd.store(modeEnd, relaxed);
+    if (playMode != record->playMode.load()) record->playMode.store(playMode);
+    if (modeEnd != record->modeEnd.load()) record->modeEnd.store(modeEnd);
 }
 
 void ZvElement::applyModeEndRule(int, int &, int &) const {}
@@ -279,22 +277,22 @@ void ZvElement::applyModeEndRule(int, int &, int &) const {}
 void ZvElement::setModeEnd(int endMode, int index)
 {
     const ZvElementBasePtr record = playSettings(index);
-    int playMode = record->playMode.load(relaxed);
-    int modeEnd = record->modeEnd.load(relaxed);
+    int playMode = record->playMode.load();
+    int modeEnd = record->modeEnd.load();
     applyModeEndRule(endMode, playMode, modeEnd);
-    if (playMode != record->playMode.load(relaxed)) record->playMode.store(playMode, relaxed);
-    if (modeEnd != record->modeEnd.load(relaxed)) record->modeEnd.store(modeEnd, relaxed);
+    if (playMode != record->playMode.load()) record->playMode.store(playMode);
+    if (modeEnd != record->modeEnd.load()) record->modeEnd.store(modeEnd);
 }
 
 void ZvElement::clearBuffers(int) {}
-int ZvElement::getPlayState(int index) const { return playSettings(index)->playState.load(relaxed); }
-int ZvElement::getOpenState(int index) const { return playSettings(index)->openState.load(relaxed); }
-void ZvElement::setPlayState(int state, int index) { playSettings(index)->playState.store(state, relaxed); }
-void ZvElement::setOpenState(int state, int index) { playSettings(index)->openState.store(state, relaxed); }
+int ZvElement::getPlayState(int index) const { return playSettings(index)->playState.load(); }
+int ZvElement::getOpenState(int index) const { return playSettings(index)->openState.load(); }
+void ZvElement::setPlayState(int state, int index) { playSettings(index)->playState.store(state); }
+void ZvElement::setOpenState(int state, int index) { playSettings(index)->openState.store(state); }
 bool ZvElement::supportsStopLastFrame() const { return true; }
 std::wstring ZvElement::getDurationText() const { return L"00:01:00"; }
-bool ZvElement::getKeepProportion(int index) const { return playSettings(index)->keepProportion.load(relaxed); }
-void ZvElement::setKeepProportion(bool value, int index) { playSettings(index)->keepProportion.store(value, relaxed); }
+bool ZvElement::getKeepProportion(int index) const { return playSettings(index)->keepProportion.load(); }
+void ZvElement::setKeepProportion(bool value, int index) { playSettings(index)->keepProportion.store(value); }
 int ZvElement::getFrameRate(int) const { return 0; }
 bool ZvElement::containsVideo() const { return false; }
 void ZvElement::updateContent(int) {}
@@ -424,19 +422,19 @@ void ZvElement::releaseTexture()
 std::shared_ptr<ZvEffect> ZvElement::currentEffect(int index) const
 {
     const int i = slot(index);
-    return std::atomic_load(&m_effects[i][m_effectSelector[i].load(relaxed)]);
+    return std::atomic_load(&m_effects[i][m_effectSelector[i].load()]);
 }
 
 std::shared_ptr<ZvEffect> &ZvElement::nextEffectSlot(int index)
 {
     const int i = slot(index);
-    return m_effects[i][1 - m_effectSelector[i].load(relaxed)];
+    return m_effects[i][1 - m_effectSelector[i].load()];
 }
 
 void ZvElement::swapEffect(int index)
 {
     const int i = slot(index);
-    m_effectSelector[i].store(1 - m_effectSelector[i].load(relaxed), relaxed);
+    m_effectSelector[i].store(1 - m_effectSelector[i].load());
 }
 
 void ZvElement::setParent(const std::shared_ptr<ZvElement> &parent)

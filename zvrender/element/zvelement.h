@@ -3,6 +3,7 @@
 #include "element/elementdispatcher.h"
 #include "element/zvelementbase.h"
 #include "element/zvelementtype.h"
+#include "foundation/relaxedatomic.h"
 
 #include <boost/property_tree/ptree.hpp>
 
@@ -110,7 +111,7 @@ public:
     // The picture of previewThumb as a texture, made on first request.
     virtual std::shared_ptr<ZvD3DTexture> getCurrentTexture(const std::shared_ptr<ZvD3DResource> &device);
 
-    int getType() const { return m_type.load(std::memory_order_relaxed); }
+    int getType() const { return m_type.load(); }
     int type() const { return getType(); }
     std::wstring getName() const;
     std::wstring getPath() const;
@@ -121,10 +122,10 @@ public:
     void setGuid(const std::wstring &guid);
     void setThumb(const std::wstring &path);
     void setPreviewThumb(const std::wstring &path);
-    int entryEffect() const { return m_entryEffect.load(std::memory_order_relaxed); }
-    int exitEffect() const { return m_exitEffect.load(std::memory_order_relaxed); }
-    void setEntryEffect(int kind) { m_entryEffect.store(kind, std::memory_order_relaxed); }
-    void setExitEffect(int kind) { m_exitEffect.store(kind, std::memory_order_relaxed); }
+    int entryEffect() const { return m_entryEffect.load(); }
+    int exitEffect() const { return m_exitEffect.load(); }
+    void setEntryEffect(int kind) { m_entryEffect.store(kind); }
+    void setExitEffect(int kind) { m_exitEffect.store(kind); }
 
     // The play-settings record of a canvas index (any index other than 0 means 1).
     ZvElementBasePtr playSettings(int index) const;
@@ -148,7 +149,7 @@ public:
 protected:
     // The base body of init, also run by every constructor.
     void initBase();
-    void setType(int type) { m_type.store(type, std::memory_order_relaxed); }
+    void setType(int type) { m_type.store(type); }
     void setNameText(const std::wstring &name);
     void setPlaySettings(int index, ZvElementBasePtr record);
     // Copies type, name, path, effects kinds, thumb and both records from another element.
@@ -162,11 +163,11 @@ protected:
 private:
     void readNode(int type, const boost::property_tree::wptree &node);
 
-    std::atomic<int> m_type{ZV_ELEMENT_UNKNOWN};
+    RelaxedAtomic<int> m_type{ZV_ELEMENT_UNKNOWN};
     ZvElementBasePtr m_playSettings[2];           // std::atomic_load/store
     std::shared_ptr<ZvEffect> m_effects[2][2];     // [index][slot]
-    std::atomic<int> m_entryEffect{0};
-    std::atomic<int> m_exitEffect{0};
+    RelaxedAtomic<int> m_entryEffect{0};
+    RelaxedAtomic<int> m_exitEffect{0};
 
     // Texts are written by the GUI thread and the dispatcher while others read them.
     mutable std::mutex m_textMutex;
@@ -179,7 +180,7 @@ private:
 
     std::mutex m_textureMutex;
     std::shared_ptr<ZvD3DTexture> m_cachedTexture;
-    std::atomic<int> m_effectSelector[2] = {{0}, {0}};
+    RelaxedAtomic<int> m_effectSelector[2] = {{0}, {0}};
 
     ElementDispatcher m_dispatcher; // last: its thread starts once everything else exists
 };

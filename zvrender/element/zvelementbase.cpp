@@ -13,8 +13,6 @@ namespace pt = boost::property_tree;
 
 namespace {
 
-constexpr auto relaxed = std::memory_order_relaxed;
-
 SoundChannelMapPtr firstSoundMap()
 {
     const std::vector<SoundChannelMapPtr> maps = settingsInstance().soundChannelMaps();
@@ -35,9 +33,9 @@ bool parseMatrixValue(const std::wstring &piece, int &value)
     return true;
 }
 
-template <typename T> void copyAtomic(std::atomic<T> &to, const std::atomic<T> &from)
+template <typename T> void copyAtomic(RelaxedAtomic<T> &to, const RelaxedAtomic<T> &from)
 {
-    to.store(from.load(relaxed), relaxed);
+    to.store(from.load());
 }
 
 } // namespace
@@ -69,7 +67,7 @@ void ZvElementBase::copyFrom(const std::shared_ptr<ZvElementBase> &other)
 void ZvElementBase::copyFrom(const ZvElementBase &other)
 {
     if (&other == this) {
-        endHandled.store(false, relaxed);
+        endHandled.store(false);
         return;
     }
     copyAtomic(switchingFromTheBegining, other.switchingFromTheBegining);
@@ -87,26 +85,26 @@ void ZvElementBase::copyFrom(const ZvElementBase &other)
     for (int r = 0; r < kChannels; ++r)
         for (int c = 0; c < kChannels; ++c) copyAtomic(soundChannels[r][c], other.soundChannels[r][c]);
     setSoundMap(other.soundMap());
-    endHandled.store(false, relaxed);
+    endHandled.store(false);
 }
 
 void ZvElementBase::load(const pt::wptree &node)
 {
-    switchingFromTheBegining.store(xmlAttrBool(node, L"switchingFromTheBegining", true), relaxed);
-    playMode.store(xmlAttrInt(node, L"playMode", 0), relaxed);
-    modeEnd.store(xmlAttrInt(node, L"modeEnd", 0), relaxed);
-    playTimes.store(xmlAttrInt(node, L"playTimes", 0), relaxed);
-    playDuration.store(xmlAttrInt(node, L"playDuration", 60000), relaxed);
-    started.store(false, relaxed);
-    endHandled.store(false, relaxed);
-    volume.store(xmlAttrInt(node, L"volume", 0), relaxed);
+    switchingFromTheBegining.store(xmlAttrBool(node, L"switchingFromTheBegining", true));
+    playMode.store(xmlAttrInt(node, L"playMode", 0));
+    modeEnd.store(xmlAttrInt(node, L"modeEnd", 0));
+    playTimes.store(xmlAttrInt(node, L"playTimes", 0));
+    playDuration.store(xmlAttrInt(node, L"playDuration", 60000));
+    started.store(false);
+    endHandled.store(false);
+    volume.store(xmlAttrInt(node, L"volume", 0));
     // The file keeps 16 bits: larger numbers wrap as they always have.
-    transparency.store(static_cast<int16_t>(xmlAttrInt(node, L"transparency", 100)), relaxed);
-    soundOff.store(xmlAttrBool(node, L"soundOff", false), relaxed);
-    keepProportion.store(xmlAttrBool(node, L"keepProportion", false), relaxed);
-    entryDurtion.store(xmlAttrInt(node, L"entryDurtion", 0), relaxed);
-    exitDuration.store(xmlAttrInt(node, L"exitDuration", 0), relaxed);
-    lock.store(xmlAttrBool(node, L"lock", false), relaxed);
+    transparency.store(static_cast<int16_t>(xmlAttrInt(node, L"transparency", 100)));
+    soundOff.store(xmlAttrBool(node, L"soundOff", false));
+    keepProportion.store(xmlAttrBool(node, L"keepProportion", false));
+    entryDurtion.store(xmlAttrInt(node, L"entryDurtion", 0));
+    exitDuration.store(xmlAttrInt(node, L"exitDuration", 0));
+    lock.store(xmlAttrBool(node, L"lock", false));
 
     const std::wstring mapGuid = xmlAttrText(node, L"soundMapGuid", std::wstring());
     const std::vector<SoundChannelMapPtr> maps = settingsInstance().soundChannelMaps();
@@ -135,29 +133,29 @@ void ZvElementBase::load(const pt::wptree &node)
     int values[kChannels * kChannels];
     for (size_t i = 0; i < pieces.size(); ++i)
         if (!parseMatrixValue(pieces[i], values[i])) return;
-    for (int i = 0; i < kChannels * kChannels; ++i) soundChannels[i / kChannels][i % kChannels].store(values[i], relaxed);
+    for (int i = 0; i < kChannels * kChannels; ++i) soundChannels[i / kChannels][i % kChannels].store(values[i]);
 }
 
 void ZvElementBase::save(pt::wptree &node) const
 {
-    xmlPutBool(node, L"switchingFromTheBegining", switchingFromTheBegining.load(relaxed));
-    xmlPutInt(node, L"playMode", playMode.load(relaxed));
-    xmlPutInt(node, L"modeEnd", modeEnd.load(relaxed));
-    xmlPutInt(node, L"playTimes", playTimes.load(relaxed));
-    xmlPutInt(node, L"playDuration", playDuration.load(relaxed));
-    xmlPutInt(node, L"volume", volume.load(relaxed));
-    xmlPutInt(node, L"transparency", transparency.load(relaxed));
-    xmlPutBool(node, L"soundOff", soundOff.load(relaxed));
-    xmlPutBool(node, L"keepProportion", keepProportion.load(relaxed));
-    xmlPutInt(node, L"entryDurtion", entryDurtion.load(relaxed));
-    xmlPutInt(node, L"exitDuration", exitDuration.load(relaxed));
-    xmlPutBool(node, L"lock", lock.load(relaxed));
+    xmlPutBool(node, L"switchingFromTheBegining", switchingFromTheBegining.load());
+    xmlPutInt(node, L"playMode", playMode.load());
+    xmlPutInt(node, L"modeEnd", modeEnd.load());
+    xmlPutInt(node, L"playTimes", playTimes.load());
+    xmlPutInt(node, L"playDuration", playDuration.load());
+    xmlPutInt(node, L"volume", volume.load());
+    xmlPutInt(node, L"transparency", transparency.load());
+    xmlPutBool(node, L"soundOff", soundOff.load());
+    xmlPutBool(node, L"keepProportion", keepProportion.load());
+    xmlPutInt(node, L"entryDurtion", entryDurtion.load());
+    xmlPutInt(node, L"exitDuration", exitDuration.load());
+    xmlPutBool(node, L"lock", lock.load());
     if (const SoundChannelMapPtr map = soundMap()) xmlPutText(node, L"soundMapGuid", map->guid());
     std::wstring matrix;
     for (int r = 0; r < kChannels; ++r) {
         for (int c = 0; c < kChannels; ++c) {
             if (!matrix.empty()) matrix += L',';
-            matrix += std::to_wstring(soundChannels[r][c].load(relaxed));
+            matrix += std::to_wstring(soundChannels[r][c].load());
         }
     }
     xmlPutText(node, L"soundChannels", matrix);
@@ -165,25 +163,25 @@ void ZvElementBase::save(pt::wptree &node) const
 
 int ZvElementBase::effectiveVolume() const
 {
-    return soundOff.load(relaxed) ? 0 : volume.load(relaxed);
+    return soundOff.load() ? 0 : volume.load();
 }
 
 void ZvElementBase::resetChannelMatrix()
 {
     for (int r = 0; r < kChannels; ++r)
-        for (int c = 0; c < kChannels; ++c) soundChannels[r][c].store(r == c ? 1 : 0, relaxed);
+        for (int c = 0; c < kChannels; ++c) soundChannels[r][c].store(r == c ? 1 : 0);
 }
 
 int ZvElementBase::channel(int row, int column) const
 {
     if (row < 0 || row >= kChannels || column < 0 || column >= kChannels) return 0;
-    return soundChannels[row][column].load(relaxed);
+    return soundChannels[row][column].load();
 }
 
 void ZvElementBase::setChannel(int row, int column, int value)
 {
     if (row < 0 || row >= kChannels || column < 0 || column >= kChannels) return;
-    soundChannels[row][column].store(value, relaxed);
+    soundChannels[row][column].store(value);
 }
 
 int ZvElementBase::clampChannelCount(int count)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/relaxedatomic.h"
 #include "foundation/soundchannelmap.h"
 
 #include <boost/property_tree/ptree.hpp>
@@ -44,23 +45,23 @@ public:
     SoundChannelMapPtr soundMap() const;
     void setSoundMap(SoundChannelMapPtr map);
 
-    std::atomic<bool> switchingFromTheBegining{true};
-    std::atomic<int> playMode{0};      // 0 without end, 1 by duration, 2 by play count
-    std::atomic<int> modeEnd{4};       // 0 stop, 1 last frame, 2 next program, 3 a program, 4 loop, 5 remove
-    std::atomic<int> playTimes{1};
-    std::atomic<int> playDuration{60000}; // ms
-    std::atomic<int16_t> transparency{100};
-    std::atomic<bool> keepProportion{false};
-    std::atomic<bool> started{false};  // run-time only
-    std::atomic<int> volume{100};
-    std::atomic<bool> soundOff{false};
-    std::atomic<int> entryDurtion{0};
-    std::atomic<int> exitDuration{0};
-    std::atomic<bool> endHandled{false}; // run-time only
-    std::atomic<int> playState{10};    // run-time only: 10 stopped, 11 prepared, 12 playing, 13 paused
-    std::atomic<int> openState{20};    // run-time only: 20 closed, 22 stopped but open
-    std::atomic<bool> lock{false};
-    std::atomic<int> soundChannels[kChannels][kChannels];
+    RelaxedAtomic<bool> switchingFromTheBegining{true};
+    RelaxedAtomic<int> playMode{0};      // 0 without end, 1 by duration, 2 by play count
+    RelaxedAtomic<int> modeEnd{4};       // 0 stop, 1 last frame, 2 next program, 3 a program, 4 loop, 5 remove
+    RelaxedAtomic<int> playTimes{1};
+    RelaxedAtomic<int> playDuration{60000}; // ms
+    RelaxedAtomic<int16_t> transparency{100};
+    RelaxedAtomic<bool> keepProportion{false};
+    RelaxedAtomic<bool> started{false};  // run-time only
+    RelaxedAtomic<int> volume{100};
+    RelaxedAtomic<bool> soundOff{false};
+    RelaxedAtomic<int> entryDurtion{0};
+    RelaxedAtomic<int> exitDuration{0};
+    RelaxedAtomic<bool> endHandled{false}; // run-time only
+    RelaxedAtomic<int> playState{10};    // run-time only: 10 stopped, 11 prepared, 12 playing, 13 paused
+    RelaxedAtomic<int> openState{20};    // run-time only: 20 closed, 22 stopped but open
+    RelaxedAtomic<bool> lock{false};
+    RelaxedAtomic<int> soundChannels[kChannels][kChannels];
 
 private:
     SoundChannelMapPtr m_soundMap; // read and written with std::atomic_load/store

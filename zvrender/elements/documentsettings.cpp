@@ -7,11 +7,9 @@ namespace pt = boost::property_tree;
 
 namespace {
 
-constexpr auto relaxed = std::memory_order_relaxed;
-
-template <typename T> void copyAtomic(std::atomic<T> &to, const std::atomic<T> &from)
+template <typename T> void copyAtomic(RelaxedAtomic<T> &to, const RelaxedAtomic<T> &from)
 {
-    to.store(from.load(relaxed), relaxed);
+    to.store(from.load());
 }
 
 } // namespace
@@ -37,38 +35,38 @@ void DocumentSettings::copyFrom(const DocumentSettings &other)
 
 void DocumentSettings::read(const pt::wptree &node)
 {
-    width.store(xmlAttrInt(node, L"width", 0), relaxed);
-    height.store(xmlAttrInt(node, L"height", 0), relaxed);
-    frames.store(xmlAttrInt(node, L"frames", 0), relaxed);
+    width.store(xmlAttrInt(node, L"width", 0));
+    height.store(xmlAttrInt(node, L"height", 0));
+    frames.store(xmlAttrInt(node, L"frames", 0));
     setMd5(checkedDigest(xmlAttrText(node, L"md5", std::wstring())));
-    autoPlay.store(xmlAttrBool(node, L"autoPlay", true), relaxed);
-    loop.store(xmlAttrBool(node, L"loop", true), relaxed);
-    frameInterval.store(xmlAttrInt(node, L"frameInterval", 3), relaxed);
-    colorReverse.store(xmlAttrBool(node, L"colorReverse", false), relaxed);
-    animation.store(xmlAttrBool(node, L"animation", false), relaxed);
-    outputWidth.store(xmlAttrInt(node, L"outputWidth", 2560), relaxed);
-    outputHeight.store(xmlAttrInt(node, L"outputHeight", 1440), relaxed);
-    outputPageNum.store(xmlAttrBool(node, L"outputPageNum", false), relaxed);
-    pageNumSize.store(xmlAttrInt(node, L"pageNumSize", 100), relaxed);
-    outputSizeCustom.store(xmlAttrBool(node, L"outputSizeCustom", false), relaxed);
+    autoPlay.store(xmlAttrBool(node, L"autoPlay", true));
+    loop.store(xmlAttrBool(node, L"loop", true));
+    frameInterval.store(xmlAttrInt(node, L"frameInterval", 3));
+    colorReverse.store(xmlAttrBool(node, L"colorReverse", false));
+    animation.store(xmlAttrBool(node, L"animation", false));
+    outputWidth.store(xmlAttrInt(node, L"outputWidth", 2560));
+    outputHeight.store(xmlAttrInt(node, L"outputHeight", 1440));
+    outputPageNum.store(xmlAttrBool(node, L"outputPageNum", false));
+    pageNumSize.store(xmlAttrInt(node, L"pageNumSize", 100));
+    outputSizeCustom.store(xmlAttrBool(node, L"outputSizeCustom", false));
 }
 
 void DocumentSettings::write(pt::wptree &node) const
 {
-    xmlPutInt(node, L"width", width.load(relaxed));
-    xmlPutInt(node, L"height", height.load(relaxed));
-    xmlPutInt(node, L"frames", frames.load(relaxed));
+    xmlPutInt(node, L"width", width.load());
+    xmlPutInt(node, L"height", height.load());
+    xmlPutInt(node, L"frames", frames.load());
     xmlPutText(node, L"md5", md5());
-    xmlPutBool(node, L"autoPlay", autoPlay.load(relaxed));
-    xmlPutBool(node, L"loop", loop.load(relaxed));
-    xmlPutInt(node, L"frameInterval", frameInterval.load(relaxed));
-    xmlPutBool(node, L"colorReverse", colorReverse.load(relaxed));
-    xmlPutBool(node, L"animation", animation.load(relaxed));
-    xmlPutInt(node, L"outputWidth", outputWidth.load(relaxed));
-    xmlPutInt(node, L"outputHeight", outputHeight.load(relaxed));
-    xmlPutBool(node, L"outputPageNum", outputPageNum.load(relaxed));
-    xmlPutInt(node, L"pageNumSize", pageNumSize.load(relaxed));
-    xmlPutBool(node, L"outputSizeCustom", outputSizeCustom.load(relaxed));
+    xmlPutBool(node, L"autoPlay", autoPlay.load());
+    xmlPutBool(node, L"loop", loop.load());
+    xmlPutInt(node, L"frameInterval", frameInterval.load());
+    xmlPutBool(node, L"colorReverse", colorReverse.load());
+    xmlPutBool(node, L"animation", animation.load());
+    xmlPutInt(node, L"outputWidth", outputWidth.load());
+    xmlPutInt(node, L"outputHeight", outputHeight.load());
+    xmlPutBool(node, L"outputPageNum", outputPageNum.load());
+    xmlPutInt(node, L"pageNumSize", pageNumSize.load());
+    xmlPutBool(node, L"outputSizeCustom", outputSizeCustom.load());
 }
 
 std::wstring DocumentSettings::md5() const

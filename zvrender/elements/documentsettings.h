@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/relaxedatomic.h"
 #include <boost/property_tree/ptree.hpp>
 
 #include <atomic>
@@ -24,19 +25,19 @@ public:
     std::wstring md5() const;
     void setMd5(const std::wstring &digest);
 
-    std::atomic<int> width{0};
-    std::atomic<int> height{0};
-    std::atomic<int> frames{0};
-    std::atomic<bool> autoPlay{true};
-    std::atomic<bool> loop{true};
-    std::atomic<int> frameInterval{3};
-    std::atomic<bool> colorReverse{false};
-    std::atomic<bool> animation{false};
-    std::atomic<int> outputWidth{2560};
-    std::atomic<int> outputHeight{1440};
-    std::atomic<bool> outputPageNum{false};
-    std::atomic<int> pageNumSize{100};
-    std::atomic<bool> outputSizeCustom{false};
+    RelaxedAtomic<int> width{0};
+    RelaxedAtomic<int> height{0};
+    RelaxedAtomic<int> frames{0};
+    RelaxedAtomic<bool> autoPlay{true};
+    RelaxedAtomic<bool> loop{true};
+    RelaxedAtomic<int> frameInterval{3};
+    RelaxedAtomic<bool> colorReverse{false};
+    RelaxedAtomic<bool> animation{false};
+    RelaxedAtomic<int> outputWidth{2560};
+    RelaxedAtomic<int> outputHeight{1440};
+    RelaxedAtomic<bool> outputPageNum{false};
+    RelaxedAtomic<int> pageNumSize{100};
+    RelaxedAtomic<bool> outputSizeCustom{false};
 
 private:
     mutable std::mutex m_md5Mutex;

@@ -14,39 +14,21 @@ ElementThread::~ElementThread()
 
 void ElementThread::shutdown()
 {
-    {
-        std::lock_guard<std::mutex> lock(m_wakeMutex);
-        m_running.store(false);
-        m_wakeCondition.notify_all();
-    }
-    std::thread worker;
-    {
-        std::lock_guard<std::mutex> lock(m_threadMutex);
-        worker.swap(m_thread);
-    }
-    if (!worker.joinable()) return;
-    if (worker.get_id() == std::this_thread::get_id())
-        worker.detach(); // released on the worker itself: it ends its loop on its own
-    else
-        worker.join();
+    m_worker.stop();
 }
 
 void ElementThread::start()
 {
-    if (!m_running.load() || m_halted.load()) resetTiming();
-    if (!m_running.load()) {
-        m_running.store(true);
+    if (!isRunning() || m_halted.load()) resetTiming();
+    if (!isRunning()) {
         m_produced.store(0);
         m_counting.store(false);
-        std::lock_guard<std::mutex> lock(m_threadMutex);
-        if (!m_thread.joinable()) {
-            std::shared_ptr<ElementThread> self = shared_from_this();
-            // The worker keeps its thread object alive until it leaves its loop.
-            m_thread = std::thread([self]() mutable {
-                self->LoadData();
-                self.reset();
-            });
-        }
+        std::shared_ptr<ElementThread> self = shared_from_this();
+        // The worker keeps its owner alive until it leaves its loop.
+        m_worker.start([self](WorkerState &) mutable {
+            self->LoadData();
+            self.reset();
+        });
     }
     m_halted.store(false);
     wake();
@@ -61,7 +43,7 @@ void ElementThread::stop(bool reset)
     m_stops.fetch_add(1);
     if (reset) resetTiming();
     if (const auto owner = element()) owner->setOpenState(reset ? 20 : 22, canvasIndex());
-    if (m_running.load()) wake();
+    if (isRunning()) wake();
 }
 
 void ElementThread::pause()
@@ -95,16 +77,17 @@ void ElementThread::resetTiming()
 
 void ElementThread::wake()
 {
-    std::lock_guard<std::mutex> lock(m_wakeMutex);
-    m_wakeCondition.notify_all();
+    if (const std::shared_ptr<WorkerState> state = m_worker.state()) state->notify();
 }
 
 void ElementThread::waitForWork(bool lastHalted, int lastStop)
 {
-    std::unique_lock<std::mutex> lock(m_wakeMutex);
-    m_wakeCondition.wait(lock, [&] {
+    const std::shared_ptr<WorkerState> state = m_worker.state();
+    if (!state) return;
+    std::unique_lock<std::mutex> lock(state->mutex);
+    state->waitUntil(lock, [&] {
         const bool idle = m_produced.load() > m_requested.load() || m_halted.load();
-        return !(idle && m_running.load() && m_halted.load() == lastHalted && m_stops.load() == lastStop);
+        return !(idle && m_halted.load() == lastHalted && m_stops.load() == lastStop);
     });
 }
 
@@ -123,7 +106,7 @@ bool ElementThread::tick()
     // One advance per scene pass, however many zones (and render loops) show the element.
     bool wasStarted = false;
     if (!base->started.compare_exchange_strong(wasStarted, true)) return true;
-    if (m_halted.load() || !m_running.load() || !hasPicture()) return true;
+    if (m_halted.load() || !isRunning() || !hasPicture()) return true;
     if (owner->isFinished(index)) return false;
 
     bool requested = false;
@@ -175,10 +158,9 @@ ZvFrameClock ElementThread::frameClock() const
     return m_clock;
 }
 
-std::thread::native_handle_type ElementThread::nativeHandle()
+pthread_t ElementThread::nativeHandle() const
 {
-    std::lock_guard<std::mutex> lock(m_threadMutex);
-    return m_thread.joinable() ? m_thread.native_handle() : std::thread::native_handle_type();
+    return static_cast<pthread_t>(m_worker.nativeHandle());
 }
 
 std::shared_ptr<ZvD3DTexture> ElementThread::frontTexture() const

@@ -1,15 +1,16 @@
 #pragma once
 
 #include "elements/zvframeclock.h"
+#include "foundation/relaxedatomic.h"
+#include "foundation/workerthread.h"
 #include "gpu/zvtexturering.h"
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include <thread>
+#include <pthread.h>
 
 class ZvD3DTexture;
 class ZvElement;
@@ -22,6 +23,9 @@ class ZvElement;
 //
 // Always made with std::make_shared; the worker holds its own thread object while it
 // runs, so the owner must call shutdown() (its destructor does) before letting go.
+//
+// Lock order: the worker's state mutex, the timing mutex and the texture mutex are never
+// held together; the subclass's own locks come before any of them.
 class ElementThread : public ZvTextureRing, public std::enable_shared_from_this<ElementThread>
 {
 public:
@@ -38,8 +42,8 @@ public:
     ElementThread(const ElementThread &) = delete;
     ElementThread &operator=(const ElementThread &) = delete;
 
-    void setCanvasIndex(int index) { m_index.store(index, std::memory_order_relaxed); }
-    int canvasIndex() const { return m_index.load(std::memory_order_relaxed); }
+    void setCanvasIndex(int index) { m_index.store(index); }
+    int canvasIndex() const { return m_index.load(); }
 
     // Launches the worker once; clears halted; play state 11.
     virtual void start();
@@ -49,7 +53,7 @@ public:
     void resume();
     void resetTiming();
     void wake();
-    // Clears running, wakes the worker and joins it (detaches when called on it).
+    // Ends running, wakes the worker and joins it (lets it go when called on it).
     void shutdown();
 
     // The frame clock, once per scene pass and canvas index; false when the element is gone.
@@ -64,7 +68,7 @@ public:
     void swapTextures() override;
     void pushTexture(const std::shared_ptr<ZvD3DTexture> &texture) override;
 
-    bool isRunning() const { return m_running.load(); }
+    bool isRunning() const { return m_worker.isRunning(); }
     bool isHalted() const { return m_halted.load(); }
     bool isCounting() const { return m_counting.load(); }
     int producedCount() const { return m_produced.load(); }
@@ -78,7 +82,7 @@ public:
     // How many frames were handed to the texture thread since the thread was made.
     int postedCount() const { return m_posted.load(); }
     // The worker's thread, while it runs (for measuring it).
-    std::thread::native_handle_type nativeHandle();
+    pthread_t nativeHandle() const;
 
 protected:
     using Clock = std::chrono::steady_clock;
@@ -97,12 +101,8 @@ protected:
     // and running, as long as halted keeps the value last seen and no stop came since.
     void waitForWork(bool lastHalted, int lastStop);
 
-    std::atomic<int> m_index{0};
-    std::atomic<bool> m_running{false};
-    std::mutex m_wakeMutex;
-    std::condition_variable m_wakeCondition;
-    std::thread m_thread;
-    std::mutex m_threadMutex; // guards m_thread
+    RelaxedAtomic<int> m_index{0};
+    WorkerThread<> m_worker{"element worker"};
 
     CpuBuffer m_buffers[2];
     std::atomic<int> m_writeIndex{0};

@@ -4,14 +4,13 @@
 
 int mediaPlayLength(const ZvElementBase &record, int totalMs)
 {
-    const auto relaxed = std::memory_order_relaxed;
     long long ms = totalMs;
-    switch (record.playMode.load(relaxed)) {
+    switch (record.playMode.load()) {
     case 1:
-        ms = record.playDuration.load(relaxed);
+        ms = record.playDuration.load();
         break;
     case 2:
-        ms = static_cast<long long>(record.playTimes.load(relaxed)) * totalMs;
+        ms = static_cast<long long>(record.playTimes.load()) * totalMs;
         break;
     default:
         break;
@@ -21,6 +20,5 @@ int mediaPlayLength(const ZvElementBase &record, int totalMs)
 
 int stillPlayLength(const ZvElementBase &record, int cycleMs)
 {
-    const auto relaxed = std::memory_order_relaxed;
-    return record.playMode.load(relaxed) == 1 ? record.playDuration.load(relaxed) : cycleMs;
+    return record.playMode.load() == 1 ? record.playDuration.load() : cycleMs;
 }

@@ -8,19 +8,18 @@
 namespace pt = boost::property_tree;
 
 namespace {
-constexpr auto relaxed = std::memory_order_relaxed;
 }
 
 ZvAudioElement::ZvAudioElement(const pt::wptree &node, int type) : ZvElement(type, node)
 {
-    m_totalTime.store(xmlAttrInt(node, L"totalTime", 60000), relaxed);
+    m_totalTime.store(xmlAttrInt(node, L"totalTime", 60000));
 }
 
 ZvAudioElement::ZvAudioElement(const std::wstring &path, int type) : ZvElement(type, path) {}
 
 ZvAudioElement::ZvAudioElement(const std::shared_ptr<ZvAudioElement> &other) : ZvElement(other)
 {
-    if (other) m_totalTime.store(other->totalTime(), relaxed);
+    if (other) m_totalTime.store(other->totalTime());
 }
 
 void ZvAudioElement::save(pt::wptree &node) const
@@ -58,4 +57,4 @@ void ZvAudioElement::applyModeEndRule(int endMode, int &playMode, int &modeEnd) 
 bool ZvAudioElement::supportsStopLastFrame() const { return false; }
 std::wstring ZvAudioElement::getDurationText() const { return durationText(totalTime()); }
 bool ZvAudioElement::canOpenFolder() const { return true; }
-int ZvAudioElement::getChannelCount() const { return m_channelCount.load(relaxed); }
+int ZvAudioElement::getChannelCount() const { return m_channelCount.load(); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "element/zvelement.h"
+#include "foundation/relaxedatomic.h"
 
 #include <atomic>
 
@@ -30,11 +31,11 @@ public:
     bool canOpenFolder() const override;
     int getChannelCount() const override;
 
-    int totalTime() const { return m_totalTime.load(std::memory_order_relaxed); }
-    void setTotalTime(int ms) { m_totalTime.store(ms, std::memory_order_relaxed); }
-    void setChannelCount(int count) { m_channelCount.store(count, std::memory_order_relaxed); }
+    int totalTime() const { return m_totalTime.load(); }
+    void setTotalTime(int ms) { m_totalTime.store(ms); }
+    void setChannelCount(int count) { m_channelCount.store(count); }
 
 private:
-    std::atomic<int> m_totalTime{60000};
-    std::atomic<int> m_channelCount{2};
+    RelaxedAtomic<int> m_totalTime{60000};
+    RelaxedAtomic<int> m_channelCount{2};
 };

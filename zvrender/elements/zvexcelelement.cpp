@@ -8,11 +8,9 @@ namespace pt = boost::property_tree;
 
 namespace {
 
-constexpr auto relaxed = std::memory_order_relaxed;
-
-template <typename T> void copyAtomic(std::atomic<T> &to, const std::atomic<T> &from)
+template <typename T> void copyAtomic(RelaxedAtomic<T> &to, const RelaxedAtomic<T> &from)
 {
-    to.store(from.load(relaxed), relaxed);
+    to.store(from.load());
 }
 
 const wchar_t *const kMarginNames[4] = {L"topMargin", L"bottomMargin", L"leftMargin", L"rightMargin"};
@@ -21,26 +19,26 @@ const wchar_t *const kMarginNames[4] = {L"topMargin", L"bottomMargin", L"leftMar
 
 ZvExcelElement::ZvExcelElement(const pt::wptree &node) : ZvElement(ZV_ELEMENT_EXCEL, node)
 {
-    m_width.store(xmlAttrInt(node, L"width", 0), relaxed);
-    m_height.store(xmlAttrInt(node, L"height", 0), relaxed);
-    m_frames.store(xmlAttrInt(node, L"frames", 0), relaxed);
+    m_width.store(xmlAttrInt(node, L"width", 0));
+    m_height.store(xmlAttrInt(node, L"height", 0));
+    m_frames.store(xmlAttrInt(node, L"frames", 0));
     m_md5 = checkedDigest(xmlAttrText(node, L"md5", std::wstring()));
-    m_autoPlay.store(xmlAttrBool(node, L"autoPlay", true), relaxed);
-    m_loop.store(xmlAttrBool(node, L"loop", true), relaxed);
-    m_frameInterval.store(xmlAttrInt(node, L"frameInterval", 3), relaxed);
-    m_colorReverse.store(xmlAttrBool(node, L"colorReverse", false), relaxed);
-    m_animation.store(xmlAttrBool(node, L"animation", false), relaxed);
-    m_outputWidth.store(xmlAttrInt(node, L"outputWidth", 2560), relaxed);
-    m_outputHeight.store(xmlAttrInt(node, L"outputHeight", 1440), relaxed);
-    m_outputPageNum.store(xmlAttrBool(node, L"outputPageNum", false), relaxed);
-    m_pageNumSize.store(xmlAttrInt(node, L"pageNumSize", 100), relaxed);
-    m_flippingEffect.store(xmlAttrInt(node, L"flippingEffect", 0), relaxed);
-    m_scrollDirection.store(xmlAttrInt(node, L"scrollDirection", 0), relaxed);
-    m_scrollSpeed.store(xmlAttrInt(node, L"scrollSpeed", 1), relaxed);
-    for (int i = 0; i < 4; ++i) m_margins[i].store(xmlAttrInt(node, kMarginNames[i], 0), relaxed);
-    m_distanceBtwHT.store(xmlAttrInt(node, L"distanceBtwHT", 0), relaxed);
-    m_backColor.store(xmlAttrUInt32(node, L"backColor", 0xFFFFFFFF), relaxed);
-    m_pages.store(xmlAttrInt(node, L"pages", 0), relaxed);
+    m_autoPlay.store(xmlAttrBool(node, L"autoPlay", true));
+    m_loop.store(xmlAttrBool(node, L"loop", true));
+    m_frameInterval.store(xmlAttrInt(node, L"frameInterval", 3));
+    m_colorReverse.store(xmlAttrBool(node, L"colorReverse", false));
+    m_animation.store(xmlAttrBool(node, L"animation", false));
+    m_outputWidth.store(xmlAttrInt(node, L"outputWidth", 2560));
+    m_outputHeight.store(xmlAttrInt(node, L"outputHeight", 1440));
+    m_outputPageNum.store(xmlAttrBool(node, L"outputPageNum", false));
+    m_pageNumSize.store(xmlAttrInt(node, L"pageNumSize", 100));
+    m_flippingEffect.store(xmlAttrInt(node, L"flippingEffect", 0));
+    m_scrollDirection.store(xmlAttrInt(node, L"scrollDirection", 0));
+    m_scrollSpeed.store(xmlAttrInt(node, L"scrollSpeed", 1));
+    for (int i = 0; i < 4; ++i) m_margins[i].store(xmlAttrInt(node, kMarginNames[i], 0));
+    m_distanceBtwHT.store(xmlAttrInt(node, L"distanceBtwHT", 0));
+    m_backColor.store(xmlAttrUInt32(node, L"backColor", 0xFFFFFFFF));
+    m_pages.store(xmlAttrInt(node, L"pages", 0));
 }
 
 ZvExcelElement::ZvExcelElement(const std::wstring &path) : ZvElement(ZV_ELEMENT_EXCEL, path) {}
@@ -88,26 +86,26 @@ void ZvExcelElement::applySettingsFrom(const ZvExcelElement &other)
 void ZvExcelElement::save(pt::wptree &node) const
 {
     ZvElement::save(node);
-    xmlPutInt(node, L"width", m_width.load(relaxed));
-    xmlPutInt(node, L"height", m_height.load(relaxed));
-    xmlPutInt(node, L"frames", m_frames.load(relaxed));
+    xmlPutInt(node, L"width", m_width.load());
+    xmlPutInt(node, L"height", m_height.load());
+    xmlPutInt(node, L"frames", m_frames.load());
     xmlPutText(node, L"md5", md5());
-    xmlPutBool(node, L"autoPlay", m_autoPlay.load(relaxed));
-    xmlPutBool(node, L"loop", m_loop.load(relaxed));
-    xmlPutInt(node, L"frameInterval", m_frameInterval.load(relaxed));
-    xmlPutBool(node, L"colorReverse", m_colorReverse.load(relaxed));
-    xmlPutBool(node, L"animation", m_animation.load(relaxed));
-    xmlPutInt(node, L"outputWidth", m_outputWidth.load(relaxed));
-    xmlPutInt(node, L"outputHeight", m_outputHeight.load(relaxed));
-    xmlPutBool(node, L"outputPageNum", m_outputPageNum.load(relaxed));
-    xmlPutInt(node, L"pageNumSize", m_pageNumSize.load(relaxed));
-    xmlPutInt(node, L"flippingEffect", m_flippingEffect.load(relaxed));
-    xmlPutInt(node, L"scrollDirection", m_scrollDirection.load(relaxed));
-    xmlPutInt(node, L"scrollSpeed", m_scrollSpeed.load(relaxed));
-    for (int i = 0; i < 4; ++i) xmlPutInt(node, kMarginNames[i], m_margins[i].load(relaxed));
-    xmlPutInt(node, L"backColor", m_backColor.load(relaxed));
-    xmlPutInt(node, L"distanceBtwHT", m_distanceBtwHT.load(relaxed));
-    xmlPutInt(node, L"pages", m_pages.load(relaxed));
+    xmlPutBool(node, L"autoPlay", m_autoPlay.load());
+    xmlPutBool(node, L"loop", m_loop.load());
+    xmlPutInt(node, L"frameInterval", m_frameInterval.load());
+    xmlPutBool(node, L"colorReverse", m_colorReverse.load());
+    xmlPutBool(node, L"animation", m_animation.load());
+    xmlPutInt(node, L"outputWidth", m_outputWidth.load());
+    xmlPutInt(node, L"outputHeight", m_outputHeight.load());
+    xmlPutBool(node, L"outputPageNum", m_outputPageNum.load());
+    xmlPutInt(node, L"pageNumSize", m_pageNumSize.load());
+    xmlPutInt(node, L"flippingEffect", m_flippingEffect.load());
+    xmlPutInt(node, L"scrollDirection", m_scrollDirection.load());
+    xmlPutInt(node, L"scrollSpeed", m_scrollSpeed.load());
+    for (int i = 0; i < 4; ++i) xmlPutInt(node, kMarginNames[i], m_margins[i].load());
+    xmlPutInt(node, L"backColor", m_backColor.load());
+    xmlPutInt(node, L"distanceBtwHT", m_distanceBtwHT.load());
+    xmlPutInt(node, L"pages", m_pages.load());
 }
 
 // The per-canvas page workers and effects are made here once they exist; the guid and
@@ -115,9 +113,9 @@ void ZvExcelElement::save(pt::wptree &node) const
 void ZvExcelElement::init() {}
 
 ZvElement::ModeOptions ZvExcelElement::getModeOptions() const { return modeOptionsDisabling({1}); }
-int ZvExcelElement::getWidth() const { return m_width.load(relaxed); }
-int ZvExcelElement::getHeight() const { return m_height.load(relaxed); }
-int ZvExcelElement::getDuration(int index) const { return playSettings(index)->playDuration.load(relaxed); }
+int ZvExcelElement::getWidth() const { return m_width.load(); }
+int ZvExcelElement::getHeight() const { return m_height.load(); }
+int ZvExcelElement::getDuration(int index) const { return playSettings(index)->playDuration.load(); }
 
 void ZvExcelElement::applyPlayModeRule(int mode, int &playMode, int &modeEnd) const
 {
@@ -132,18 +130,18 @@ void ZvExcelElement::applyModeEndRule(int endMode, int &playMode, int &modeEnd) 
 bool ZvExcelElement::supportsStopLastFrame() const { return false; }
 bool ZvExcelElement::canOpenFolder() const { return true; }
 bool ZvExcelElement::isDocument() const { return true; }
-int ZvExcelElement::getPageCount() const { return m_frames.load(relaxed); }
-int ZvExcelElement::getPageNumberFontSize() const { return m_pageNumSize.load(relaxed); }
-bool ZvExcelElement::showsPageNumber() const { return m_outputPageNum.load(relaxed); }
+int ZvExcelElement::getPageCount() const { return m_frames.load(); }
+int ZvExcelElement::getPageNumberFontSize() const { return m_pageNumSize.load(); }
+bool ZvExcelElement::showsPageNumber() const { return m_outputPageNum.load(); }
 bool ZvExcelElement::hasMargins() const { return true; }
 
 int ZvExcelElement::getMargin(int side) const
 {
-    return side >= 0 && side < 4 ? m_margins[side].load(relaxed) : 0;
+    return side >= 0 && side < 4 ? m_margins[side].load() : 0;
 }
 
-int ZvExcelElement::getOutputWidth() const { return m_outputWidth.load(relaxed); }
-int ZvExcelElement::getOutputHeight() const { return m_outputHeight.load(relaxed); }
+int ZvExcelElement::getOutputWidth() const { return m_outputWidth.load(); }
+int ZvExcelElement::getOutputHeight() const { return m_outputHeight.load(); }
 
 std::wstring ZvExcelElement::md5() const
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "element/zvelement.h"
+#include "foundation/relaxedatomic.h"
 
 #include <atomic>
 #include <cstdint>
@@ -43,30 +44,30 @@ public:
     // Copies every setting, the strip's image count and sizes, and the page count.
     void applySettingsFrom(const ZvExcelElement &other);
     std::wstring md5() const;
-    uint32_t backColor() const { return m_backColor.load(std::memory_order_relaxed); }
-    int flippingEffect() const { return m_flippingEffect.load(std::memory_order_relaxed); }
+    uint32_t backColor() const { return m_backColor.load(); }
+    int flippingEffect() const { return m_flippingEffect.load(); }
 
 private:
-    std::atomic<int> m_width{0};
-    std::atomic<int> m_height{0};
-    std::atomic<int> m_frames{0};
+    RelaxedAtomic<int> m_width{0};
+    RelaxedAtomic<int> m_height{0};
+    RelaxedAtomic<int> m_frames{0};
     mutable std::mutex m_md5Mutex;
     std::wstring m_md5;
-    std::atomic<bool> m_loop{true};
-    std::atomic<bool> m_colorReverse{false};
-    std::atomic<bool> m_animation{false};
-    std::atomic<int> m_outputWidth{0};
-    std::atomic<int> m_outputHeight{0};
-    std::atomic<bool> m_outputPageNum{false};
-    std::atomic<int> m_pageNumSize{100};
-    std::atomic<int> m_flippingEffect{0};
-    std::atomic<bool> m_autoPlay{true};
-    std::atomic<int> m_frameInterval{3};
-    std::atomic<int> m_scrollDirection{0};
-    std::atomic<int> m_scrollSpeed{1};
-    std::atomic<int> m_margins[4] = {{0}, {0}, {0}, {0}};
-    std::atomic<uint32_t> m_backColor{0xFFFFFFFF};
-    std::atomic<int> m_distanceBtwHT{0};
-    std::atomic<int> m_pages{0};
+    RelaxedAtomic<bool> m_loop{true};
+    RelaxedAtomic<bool> m_colorReverse{false};
+    RelaxedAtomic<bool> m_animation{false};
+    RelaxedAtomic<int> m_outputWidth{0};
+    RelaxedAtomic<int> m_outputHeight{0};
+    RelaxedAtomic<bool> m_outputPageNum{false};
+    RelaxedAtomic<int> m_pageNumSize{100};
+    RelaxedAtomic<int> m_flippingEffect{0};
+    RelaxedAtomic<bool> m_autoPlay{true};
+    RelaxedAtomic<int> m_frameInterval{3};
+    RelaxedAtomic<int> m_scrollDirection{0};
+    RelaxedAtomic<int> m_scrollSpeed{1};
+    RelaxedAtomic<int> m_margins[4] = {{0}, {0}, {0}, {0}};
+    RelaxedAtomic<uint32_t> m_backColor{0xFFFFFFFF};
+    RelaxedAtomic<int> m_distanceBtwHT{0};
+    RelaxedAtomic<int> m_pages{0};
     std::vector<std::pair<int, int>> m_pageSizes; // never saved; rebuilt from the images
 };

@@ -38,8 +38,7 @@ bool ZvExternVideoElement::isFileMedia() const { return false; }
 
 void ZvExternVideoElement::setCaptureFormat(int width, int height, int frameRate)
 {
-    const auto relaxed = std::memory_order_relaxed;
-    m_resolutionWidth.store(width, relaxed);
-    m_resolutionHeight.store(height, relaxed);
-    m_frameRateS.store(frameRate, relaxed);
+    m_resolutionWidth.store(width);
+    m_resolutionHeight.store(height);
+    m_frameRateS.store(frameRate);
 }

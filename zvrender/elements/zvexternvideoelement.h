@@ -1,6 +1,7 @@
 #pragma once
 
 #include "elements/zvvideoelement.h"
+#include "foundation/relaxedatomic.h"
 
 // A video capture device (type 22); the element's path holds the device name.
 class ZvExternVideoElement : public ZvVideoElement
@@ -16,12 +17,12 @@ public:
     bool isFileMedia() const override;
 
     void setCaptureFormat(int width, int height, int frameRate);
-    int resolutionWidth() const { return m_resolutionWidth.load(std::memory_order_relaxed); }
-    int resolutionHeight() const { return m_resolutionHeight.load(std::memory_order_relaxed); }
-    int frameRateS() const { return m_frameRateS.load(std::memory_order_relaxed); }
+    int resolutionWidth() const { return m_resolutionWidth.load(); }
+    int resolutionHeight() const { return m_resolutionHeight.load(); }
+    int frameRateS() const { return m_frameRateS.load(); }
 
 private:
-    std::atomic<int> m_resolutionWidth{720};
-    std::atomic<int> m_resolutionHeight{480};
-    std::atomic<int> m_frameRateS{15};
+    RelaxedAtomic<int> m_resolutionWidth{720};
+    RelaxedAtomic<int> m_resolutionHeight{480};
+    RelaxedAtomic<int> m_frameRateS{15};
 };

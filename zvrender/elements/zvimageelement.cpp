@@ -16,7 +16,6 @@
 namespace pt = boost::property_tree;
 
 namespace {
-constexpr auto relaxed = std::memory_order_relaxed;
 
 void drawQuad(const std::shared_ptr<ZvD3DBuffer> &vertexBuffer)
 {
@@ -28,19 +27,19 @@ void drawQuad(const std::shared_ptr<ZvD3DBuffer> &vertexBuffer)
 
 ZvImageElement::ZvImageElement(const pt::wptree &node) : ZvElement(ZV_ELEMENT_IMAGE, node)
 {
-    m_width.store(xmlAttrInt(node, L"width", 0), relaxed);
-    m_height.store(xmlAttrInt(node, L"height", 0), relaxed);
-    m_imageOpt.store(xmlAttrBool(node, L"imageOpt", false), relaxed);
-    m_frames.store(xmlAttrInt(node, L"frames", 1), relaxed);
+    m_width.store(xmlAttrInt(node, L"width", 0));
+    m_height.store(xmlAttrInt(node, L"height", 0));
+    m_imageOpt.store(xmlAttrBool(node, L"imageOpt", false));
+    m_frames.store(xmlAttrInt(node, L"frames", 1));
     makeThreads();
 }
 
 ZvImageElement::ZvImageElement(const std::wstring &path, int width, int height, int frames)
     : ZvElement(ZV_ELEMENT_IMAGE, path)
 {
-    m_width.store(width, relaxed);
-    m_height.store(height, relaxed);
-    m_frames.store(frames, relaxed);
+    m_width.store(width);
+    m_height.store(height);
+    m_frames.store(frames);
     makeThreads();
 }
 
@@ -48,10 +47,10 @@ ZvImageElement::ZvImageElement(const std::shared_ptr<ZvImageElement> &other) : Z
 {
     makeThreads();
     if (!other) return;
-    m_width.store(other->m_width.load(relaxed), relaxed);
-    m_height.store(other->m_height.load(relaxed), relaxed);
-    m_frames.store(other->m_frames.load(relaxed), relaxed);
-    m_imageOpt.store(other->m_imageOpt.load(relaxed), relaxed);
+    m_width.store(other->m_width.load());
+    m_height.store(other->m_height.load());
+    m_frames.store(other->m_frames.load());
+    m_imageOpt.store(other->m_imageOpt.load());
 }
 
 ZvImageElement::~ZvImageElement()
@@ -86,10 +85,10 @@ ZvTextureRing *ZvImageElement::textureRing(int index)
 void ZvImageElement::save(pt::wptree &node) const
 {
     ZvElement::save(node);
-    xmlPutInt(node, L"width", m_width.load(relaxed));
-    xmlPutInt(node, L"height", m_height.load(relaxed));
-    xmlPutInt(node, L"imageOpt", m_imageOpt.load(relaxed) ? 1 : 0);
-    xmlPutInt(node, L"frames", m_frames.load(relaxed));
+    xmlPutInt(node, L"width", m_width.load());
+    xmlPutInt(node, L"height", m_height.load());
+    xmlPutInt(node, L"imageOpt", m_imageOpt.load() ? 1 : 0);
+    xmlPutInt(node, L"frames", m_frames.load());
 }
 
 // The guid and the play settings stay as read or made; the threads exist from every
@@ -102,8 +101,8 @@ void ZvImageElement::init()
 }
 
 ZvElement::ModeOptions ZvImageElement::getModeOptions() const { return modeOptionsDisabling({1}); }
-int ZvImageElement::getWidth() const { return m_width.load(relaxed); }
-int ZvImageElement::getHeight() const { return m_height.load(relaxed); }
+int ZvImageElement::getWidth() const { return m_width.load(); }
+int ZvImageElement::getHeight() const { return m_height.load(); }
 
 int ZvImageElement::getDuration(int index) const
 {
@@ -139,7 +138,7 @@ void ZvImageElement::play(int index)
         prepare(index);
     }
     if (const auto t = thread(index)) t->resume();
-    playSettings(index)->endHandled.store(false, relaxed);
+    playSettings(index)->endHandled.store(false);
 }
 
 void ZvImageElement::pause(int index)
@@ -175,14 +174,14 @@ bool ZvImageElement::render(const std::shared_ptr<ZvD3DBuffer> &vertexBuffer,
     const std::shared_ptr<ZvImageThread> t = thread(index);
     if (!t || !vertexBuffer || !renderData || !renderData->m_D3DResource) return false;
     const ZvElementBasePtr base = playSettings(index);
-    if (getPlayState(index) == 10 && !(isFinished(index) && base->modeEnd.load(relaxed) == 1)) return false;
+    if (getPlayState(index) == 10 && !(isFinished(index) && base->modeEnd.load() == 1)) return false;
 
     ZvD3DData &data = *renderData;
     const std::shared_ptr<ZvD3DResource> device = data.m_D3DResource;
     const std::shared_ptr<ZvD3DTexture> front = t->frontTexture();
     if (front && t->producedCount() >= 1) {
-        if (base->entryDurtion.load(relaxed) != 0) return true;
-        const float constants[4] = {static_cast<float>(int(base->transparency.load(relaxed) * transparency / 100)) / 100.0f,
+        if (base->entryDurtion.load() != 0) return true;
+        const float constants[4] = {static_cast<float>(int(base->transparency.load() * transparency / 100)) / 100.0f,
                                     brightness * 2 / 100.0f - 1.0f, saturation * 2 / 100.0f, contrast * 2 / 100.0f};
         data.m_PS_General->setConstants(0, constants);
         data.m_PS_General->bind();
@@ -230,7 +229,7 @@ bool ZvImageElement::isFinished(int index) const
 {
     const auto t = thread(index);
     const ZvElementBasePtr base = playSettings(index);
-    return t && base->playMode.load(relaxed) == 1 && t->elapsed() >= base->playDuration.load(relaxed);
+    return t && base->playMode.load() == 1 && t->elapsed() >= base->playDuration.load();
 }
 
 bool ZvImageElement::hasFrame(int index) const
@@ -259,7 +258,7 @@ void ZvImageElement::makeThumbnail()
 
 void ZvImageElement::makePreview()
 {
-    if (static_cast<long long>(m_width.load(relaxed)) * m_height.load(relaxed) < kPreviewPixels) return;
+    if (static_cast<long long>(m_width.load()) * m_height.load() < kPreviewPixels) return;
     if (previewThumb().empty()) setPreviewThumb(dataRoot() + L"preview/" + guid() + L".png");
     const std::wstring target = previewThumb();
     const std::wstring picture = getPath();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "element/zvelement.h"
+#include "foundation/relaxedatomic.h"
 #include "gpu/zvtextureringowner.h"
 
 #include <atomic>
@@ -51,8 +52,8 @@ public:
 
     ZvTextureRing *textureRing(int index) override;
 
-    int frames() const { return m_frames.load(std::memory_order_relaxed); }
-    bool imageOpt() const { return m_imageOpt.load(std::memory_order_relaxed); }
+    int frames() const { return m_frames.load(); }
+    bool imageOpt() const { return m_imageOpt.load(); }
     // The worker of a canvas index; empty only once the element is being destroyed.
     std::shared_ptr<ZvImageThread> thread(int index) const;
 
@@ -62,10 +63,10 @@ public:
 private:
     void makeThreads();
 
-    std::atomic<int> m_width{0};
-    std::atomic<int> m_height{0};
-    std::atomic<int> m_frames{1};
-    std::atomic<bool> m_imageOpt{false};
+    RelaxedAtomic<int> m_width{0};
+    RelaxedAtomic<int> m_height{0};
+    RelaxedAtomic<int> m_frames{1};
+    RelaxedAtomic<bool> m_imageOpt{false};
     std::shared_ptr<ZvImageThread> m_threads[2]; // std::atomic_load/store
     std::shared_ptr<std::atomic<bool>> m_previewQueued = std::make_shared<std::atomic<bool>>(false);
 };

@@ -65,7 +65,7 @@ std::shared_ptr<ZvElement> ZvImageThread::element() const
 
 void ZvImageThread::start()
 {
-    const bool launching = !m_running.load();
+    const bool launching = !isRunning();
     ElementThread::start();
     if (launching) {
         std::printf("ElementThread %d start...\n", imageThreadCount.load());
@@ -129,12 +129,12 @@ void ZvImageThread::LoadData()
 {
     bool lastHalted = false;
     int lastStop = m_stops.load();
-    while (m_running.load()) {
+    while (isRunning()) {
         waitForWork(lastHalted, lastStop);
         // A missing picture (being replaced, or on a drive that comes back) is read below
         // as an unreadable one: nothing is posted and the next start tries again. Leaving
         // the loop would end the worker for the element's whole life.
-        if (!m_running.load()) break;
+        if (!isRunning()) break;
         lastHalted = m_halted.load();
         if (lastHalted) {
             lastStop = m_stops.load();
@@ -150,7 +150,7 @@ void ZvImageThread::LoadData()
         }
         std::lock_guard<std::mutex> lock(m_workMutex);
         if (!m_reader) loadPicture();
-        while (m_running.load() && !m_halted.load() && m_produced.load() <= m_requested.load()) {
+        while (isRunning() && !m_halted.load() && m_produced.load() <= m_requested.load()) {
             CpuBuffer &buffer = m_buffers[m_writeIndex.load()];
             bool filled = false;
             try {
@@ -162,7 +162,7 @@ void ZvImageThread::LoadData()
                 m_loaded.store(false);
                 m_reader.reset();
             }
-            if (filled && m_running.load()) {
+            if (filled && isRunning()) {
                 postFrame(buffer, 1);
                 m_writeIndex.store((m_writeIndex.load() + 1) % 2);
                 qDebug("ZvImageThread::LoadData() completed!");

@@ -9,16 +9,15 @@
 namespace pt = boost::property_tree;
 
 namespace {
-constexpr auto relaxed = std::memory_order_relaxed;
 constexpr int kCycleMs = 6000;
 } // namespace
 
 ZvNDIElement::ZvNDIElement(const pt::wptree &node) : ZvElement(ZV_ELEMENT_NDI, node)
 {
-    m_width.store(xmlAttrInt(node, L"width", 0), relaxed);
-    m_height.store(xmlAttrInt(node, L"height", 0), relaxed);
-    m_imageOpt.store(xmlAttrBool(node, L"imageOpt", false), relaxed);
-    m_frames.store(xmlAttrInt(node, L"frames", 1), relaxed);
+    m_width.store(xmlAttrInt(node, L"width", 0));
+    m_height.store(xmlAttrInt(node, L"height", 0));
+    m_imageOpt.store(xmlAttrBool(node, L"imageOpt", false));
+    m_frames.store(xmlAttrInt(node, L"frames", 1));
     if (const auto source = node.get_child_optional(L"NDISource")) {
         m_sourceName = wideToUtf8(source->get<std::wstring>(L"name", std::wstring()));
         m_sourceUrl = wideToUtf8(source->get<std::wstring>(L"url", std::wstring()));
@@ -36,8 +35,8 @@ ZvNDIElement::ZvNDIElement(const std::shared_ptr<ZvNDIElement> &other) : ZvEleme
     if (!other) return;
     setSize(other->getWidth(), other->getHeight());
     setSource(other->sourceName(), other->sourceUrl());
-    m_frames.store(other->m_frames.load(relaxed), relaxed);
-    m_imageOpt.store(other->m_imageOpt.load(relaxed), relaxed);
+    m_frames.store(other->m_frames.load());
+    m_imageOpt.store(other->m_imageOpt.load());
     m_flag = other->m_flag;
 }
 
@@ -46,8 +45,8 @@ void ZvNDIElement::save(pt::wptree &node) const
     ZvElement::save(node);
     xmlPutInt(node, L"width", getWidth());
     xmlPutInt(node, L"height", getHeight());
-    xmlPutInt(node, L"imageOpt", m_imageOpt.load(relaxed) ? 1 : 0);
-    xmlPutInt(node, L"frames", m_frames.load(relaxed));
+    xmlPutInt(node, L"imageOpt", m_imageOpt.load() ? 1 : 0);
+    xmlPutInt(node, L"frames", m_frames.load());
     pt::wptree source;
     source.put(L"name", utf8ToWide(sourceName()));
     source.put(L"url", utf8ToWide(sourceUrl()));
@@ -58,8 +57,8 @@ void ZvNDIElement::save(pt::wptree &node) const
 // settings stay as read or made.
 void ZvNDIElement::init() {}
 
-int ZvNDIElement::getWidth() const { return m_width.load(relaxed); }
-int ZvNDIElement::getHeight() const { return m_height.load(relaxed); }
+int ZvNDIElement::getWidth() const { return m_width.load(); }
+int ZvNDIElement::getHeight() const { return m_height.load(); }
 
 int ZvNDIElement::getDuration(int index) const
 {
@@ -80,8 +79,8 @@ bool ZvNDIElement::isFileMedia() const { return false; }
 
 void ZvNDIElement::setSize(int width, int height)
 {
-    m_width.store(width, relaxed);
-    m_height.store(height, relaxed);
+    m_width.store(width);
+    m_height.store(height);
 }
 
 void ZvNDIElement::setSource(const std::string &name, const std::string &url)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "element/zvelement.h"
+#include "foundation/relaxedatomic.h"
 
 #include <atomic>
 #include <mutex>
@@ -33,12 +34,12 @@ public:
     int flag() const { return m_flag; }
 
 private:
-    std::atomic<int> m_width{0};
-    std::atomic<int> m_height{0};
+    RelaxedAtomic<int> m_width{0};
+    RelaxedAtomic<int> m_height{0};
     mutable std::mutex m_sourceMutex;
     std::string m_sourceName;
     std::string m_sourceUrl;
-    std::atomic<int> m_frames{1};
-    std::atomic<bool> m_imageOpt{false};
+    RelaxedAtomic<int> m_frames{1};
+    RelaxedAtomic<bool> m_imageOpt{false};
     int m_flag = 0;
 };

@@ -7,7 +7,6 @@
 namespace pt = boost::property_tree;
 
 namespace {
-constexpr auto relaxed = std::memory_order_relaxed;
 // The cycle of an endless presentation before its pages have been loaded.
 constexpr int kUnloadedCycleMs = 6000;
 } // namespace
@@ -35,8 +34,8 @@ void ZvPPTElement::save(pt::wptree &node) const
 void ZvPPTElement::init() {}
 
 ZvElement::ModeOptions ZvPPTElement::getModeOptions() const { return modeOptionsDisabling({1}); }
-int ZvPPTElement::getWidth() const { return m_settings.width.load(relaxed); }
-int ZvPPTElement::getHeight() const { return m_settings.height.load(relaxed); }
+int ZvPPTElement::getWidth() const { return m_settings.width.load(); }
+int ZvPPTElement::getHeight() const { return m_settings.height.load(); }
 int ZvPPTElement::getDuration(int index) const
 {
     return stillPlayLength(*playSettings(index), kUnloadedCycleMs);
@@ -55,6 +54,6 @@ void ZvPPTElement::applyModeEndRule(int endMode, int &playMode, int &modeEnd) co
 bool ZvPPTElement::supportsStopLastFrame() const { return false; }
 bool ZvPPTElement::canOpenFolder() const { return true; }
 bool ZvPPTElement::isDocument() const { return true; }
-int ZvPPTElement::getPageCount() const { return m_settings.frames.load(relaxed); }
-int ZvPPTElement::getPageNumberFontSize() const { return m_settings.pageNumSize.load(relaxed); }
-bool ZvPPTElement::showsPageNumber() const { return m_settings.outputPageNum.load(relaxed); }
+int ZvPPTElement::getPageCount() const { return m_settings.frames.load(); }
+int ZvPPTElement::getPageNumberFontSize() const { return m_settings.pageNumSize.load(); }
+bool ZvPPTElement::showsPageNumber() const { return m_settings.outputPageNum.load(); }

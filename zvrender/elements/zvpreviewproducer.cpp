@@ -10,10 +10,12 @@ ZvPreviewProducer &ZvPreviewProducer::instance()
 }
 
 ZvPreviewProducer::ZvPreviewProducer()
+    : m_jobs(
+          "preview producer", [](Job &job) { job(); },
+          // A failed job leaves no preview; the element asks again later.
+          [](const Job &, const char *) {})
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_running.store(true);
-    m_worker = std::thread(&ZvPreviewProducer::workerLoop, this);
+    m_jobs.start();
 }
 
 ZvPreviewProducer::~ZvPreviewProducer()
@@ -39,45 +41,10 @@ void ZvPreviewProducer::enqueue(GrabFunction function, const std::wstring &sourc
 
 void ZvPreviewProducer::enqueueJob(Job job)
 {
-    if (!m_running.load()) throw std::runtime_error("ZvPreviewProducer is not initialized");
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_jobs.push_back(std::move(job));
-    }
-    m_condition.notify_one();
+    if (!m_jobs.post(std::move(job))) throw std::runtime_error("ZvPreviewProducer is not initialized");
 }
 
 void ZvPreviewProducer::stop()
 {
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (!m_running.load()) return;
-        m_running.store(false);
-    }
-    m_condition.notify_all();
-    if (m_worker.joinable()) m_worker.join();
-    std::deque<Job> discarded;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        discarded.swap(m_jobs);
-    }
-}
-
-void ZvPreviewProducer::workerLoop()
-{
-    for (;;) {
-        Job job;
-        {
-            std::unique_lock<std::mutex> lock(m_mutex);
-            m_condition.wait(lock, [this] { return !m_jobs.empty() || !m_running.load(); });
-            if (!m_running.load()) return;
-            job = std::move(m_jobs.front());
-            m_jobs.pop_front();
-        }
-        try {
-            job();
-        } catch (...) {
-            // A failed job leaves no preview; the element asks again later.
-        }
-    }
+    m_jobs.stop();
 }

@@ -1,12 +1,9 @@
 #pragma once
 
-#include <atomic>
-#include <condition_variable>
-#include <deque>
+#include "foundation/workqueue.h"
+
 #include <functional>
-#include <mutex>
 #include <string>
-#include <thread>
 
 // The process-wide maker of reduced preview pictures: one background thread runs the
 // queued jobs one at a time, in the order they were queued.
@@ -35,15 +32,10 @@ public:
 
     // Lets a running job finish, discards the queued ones and ends the thread; for good.
     void stop();
-    bool isRunning() const { return m_running.load(); }
+    bool isRunning() const { return m_jobs.isRunning(); }
 
 private:
     ZvPreviewProducer();
-    void workerLoop();
 
-    std::mutex m_mutex;
-    std::condition_variable m_condition;
-    std::deque<Job> m_jobs;
-    std::thread m_worker;
-    std::atomic<bool> m_running{false};
+    WorkQueue<Job> m_jobs;
 };

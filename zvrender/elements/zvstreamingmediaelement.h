@@ -1,6 +1,7 @@
 #pragma once
 
 #include "elements/zvvideoelement.h"
+#include "foundation/relaxedatomic.h"
 
 #include <atomic>
 
@@ -21,9 +22,9 @@ public:
     bool isFileMedia() const override;
 
     // 1 TCP, any other value UDP. Not stored in the project.
-    void setRtspTransport(int transport) { m_rtspTransport.store(transport, std::memory_order_relaxed); }
-    int rtspTransport() const { return m_rtspTransport.load(std::memory_order_relaxed); }
+    void setRtspTransport(int transport) { m_rtspTransport.store(transport); }
+    int rtspTransport() const { return m_rtspTransport.load(); }
 
 private:
-    std::atomic<int> m_rtspTransport{0};
+    RelaxedAtomic<int> m_rtspTransport{0};
 };

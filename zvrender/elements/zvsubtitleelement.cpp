@@ -10,7 +10,6 @@ namespace pt = boost::property_tree;
 std::atomic<int> liveCaptionCount{0};
 
 namespace {
-constexpr auto relaxed = std::memory_order_relaxed;
 constexpr int kCycleMs = 60000;
 } // namespace
 
@@ -19,10 +18,10 @@ ZvSubtitleElement::ZvSubtitleElement(const pt::wptree &node) : ZvElement(ZV_ELEM
     ++liveCaptionCount;
     m_attri[0].read(node);
     m_attri[1].copyFrom(m_attri[0]);
-    textWidth.store(xmlAttrInt(node, L"textWidth", -1), relaxed);
-    textHeight.store(xmlAttrInt(node, L"textHeight", -1), relaxed);
-    CustomWidth.store(xmlAttrInt(node, L"CustomWidth", -1), relaxed);
-    CustomHeight.store(xmlAttrInt(node, L"CustomHeight", -1), relaxed);
+    textWidth.store(xmlAttrInt(node, L"textWidth", -1));
+    textHeight.store(xmlAttrInt(node, L"textHeight", -1));
+    CustomWidth.store(xmlAttrInt(node, L"CustomWidth", -1));
+    CustomHeight.store(xmlAttrInt(node, L"CustomHeight", -1));
 }
 
 ZvSubtitleElement::ZvSubtitleElement(const std::wstring &name, int, int, int) : ZvElement(ZV_ELEMENT_CAPTION, name)
@@ -34,13 +33,13 @@ ZvSubtitleElement::ZvSubtitleElement(const std::shared_ptr<ZvSubtitleElement> &o
 {
     ++liveCaptionCount;
     if (!other) return;
-    m_attriIndex.store(other->m_attriIndex.load(relaxed), relaxed);
+    m_attriIndex.store(other->m_attriIndex.load());
     m_attri[0].copyFrom(other->m_attri[0]);
     m_attri[1].copyFrom(other->m_attri[1]);
-    textWidth.store(other->textWidth.load(relaxed), relaxed);
-    textHeight.store(other->textHeight.load(relaxed), relaxed);
-    CustomWidth.store(other->CustomWidth.load(relaxed), relaxed);
-    CustomHeight.store(other->CustomHeight.load(relaxed), relaxed);
+    textWidth.store(other->textWidth.load());
+    textHeight.store(other->textHeight.load());
+    CustomWidth.store(other->CustomWidth.load());
+    CustomHeight.store(other->CustomHeight.load());
 }
 
 ZvSubtitleElement::~ZvSubtitleElement()
@@ -52,10 +51,10 @@ void ZvSubtitleElement::save(pt::wptree &node) const
 {
     ZvElement::save(node);
     currentAttri().write(node);
-    xmlPutInt(node, L"textWidth", textWidth.load(relaxed));
-    xmlPutInt(node, L"textHeight", textHeight.load(relaxed));
-    xmlPutInt(node, L"CustomWidth", CustomWidth.load(relaxed));
-    xmlPutInt(node, L"CustomHeight", CustomHeight.load(relaxed));
+    xmlPutInt(node, L"textWidth", textWidth.load());
+    xmlPutInt(node, L"textHeight", textHeight.load());
+    xmlPutInt(node, L"CustomWidth", CustomWidth.load());
+    xmlPutInt(node, L"CustomHeight", CustomHeight.load());
 }
 
 // The per-canvas caption workers and effects are made here once they exist; the guid
@@ -81,10 +80,10 @@ void ZvSubtitleElement::applyModeEndRule(int endMode, int &playMode, int &modeEn
     applyStillModeEndRule(endMode, playMode, modeEnd);
 }
 
-SubtitleElementAttri &ZvSubtitleElement::currentAttri() { return m_attri[m_attriIndex.load(relaxed)]; }
-const SubtitleElementAttri &ZvSubtitleElement::currentAttri() const { return m_attri[m_attriIndex.load(relaxed)]; }
-SubtitleElementAttri &ZvSubtitleElement::pendingAttri() { return m_attri[(m_attriIndex.load(relaxed) + 1) % 2]; }
-void ZvSubtitleElement::swapAttri() { m_attriIndex.store((m_attriIndex.load(relaxed) + 1) % 2, relaxed); }
+SubtitleElementAttri &ZvSubtitleElement::currentAttri() { return m_attri[m_attriIndex.load()]; }
+const SubtitleElementAttri &ZvSubtitleElement::currentAttri() const { return m_attri[m_attriIndex.load()]; }
+SubtitleElementAttri &ZvSubtitleElement::pendingAttri() { return m_attri[(m_attriIndex.load() + 1) % 2]; }
+void ZvSubtitleElement::swapAttri() { m_attriIndex.store((m_attriIndex.load() + 1) % 2); }
 
 // The still rule refuses the end mode that stops at the last frame.
 bool ZvSubtitleElement::supportsStopLastFrame() const { return false; }

@@ -2,6 +2,7 @@
 
 #include "element/zvelement.h"
 #include "elements/subtitleelementattri.h"
+#include "foundation/relaxedatomic.h"
 
 #include <atomic>
 
@@ -33,12 +34,12 @@ public:
     SubtitleElementAttri &pendingAttri();
     void swapAttri();
 
-    std::atomic<int> textWidth{-1};
-    std::atomic<int> textHeight{-1};
-    std::atomic<int> CustomWidth{-1};
-    std::atomic<int> CustomHeight{-1};
+    RelaxedAtomic<int> textWidth{-1};
+    RelaxedAtomic<int> textHeight{-1};
+    RelaxedAtomic<int> CustomWidth{-1};
+    RelaxedAtomic<int> CustomHeight{-1};
 
 private:
     SubtitleElementAttri m_attri[2];
-    std::atomic<int> m_attriIndex{0};
+    RelaxedAtomic<int> m_attriIndex{0};
 };

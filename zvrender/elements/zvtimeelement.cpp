@@ -10,32 +10,31 @@ namespace pt = boost::property_tree;
 std::atomic<int> liveClockCount{0};
 
 namespace {
-constexpr auto relaxed = std::memory_order_relaxed;
 constexpr int kCycleMs = 60000;
 } // namespace
 
 ZvTimeElement::ZvTimeElement(const pt::wptree &node) : ZvElement(ZV_ELEMENT_CLOCK, node)
 {
     ++liveClockCount;
-    width.store(xmlAttrInt(node, L"width", 0), relaxed);
-    height.store(xmlAttrInt(node, L"height", 0), relaxed);
+    width.store(xmlAttrInt(node, L"width", 0));
+    height.store(xmlAttrInt(node, L"height", 0));
     m_attri[0].read(node);
 }
 
 ZvTimeElement::ZvTimeElement(int w, int h) : ZvElement(ZV_ELEMENT_CLOCK)
 {
     ++liveClockCount;
-    width.store(w, relaxed);
-    height.store(h, relaxed);
+    width.store(w);
+    height.store(h);
 }
 
 ZvTimeElement::ZvTimeElement(const std::shared_ptr<ZvTimeElement> &other) : ZvElement(other)
 {
     ++liveClockCount;
     if (!other) return;
-    width.store(other->width.load(relaxed), relaxed);
-    height.store(other->height.load(relaxed), relaxed);
-    m_attriIndex.store(other->m_attriIndex.load(relaxed), relaxed);
+    width.store(other->width.load());
+    height.store(other->height.load());
+    m_attriIndex.store(other->m_attriIndex.load());
     m_attri[0].copyFrom(other->m_attri[0]);
     m_attri[1].copyFrom(other->m_attri[1]);
 }
@@ -49,8 +48,8 @@ void ZvTimeElement::save(pt::wptree &node) const
 {
     ZvElement::save(node);
     const TimeElementAttri &a = currentAttri();
-    xmlPutInt(node, L"width", width.load(relaxed));
-    xmlPutInt(node, L"height", height.load(relaxed));
+    xmlPutInt(node, L"width", width.load());
+    xmlPutInt(node, L"height", height.load());
     xmlPutTrueFalse(node, L"isdrawBK", true);
     xmlPutText(node, L"m_FixText", a.m_FixText);
     xmlPutInt(node, L"m_DayFmt", a.m_DayFmt);
@@ -80,8 +79,8 @@ void ZvTimeElement::save(pt::wptree &node) const
 void ZvTimeElement::init() {}
 
 ZvElement::ModeOptions ZvTimeElement::getModeOptions() const { return modeOptionsDisabling({1}); }
-int ZvTimeElement::getWidth() const { return width.load(relaxed); }
-int ZvTimeElement::getHeight() const { return height.load(relaxed); }
+int ZvTimeElement::getWidth() const { return width.load(); }
+int ZvTimeElement::getHeight() const { return height.load(); }
 
 int ZvTimeElement::getDuration(int index) const
 {
@@ -98,10 +97,10 @@ void ZvTimeElement::applyModeEndRule(int endMode, int &playMode, int &modeEnd) c
     applyStillModeEndRule(endMode, playMode, modeEnd);
 }
 
-TimeElementAttri &ZvTimeElement::currentAttri() { return m_attri[m_attriIndex.load(relaxed)]; }
-const TimeElementAttri &ZvTimeElement::currentAttri() const { return m_attri[m_attriIndex.load(relaxed)]; }
-TimeElementAttri &ZvTimeElement::pendingAttri() { return m_attri[(m_attriIndex.load(relaxed) + 1) % 2]; }
-void ZvTimeElement::swapAttri() { m_attriIndex.store((m_attriIndex.load(relaxed) + 1) % 2, relaxed); }
+TimeElementAttri &ZvTimeElement::currentAttri() { return m_attri[m_attriIndex.load()]; }
+const TimeElementAttri &ZvTimeElement::currentAttri() const { return m_attri[m_attriIndex.load()]; }
+TimeElementAttri &ZvTimeElement::pendingAttri() { return m_attri[(m_attriIndex.load() + 1) % 2]; }
+void ZvTimeElement::swapAttri() { m_attriIndex.store((m_attriIndex.load() + 1) % 2); }
 
 // The still rule refuses the end mode that stops at the last frame.
 bool ZvTimeElement::supportsStopLastFrame() const { return false; }

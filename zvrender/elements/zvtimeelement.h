@@ -2,6 +2,7 @@
 
 #include "element/zvelement.h"
 #include "elements/timeelementattri.h"
+#include "foundation/relaxedatomic.h"
 
 #include <atomic>
 
@@ -33,10 +34,10 @@ public:
     void swapAttri();
 
     // Follows the rendered text; written by the clock workers and the GUI thread.
-    std::atomic<int> width{0};
-    std::atomic<int> height{0};
+    RelaxedAtomic<int> width{0};
+    RelaxedAtomic<int> height{0};
 
 private:
     TimeElementAttri m_attri[2];
-    std::atomic<int> m_attriIndex{0};
+    RelaxedAtomic<int> m_attriIndex{0};
 };

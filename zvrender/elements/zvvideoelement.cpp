@@ -8,16 +8,15 @@
 namespace pt = boost::property_tree;
 
 namespace {
-constexpr auto relaxed = std::memory_order_relaxed;
 }
 
 ZvVideoElement::ZvVideoElement(const pt::wptree &node, int type) : ZvElement(type, node)
 {
-    m_width.store(xmlAttrInt(node, L"width", 0), relaxed);
-    m_height.store(xmlAttrInt(node, L"height", 0), relaxed);
-    m_totalTime.store(xmlAttrInt(node, L"totalTime", 6000), relaxed);
-    m_frameRate.store(xmlAttrInt(node, L"frameRate", 60), relaxed);
-    m_channelCount.store(xmlAttrInt(node, L"channelCount", 2), relaxed);
+    m_width.store(xmlAttrInt(node, L"width", 0));
+    m_height.store(xmlAttrInt(node, L"height", 0));
+    m_totalTime.store(xmlAttrInt(node, L"totalTime", 6000));
+    m_frameRate.store(xmlAttrInt(node, L"frameRate", 60));
+    m_channelCount.store(xmlAttrInt(node, L"channelCount", 2));
 }
 
 ZvVideoElement::ZvVideoElement(const std::wstring &path, int width, int height, int type) : ZvElement(type, path)
@@ -29,8 +28,8 @@ ZvVideoElement::ZvVideoElement(const std::shared_ptr<ZvVideoElement> &other) : Z
 {
     if (!other) return;
     setSize(other->getWidth(), other->getHeight());
-    m_totalTime.store(other->totalTime(), relaxed);
-    m_channelCount.store(other->m_channelCount.load(relaxed), relaxed);
+    m_totalTime.store(other->totalTime());
+    m_channelCount.store(other->m_channelCount.load());
 }
 
 void ZvVideoElement::save(pt::wptree &node) const
@@ -40,7 +39,7 @@ void ZvVideoElement::save(pt::wptree &node) const
     xmlPutInt(node, L"height", getHeight());
     xmlPutInt(node, L"totalTime", totalTime());
     xmlPutInt(node, L"frameRate", static_cast<long long>(frameRate()));
-    xmlPutInt(node, L"channelCount", m_channelCount.load(relaxed));
+    xmlPutInt(node, L"channelCount", m_channelCount.load());
 }
 
 // The per-canvas players are made here once they exist; the guid and the play
@@ -48,13 +47,13 @@ void ZvVideoElement::save(pt::wptree &node) const
 void ZvVideoElement::init() {}
 
 ZvElement::ModeOptions ZvVideoElement::getModeOptions() const { return modeOptionsDisabling({}); }
-int ZvVideoElement::getWidth() const { return m_width.load(relaxed); }
-int ZvVideoElement::getHeight() const { return m_height.load(relaxed); }
+int ZvVideoElement::getWidth() const { return m_width.load(); }
+int ZvVideoElement::getHeight() const { return m_height.load(); }
 
 void ZvVideoElement::setSize(int width, int height)
 {
-    m_width.store(width, relaxed);
-    m_height.store(height, relaxed);
+    m_width.store(width);
+    m_height.store(height);
 }
 
 int ZvVideoElement::getDuration(int index) const
@@ -78,4 +77,4 @@ void ZvVideoElement::applyModeEndRule(int endMode, int &playMode, int &modeEnd) 
 std::wstring ZvVideoElement::getDurationText() const { return durationText(totalTime()); }
 bool ZvVideoElement::containsVideo() const { return true; }
 bool ZvVideoElement::canOpenFolder() const { return true; }
-int ZvVideoElement::getChannelCount() const { return m_channelCount.load(relaxed); }
+int ZvVideoElement::getChannelCount() const { return m_channelCount.load(); }

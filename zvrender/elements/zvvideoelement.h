@@ -1,6 +1,7 @@
 #pragma once
 
 #include "element/zvelement.h"
+#include "foundation/relaxedatomic.h"
 
 #include <atomic>
 
@@ -28,16 +29,16 @@ public:
     int getChannelCount() const override;
 
     void setSize(int width, int height);
-    int totalTime() const { return m_totalTime.load(std::memory_order_relaxed); }
-    void setTotalTime(int ms) { m_totalTime.store(ms, std::memory_order_relaxed); }
-    double frameRate() const { return m_frameRate.load(std::memory_order_relaxed); }
-    void setFrameRate(double fps) { m_frameRate.store(fps, std::memory_order_relaxed); }
-    void setChannelCount(int count) { m_channelCount.store(count, std::memory_order_relaxed); }
+    int totalTime() const { return m_totalTime.load(); }
+    void setTotalTime(int ms) { m_totalTime.store(ms); }
+    double frameRate() const { return m_frameRate.load(); }
+    void setFrameRate(double fps) { m_frameRate.store(fps); }
+    void setChannelCount(int count) { m_channelCount.store(count); }
 
 private:
-    std::atomic<int> m_width{0};
-    std::atomic<int> m_height{0};
-    std::atomic<int> m_totalTime{60000};
-    std::atomic<double> m_frameRate{60.0};
-    std::atomic<int> m_channelCount{2};
+    RelaxedAtomic<int> m_width{0};
+    RelaxedAtomic<int> m_height{0};
+    RelaxedAtomic<int> m_totalTime{60000};
+    RelaxedAtomic<double> m_frameRate{60.0};
+    RelaxedAtomic<int> m_channelCount{2};
 };

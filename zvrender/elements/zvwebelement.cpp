@@ -10,7 +10,6 @@
 namespace pt = boost::property_tree;
 
 namespace {
-constexpr auto relaxed = std::memory_order_relaxed;
 constexpr int kCycleMs = 6000;
 } // namespace
 
@@ -18,12 +17,12 @@ ZvWebElement::ZvWebElement(const pt::wptree &node) : ZvElement(ZV_ELEMENT_WEB, n
 {
     const int width = xmlAttrInt(node, L"width", 1920);
     const int height = xmlAttrInt(node, L"height", 1080);
-    m_startX.store(xmlAttrInt(node, L"startX", 0), relaxed);
-    m_startY.store(xmlAttrInt(node, L"startY", 0), relaxed);
-    m_maxWidth.store(xmlAttrInt(node, L"maxWidth", 1920), relaxed);
-    m_maxHeight.store(xmlAttrInt(node, L"maxHeight", 1080), relaxed);
-    m_width.store(std::min(width, m_maxWidth.load(relaxed)), relaxed);
-    m_height.store(std::min(height, m_maxHeight.load(relaxed)), relaxed);
+    m_startX.store(xmlAttrInt(node, L"startX", 0));
+    m_startY.store(xmlAttrInt(node, L"startY", 0));
+    m_maxWidth.store(xmlAttrInt(node, L"maxWidth", 1920));
+    m_maxHeight.store(xmlAttrInt(node, L"maxHeight", 1080));
+    m_width.store(std::min(width, m_maxWidth.load()));
+    m_height.store(std::min(height, m_maxHeight.load()));
 }
 
 ZvWebElement::ZvWebElement(const std::wstring &url) : ZvElement(ZV_ELEMENT_WEB, url) {}
@@ -31,23 +30,23 @@ ZvWebElement::ZvWebElement(const std::wstring &url) : ZvElement(ZV_ELEMENT_WEB, 
 ZvWebElement::ZvWebElement(const std::shared_ptr<ZvWebElement> &other) : ZvElement(other)
 {
     if (!other) return;
-    m_width.store(other->m_width.load(relaxed), relaxed);
-    m_height.store(other->m_height.load(relaxed), relaxed);
-    m_startX.store(other->m_startX.load(relaxed), relaxed);
-    m_startY.store(other->m_startY.load(relaxed), relaxed);
-    m_maxWidth.store(other->m_maxWidth.load(relaxed), relaxed);
-    m_maxHeight.store(other->m_maxHeight.load(relaxed), relaxed);
+    m_width.store(other->m_width.load());
+    m_height.store(other->m_height.load());
+    m_startX.store(other->m_startX.load());
+    m_startY.store(other->m_startY.load());
+    m_maxWidth.store(other->m_maxWidth.load());
+    m_maxHeight.store(other->m_maxHeight.load());
 }
 
 void ZvWebElement::save(pt::wptree &node) const
 {
     ZvElement::save(node);
-    xmlPutInt(node, L"width", m_width.load(relaxed));
-    xmlPutInt(node, L"height", m_height.load(relaxed));
-    xmlPutInt(node, L"startX", m_startX.load(relaxed));
-    xmlPutInt(node, L"startY", m_startY.load(relaxed));
-    xmlPutInt(node, L"maxWidth", m_maxWidth.load(relaxed));
-    xmlPutInt(node, L"maxHeight", m_maxHeight.load(relaxed));
+    xmlPutInt(node, L"width", m_width.load());
+    xmlPutInt(node, L"height", m_height.load());
+    xmlPutInt(node, L"startX", m_startX.load());
+    xmlPutInt(node, L"startY", m_startY.load());
+    xmlPutInt(node, L"maxWidth", m_maxWidth.load());
+    xmlPutInt(node, L"maxHeight", m_maxHeight.load());
 }
 
 // The per-canvas capture workers are made here once they exist; the guid and the
@@ -55,8 +54,8 @@ void ZvWebElement::save(pt::wptree &node) const
 void ZvWebElement::init() {}
 
 ZvElement::ModeOptions ZvWebElement::getModeOptions() const { return modeOptionsDisabling({1}); }
-int ZvWebElement::getWidth() const { return m_width.load(relaxed); }
-int ZvWebElement::getHeight() const { return m_height.load(relaxed); }
+int ZvWebElement::getWidth() const { return m_width.load(); }
+int ZvWebElement::getHeight() const { return m_height.load(); }
 
 int ZvWebElement::getDuration(int index) const
 {
@@ -79,23 +78,23 @@ bool ZvWebElement::supportsStopLastFrame() const { return false; }
 bool ZvWebElement::canOpenFolder() const { return true; }
 bool ZvWebElement::isFileMedia() const { return false; }
 
-int ZvWebElement::getStartX() const { return m_startX.load(relaxed); }
-int ZvWebElement::getStartY() const { return m_startY.load(relaxed); }
-void ZvWebElement::setStartX(int x) { m_startX.store(x, relaxed); }
-void ZvWebElement::setStartY(int y) { m_startY.store(y, relaxed); }
-void ZvWebElement::setWidth(int width) { m_width.store(width, relaxed); }
-void ZvWebElement::setHeight(int height) { m_height.store(height, relaxed); }
+int ZvWebElement::getStartX() const { return m_startX.load(); }
+int ZvWebElement::getStartY() const { return m_startY.load(); }
+void ZvWebElement::setStartX(int x) { m_startX.store(x); }
+void ZvWebElement::setStartY(int y) { m_startY.store(y); }
+void ZvWebElement::setWidth(int width) { m_width.store(width); }
+void ZvWebElement::setHeight(int height) { m_height.store(height); }
 
 void ZvWebElement::getMaxSize(int &width, int &height) const
 {
-    width = m_maxWidth.load(relaxed);
-    height = m_maxHeight.load(relaxed);
+    width = m_maxWidth.load();
+    height = m_maxHeight.load();
 }
 
 void ZvWebElement::setMaxSize(int width, int height)
 {
-    m_maxWidth.store(width, relaxed);
-    m_maxHeight.store(height, relaxed);
+    m_maxWidth.store(width);
+    m_maxHeight.store(height);
 }
 
 void ZvWebElement::setUrl(const std::wstring &url) { setPath(url); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "element/zvelement.h"
+#include "foundation/relaxedatomic.h"
 
 #include <atomic>
 
@@ -37,10 +38,10 @@ public:
     virtual void setUrl(const std::wstring &url);
 
 private:
-    std::atomic<int> m_width{1920};
-    std::atomic<int> m_height{1080};
-    std::atomic<int> m_startX{0};
-    std::atomic<int> m_startY{0};
-    std::atomic<int> m_maxWidth{1920};
-    std::atomic<int> m_maxHeight{1080};
+    RelaxedAtomic<int> m_width{1920};
+    RelaxedAtomic<int> m_height{1080};
+    RelaxedAtomic<int> m_startX{0};
+    RelaxedAtomic<int> m_startY{0};
+    RelaxedAtomic<int> m_maxWidth{1920};
+    RelaxedAtomic<int> m_maxHeight{1080};
 };

@@ -6,7 +6,6 @@
 namespace pt = boost::property_tree;
 
 namespace {
-constexpr auto relaxed = std::memory_order_relaxed;
 }
 
 ZvWordElement::ZvWordElement(const pt::wptree &node, int type) : ZvElement(type, node)
@@ -32,9 +31,9 @@ void ZvWordElement::save(pt::wptree &node) const
 void ZvWordElement::init() {}
 
 ZvElement::ModeOptions ZvWordElement::getModeOptions() const { return modeOptionsDisabling({1}); }
-int ZvWordElement::getWidth() const { return m_settings.width.load(relaxed); }
-int ZvWordElement::getHeight() const { return m_settings.height.load(relaxed); }
-int ZvWordElement::getDuration(int index) const { return playSettings(index)->playDuration.load(relaxed); }
+int ZvWordElement::getWidth() const { return m_settings.width.load(); }
+int ZvWordElement::getHeight() const { return m_settings.height.load(); }
+int ZvWordElement::getDuration(int index) const { return playSettings(index)->playDuration.load(); }
 
 void ZvWordElement::applyPlayModeRule(int mode, int &playMode, int &modeEnd) const
 {
@@ -49,6 +48,6 @@ void ZvWordElement::applyModeEndRule(int endMode, int &playMode, int &modeEnd) c
 bool ZvWordElement::supportsStopLastFrame() const { return false; }
 bool ZvWordElement::canOpenFolder() const { return true; }
 bool ZvWordElement::isDocument() const { return true; }
-int ZvWordElement::getPageCount() const { return m_settings.frames.load(relaxed); }
-int ZvWordElement::getPageNumberFontSize() const { return m_settings.pageNumSize.load(relaxed); }
-bool ZvWordElement::showsPageNumber() const { return m_settings.outputPageNum.load(relaxed); }
+int ZvWordElement::getPageCount() const { return m_settings.frames.load(); }
+int ZvWordElement::getPageNumberFontSize() const { return m_settings.pageNumSize.load(); }
+bool ZvWordElement::showsPageNumber() const { return m_settings.outputPageNum.load(); }

@@ -64,46 +64,46 @@ void SettingsStore::copyValuesFrom(const SettingsStore &other)
         m_loginPass = pass;
         m_grapicsCardHash = adapter;
     }
-    set(m_officeSoftWare, other.officeSoftWare());
-    set(m_excelSplitDirection, other.excelSplitDirection());
-    set(m_officeLoadSizeDefault, other.officeLoadSizeDefault());
-    set(m_officeModeDefault, other.officeModeDefault());
-    set(m_officeLoadWidth, other.officeLoadWidth());
-    set(m_officeLoadHeight, other.officeLoadHeight());
-    set(m_decodeListIndex, other.decodeListIndex());
-    set(m_graphicsHighpart, get(other.m_graphicsHighpart));
-    set(m_graphicsLowpart, get(other.m_graphicsLowpart));
-    set(m_drawByMDK, other.drawByMDK());
-    set(m_outputType, other.outputType());
+    m_officeSoftWare.store(other.officeSoftWare());
+    m_excelSplitDirection.store(other.excelSplitDirection());
+    m_officeLoadSizeDefault.store(other.officeLoadSizeDefault());
+    m_officeModeDefault.store(other.officeModeDefault());
+    m_officeLoadWidth.store(other.officeLoadWidth());
+    m_officeLoadHeight.store(other.officeLoadHeight());
+    m_decodeListIndex.store(other.decodeListIndex());
+    m_graphicsHighpart.store(other.m_graphicsHighpart.load());
+    m_graphicsLowpart.store(other.m_graphicsLowpart.load());
+    m_drawByMDK.store(other.drawByMDK());
+    m_outputType.store(other.outputType());
     setFps(other.fps());
-    set(m_enableOutpFps, other.enableOutpFps());
-    set(m_openOutputDefault, other.openOutputDefault());
-    set(m_canvasPlayDefault, other.canvasPlayDefault());
-    set(m_opacity, other.opacity());
-    set(m_autoStart, other.autoStart());
-    set(m_autoSave, other.autoSave());
-    set(m_autoOpenRecentPro, other.autoOpenRecentPro());
+    m_enableOutpFps.store(other.enableOutpFps());
+    m_openOutputDefault.store(other.openOutputDefault());
+    m_canvasPlayDefault.store(other.canvasPlayDefault());
+    m_opacity.store(other.opacity());
+    m_autoStart.store(other.autoStart());
+    m_autoSave.store(other.autoSave());
+    m_autoOpenRecentPro.store(other.autoOpenRecentPro());
 }
 
 void SettingsStore::resetSettings()
 {
-    set(m_officeSoftWare, 0);
-    set(m_excelSplitDirection, 0);
-    set(m_officeLoadSizeDefault, true);
-    set(m_officeModeDefault, true);
-    set(m_officeLoadWidth, 2560);
-    set(m_officeLoadHeight, 1440);
-    set(m_decodeListIndex, 0);
-    set(m_graphicsLowpart, 0);
-    set(m_graphicsHighpart, 0);
-    set(m_drawByMDK, false);
-    set(m_outputType, 0);
-    set(m_fps, 60);
-    set(m_enableOutpFps, false);
-    set(m_opacity, 50);
-    set(m_autoStart, false);
-    set(m_autoSave, true);
-    set(m_autoOpenRecentPro, false);
+    m_officeSoftWare.store(0);
+    m_excelSplitDirection.store(0);
+    m_officeLoadSizeDefault.store(true);
+    m_officeModeDefault.store(true);
+    m_officeLoadWidth.store(2560);
+    m_officeLoadHeight.store(1440);
+    m_decodeListIndex.store(0);
+    m_graphicsLowpart.store(0);
+    m_graphicsHighpart.store(0);
+    m_drawByMDK.store(false);
+    m_outputType.store(0);
+    m_fps.store(60);
+    m_enableOutpFps.store(false);
+    m_opacity.store(50);
+    m_autoStart.store(false);
+    m_autoSave.store(true);
+    m_autoOpenRecentPro.store(false);
     const InstallationConfig &install = InstallationConfig::instance();
     std::lock_guard<std::mutex> lock(m_credentialsMutex);
     m_loginUser = install.defaultLoginUser;
@@ -125,25 +125,25 @@ bool SettingsStore::loadSettings()
     const auto found = tree.get_child_optional(L"settings");
     const pt::wptree &node = found ? *found : empty;
 
-    set(m_officeSoftWare, xmlAttrInt(node, L"officeSoftWare", 0));
-    set(m_excelSplitDirection, xmlAttrInt(node, L"excelSplitDirection", 0));
-    set(m_officeLoadSizeDefault, xmlAttrBool(node, L"officeLoadSizeDefault", true));
-    set(m_officeModeDefault, xmlAttrBool(node, L"officeModeDefault", true));
-    set(m_officeLoadWidth, xmlAttrInt(node, L"officeLoadWidth", 2560));
-    set(m_officeLoadHeight, xmlAttrInt(node, L"officeLoadHeight", 1440));
-    set(m_decodeListIndex, xmlAttrInt(node, L"decodeListIndex", 1));
-    set(m_graphicsLowpart, xmlAttrInt(node, L"graphicsLowpart", 0));
-    set(m_graphicsHighpart, xmlAttrInt(node, L"graphicsHighpart", 0));
-    set(m_drawByMDK, xmlAttrBool(node, L"drawByMDK", false));
-    set(m_outputType, xmlAttrInt(node, L"outputType", 0));
+    m_officeSoftWare.store(xmlAttrInt(node, L"officeSoftWare", 0));
+    m_excelSplitDirection.store(xmlAttrInt(node, L"excelSplitDirection", 0));
+    m_officeLoadSizeDefault.store(xmlAttrBool(node, L"officeLoadSizeDefault", true));
+    m_officeModeDefault.store(xmlAttrBool(node, L"officeModeDefault", true));
+    m_officeLoadWidth.store(xmlAttrInt(node, L"officeLoadWidth", 2560));
+    m_officeLoadHeight.store(xmlAttrInt(node, L"officeLoadHeight", 1440));
+    m_decodeListIndex.store(xmlAttrInt(node, L"decodeListIndex", 1));
+    m_graphicsLowpart.store(xmlAttrInt(node, L"graphicsLowpart", 0));
+    m_graphicsHighpart.store(xmlAttrInt(node, L"graphicsHighpart", 0));
+    m_drawByMDK.store(xmlAttrBool(node, L"drawByMDK", false));
+    m_outputType.store(xmlAttrInt(node, L"outputType", 0));
     setFps(xmlAttrInt(node, L"fps", 60));
-    set(m_enableOutpFps, xmlAttrBool(node, L"enableOutpFps", false));
-    set(m_openOutputDefault, xmlAttrBool(node, L"openOutputDefault", true));
-    set(m_canvasPlayDefault, xmlAttrBool(node, L"canvasPlayDefault", true));
-    set(m_opacity, xmlAttrInt(node, L"opacity", 50));
-    set(m_autoStart, xmlAttrBool(node, L"autoStart", true));
-    set(m_autoSave, xmlAttrBool(node, L"autoSave", true));
-    set(m_autoOpenRecentPro, xmlAttrBool(node, L"autoOpenRecentPro", false));
+    m_enableOutpFps.store(xmlAttrBool(node, L"enableOutpFps", false));
+    m_openOutputDefault.store(xmlAttrBool(node, L"openOutputDefault", true));
+    m_canvasPlayDefault.store(xmlAttrBool(node, L"canvasPlayDefault", true));
+    m_opacity.store(xmlAttrInt(node, L"opacity", 50));
+    m_autoStart.store(xmlAttrBool(node, L"autoStart", true));
+    m_autoSave.store(xmlAttrBool(node, L"autoSave", true));
+    m_autoOpenRecentPro.store(xmlAttrBool(node, L"autoOpenRecentPro", false));
 
     const InstallationConfig &install = InstallationConfig::instance();
     const std::wstring user = xmlAttrText(node, L"loginUser", install.defaultLoginUser);
@@ -200,8 +200,8 @@ bool SettingsStore::saveSettings()
     xmlPutInt(node, L"officeLoadWidth", officeLoadWidth());
     xmlPutInt(node, L"officeLoadHeight", officeLoadHeight());
     xmlPutInt(node, L"decodeListIndex", decodeListIndex());
-    xmlPutInt(node, L"graphicsLowpart", get(m_graphicsLowpart));
-    xmlPutInt(node, L"graphicsHighpart", get(m_graphicsHighpart));
+    xmlPutInt(node, L"graphicsLowpart", m_graphicsLowpart.load());
+    xmlPutInt(node, L"graphicsHighpart", m_graphicsHighpart.load());
     xmlPutBool(node, L"drawByMDK", drawByMDK());
     xmlPutInt(node, L"outputType", outputType());
     xmlPutInt(node, L"fps", fps());
@@ -247,7 +247,7 @@ void SettingsStore::assign(SettingsStore &other)
 
 void SettingsStore::setFps(int v)
 {
-    set(m_fps, std::clamp(v, kMinFps, kMaxFps));
+    m_fps.store(std::clamp(v, kMinFps, kMaxFps));
 }
 
 std::wstring SettingsStore::grapicsCardHash() const

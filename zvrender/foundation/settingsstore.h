@@ -29,41 +29,41 @@ public:
     static constexpr int kMinFps = 1;
     static constexpr int kMaxFps = 360;
 
-    int officeSoftWare() const { return get(m_officeSoftWare); }
-    void setOfficeSoftWare(int v) { set(m_officeSoftWare, v); }
-    int excelSplitDirection() const { return get(m_excelSplitDirection); }
-    void setExcelSplitDirection(int v) { set(m_excelSplitDirection, v); }
-    bool officeLoadSizeDefault() const { return get(m_officeLoadSizeDefault); }
-    void setOfficeLoadSizeDefault(bool v) { set(m_officeLoadSizeDefault, v); }
-    bool officeModeDefault() const { return get(m_officeModeDefault); }
-    void setOfficeModeDefault(bool v) { set(m_officeModeDefault, v); }
-    int officeLoadWidth() const { return get(m_officeLoadWidth); }
-    void setOfficeLoadWidth(int v) { set(m_officeLoadWidth, v); }
-    int officeLoadHeight() const { return get(m_officeLoadHeight); }
-    void setOfficeLoadHeight(int v) { set(m_officeLoadHeight, v); }
-    int decodeListIndex() const { return get(m_decodeListIndex); }
-    void setDecodeListIndex(int v) { set(m_decodeListIndex, v); }
-    bool drawByMDK() const { return get(m_drawByMDK); }
-    void setDrawByMDK(bool v) { set(m_drawByMDK, v); }
-    int outputType() const { return get(m_outputType); }
-    void setOutputType(int v) { set(m_outputType, v); }
+    int officeSoftWare() const { return m_officeSoftWare.load(); }
+    void setOfficeSoftWare(int v) { m_officeSoftWare.store(v); }
+    int excelSplitDirection() const { return m_excelSplitDirection.load(); }
+    void setExcelSplitDirection(int v) { m_excelSplitDirection.store(v); }
+    bool officeLoadSizeDefault() const { return m_officeLoadSizeDefault.load(); }
+    void setOfficeLoadSizeDefault(bool v) { m_officeLoadSizeDefault.store(v); }
+    bool officeModeDefault() const { return m_officeModeDefault.load(); }
+    void setOfficeModeDefault(bool v) { m_officeModeDefault.store(v); }
+    int officeLoadWidth() const { return m_officeLoadWidth.load(); }
+    void setOfficeLoadWidth(int v) { m_officeLoadWidth.store(v); }
+    int officeLoadHeight() const { return m_officeLoadHeight.load(); }
+    void setOfficeLoadHeight(int v) { m_officeLoadHeight.store(v); }
+    int decodeListIndex() const { return m_decodeListIndex.load(); }
+    void setDecodeListIndex(int v) { m_decodeListIndex.store(v); }
+    bool drawByMDK() const { return m_drawByMDK.load(); }
+    void setDrawByMDK(bool v) { m_drawByMDK.store(v); }
+    int outputType() const { return m_outputType.load(); }
+    void setOutputType(int v) { m_outputType.store(v); }
     // Always within kMinFps..kMaxFps: the output windows divide 1000 by it.
-    int fps() const { return get(m_fps); }
+    int fps() const { return m_fps.load(); }
     void setFps(int v);
-    bool enableOutpFps() const { return get(m_enableOutpFps); }
-    void setEnableOutpFps(bool v) { set(m_enableOutpFps, v); }
-    bool openOutputDefault() const { return get(m_openOutputDefault); }
-    void setOpenOutputDefault(bool v) { set(m_openOutputDefault, v); }
-    bool canvasPlayDefault() const { return get(m_canvasPlayDefault); }
-    void setCanvasPlayDefault(bool v) { set(m_canvasPlayDefault, v); }
-    int opacity() const { return get(m_opacity); }
-    void setOpacity(int v) { set(m_opacity, v); }
-    bool autoStart() const { return get(m_autoStart); }
-    void setAutoStart(bool v) { set(m_autoStart, v); }
-    bool autoSave() const { return get(m_autoSave); }
-    void setAutoSave(bool v) { set(m_autoSave, v); }
-    bool autoOpenRecentPro() const { return get(m_autoOpenRecentPro); }
-    void setAutoOpenRecentPro(bool v) { set(m_autoOpenRecentPro, v); }
+    bool enableOutpFps() const { return m_enableOutpFps.load(); }
+    void setEnableOutpFps(bool v) { m_enableOutpFps.store(v); }
+    bool openOutputDefault() const { return m_openOutputDefault.load(); }
+    void setOpenOutputDefault(bool v) { m_openOutputDefault.store(v); }
+    bool canvasPlayDefault() const { return m_canvasPlayDefault.load(); }
+    void setCanvasPlayDefault(bool v) { m_canvasPlayDefault.store(v); }
+    int opacity() const { return m_opacity.load(); }
+    void setOpacity(int v) { m_opacity.store(v); }
+    bool autoStart() const { return m_autoStart.load(); }
+    void setAutoStart(bool v) { m_autoStart.store(v); }
+    bool autoSave() const { return m_autoSave.load(); }
+    void setAutoSave(bool v) { m_autoSave.store(v); }
+    bool autoOpenRecentPro() const { return m_autoOpenRecentPro.load(); }
+    void setAutoOpenRecentPro(bool v) { m_autoOpenRecentPro.store(v); }
     std::wstring grapicsCardHash() const;
     void setGrapicsCardHash(const std::wstring &name);
 
@@ -95,30 +95,28 @@ public:
     std::wstring filePath() const;
 
 private:
-    template <typename T> static T get(const std::atomic<T> &a) { return a.load(std::memory_order_relaxed); }
-    template <typename T> static void set(std::atomic<T> &a, T v) { a.store(v, std::memory_order_relaxed); }
     SoundChannelMapPtr soundMapAt(int index) const;
     void copyValuesFrom(const SettingsStore &other);
 
-    std::atomic<int> m_officeSoftWare{0};
-    std::atomic<int> m_excelSplitDirection{0};
-    std::atomic<bool> m_officeLoadSizeDefault{true};
-    std::atomic<bool> m_officeModeDefault{true};
-    std::atomic<int> m_officeLoadWidth{2560};
-    std::atomic<int> m_officeLoadHeight{1440};
-    std::atomic<int> m_decodeListIndex{0};
-    std::atomic<int> m_graphicsHighpart{0};
-    std::atomic<int> m_graphicsLowpart{0};
-    std::atomic<bool> m_drawByMDK{false};
-    std::atomic<int> m_outputType{0};
-    std::atomic<int> m_fps{60};
-    std::atomic<bool> m_enableOutpFps{false};
-    std::atomic<bool> m_openOutputDefault{true};
-    std::atomic<bool> m_canvasPlayDefault{true};
-    std::atomic<int> m_opacity{50};
-    std::atomic<bool> m_autoStart{false};
-    std::atomic<bool> m_autoSave{true};
-    std::atomic<bool> m_autoOpenRecentPro{false};
+    RelaxedAtomic<int> m_officeSoftWare{0};
+    RelaxedAtomic<int> m_excelSplitDirection{0};
+    RelaxedAtomic<bool> m_officeLoadSizeDefault{true};
+    RelaxedAtomic<bool> m_officeModeDefault{true};
+    RelaxedAtomic<int> m_officeLoadWidth{2560};
+    RelaxedAtomic<int> m_officeLoadHeight{1440};
+    RelaxedAtomic<int> m_decodeListIndex{0};
+    RelaxedAtomic<int> m_graphicsHighpart{0};
+    RelaxedAtomic<int> m_graphicsLowpart{0};
+    RelaxedAtomic<bool> m_drawByMDK{false};
+    RelaxedAtomic<int> m_outputType{0};
+    RelaxedAtomic<int> m_fps{60};
+    RelaxedAtomic<bool> m_enableOutpFps{false};
+    RelaxedAtomic<bool> m_openOutputDefault{true};
+    RelaxedAtomic<bool> m_canvasPlayDefault{true};
+    RelaxedAtomic<int> m_opacity{50};
+    RelaxedAtomic<bool> m_autoStart{false};
+    RelaxedAtomic<bool> m_autoSave{true};
+    RelaxedAtomic<bool> m_autoOpenRecentPro{false};
 
     mutable std::mutex m_credentialsMutex; // also guards the adapter name
     std::wstring m_loginUser;

@@ -91,5 +91,5 @@ void SoundChannelMap::setGuid(const std::wstring &guid)
 
 void SoundChannelMap::setChannelCount(int count)
 {
-    m_channelCount.store(std::clamp(count, 0, kMaxChannels), std::memory_order_relaxed);
+    m_channelCount.store(std::clamp(count, 0, kMaxChannels));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/relaxedatomic.h"
 #include <boost/property_tree/ptree.hpp>
 
 #include <atomic>
@@ -27,7 +28,7 @@ public:
     std::wstring soundCardName() const;
     std::wstring soundCardId() const;
     std::wstring guid() const;
-    int channelCount() const { return m_channelCount.load(std::memory_order_relaxed); }
+    int channelCount() const { return m_channelCount.load(); }
 
     void setMapName(const std::wstring &name);
     void setSoundCard(const std::wstring &name, const std::wstring &id);
@@ -41,7 +42,7 @@ private:
     std::wstring m_soundCardName;
     std::wstring m_soundCardId;
     std::wstring m_guid;
-    std::atomic<int> m_channelCount{2};
+    RelaxedAtomic<int> m_channelCount{2};
 };
 
 using SoundChannelMapPtr = std::shared_ptr<SoundChannelMap>;

@@ -1,12 +1,10 @@
 #pragma once
 
-#include <condition_variable>
-#include <deque>
+#include "foundation/workqueue.h"
+
 #include <functional>
 #include <future>
 #include <memory>
-#include <mutex>
-#include <thread>
 #include <type_traits>
 #include <utility>
 
@@ -17,7 +15,7 @@
 class ProjectTaskPool
 {
 public:
-    ProjectTaskPool() = default;
+    ProjectTaskPool();
     ~ProjectTaskPool(); // drops queued tasks and waits for the running one
     ProjectTaskPool(const ProjectTaskPool &) = delete;
     ProjectTaskPool &operator=(const ProjectTaskPool &) = delete;
@@ -26,13 +24,7 @@ public:
     int maxThreadCount() const { return 1; }
 
 private:
-    void run();
-
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::deque<std::function<void()>> m_tasks;
-    bool m_stopping = false;
-    std::thread m_worker;
+    WorkQueue<std::function<void()>> m_tasks;
 };
 
 ProjectTaskPool &projectTaskPool();

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "foundation/relaxedatomic.h"
+#include "foundation/snapshot.h"
 #include "project/elementusage.h"
 #include "project/schemesceneview.h"
-#include "project/snapshotpair.h"
 #include "project/zvscencegroup.h"
 
 #include <boost/property_tree/ptree.hpp>
@@ -124,11 +125,11 @@ public:
     void selectAreaQuiet(const std::shared_ptr<ZvScreenStencil> &screen);
 
     void setScreenLinkage(bool on);
-    bool isScreenLinkage() const { return screenLinkage.load(std::memory_order_relaxed); }
-    void setPreviewDisplay(bool on) { previewDisplay.store(on, std::memory_order_relaxed); }
-    bool isPreviewDisplay() const { return previewDisplay.load(std::memory_order_relaxed); }
+    bool isScreenLinkage() const { return screenLinkage.load(); }
+    void setPreviewDisplay(bool on) { previewDisplay.store(on); }
+    bool isPreviewDisplay() const { return previewDisplay.load(); }
     void setScreenNameDisplay(bool on);
-    bool isScreenNameDisplay() const { return screenNameDisplay.load(std::memory_order_relaxed); }
+    bool isScreenNameDisplay() const { return screenNameDisplay.load(); }
 
     // The first published screen whose output rectangle holds the point strictly inside.
     std::shared_ptr<ZvScreenStencil> screenAt(int x, int y) const;
@@ -176,9 +177,9 @@ public:
     ScenceList getScenceGroup(const std::wstring &name) const;
 
     void setVolume(int volume);
-    int getVolume() const { return volume.load(std::memory_order_relaxed); }
+    int getVolume() const { return volume.load(); }
     void setSoundOff(bool on);
-    bool isSoundOff() const { return soundoff.load(std::memory_order_relaxed); }
+    bool isSoundOff() const { return soundoff.load(); }
 
     // ---- Packaging ----
     // The project with its media under "sources/" and program thumbnails under
@@ -224,8 +225,8 @@ private:
 
     mutable std::mutex m_groupsMutex; // the group list; render loops copy it
     std::list<ZvScenceGroup> scenceGroups;
-    std::atomic<int> volume{100};
-    std::atomic<bool> soundoff{false};
+    RelaxedAtomic<int> volume{100};
+    RelaxedAtomic<bool> soundoff{false};
 
     mutable std::mutex m_mutex; // name, folder, guid and thumbnail path
     std::wstring m_strSchemeName;
@@ -237,13 +238,13 @@ private:
 
     std::shared_ptr<ZvAreaBase> currentDisplay;
     std::shared_ptr<ZvScreenStencil> currentScreen;
-    SnapshotPair<ZvDisplay> displaySnapshots;
-    SnapshotPair<ZvScreenStencil> screenSnapshots;
-    SnapshotPair<ZvDisplay> tempDisplaySnapshots;
-    SnapshotPair<ZvScreenStencil> tempScreenSnapshots;
-    std::atomic<bool> screenLinkage{true};
-    std::atomic<bool> previewDisplay{false};
-    std::atomic<bool> screenNameDisplay{true};
+    Snapshot<DisplayList> displaySnapshots;
+    Snapshot<ScreenList> screenSnapshots;
+    Snapshot<DisplayList> tempDisplaySnapshots;
+    Snapshot<ScreenList> tempScreenSnapshots;
+    RelaxedAtomic<bool> screenLinkage{true};
+    RelaxedAtomic<bool> previewDisplay{false};
+    RelaxedAtomic<bool> screenNameDisplay{true};
 
     SchemeSceneView m_sceneView{*this};
 };

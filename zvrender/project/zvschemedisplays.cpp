@@ -61,22 +61,22 @@ void ZvScheme::publishTempScreens()
 
 ZvScheme::DisplayList ZvScheme::getDisplays() const
 {
-    return displaySnapshots.read();
+    return *displaySnapshots.read();
 }
 
 ZvScheme::ScreenList ZvScheme::getScreens() const
 {
-    return screenSnapshots.read();
+    return *screenSnapshots.read();
 }
 
 ZvScheme::DisplayList ZvScheme::getTempDisplays() const
 {
-    return tempDisplaySnapshots.read();
+    return *tempDisplaySnapshots.read();
 }
 
 ZvScheme::ScreenList ZvScheme::getTempScreens() const
 {
-    return tempScreenSnapshots.read();
+    return *tempScreenSnapshots.read();
 }
 
 // ---- Temporary lists ----
@@ -305,14 +305,14 @@ void ZvScheme::selectAreaQuiet(const std::shared_ptr<ZvScreenStencil> &screen)
 
 void ZvScheme::setScreenLinkage(bool on)
 {
-    screenLinkage.store(on, std::memory_order_relaxed);
+    screenLinkage.store(on);
     for (const std::shared_ptr<ZvScreenStencil> &screen : getTempScreens())
         if (screen) screen->setOutputLinked(on);
 }
 
 void ZvScheme::setScreenNameDisplay(bool on)
 {
-    screenNameDisplay.store(on, std::memory_order_relaxed);
+    screenNameDisplay.store(on);
     for (const std::shared_ptr<ZvScreenStencil> &screen : getTempScreens())
         if (screen) screen->setShowName(on);
 }

@@ -282,12 +282,12 @@ ZvScheme::ScenceList ZvScheme::getScenceGroup(const std::wstring &name) const
 
 void ZvScheme::setVolume(int value)
 {
-    volume.store(value, std::memory_order_relaxed);
+    volume.store(value);
     if (const std::shared_ptr<ZvScence> real = getRealScence()) real->reapplyVolumes();
 }
 
 void ZvScheme::setSoundOff(bool on)
 {
-    soundoff.store(on, std::memory_order_relaxed);
+    soundoff.store(on);
     if (const std::shared_ptr<ZvScence> real = getRealScence()) real->reapplyVolumes();
 }

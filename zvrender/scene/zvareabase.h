@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scene/relaxedatomic.h"
+#include "foundation/relaxedatomic.h"
 #include "scene/zvarearect.h"
 
 #include <boost/property_tree/ptree.hpp>

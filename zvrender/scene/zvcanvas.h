@@ -1,8 +1,8 @@
 #pragma once
 
 #include "foundation/geometryhelpers.h"
+#include "foundation/relaxedatomic.h"
 #include "foundation/zvrectangle.h"
-#include "scene/relaxedatomic.h"
 
 #include <boost/property_tree/ptree.hpp>
 

@@ -39,7 +39,6 @@ ZvElementBasePtr copyOfRecord(const ZvElementBasePtr &record)
 ZvScence::ZvScence()
 {
     m_guid = newGuidString();
-    std::atomic_store(&m_drawList, DrawList(std::make_shared<const ZoneList>()));
 }
 
 ZvScence::ZvScence(const pt::wptree &node)
@@ -67,7 +66,6 @@ ZvScence::ZvScence(const pt::wptree &node)
     playing = false;
     used = xmlAttrBool(node, L"used", false);
     zoneOrder = xmlAttrInt(node, L"zoneOrder", 0);
-    std::atomic_store(&m_drawList, DrawList(std::make_shared<const ZoneList>()));
     readZones(node);
 }
 
@@ -298,7 +296,7 @@ void ZvScence::setCanvasType(int type)
 
 void ZvScence::publishLocked()
 {
-    std::atomic_store(&m_drawList, DrawList(std::make_shared<const ZoneList>(zones)));
+    m_drawList.publish(zones);
 }
 
 void ZvScence::publishDrawList()
@@ -309,7 +307,7 @@ void ZvScence::publishDrawList()
 
 ZvScence::DrawList ZvScence::drawListSnapshot() const
 {
-    return std::atomic_load(&m_drawList);
+    return m_drawList.read();
 }
 
 ZvScence::ZoneList ZvScence::getDrawList() const

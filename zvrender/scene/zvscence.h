@@ -1,7 +1,8 @@
 #pragma once
 
+#include "foundation/relaxedatomic.h"
+#include "foundation/snapshot.h"
 #include "scene/overlaydraw.h"
-#include "scene/relaxedatomic.h"
 #include "scene/zvundorecord.h"
 #include "scene/zvzone.h"
 
@@ -195,7 +196,7 @@ private:
 
     mutable std::mutex zoneMutex;
     ZoneList zones;
-    DrawList m_drawList;    // std::atomic_load/store
+    Snapshot<ZoneList> m_drawList;
     ZvZonePtr m_selectedZone; // std::atomic_load/store
 };
 

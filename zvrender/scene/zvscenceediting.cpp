@@ -65,8 +65,8 @@ void ZvScence::setLoopEnd(const ZvZonePtr &zone)
 {
     zone->setModeEnd(4);
     const auto record = zone->playRecord();
-    if (record && record->modeEnd.load(std::memory_order_relaxed) != 4)
-        record->modeEnd.store(4, std::memory_order_relaxed); // an element without a rule
+    if (record && record->modeEnd.load() != 4)
+        record->modeEnd.store(4); // an element without a rule
 }
 
 ZvZonePtr ZvScence::addZone(const std::shared_ptr<ZvElement> &element, const ZvAreaRect &rect, int zoom,
@@ -137,9 +137,9 @@ bool ZvScence::insertZone(const ZvZonePtr &zone, bool recordUndo, int position)
     // record; the element has records for the two canvases only.
     if (type < 2) {
         if (element)
-            element->playSettings(type)->soundOff.store(false, std::memory_order_relaxed);
+            element->playSettings(type)->soundOff.store(false);
     } else if (const auto own = zone->getOwnPlaySettings()) {
-        own->soundOff.store(false, std::memory_order_relaxed);
+        own->soundOff.store(false);
     }
 
     std::lock_guard<std::mutex> guard(zoneMutex);

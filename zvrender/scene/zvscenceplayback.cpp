@@ -272,10 +272,10 @@ ZvScence::ElementList ZvScence::applyPlayEndRules(const ZoneList &drawList)
         if (!e->isFinished(index) || e->getPlayState(index) == 10)
             continue;
         const ZvElementBasePtr record = e->playSettings(index);
-        if (!record || record->endHandled.exchange(true, std::memory_order_relaxed))
+        if (!record || record->endHandled.exchange(true))
             continue;
 
-        switch (record->modeEnd.load(std::memory_order_relaxed)) {
+        switch (record->modeEnd.load()) {
         case 0:
             zone->postStopEvent(true, false);
             break;

@@ -147,7 +147,7 @@ void ZvSceneEvent::takeProgram()
     for (const auto &e : shownByB) {
         post(e, EVENT_PLAY, i);
         // Already playing on the canvas: start again from the beginning when asked.
-        if (e->playSettings(i)->switchingFromTheBegining.load(std::memory_order_relaxed) && !newlyShown.count(e)) {
+        if (e->playSettings(i)->switchingFromTheBegining.load() && !newlyShown.count(e)) {
             post(e, EVENT_SEEK, i, 0, -1);
             post(e, EVENT_SEEK, i, 0, 0);
         }

@@ -2,9 +2,9 @@
 
 #include "element/zvelement.h"
 #include "element/zvelementbase.h"
+#include "foundation/relaxedatomic.h"
 #include "foundation/soundchannelmap.h"
 #include "scene/overlaydraw.h"
-#include "scene/relaxedatomic.h"
 #include "scene/zvarearect.h"
 
 #include <boost/property_tree/ptree.hpp>

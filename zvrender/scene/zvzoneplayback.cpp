@@ -28,7 +28,7 @@ void ZvZone::setOwnPlaySettings(const ZvElementBasePtr &record)
 int ZvZone::getPlayMode() const
 {
     const auto r = playRecord();
-    return r ? r->playMode.load(std::memory_order_relaxed) : 0;
+    return r ? r->playMode.load() : 0;
 }
 
 void ZvZone::setPlayMode(int mode)
@@ -41,18 +41,18 @@ void ZvZone::setPlayMode(int mode)
         return;
     }
     if (const auto own = getOwnPlaySettings()) {
-        int playMode = own->playMode.load(std::memory_order_relaxed);
-        int modeEnd = own->modeEnd.load(std::memory_order_relaxed);
+        int playMode = own->playMode.load();
+        int modeEnd = own->modeEnd.load();
         e->applyPlayModeRule(mode, playMode, modeEnd);
-        own->playMode.store(playMode, std::memory_order_relaxed);
-        own->modeEnd.store(modeEnd, std::memory_order_relaxed);
+        own->playMode.store(playMode);
+        own->modeEnd.store(modeEnd);
     }
 }
 
 int ZvZone::getModeEnd() const
 {
     const auto r = playRecord();
-    return r ? r->modeEnd.load(std::memory_order_relaxed) : 4;
+    return r ? r->modeEnd.load() : 4;
 }
 
 void ZvZone::setModeEnd(int endMode)
@@ -65,18 +65,18 @@ void ZvZone::setModeEnd(int endMode)
         return;
     }
     if (const auto own = getOwnPlaySettings()) {
-        int playMode = own->playMode.load(std::memory_order_relaxed);
-        int modeEnd = own->modeEnd.load(std::memory_order_relaxed);
+        int playMode = own->playMode.load();
+        int modeEnd = own->modeEnd.load();
         e->applyModeEndRule(endMode, playMode, modeEnd);
-        own->playMode.store(playMode, std::memory_order_relaxed);
-        own->modeEnd.store(modeEnd, std::memory_order_relaxed);
+        own->playMode.store(playMode);
+        own->modeEnd.store(modeEnd);
     }
 }
 
 int ZvZone::getPlayTimes() const
 {
     const auto r = playRecord();
-    return r ? r->playTimes.load(std::memory_order_relaxed) : 0;
+    return r ? r->playTimes.load() : 0;
 }
 
 void ZvZone::setPlayTimes(int count)
@@ -84,7 +84,7 @@ void ZvZone::setPlayTimes(int count)
     const auto r = playRecord();
     if (!r)
         return;
-    r->playTimes.store(count, std::memory_order_relaxed);
+    r->playTimes.store(count);
     if (canvasType < 2) {
         const auto e = getElement();
         if (!e)
@@ -102,7 +102,7 @@ void ZvZone::setPlayDuration(int ms)
     const auto r = playRecord();
     if (!r)
         return;
-    r->playDuration.store(ms, std::memory_order_relaxed);
+    r->playDuration.store(ms);
     if (canvasType < 2) {
         const auto e = getElement();
         if (!e)
@@ -116,7 +116,7 @@ void ZvZone::setPlayDuration(int ms)
 int ZvZone::getVolume() const
 {
     const auto r = playRecord();
-    return r ? r->volume.load(std::memory_order_relaxed) : 0;
+    return r ? r->volume.load() : 0;
 }
 
 void ZvZone::setVolume(int v)
@@ -132,14 +132,14 @@ void ZvZone::setVolume(int v)
     }
     if (v != -1) {
         if (const auto own = getOwnPlaySettings())
-            own->volume.store(v, std::memory_order_relaxed);
+            own->volume.store(v);
     }
 }
 
 bool ZvZone::isSoundOff() const
 {
     const auto r = playRecord();
-    return r && r->soundOff.load(std::memory_order_relaxed);
+    return r && r->soundOff.load();
 }
 
 void ZvZone::setSoundOff(bool off)
@@ -150,19 +150,19 @@ void ZvZone::setSoundOff(bool off)
         return;
     }
     if (const auto own = getOwnPlaySettings())
-        own->soundOff.store(off, std::memory_order_relaxed);
+        own->soundOff.store(off);
 }
 
 bool ZvZone::isLocked() const
 {
     const auto r = playRecord();
-    return r && r->lock.load(std::memory_order_relaxed);
+    return r && r->lock.load();
 }
 
 void ZvZone::setLock(bool locked)
 {
     if (const auto r = playRecord())
-        r->lock.store(locked, std::memory_order_relaxed);
+        r->lock.store(locked);
 }
 
 bool ZvZone::getKeepProportion() const
@@ -172,7 +172,7 @@ bool ZvZone::getKeepProportion() const
         return e && e->getKeepProportion(canvasType);
     }
     const auto own = getOwnPlaySettings();
-    return own && own->keepProportion.load(std::memory_order_relaxed);
+    return own && own->keepProportion.load();
 }
 
 void ZvZone::setKeepProportion(bool keep)
@@ -183,19 +183,19 @@ void ZvZone::setKeepProportion(bool keep)
         return;
     }
     if (const auto own = getOwnPlaySettings())
-        own->keepProportion.store(keep, std::memory_order_relaxed);
+        own->keepProportion.store(keep);
 }
 
 bool ZvZone::getSwitchingFromTheBegining() const
 {
     const auto r = playRecord();
-    return r && r->switchingFromTheBegining.load(std::memory_order_relaxed);
+    return r && r->switchingFromTheBegining.load();
 }
 
 void ZvZone::setSwitchingFromTheBegining(bool value)
 {
     if (const auto r = playRecord())
-        r->switchingFromTheBegining.store(value, std::memory_order_relaxed);
+        r->switchingFromTheBegining.store(value);
 }
 
 SoundChannelMapPtr ZvZone::getSoundMap() const
