@@ -40,7 +40,7 @@ std::list<MonitorInfo> EnumerateMonitors()
     if (!fake.isEmpty()) return fakeMonitors(fake);
 
     std::list<MonitorInfo> monitors;
-    if (!qGuiApp) return monitors;
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance())) return monitors;
     const QScreen *primary = QGuiApplication::primaryScreen();
     for (const QScreen *screen : QGuiApplication::screens()) {
         MonitorInfo info;

@@ -30,7 +30,9 @@ void GpuAdapterManager::fillLocked()
     if (m_filled) return;
     m_filled = true;
     // Reading the strings needs a current context: only on the GUI thread of a GUI app.
-    if (!qGuiApp || QThread::currentThread() != qGuiApp->thread()) return;
+    // (qGuiApp casts blindly; a program of QCoreApplication has no GUI thread.)
+    const auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
+    if (!gui || QThread::currentThread() != gui->thread()) return;
     QOffscreenSurface surface;
     surface.create();
     QOpenGLContext context;

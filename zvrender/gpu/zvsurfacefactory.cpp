@@ -11,9 +11,16 @@
 
 namespace {
 
+// The GUI application, or null in a program of QCoreApplication (qGuiApp would cast it
+// blindly).
+QGuiApplication *guiApp()
+{
+    return qobject_cast<QGuiApplication *>(QCoreApplication::instance());
+}
+
 bool onGuiThread()
 {
-    return qGuiApp && QThread::currentThread() == qGuiApp->thread();
+    return guiApp() && QThread::currentThread() == guiApp()->thread();
 }
 
 QOffscreenSurface *makeSurface()
@@ -80,7 +87,7 @@ QSurfaceFormat ZvSurfaceFactory::surfaceFormat()
 std::shared_ptr<QOffscreenSurface> ZvSurfaceFactory::createOffscreenSurface(int timeoutMs)
 {
     const auto deleter = [](QOffscreenSurface *surface) { ZvSurfaceFactory::instance().release(surface); };
-    if (!qGuiApp) {
+    if (!guiApp()) {
         qWarning("ZvSurfaceFactory: no GUI application, no surface");
         return {};
     }
@@ -104,7 +111,7 @@ std::shared_ptr<QOffscreenSurface> ZvSurfaceFactory::createOffscreenSurface(int 
 void ZvSurfaceFactory::release(QOffscreenSurface *surface)
 {
     if (!surface) return;
-    if (onGuiThread() || !qGuiApp) {
+    if (onGuiThread() || !guiApp()) {
         delete surface;
         return;
     }
@@ -117,8 +124,8 @@ void ZvSurfaceFactory::release(QOffscreenSurface *surface)
 // mutex in serve(), which orders it after the poster for every checker of threads.
 void ZvSurfaceFactory::post()
 {
-    if (qGuiApp)
-        QMetaObject::invokeMethod(qGuiApp, [] { ZvSurfaceFactory::instance().serve(); }, Qt::QueuedConnection);
+    if (QGuiApplication *app = guiApp())
+        QMetaObject::invokeMethod(app, [] { ZvSurfaceFactory::instance().serve(); }, Qt::QueuedConnection);
 }
 
 void ZvSurfaceFactory::serve()

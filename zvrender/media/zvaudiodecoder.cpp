@@ -78,10 +78,11 @@ bool ZvAudioDecoder::configure(const AVFrame *frame)
         m_swrInChannels == inChannels && m_swrOutRate == outRate && m_swrOutChannels == outChannels)
         return true;
     swr_free(&m_swr);
-    AVChannelLayout inLayout;
+    // Zeroed first: av_channel_layout_copy frees what its destination holds.
+    AVChannelLayout inLayout{};
     if (frame->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC) av_channel_layout_default(&inLayout, inChannels);
     else av_channel_layout_copy(&inLayout, &frame->ch_layout);
-    AVChannelLayout outLayout;
+    AVChannelLayout outLayout{};
     if (outChannels == inChannels) av_channel_layout_copy(&outLayout, &inLayout);
     else av_channel_layout_default(&outLayout, outChannels);
     int result = swr_alloc_set_opts2(&m_swr, &outLayout, AV_SAMPLE_FMT_FLTP, outRate, &inLayout,
