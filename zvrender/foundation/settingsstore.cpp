@@ -151,7 +151,11 @@ bool SettingsStore::loadSettings()
     std::wstring password = stored;
     std::string blob;
     QByteArray plain;
-    m_passwordInClear = !stored.empty();
+    // Only a password the file itself holds in clear text asks for a rewrite; the
+    // installation's default for a missing one is no reason to touch the file.
+    const auto attributes = node.get_child_optional(L"<xmlattr>");
+    const bool fromFile = attributes && attributes->find(L"loginPass") != attributes->not_found();
+    m_passwordInClear = fromFile && !stored.empty();
     if (base64Decode(wideToUtf8(stored), blob) &&
         passwordProtection().unprotect(QByteArray::fromStdString(blob), plain)) {
         password = utf8ToWide(plain.toStdString());
@@ -363,6 +367,9 @@ void SettingsStore::createDefaultSoundMap()
         if (!m_soundMaps.empty()) return;
     }
     SoundChannelMapPtr map = addSoundMap();
+    // The store is made before start-up reads the interface language: the default map
+    // keeps the name of language code 0, whatever language a process sets first.
+    map->setMapName(soundMapWord(0) + L"1");
     const std::vector<AudioEndpoint> endpoints = enumerateAudioRenderDevices();
     if (!endpoints.empty())
         map->setSoundCard(endpoints.front().friendlyName.toStdWString(), endpoints.front().id.toStdWString());

@@ -171,6 +171,30 @@ TEST_F(SettingsTest, PasswordIsStoredProtectedAndOlderClearTextIsMigrated)
     });
 }
 
+// Only a clear-text password that the file holds is a reason to rewrite it at start-up:
+// the installation's default for a missing one is not, nor a protected one.
+TEST_F(SettingsTest, OnlyAClearTextPasswordInTheFileAsksForARewrite)
+{
+    SettingsStore protectedOne;
+    protectedOne.setLoginPass(L"pw");
+    ASSERT_TRUE(protectedOne.saveSettings());
+    const QByteArray saved = settingsText();
+    struct Case
+    {
+        QByteArray attributes;
+        bool inClear;
+    };
+    const QByteArray stored = QRegularExpression("loginPass=\"[^\"]*\"").match(saved).captured(0).toUtf8();
+    ASSERT_FALSE(stored.isEmpty());
+    for (const Case &c : {Case{"fps=\"30\"", false}, Case{"loginPass=\"\"", false}, Case{stored, false},
+                          Case{"loginPass=\"s3cret\"", true}}) {
+        writeSettings(c.attributes);
+        SettingsStore s;
+        ASSERT_TRUE(s.loadSettings());
+        EXPECT_EQ(s.passwordStoredInClear(), c.inClear) << c.attributes.constData();
+    }
+}
+
 TEST_F(SettingsTest, ForeignProtectedPasswordIsTakenAsText)
 {
     SettingsStore s;
@@ -265,6 +289,16 @@ TEST_F(SettingsTest, SoundMapListOperations)
     EXPECT_EQ(s.addSoundMap()->mapName(), L"4");
     engineLanguage = 4;
     EXPECT_EQ(s.addSoundMap()->mapName(), L"ánh xạ5");
+
+    // The default map of a new store is named in language code 0 whatever is set.
+    SettingsStore fresh;
+    engineLanguage = 1;
+    fresh.createDefaultSoundMap();
+    ASSERT_EQ(fresh.soundChannelMaps().size(), 1u);
+    EXPECT_EQ(fresh.soundChannelMaps()[0]->mapName(), L"映射1");
+    fresh.createDefaultSoundMap();
+    EXPECT_EQ(fresh.soundChannelMaps().size(), 1u) << "only an empty list gets one";
+    engineLanguage = 0;
 
     s.setSoundMapChannelCount(0, 6);
     s.setSoundMapChannelCount(-1, 6);
