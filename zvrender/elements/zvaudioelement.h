@@ -33,7 +33,10 @@ public:
 
     int totalTime() const { return m_totalTime.load(); }
     void setTotalTime(int ms) { m_totalTime.store(ms); }
-    void setChannelCount(int count) { m_channelCount.store(count); }
+    void setChannelCount(int count)
+    {
+        m_channelCount.store(ZvElementBase::clampChannelCount(count));
+    }
 
 private:
     RelaxedAtomic<int> m_totalTime{60000};

@@ -28,8 +28,8 @@ ZvExcelElement::ZvExcelElement(const pt::wptree &node) : ZvElement(ZV_ELEMENT_EX
     m_frameInterval.store(xmlAttrInt(node, L"frameInterval", 3));
     m_colorReverse.store(xmlAttrBool(node, L"colorReverse", false));
     m_animation.store(xmlAttrBool(node, L"animation", false));
-    m_outputWidth.store(xmlAttrInt(node, L"outputWidth", 2560));
-    m_outputHeight.store(xmlAttrInt(node, L"outputHeight", 1440));
+    m_outputWidth.store(xmlAttrInt(node, L"outputWidth", kDefaultOutputWidth));
+    m_outputHeight.store(xmlAttrInt(node, L"outputHeight", kDefaultOutputHeight));
     m_outputPageNum.store(xmlAttrBool(node, L"outputPageNum", false));
     m_pageNumSize.store(xmlAttrInt(node, L"pageNumSize", 100));
     m_flippingEffect.store(xmlAttrInt(node, L"flippingEffect", 0));

@@ -56,8 +56,12 @@ private:
     RelaxedAtomic<bool> m_loop{true};
     RelaxedAtomic<bool> m_colorReverse{false};
     RelaxedAtomic<bool> m_animation{false};
-    RelaxedAtomic<int> m_outputWidth{0};
-    RelaxedAtomic<int> m_outputHeight{0};
+    // A new element has the default page size until a conversion sets its own, so that
+    // a zone placed before that still has a size.
+    static constexpr int kDefaultOutputWidth = 2560;
+    static constexpr int kDefaultOutputHeight = 1440;
+    RelaxedAtomic<int> m_outputWidth{kDefaultOutputWidth};
+    RelaxedAtomic<int> m_outputHeight{kDefaultOutputHeight};
     RelaxedAtomic<bool> m_outputPageNum{false};
     RelaxedAtomic<int> m_pageNumSize{100};
     RelaxedAtomic<int> m_flippingEffect{0};

@@ -6,6 +6,7 @@
 #include "elements/zvimagethread.h"
 #include "elements/zvpreviewproducer.h"
 #include "foundation/enginehooks.h"
+#include "foundation/guid.h"
 #include "foundation/workspacefolders.h"
 #include "foundation/xmlvalues.h"
 #include "gpu/zvd3dbuffer.h"
@@ -243,10 +244,22 @@ void ZvImageElement::clearBuffers(int index)
     if (const auto t = thread(index)) t->release();
 }
 
+// A picture path read from a project file may be shown, but the element writes only to
+// the path it names itself (in the data root, after its checked guid).
+std::wstring ZvImageElement::ownPicturePath(const std::wstring &current, const wchar_t *folder,
+                                            const wchar_t *extension) const
+{
+    if (!current.empty() && fileExists(current)) return std::wstring();
+    const std::wstring id = guid();
+    if (!isGuidText(id)) return std::wstring();
+    return dataRoot() + folder + id + extension;
+}
+
 void ZvImageElement::makeThumbnail()
 {
-    if (thumb().empty()) setThumb(dataRoot() + L"thumbnail/" + guid() + L".jpg");
-    const std::wstring target = thumb();
+    const std::wstring target = ownPicturePath(thumb(), L"thumbnail/", L".jpg");
+    if (target.empty()) return;
+    if (thumb() != target) setThumb(target);
     const std::wstring picture = getPath();
     if (fileExists(target) || !fileExists(picture)) return;
     try {
@@ -259,8 +272,9 @@ void ZvImageElement::makeThumbnail()
 void ZvImageElement::makePreview()
 {
     if (static_cast<long long>(m_width.load()) * m_height.load() < kPreviewPixels) return;
-    if (previewThumb().empty()) setPreviewThumb(dataRoot() + L"preview/" + guid() + L".png");
-    const std::wstring target = previewThumb();
+    const std::wstring target = ownPicturePath(previewThumb(), L"preview/", L".png");
+    if (target.empty()) return;
+    if (previewThumb() != target) setPreviewThumb(target);
     const std::wstring picture = getPath();
     if (fileExists(target) || !fileExists(picture)) return;
     // Render loops ask on every frame until the preview exists: one job at a time.

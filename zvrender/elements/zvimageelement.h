@@ -62,6 +62,9 @@ public:
 
 private:
     void makeThreads();
+    // Where to write a thumbnail or preview; empty when the current one exists or the guid
+    // cannot name a file.
+    std::wstring ownPicturePath(const std::wstring &current, const wchar_t *folder, const wchar_t *extension) const;
 
     RelaxedAtomic<int> m_width{0};
     RelaxedAtomic<int> m_height{0};

@@ -1,6 +1,7 @@
 #include "elements/zvimagethread.h"
 
 #include "elements/zvimageelement.h"
+#include "foundation/picturesizelimit.h"
 #include "imaging/wicframereader.h"
 
 #include <QDebug>
@@ -217,6 +218,12 @@ bool ZvImageThread::fillBuffer(CpuBuffer &buffer)
         height = m_reader->frameHeight(n);
     }
     if (width <= 0 || height <= 0) return false;
+    const int side = maxPictureSide();
+    if (width > side || height > side || m_reader->frameWidth(n) > side || m_reader->frameHeight(n) > side) {
+        // Larger than any texture: unreadable, and never a buffer sized from the file.
+        buffer = CpuBuffer();
+        return false;
+    }
     if (buffer.width != width || buffer.height != height || !buffer.bytes) {
         buffer.bytes = allocatePixels(size_t(width) * height * 4);
         buffer.width = width;

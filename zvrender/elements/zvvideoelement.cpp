@@ -16,7 +16,8 @@ ZvVideoElement::ZvVideoElement(const pt::wptree &node, int type) : ZvElement(typ
     m_height.store(xmlAttrInt(node, L"height", 0));
     m_totalTime.store(xmlAttrInt(node, L"totalTime", 6000));
     m_frameRate.store(xmlAttrInt(node, L"frameRate", 60));
-    m_channelCount.store(xmlAttrInt(node, L"channelCount", 2));
+    // Sound channels route through the 8 x 8 matrix: more cannot be played.
+    setChannelCount(xmlAttrInt(node, L"channelCount", 2));
 }
 
 ZvVideoElement::ZvVideoElement(const std::wstring &path, int width, int height, int type) : ZvElement(type, path)

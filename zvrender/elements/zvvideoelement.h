@@ -33,7 +33,10 @@ public:
     void setTotalTime(int ms) { m_totalTime.store(ms); }
     double frameRate() const { return m_frameRate.load(); }
     void setFrameRate(double fps) { m_frameRate.store(fps); }
-    void setChannelCount(int count) { m_channelCount.store(count); }
+    void setChannelCount(int count)
+    {
+        m_channelCount.store(ZvElementBase::clampChannelCount(count));
+    }
 
 private:
     RelaxedAtomic<int> m_width{0};

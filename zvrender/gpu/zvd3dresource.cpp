@@ -1,5 +1,6 @@
 #include "gpu/zvd3dresource.h"
 
+#include "foundation/picturesizelimit.h"
 #include "gpu/zvd3dtexture.h"
 #include "gpu/zvglgarbage.h"
 #include "gpu/zvsurfacefactory.h"
@@ -201,6 +202,9 @@ bool ZvD3DResource::initPipeline()
     gl->glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     gl->glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     gl->glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    GLint maxTexture = 0;
+    gl->glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
+    limitPictureSide(maxTexture);
     return gl->glGetError() == GL_NO_ERROR;
 }
 

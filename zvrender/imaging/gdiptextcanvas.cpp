@@ -1,5 +1,7 @@
 #include "gdiptextcanvas.h"
 
+#include "foundation/picturesizelimit.h"
+
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -30,7 +32,7 @@ bool isFontFamilyInstalled(const std::wstring &family)
 
 GdipTextCanvas::GdipTextCanvas(int width, int height)
 {
-    if (width < 1 || height < 1) return;
+    if (!pictureSizeFits(width, height)) return;
     m_image = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
     if (m_image.isNull()) return;
     m_image.fill(Qt::transparent);

@@ -1,5 +1,6 @@
 #include "imaging/wicframereader.h"
 
+#include "foundation/picturesizelimit.h"
 #include "foundation/stringconversion.h"
 #include "imaging/gifframereader.h"
 
@@ -73,6 +74,12 @@ bool WicFrameReader::open(const std::wstring &path)
     QImageReader reader(file);
     const bool apng = isAnimatedPng(file);
     if (!apng && !reader.canRead()) return false;
+    // Sizes from the file's header are checked before any frame is decoded.
+    const QSize declared = reader.size();
+    if (declared.isValid() && std::max(declared.width(), declared.height()) > maxPictureSide()) {
+        qWarning("Image larger than the largest texture (%d x %d): unreadable", declared.width(), declared.height());
+        return false;
+    }
 
     m_path = path;
     m_open = true;

@@ -29,6 +29,14 @@ std::wstring thumbnailInside(const std::wstring &folder, const std::wstring &nam
     return path;
 }
 
+// A program guid that another program refers to; empty unless it has the guid form.
+std::wstring checkedReference(const std::wstring &guid)
+{
+    if (guid.empty() || isGuidText(guid)) return guid;
+    WriteDebugLog("Program reference malformed, dropped: " + Unicode2Utf8(guid));
+    return std::wstring();
+}
+
 ZvElementBasePtr copyOfRecord(const ZvElementBasePtr &record)
 {
     return record ? std::make_shared<ZvElementBase>(record) : std::make_shared<ZvElementBase>();
@@ -44,9 +52,15 @@ ZvScence::ZvScence()
 ZvScence::ZvScence(const pt::wptree &node)
 {
     m_name = xmlAttrText(node, L"name", L"");
+    // Guids name thumbnail files and find programs: a malformed one from the file gets a
+    // fresh guid, and references that are not guids are dropped.
     m_guid = xmlAttrText(node, L"guid", L"");
-    m_sourceGuid = xmlAttrText(node, L"sourceGuid", L"");
-    m_specifyGuid = xmlAttrText(node, L"specifyGuid", L"");
+    if (!m_guid.empty() && !isGuidText(m_guid)) {
+        WriteDebugLog("Program guid malformed, replaced: " + Unicode2Utf8(m_guid));
+        m_guid = newGuidString();
+    }
+    m_sourceGuid = checkedReference(xmlAttrText(node, L"sourceGuid", L""));
+    m_specifyGuid = checkedReference(xmlAttrText(node, L"specifyGuid", L""));
     m_mainGuid = xmlAttrText(node, L"mainGuid", L"");
 
     const std::wstring exThumb = xmlAttrText(node, L"exThumb", L"");

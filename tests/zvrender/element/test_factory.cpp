@@ -174,6 +174,17 @@ TEST_F(Factory, DocumentsAndGeneratedKindsFromTheFileRoute)
         EXPECT_TRUE(c.is(element)) << c.type;
         EXPECT_EQ(element->getType(), c.type);
     }
+    // An Excel element from a file has the page size a project file's default gives, so
+    // that a zone placed before its conversion has a size.
+    elementTypeFromFile = [](const std::wstring &) { return 19; };
+    const auto excel = std::dynamic_pointer_cast<ZvExcelElement>(GetImageInfomation(L"/docs/sheet.xlsx"));
+    ASSERT_TRUE(excel);
+    const auto fromXml = std::dynamic_pointer_cast<ZvExcelElement>(createElementFromXml(typedNode(L"19")));
+    ASSERT_TRUE(fromXml);
+    EXPECT_EQ(excel->getOutputWidth(), fromXml->getOutputWidth());
+    EXPECT_EQ(excel->getOutputHeight(), fromXml->getOutputHeight());
+    EXPECT_EQ(excel->getOutputWidth(), 2560);
+    EXPECT_EQ(excel->getOutputHeight(), 1440);
     elementTypeFromFile = [](const std::wstring &) { return 11; };
     EXPECT_EQ(GetImageInfomation(L"/x")->getName(), L"clock_1");
     elementTypeFromFile = [](const std::wstring &) { return 22; };

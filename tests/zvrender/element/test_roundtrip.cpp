@@ -249,6 +249,14 @@ TEST_F(RoundTrip, HostileValuesAreDroppedOrReplaced)
     excel.put(L"<xmlattr>.md5", L"0123456789ABCDEF0123456789ABCDEF"); // upper-case hex is a digest too
     EXPECT_EQ(std::dynamic_pointer_cast<ZvExcelElement>(createElementFromXml(excel))->md5(),
               L"0123456789ABCDEF0123456789ABCDEF");
+
+    // Sound channels route through the 8 x 8 matrix.
+    for (const auto &[text, expected] : {std::pair{L"4096", 8}, std::pair{L"6", 6}, std::pair{L"-3", 0}}) {
+        pt::wptree video;
+        video.put(L"<xmlattr>.type", 5);
+        video.put(L"<xmlattr>.channelCount", text);
+        EXPECT_EQ(createElementFromXml(video)->getChannelCount(), expected);
+    }
 }
 
 TEST_F(RoundTrip, NestingDeeperThanTheLimitIsRefused)

@@ -8,9 +8,11 @@
 #include "zvrender/elements/zvimagethread.h"
 #include "zvrender/elements/zvpreviewproducer.h"
 #include "zvrender/foundation/enginehooks.h"
+#include "zvrender/foundation/picturesizelimit.h"
 #include "zvrender/foundation/workspacefolders.h"
 #include "zvrender/gpu/zvtexturemanager.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
@@ -259,6 +261,23 @@ TEST_F(ImageElementTest, BrokenFilesAndSizeChangesNeverEndTheProcess)
         element->play(0);
     }
 
+    // Sizes beyond the largest texture, as a project file may claim, are unreadable: no
+    // buffer is sized from them and no picture is handed over.
+    const QString small = dir.filePath("small.png");
+    ASSERT_TRUE(makeSolidPng(small, 8, 8, 0xFF00FF00));
+    for (const auto &[w, h] : {std::pair{2147483647, 2147483647}, std::pair{maxPictureSide() + 1, 8}}) {
+        auto huge = makeElement(small, w, h);
+        auto control = makeElement(small, 8, 8);
+        huge->play(0);
+        control->play(0);
+        ASSERT_TRUE(waitUntil([&] {
+            scenePass(*huge, 0);
+            scenePass(*control, 0);
+            return control->thread(0)->postedCount() >= 1 && huge->hasFrame(0); // both workers went through
+        }));
+        EXPECT_EQ(huge->thread(0)->postedCount(), 0) << w << " x " << h;
+    }
+
     // The element says 32 x 24, the file holds 64 x 48: the frames are scaled to the
     // element's size. Then the file is replaced by one of another size.
     const QString png = dir.filePath("changing.png");
@@ -352,4 +371,24 @@ TEST_F(ImageElementTest, ThumbnailAndPreviewOfLargePictures)
     large->makePreview();
     EXPECT_EQ(large->previewThumb(), dataRoot() + L"preview/" + large->guid() + L".png");
     EXPECT_TRUE(waitUntil([&] { return QFile::exists(QString::fromStdWString(large->previewThumb())); }));
+
+    // Paths read from a project file are shown when they exist, never written to: the
+    // element makes its own pictures instead.
+    const QString outside = dir.filePath("outside");
+    ASSERT_TRUE(QDir().mkpath(outside));
+    auto named = makeElement(png, 3840, 2160);
+    named->setThumb((outside + "/t.jpg").toStdWString());
+    named->setPreviewThumb((outside + "/p.png").toStdWString());
+    named->makeThumbnail();
+    named->makePreview();
+    EXPECT_EQ(named->thumb(), dataRoot() + L"thumbnail/" + named->guid() + L".jpg");
+    EXPECT_EQ(named->previewThumb(), dataRoot() + L"preview/" + named->guid() + L".png");
+    EXPECT_TRUE(waitUntil([&] { return QFile::exists(QString::fromStdWString(named->previewThumb())); }));
+    EXPECT_TRUE(QDir(outside).isEmpty()) << "nothing written where the file pointed";
+
+    auto shown = makeElement(png, 3840, 2160);
+    shown->setThumb(png.toStdWString());
+    shown->makeThumbnail();
+    EXPECT_EQ(shown->thumb(), png.toStdWString()) << "an existing picture is kept";
+    EXPECT_FALSE(QFile::exists(QString::fromStdWString(dataRoot() + L"thumbnail/" + shown->guid() + L".jpg")));
 }

@@ -3,6 +3,7 @@
 #include "imagetestsupport.h"
 #include "support/testenvironment.h"
 
+#include "zvrender/foundation/picturesizelimit.h"
 #include "zvrender/imaging/gifframereader.h"
 #include "zvrender/imaging/wicframereader.h"
 
@@ -11,10 +12,12 @@ extern "C" {
 }
 
 #include <QFile>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <tuple>
 
 using namespace imagetest;
 
@@ -164,6 +167,17 @@ TEST(WicFrameReader, BrokenFilesFailWithoutEndingTheProcess)
         EXPECT_EQ(empty.frameCount(), 0);
     }
     EXPECT_EQ(empty.frameDelay(0), 0);
+
+    // A picture wider or taller than the largest texture is unreadable before it is
+    // decoded; one at the limit opens.
+    for (const auto &[w, h, opens] : {std::tuple{maxPictureSide() + 1, 2, false}, std::tuple{2, maxPictureSide() + 1, false},
+                                     std::tuple{maxPictureSide(), 2, true}}) {
+        const QString wide = dir.filePath(QStringLiteral("%1x%2.png").arg(w).arg(h));
+        QImage picture(w, h, QImage::Format_ARGB32);
+        picture.fill(Qt::red);
+        ASSERT_TRUE(picture.save(wide));
+        EXPECT_EQ(WicFrameReader().open(wide.toStdWString()), opens) << w << " x " << h;
+    }
 
     // A GIF cut after a few frames: what opens either reads or reports errors.
     const QString gif = dir.filePath("whole.gif");

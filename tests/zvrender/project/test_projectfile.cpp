@@ -264,6 +264,9 @@ TEST_F(ProjectFile, HostileFileKeepsNothingThatReachesOutside)
     EXPECT_EQ(groups.front().name, L"Unknow");
     ASSERT_EQ(groups.front().scenes.size(), 1u);
     EXPECT_EQ(groups.front().scenes.front()->getThumbnail(), L"/data/t.jpg");
+    // A program guid that could name a path is replaced, and nothing finds the old one.
+    EXPECT_TRUE(isGuidText(groups.front().scenes.front()->getGuid()));
+    EXPECT_EQ(scheme->findScence(L"../evil"), nullptr);
     // No display canvas in the file: a default one at zoom 1.
     EXPECT_EQ(scheme->displayCanvas->getZoom(), 1);
     EXPECT_EQ(scheme->displayCanvas->getViewX(), 0);

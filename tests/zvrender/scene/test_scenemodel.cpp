@@ -3,6 +3,7 @@
 
 #include "zvrender/element/projectfolder.h"
 #include "zvrender/element/zvelementtype.h"
+#include "zvrender/foundation/guid.h"
 #include "zvrender/foundation/settingsstore.h"
 #include "zvrender/foundation/stringconversion.h"
 #include "zvrender/foundation/workspacefolders.h"
@@ -128,6 +129,16 @@ TEST_F(SceneModelTest, HostileAttributesTakeDefaults)
     EXPECT_TRUE(scene->isUsed());
     EXPECT_EQ(scene->getZoneOrder(), 0);
     EXPECT_EQ(scene->getGuid(), L"") << "a node without guid keeps it empty";
+
+    // Guids name files and find programs: malformed ones are replaced or dropped.
+    const auto hostile = readScene("<scence guid=\"../../x\" sourceGuid=\"/etc/passwd\" specifyGuid=\"..\"/>");
+    EXPECT_TRUE(isGuidText(hostile->getGuid()));
+    EXPECT_EQ(hostile->getSourceGuid(), L"");
+    EXPECT_EQ(hostile->getSpecifyGuid(), L"");
+    const char *good = "5ce00000-0000-4000-8000-0000000000a1";
+    const auto kept = readScene(std::string("<scence guid=\"") + good + "\" specifyGuid=\"" + good + "\"/>");
+    EXPECT_EQ(kept->getGuid(), QString(good).toStdWString());
+    EXPECT_EQ(kept->getSpecifyGuid(), QString(good).toStdWString());
 }
 
 TEST_F(SceneModelTest, ProgramRoundTripMatchesGoldenFiles)
@@ -161,7 +172,9 @@ TEST_F(SceneModelTest, ProgramRoundTripMatchesGoldenFiles)
 
 TEST_F(SceneModelTest, CloneMakesAProgramKeepingZoneGuids)
 {
-    auto canvasScene = readScene("<scence name=\"Live\" guid=\"g\" sourceGuid=\"s\" specifyGuid=\"p\" thumbnail=\"t\" "
+    auto canvasScene = readScene("<scence name=\"Live\" guid=\"5ce00000-0000-4000-8000-0000000000b1\" "
+                                 "sourceGuid=\"5ce00000-0000-4000-8000-0000000000b2\" "
+                                 "specifyGuid=\"5ce00000-0000-4000-8000-0000000000b3\" thumbnail=\"t\" "
                                  "used=\"1\" lock=\"1\" canvasType=\"0\" zoneOrder=\"4\">"
                                  + zoneOf(kVideoGuid, "a") + zoneOf(kImageGuid, "b") + zoneOf(kVideoGuid, "c")
                                  + "</scence>");
@@ -169,7 +182,7 @@ TEST_F(SceneModelTest, CloneMakesAProgramKeepingZoneGuids)
     const auto copy = ZvScence::clone(canvasScene, L"");
     EXPECT_EQ(copy->getGuid().size(), 36u);
     EXPECT_EQ(copy->getName(), L"Live");
-    EXPECT_EQ(copy->getSpecifyGuid(), L"p");
+    EXPECT_EQ(copy->getSpecifyGuid(), L"5ce00000-0000-4000-8000-0000000000b3");
     EXPECT_EQ(copy->getSourceGuid(), L"");
     EXPECT_EQ(copy->getThumbnail(), L"");
     EXPECT_FALSE(copy->isUsed());
@@ -194,17 +207,19 @@ TEST_F(SceneModelTest, CloneMakesAProgramKeepingZoneGuids)
 TEST_F(SceneModelTest, AssignReplacesContentAndKeepsIdentity)
 {
     HookLog hooks;
-    auto program = readScene("<scence name=\"P\" guid=\"pg\" mainGuid=\"b\" specifyGuid=\"x\">"
+    auto program = readScene("<scence name=\"P\" guid=\"5ce00000-0000-4000-8000-0000000000c1\" mainGuid=\"b\" "
+                             "specifyGuid=\"5ce00000-0000-4000-8000-0000000000c2\">"
                              + zoneOf(kImageGuid, "a") + zoneOf(kVideoGuid, "b") + "</scence>");
     program->getDrawList()[1]->setModeEnd(0);
-    auto live = readScene("<scence name=\"L\" guid=\"lg\" canvasType=\"0\" lock=\"1\" used=\"1\">"
+    auto live = readScene("<scence name=\"L\" guid=\"5ce00000-0000-4000-8000-0000000000c3\" canvasType=\"0\" lock=\"1\" "
+                          "used=\"1\">"
                           + zoneOf(kImageGuid, "old") + "</scence>");
     live->pushUndo(live->getDrawList()[0], ZvUndoRecord::Lock, live->undoList);
     live->assign(program);
-    EXPECT_EQ(live->getGuid(), L"lg");
+    EXPECT_EQ(live->getGuid(), L"5ce00000-0000-4000-8000-0000000000c3");
     EXPECT_EQ(live->getName(), L"P");
     EXPECT_EQ(live->getMainGuid(), L"b");
-    EXPECT_EQ(live->getSpecifyGuid(), L"x");
+    EXPECT_EQ(live->getSpecifyGuid(), L"5ce00000-0000-4000-8000-0000000000c2");
     EXPECT_TRUE(live->isLocked());
     EXPECT_EQ(live->getCanvasType(), 0);
     const auto zones = live->getDrawList();
