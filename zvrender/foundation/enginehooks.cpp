@@ -1,5 +1,6 @@
 #include "enginehooks.h"
 
+#include "picturefile.h"
 #include "signalemitter.h"
 #include "statictables.h"
 
@@ -8,6 +9,7 @@
 #include <QPainter>
 #include <QString>
 
+#include <mutex>
 #include <vector>
 
 std::function<int(const std::wstring &)> elementTypeFromFile;
@@ -65,7 +67,7 @@ void scaleAndSaveImageFile(const std::wstring &source, const std::wstring &targe
         picture = reader.read();
     }
     if (picture.isNull() || width < 1 || height < 1) return;
-    picture.scaled(width, height, Qt::IgnoreAspectRatio, Qt::FastTransformation).save(QString::fromStdWString(target));
+    savePictureFile(picture.scaled(width, height, Qt::IgnoreAspectRatio, Qt::FastTransformation), target);
 }
 
 void composeImageSheet(const std::list<std::wstring> &paths, int width, int height, const std::wstring &target)
@@ -97,11 +99,24 @@ void composeImageSheet(const std::list<std::wstring> &paths, int width, int heig
     drawRow(0, topCount, 0, topHeight);
     drawRow(topCount, n - topCount, topHeight, height - topHeight);
     painter.end();
-    sheet.save(QString::fromStdWString(target), "jpg");
+    savePictureFile(sheet, target, "jpg");
+}
+
+// Resources compiled into a static library register only when asked for by name.
+static void registerCompiledResources()
+{
+    Q_INIT_RESOURCE(velamor);
+}
+
+void initEngineResources()
+{
+    static std::once_flag once;
+    std::call_once(once, registerCompiledResources);
 }
 
 void installEngineHooks()
 {
+    initEngineResources();
     SignalEmitter *emitter = signalEmitterInstance;
     connectWebViewSignals(emitter);
     checkedMenuIcon.load(QStringLiteral(":/resource/zvicon/check_16.png"));

@@ -12,8 +12,10 @@
 #include <algorithm>
 #include <iostream>
 
-std::string RunExternalProgram(const QString &program, const QStringList &arguments, int timeoutMs)
+std::string RunExternalProgram(const QString &program, const QStringList &arguments, int timeoutMs,
+                               bool *succeeded)
 {
+    if (succeeded) *succeeded = false;
     if (program.isEmpty() || !QFileInfo(program).isAbsolute()) {
         std::cerr << "Error creating process" << std::endl;
         return {};
@@ -47,6 +49,7 @@ std::string RunExternalProgram(const QString &program, const QStringList &argume
         return {};
     }
     output += process.readAllStandardOutput();
+    if (succeeded) *succeeded = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
     const QByteArray errors = process.readAllStandardError();
     if (!errors.isEmpty()) WriteDebugLog(program.toStdString() + " wrote to standard error: " + errors.toStdString());
 

@@ -8,7 +8,9 @@
 // Starts program (an absolute path) with the argument list, never through a shell,
 // waits up to timeoutMs and returns what it wrote to standard output. Standard error
 // goes to the debug log. Empty when it cannot be started or had to be killed.
-std::string RunExternalProgram(const QString &program, const QStringList &arguments, int timeoutMs);
+// succeeded, when given, tells whether it ran to its end with exit code 0.
+std::string RunExternalProgram(const QString &program, const QStringList &arguments, int timeoutMs,
+                               bool *succeeded = nullptr);
 
 // The absolute path of a program: the program folder first, then PATH; never the
 // current folder. Empty when it is in neither.

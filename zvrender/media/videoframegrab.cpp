@@ -1,6 +1,7 @@
 #include "media/videoframegrab.h"
 
 #include "foundation/externalprogram.h"
+#include "foundation/picturefile.h"
 #include "foundation/statictables.h"
 #include "foundation/stringconversion.h"
 
@@ -11,16 +12,22 @@ namespace {
 
 constexpr int kGrabTimeoutMs = 30000;
 
+// ffmpeg writes to a temporary name; only a finished picture is moved into place, so a
+// grab that is killed or fails leaves nothing behind.
 bool runGrab(const std::wstring &source, const std::wstring &output, int width, int height, double seconds)
 {
-    const QStringList arguments =
-        frameGrabArguments(Unicode2Utf8(source), Unicode2Utf8(output), width, height, seconds);
     const QString program = findProgram(QStringLiteral("ffmpeg"));
     if (program.isEmpty()) {
         std::fprintf(stderr, "ffmpeg not found: no picture is grabbed\n");
         return false;
     }
-    RunExternalProgram(program, arguments, kGrabTimeoutMs);
+    const std::wstring partial = temporaryPicturePath(output);
+    const QStringList arguments =
+        frameGrabArguments(Unicode2Utf8(source), Unicode2Utf8(partial), width, height, seconds);
+    bool finished = false;
+    RunExternalProgram(program, arguments, kGrabTimeoutMs, &finished);
+    if (finished) placePictureFile(partial, output);
+    else discardPictureFile(partial);
     return true;
 }
 

@@ -70,6 +70,27 @@ TEST(VideoFrameGrab, GrabsAThumbnailAndAFirstFrameFromARealClip)
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("x.png")));
 }
 
+// An ffmpeg that dies half-way through its picture (killed, crashed) leaves neither a
+// truncated picture at the target nor its partial file beside it.
+TEST(VideoFrameGrab, AGrabKilledHalfWayLeavesNothing)
+{
+    testenv::TempDir dir;
+    const QString bin = dir.filePath("bin");
+    QDir().mkpath(bin);
+    QDir().mkpath(dir.filePath("thumbs"));
+    const QString script = bin + "/ffmpeg";
+    // The output is the last argument, behind "file:".
+    ASSERT_TRUE(testenv::writeFile(script, "#!/bin/sh\nfor last; do :; done\nprintf 'half a JPEG' > \"${last#file:}\"\n"
+                                           "kill -9 $$\n"));
+    QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner);
+    InitWorkspaceFolders(bin.toStdWString() + L"/", dir.widePath("data") + L"/");
+    testenv::writeFile(dir.filePath("in.mp4"), "not looked at");
+
+    EXPECT_TRUE(GrabVideoFrame(dir.widePath("in.mp4"), dir.widePath("thumbs/g.jpg"), 65, 55, 1.0));
+    EXPECT_TRUE(grabFirstFrameIfMissing(dir.widePath("in.mp4"), dir.widePath("thumbs/p.png"), 160, 90, 0));
+    EXPECT_TRUE(QDir(dir.filePath("thumbs")).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
 TEST(VideoFrameGrab, AThirdGrabWaitsForOneOfTheFirstTwo)
 {
     testenv::TempDir dir;
