@@ -38,6 +38,10 @@ extern QImage uncheckedMenuIcon;
 // Fills every hook. Needs the QApplication.
 void installEngineHooks();
 
+// Makes the pictures and the style table built into the program (":/resource/...")
+// readable; installEngineHooks does it too. Start-up calls it before reading the style.
+void initEngineResources();
+
 // The functions installEngineHooks puts in the image hooks, callable on any thread.
 int elementTypeOfFile(const std::wstring &path);
 void readImageSizeAndFrames(const std::wstring &path, int *frames, int *width, int *height);

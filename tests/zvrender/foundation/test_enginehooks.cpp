@@ -9,12 +9,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QXmlStreamReader>
+
+#include <functional>
+#include <map>
 
 namespace {
 
@@ -147,6 +152,76 @@ TEST(EngineHooks, EmptyUntilInstalledThenBoundToTheEmitter)
     ASSERT_EQ(scene.size(), 1);
     EXPECT_EQ(scene[0][0].toInt(), 2);
     EXPECT_EQ(elementTypeFromFile(L"/no/such/file.txt"), 27);
+    // The check marks are built into the program.
+    EXPECT_EQ(checkedMenuIcon.size(), QSize(16, 16));
+    EXPECT_EQ(uncheckedMenuIcon.size(), QSize(16, 16));
+    EXPECT_NE(checkedMenuIcon, uncheckedMenuIcon);
+}
+
+// The style table start-up reads: both themes, each with its keys and a style for each.
+TEST(EngineHooks, StyleTableIsBuiltIn)
+{
+    initEngineResources();
+    QFile file(styleFilePath);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    std::map<QString, std::map<QString, QString>> table;
+    QString group;
+    QXmlStreamReader xml(&file);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+        const QString name = xml.name().toString();
+        if (name == "Dark" || name == "Light") group = name;
+        else if (!group.isEmpty()) table[group][name] = xml.attributes().value("style").toString();
+    }
+    ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    ASSERT_EQ(table.size(), 2u);
+    const QStringList shared = {"WindowBorder", "ScreenManagement", "DisplayTableView", "MedSearchLineEdit",
+        "QStatusBar", "QPushButtonMenu", "QToolButtonMenu", "QPushButtonPlay", "QPushButtonPause", "QPushButtonStop",
+        "QPushButtonInsert", "QPushButtonDelete", "QPushButtonModeSwitch", "TitleStyle", "menuStyle", "PlainTextEdit",
+        "slider", "zoneAttrWidget", "QPushButton", "listWidget_group", "QScrollArea", "QScrollBarVertical",
+        "QScrollBarHorizontal", "QCheckBox", "QTabbar_Normal", "QTreeWidget_Material", "treeWidget_Compilation",
+        "listWidget_graphics", "listWidget_ToolWidget", "listWidget_VedioCaptureWidget", "listWidget_Material",
+        "listWidget_program", "QPushButtonPreviewLeft", "QPushButtonPreviewRight", "ProjectManagementToolButton",
+        "GroupButton", "mediaScrollArea", "ToolQPushButton"};
+    const std::map<QString, QStringList> own = {{"Dark", {"QSpinBox", "ProgramAttrWidget"}},
+                                                {"Light", {"GroupLabel", "programWidget"}}};
+    for (const auto &[theme, extra] : own) {
+        const auto &keys = table[theme];
+        EXPECT_EQ(keys.size(), 40u) << theme.toStdString();
+        for (const QString &key : shared + extra)
+            EXPECT_FALSE(keys.count(key) ? keys.at(key).isEmpty() : true) << theme.toStdString() << " " << key.toStdString();
+    }
+    EXPECT_EQ(table["Dark"]["TitleStyle"], "QWidget{border:none;padding:0px;background-color: #181e26;}");
+    EXPECT_EQ(table["Light"]["TitleStyle"], "QWidget{border:none;padding:0px;background-color: #fafafa;}");
+}
+
+// A picture is written whole beside its target and renamed over it: a reader that has
+// the old file open keeps reading the old file, never a half-written one, and nothing
+// is left beside it.
+TEST(EngineHooks, PicturesReplaceTheirTargetWhole)
+{
+    testenv::TempDir tmp;
+    ASSERT_TRUE(solid(64, 64, Qt::red).save(tmp.filePath("red.png")));
+    const QByteArray old(4096, 'o');
+    struct Case
+    {
+        const char *target;
+        std::function<void(const std::wstring &)> write;
+    };
+    const Case cases[] = {
+        {"thumb.jpg", [&](const std::wstring &t) { scaleAndSaveImageFile(tmp.widePath("red.png"), t, 32, 32); }},
+        {"sheet.jpg", [&](const std::wstring &t) { composeImageSheet({tmp.widePath("red.png")}, 85, 65, t); }},
+    };
+    for (const Case &c : cases) {
+        const QString target = tmp.filePath(c.target);
+        testenv::writeFile(target, old);
+        QFile reader(target);
+        ASSERT_TRUE(reader.open(QIODevice::ReadOnly));
+        c.write(target.toStdWString());
+        EXPECT_EQ(reader.readAll(), old) << c.target;
+        EXPECT_FALSE(QImage(target).isNull()) << c.target;
+    }
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden).size(), 3) << "no temporary files left";
 }
 
 namespace {
