@@ -134,4 +134,32 @@ TEST(ZvMDKPlayerDraw, AStreamThatChangesSizeGetsNewTextures)
     player->stop(true, true);
 }
 
+// A 1920 x 1080 H.264 picture is coded as 1920 x 1088: the textures take the picture's
+// own size, so the padding rows are never stretched into the picture.
+TEST(ZvMDKPlayerDraw, TexturesTakeTheDisplaySizeNotTheCodedSize)
+{
+    testenv::TempDir dir;
+    const QString clip = dir.filePath("hd.mp4");
+    ASSERT_TRUE(mediafix::ffmpeg({"-f", "lavfi", "-i", "color=c=red:size=1920x1080:rate=25:duration=0.6", "-c:v",
+                                  "libx264", "-pix_fmt", "yuv420p"},
+                                 clip));
+    for (const bool drawByPlayer : {false, true}) {
+        EngineConfig::instance().drawByMDK = drawByPlayer;
+        auto element = playertest::videoElement(clip.toStdWString(), 1920, 1080, 600);
+        auto player = std::make_shared<ZvMDKPlayer>(L"", 0);
+        player->setElement(element);
+        ASSERT_TRUE(player->open(clip.toStdString()));
+        ASSERT_TRUE(player->Resume());
+        std::shared_ptr<ZvD3DTexture> texture;
+        ASSERT_TRUE(waitFor([&] {
+            player->currentFrameTexture(texture);
+            return player->decodedFrames() > 2 && texture;
+        }));
+        EXPECT_EQ(texture->width(), 1920) << drawByPlayer;
+        EXPECT_EQ(texture->height(), 1080) << drawByPlayer;
+        player->stop(true, true);
+    }
+    EngineConfig::instance().drawByMDK = false;
+}
+
 } // namespace
