@@ -1,0 +1,46 @@
+# Installs the build into PREFIX and checks the layout the programs rely on: programs in
+# bin/, shipped files in resource/ (beside bin/, as "../resource"), the sample project
+# and its media in source/. Then starts the installed program on the sample project.
+if(NOT BUILD_DIR OR NOT PREFIX)
+    message(FATAL_ERROR "usage: cmake -DBUILD_DIR=... -DPREFIX=... -P checklayout.cmake")
+endif()
+file(REMOVE_RECURSE ${PREFIX})
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
+                RESULT_VARIABLE result OUTPUT_QUIET ERROR_VARIABLE errors)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "cmake --install failed (${result}): ${errors}")
+endif()
+
+set(missing)
+foreach(path bin/Velamor resource/config/installation.ini source/sample.vlprj
+             source/sources/sample.mp4 source/sources/sample.png source/sources/sample.m4a)
+    if(NOT EXISTS ${PREFIX}/${path})
+        list(APPEND missing ${path})
+    endif()
+endforeach()
+foreach(path resource/compiled)
+    if(EXISTS ${PREFIX}/${path})
+        message(FATAL_ERROR "${path} is built into the program and must not be installed")
+    endif()
+endforeach()
+file(GLOB partial ${PREFIX}/source/sources/.*)
+if(missing OR partial)
+    message(FATAL_ERROR "install layout: missing ${missing}; unfinished ${partial}")
+endif()
+
+# The installed program, away from the build tree, with a data root of its own.
+set(ENV{HOME} ${PREFIX}/home)
+set(ENV{XDG_DATA_HOME} ${PREFIX}/home/.local/share)
+if(NOT DEFINED ENV{DISPLAY})
+    set(ENV{QT_QPA_PLATFORM} offscreen)
+endif()
+# This checks the layout, not leaks: a sanitizer build's leak report of the graphics
+# driver would only hide the answer.
+set(ENV{ASAN_OPTIONS} "$ENV{ASAN_OPTIONS}:detect_leaks=0")
+execute_process(COMMAND ${PREFIX}/bin/Velamor ${PREFIX}/source/sample.vlprj
+                WORKING_DIRECTORY ${PREFIX} RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors
+                TIMEOUT 120)
+if(NOT result EQUAL 0 OR NOT output MATCHES "project to open: ${PREFIX}/source/sample.vlprj")
+    message(FATAL_ERROR "installed Velamor failed (${result}):\n${output}\n${errors}")
+endif()
+message(STATUS "install layout complete in ${PREFIX}")
