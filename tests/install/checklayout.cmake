@@ -18,6 +18,13 @@ foreach(path bin/Velamor resource/config/installation.ini source/sample.vlprj
         list(APPEND missing ${path})
     endif()
 endforeach()
+# Every program the build put in its bin/ is installed beside the others.
+file(GLOB built RELATIVE ${BUILD_DIR}/bin ${BUILD_DIR}/bin/*)
+foreach(program ${built})
+    if(NOT IS_DIRECTORY ${BUILD_DIR}/bin/${program} AND NOT EXISTS ${PREFIX}/bin/${program})
+        list(APPEND missing bin/${program})
+    endif()
+endforeach()
 foreach(path resource/compiled)
     if(EXISTS ${PREFIX}/${path})
         message(FATAL_ERROR "${path} is built into the program and must not be installed")
