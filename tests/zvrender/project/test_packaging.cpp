@@ -132,7 +132,7 @@ TEST_F(Packaging, PackageHoldsTheProjectItsMediaAndProgramThumbnails)
         EXPECT_EQ(attribute(tree, kList, L"thumb"), L"");
         EXPECT_EQ(attribute(tree, kItem, L"exPath"), std::wstring(kInFolder) + L".mp3");
         EXPECT_EQ(attribute(tree, kProgram, L"reThumb"), std::wstring(kProgram) + L".jpg");
-        EXPECT_EQ(attribute(tree, L"../evil", L"reThumb"), L"-");
+        EXPECT_EQ(attribute(tree, L"../evil", L"reThumb"), L"?") << "a malformed program guid is replaced when read";
 
         EXPECT_EQ(testenv::readFile(package + "sources/" + QString::fromStdWString(used)),
                   testenv::readFile(media("used.png")));

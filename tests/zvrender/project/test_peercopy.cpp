@@ -98,7 +98,7 @@ TEST_F(PeerCopy, ThumbnailsGoUnderTheNameOfTheirFirstOwner)
     EXPECT_EQ(exThumbOf(tree, kScene1), std::wstring(kScene1) + L".webp");
     EXPECT_EQ(exThumbOf(tree, kScene2), std::wstring(kScene1) + L".webp");
     EXPECT_EQ(exThumbOf(tree, L"5ce00000-0000-4000-8000-0000000000d3"), L"-");
-    EXPECT_EQ(exThumbOf(tree, L"../evil"), L"-");
+    EXPECT_EQ(exThumbOf(tree, L"../evil"), L"") << "a malformed program guid is replaced when read";
 
     const std::wstring projectPicture = root() + L"thumbnail/" + scheme->getGuid() + L".webp";
     EXPECT_EQ(files.size(), 4u); // shared, own, the scene picture and the project picture
