@@ -101,7 +101,9 @@ TEST_F(PeerCopy, ThumbnailsGoUnderTheNameOfTheirFirstOwner)
     EXPECT_EQ(exThumbOf(tree, L"../evil"), L"") << "a malformed program guid is replaced when read";
 
     const std::wstring projectPicture = root() + L"thumbnail/" + scheme->getGuid() + L".webp";
-    EXPECT_EQ(files.size(), 4u); // shared, own, the scene picture and the project picture
+    // shared, own, the scene picture, the project picture, and the picture of the program
+    // whose malformed guid was replaced (it is named after the new one)
+    EXPECT_EQ(files.size(), 5u);
     EXPECT_EQ(files.count(L"/stale"), 0u);
     EXPECT_EQ(files.at(projectPicture), scheme->getGuid() + L".webp");
     EXPECT_EQ(files.at(wide(tmp.filePath("shared.png"))), first);
@@ -157,7 +159,8 @@ TEST_F(PeerCopy, ReceivingSideFindsThePicturesInItsDataRoot)
     const auto programs = received->getScenceGroup(L"G");
     ASSERT_EQ(programs.size(), 4u);
     EXPECT_EQ(programs.front()->getThumbnail(), root() + L"thumbnail/" + kScene1 + L".webp");
-    EXPECT_EQ(programs.back()->getThumbnail(), L"/x/bad.jpg");
+    const std::wstring replaced = sender->getScenceGroup(L"G").back()->getGuid();
+    EXPECT_EQ(programs.back()->getThumbnail(), root() + L"thumbnail/" + replaced + L".webp");
 }
 
 } // namespace
