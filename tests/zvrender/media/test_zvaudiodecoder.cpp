@@ -3,8 +3,8 @@
 #include "mediafixtures.h"
 #include "support/testenvironment.h"
 
-#include "zvrender/render/zvaudiodecoder.h"
-#include "zvrender/render/zvmediasource.h"
+#include "zvrender/media/zvaudiodecoder.h"
+#include "zvrender/media/zvmediasource.h"
 
 #include <QProcess>
 

@@ -4,7 +4,7 @@
 
 #include "zvrender/element/zvelementmanager.h"
 #include "zvrender/project/zvscheme.h"
-#include "zvrender/render/mediaprobe.h"
+#include "zvrender/media/mediaprobe.h"
 #include "zvrender/scene/zvscence.h"
 
 #include <QFileInfo>

@@ -6,7 +6,7 @@
 // Exits 0 once the sound has played through twice, 1 when it could not be played.
 #include "zvrender/elements/zvaudioelement.h"
 #include "zvrender/foundation/workspacefolders.h"
-#include "zvrender/render/zvaudioplayer.h"
+#include "zvrender/playback/zvaudioplayer.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
