@@ -3,6 +3,7 @@
 // figure to watch. Peak memory is reported with the load.
 #include "processstatus.h"
 #include "zvrender/element/collectionregistry.h"
+#include "zvrender/element/installenginehooks.h"
 #include "zvrender/element/zvelementmanager.h"
 #include "zvrender/foundation/enginehooks.h"
 #include "zvrender/foundation/settingsstore.h"

@@ -1,5 +1,5 @@
 // Cost of one output-screen name label: 16 px, bold, white.
-#include "zvrender/foundation/textrender.h"
+#include "zvrender/imaging/textrender.h"
 
 #include <benchmark/benchmark.h>
 

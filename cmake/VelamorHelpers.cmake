@@ -1,8 +1,12 @@
-# velamor_add_library(NAME DIR [LIBS ...]): a static library of every source below DIR.
+# velamor_add_library(NAME DIR [EXCLUDE SUBDIR ...] [LIBS ...]): a static library of
+# every source below DIR, except those below the EXCLUDE folders (relative to DIR).
 function(velamor_add_library name dir)
-    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "EXCLUDE;LIBS" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS
         ${dir}/*.cpp ${dir}/*.h ${dir}/*.ui ${dir}/*.qrc)
+    foreach(sub ${ARG_EXCLUDE})
+        list(FILTER sources EXCLUDE REGEX "^${dir}/${sub}/")
+    endforeach()
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_LIBS})

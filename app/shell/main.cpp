@@ -5,6 +5,7 @@
 #include "zvrender/foundation/settingsstore.h"
 #include "zvrender/foundation/stringconversion.h"
 #include "zvrender/foundation/workspacefolders.h"
+#include "zvrender/gpu/configureengine.h"
 
 #include <QApplication>
 

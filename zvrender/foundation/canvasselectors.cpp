@@ -1,7 +1,5 @@
 #include "canvasselectors.h"
 
-#include "project/zvscheme.h"
-
 #include <atomic>
 
 namespace {
@@ -17,13 +15,6 @@ void setCurrentCanvasType(int type)
 int currentCanvasType()
 {
     return canvasType.load();
-}
-
-std::shared_ptr<ZvScence> currentCanvasScene()
-{
-    const std::shared_ptr<ZvScheme> scheme = getCurScheme();
-    if (!scheme) return nullptr;
-    return currentCanvasType() != 0 ? scheme->getPreScence() : scheme->getRealScence();
 }
 
 void setVideoPlayerType(int type)

@@ -1,7 +1,6 @@
 #include "debuglog.h"
 
 #include "stringconversion.h"
-#include "workspacefolders.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -19,11 +18,24 @@ std::mutex &logMutex()
     return m;
 }
 
+// Guarded by logMutex.
+std::string &logRoot()
+{
+    static std::string root;
+    return root;
+}
+
 } // namespace
 
 std::string debugLogFileName(int year, int month, int day)
 {
     return "log/Debug_" + std::to_string(year) + "_" + std::to_string(month) + "_" + std::to_string(day) + ".txt";
+}
+
+void setDebugLogRoot(const std::wstring &root)
+{
+    std::lock_guard<std::mutex> lock(logMutex());
+    logRoot() = wideToUtf8(root);
 }
 
 void WriteDebugLog(const std::string &text)
@@ -42,7 +54,7 @@ void WriteDebugLog(const std::string &text)
     std::snprintf(stamp, sizeof stamp, "[%04d-%02d-%02dT%02d:%02d:%02d.%06ld] ", local.tm_year + 1900,
                   local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, micros);
     const std::string path =
-        wideToUtf8(dataRoot()) + debugLogFileName(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+        logRoot() + debugLogFileName(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
 
     const std::string line = stamp + text + "\n";
     // O_APPEND keeps whole lines together even when another process writes the same file.

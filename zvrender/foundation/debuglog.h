@@ -7,5 +7,9 @@
 // returns; a file that cannot be opened drops the line silently. Any thread.
 void WriteDebugLog(const std::string &text);
 
+// The data root the files go below (ends with "/"); InitWorkspaceFolders sets it.
+// Until then the files go below the working folder.
+void setDebugLogRoot(const std::wstring &root);
+
 // The day's file name below the data root: "log/Debug_2026_4_5.txt" (no leading zeros).
 std::string debugLogFileName(int year, int month, int day);

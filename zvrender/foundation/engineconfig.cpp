@@ -1,9 +1,5 @@
 #include "engineconfig.h"
 
-#include "settingsstore.h"
-
-#include "gpu/gpuadaptermanager.h"
-
 EngineConfig &EngineConfig::instance()
 {
     static EngineConfig config;
@@ -20,34 +16,4 @@ void EngineConfig::setAdapterName(const std::wstring &name)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_adapterName = name;
-}
-
-void configureEngine()
-{
-    SettingsStore &settings = settingsInstance();
-    GpuAdapterManager &adapters = GpuAdapterManager::instance();
-    EngineConfig &config = EngineConfig::instance();
-
-    std::wstring name = settings.grapicsCardHash();
-    if (name.empty()) {
-        name = adapters.bestAdapterName();
-        switch (adapters.vendorKind(name)) {
-        case 0:
-            settings.setDecodeListIndex(3);
-            settings.setDrawByMDK(true);
-            break;
-        case 1:
-        case 2:
-        case 3:
-            settings.setDecodeListIndex(1);
-            settings.setDrawByMDK(false);
-            break;
-        default: break;
-        }
-        settings.setGrapicsCardHash(name);
-    }
-    // A stored adapter that is gone falls back to the best one; the setting keeps its name.
-    config.setAdapterName(adapters.adapterByName(name) ? name : std::wstring());
-    config.decoderListIndex = settings.decodeListIndex();
-    config.drawByMDK = settings.drawByMDK();
 }

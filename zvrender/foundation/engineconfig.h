@@ -21,7 +21,3 @@ private:
     mutable std::mutex m_mutex;
     std::wstring m_adapterName;
 };
-
-// Picks the graphics adapter and, when none was stored, the decoder defaults of its
-// vendor. Called once at start-up before installEngineHooks.
-void configureEngine();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scene/eventaction.h"
+#include "foundation/eventaction.h"
 
 #include <QImage>
 
@@ -14,8 +14,8 @@ class ZvZone;
 class ZvScence;
 
 // The render library reaches the user interface's services only through these hooks,
-// filled once by installEngineHooks at start-up. Calling an empty hook throws
-// std::bad_function_call.
+// filled once by installEngineHooks (element/installenginehooks.h) at start-up.
+// Calling an empty hook throws std::bad_function_call.
 
 extern std::function<int(const std::wstring &path)> elementTypeFromFile;
 extern std::function<void(const std::wstring &path, int *frames, int *width, int *height)> imageSizeAndFrames;
@@ -34,13 +34,6 @@ extern std::function<void(std::shared_ptr<ZvElement>)> eraseWebViewHook;
 // The check-mark pictures of checkable menu actions.
 extern QImage checkedMenuIcon;
 extern QImage uncheckedMenuIcon;
-
-// Fills every hook. Needs the QApplication.
-void installEngineHooks();
-
-// Makes the pictures and the style table built into the program (":/resource/...")
-// readable; installEngineHooks does it too. Start-up calls it before reading the style.
-void initEngineResources();
 
 // The functions installEngineHooks puts in the image hooks, callable on any thread.
 int elementTypeOfFile(const std::wstring &path);

@@ -1,6 +1,5 @@
 #include "statictables.h"
 
-#include "signalemitter.h"
 
 #include <QTranslator>
 
@@ -37,8 +36,6 @@ int rollingModePositionOf(int code)
     return 0;
 }
 
-// Never deleted: queued signals may still reach it while the process ends.
-SignalEmitter *const signalEmitterInstance = new SignalEmitter();
 CountingSemaphore imageScaleSemaphore(3);
 CountingSemaphore frameGrabSemaphore(2);
 std::mutex probeMutex;

@@ -13,7 +13,6 @@
 #include <vector>
 
 class QTranslator;
-class SignalEmitter;
 class ZvZone;
 class ZvScence;
 struct ProjectListEntry;
@@ -44,7 +43,6 @@ bool rollingModeCodeAt(int position, int &code);
 // The editor position that shows a caption code: the first with that code, else 0.
 int rollingModePositionOf(int code);
 
-extern SignalEmitter *const signalEmitterInstance;
 extern CountingSemaphore imageScaleSemaphore;   // 3 permits around image scaling
 extern CountingSemaphore frameGrabSemaphore;    // 2 permits around ffmpeg frame grabs
 extern std::mutex probeMutex;                   // serialises video stream probes

@@ -37,6 +37,7 @@ void InitWorkspaceFolders(const std::wstring &programFolder, const std::wstring 
     f.program = programFolder;
     f.root = dataRootFolder;
     f.data.clear();
+    setDebugLogRoot(f.root);
 
     createIfMissing(f.root);
     for (const wchar_t *sub : {L"thumbnail/", L"preview/", L"config/", L"backups/", L"log/", L"capture/"})

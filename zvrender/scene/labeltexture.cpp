@@ -1,8 +1,8 @@
 #include "scene/labeltexture.h"
 
-#include "foundation/textrender.h"
 #include "gpu/zvd3ddata.h"
 #include "gpu/zvd3dtexture.h"
+#include "imaging/textrender.h"
 
 bool renderLabelTexture(ZvD3DData &data, const std::wstring &text, ZvD3DTexture &texture, int size)
 {

@@ -4,7 +4,7 @@
 // installs. A hook that is not installed (tests, tools without a user interface) is
 // skipped instead of throwing out of an edit halfway through.
 
-#include "scene/eventaction.h"
+#include "foundation/eventaction.h"
 
 #include <memory>
 

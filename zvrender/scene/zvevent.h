@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scene/eventaction.h"
+#include "foundation/eventaction.h"
 
 // A change event: a request that makes elements act. Element events are queued on their
 // element and applied by its dispatcher thread; scene events are applied at once by

@@ -1,6 +1,7 @@
 #include "elementtestsupport.h"
 
 #include "zvrender/element/collectionregistry.h"
+#include "zvrender/element/installenginehooks.h"
 #include "zvrender/element/zvelementmanager.h"
 #include "zvrender/foundation/enginehooks.h"
 #include "zvrender/foundation/settingsstore.h"

@@ -4,6 +4,7 @@
 #include "../imaging/imagetestsupport.h"
 #include "support/testenvironment.h"
 
+#include "zvrender/element/installenginehooks.h"
 #include "zvrender/elements/zvimageelement.h"
 #include "zvrender/elements/zvimagethread.h"
 #include "zvrender/elements/zvpreviewproducer.h"

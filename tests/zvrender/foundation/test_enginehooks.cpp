@@ -1,10 +1,4 @@
 #include "zvrender/foundation/enginehooks.h"
-#include "zvrender/foundation/engineconfig.h"
-#include "zvrender/foundation/settingsstore.h"
-#include "zvrender/foundation/signalemitter.h"
-#include "zvrender/foundation/statictables.h"
-#include "zvrender/foundation/workspacefolders.h"
-#include "zvrender/gpu/gpuadaptermanager.h"
 #include "support/testenvironment.h"
 
 #include <gtest/gtest.h>
@@ -15,11 +9,8 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QProcess>
-#include <QSignalSpy>
-#include <QXmlStreamReader>
 
 #include <functional>
-#include <map>
 
 namespace {
 
@@ -139,62 +130,6 @@ TEST(EngineHooks, ContactSheetRows)
     EXPECT_EQ(testenv::readFile(tmp.filePath("keep.jpg")), "old");
 }
 
-TEST(EngineHooks, EmptyUntilInstalledThenBoundToTheEmitter)
-{
-    EXPECT_THROW(zoneSignalHook(1), std::bad_function_call);
-    installEngineHooks();
-    QSignalSpy zone(signalEmitterInstance, &SignalEmitter::sendZoneSignal);
-    QSignalSpy scene(signalEmitterInstance, &SignalEmitter::sendScenceSignal);
-    zoneSignalHook(5);
-    scenceSignalHook(2);
-    ASSERT_EQ(zone.size(), 1);
-    EXPECT_EQ(zone[0][0].toInt(), 5);
-    ASSERT_EQ(scene.size(), 1);
-    EXPECT_EQ(scene[0][0].toInt(), 2);
-    EXPECT_EQ(elementTypeFromFile(L"/no/such/file.txt"), 27);
-    // The check marks are built into the program.
-    EXPECT_EQ(checkedMenuIcon.size(), QSize(16, 16));
-    EXPECT_EQ(uncheckedMenuIcon.size(), QSize(16, 16));
-    EXPECT_NE(checkedMenuIcon, uncheckedMenuIcon);
-}
-
-// The style table start-up reads: both themes, each with its keys and a style for each.
-TEST(EngineHooks, StyleTableIsBuiltIn)
-{
-    initEngineResources();
-    QFile file(styleFilePath);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
-    std::map<QString, std::map<QString, QString>> table;
-    QString group;
-    QXmlStreamReader xml(&file);
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement) continue;
-        const QString name = xml.name().toString();
-        if (name == "Dark" || name == "Light") group = name;
-        else if (!group.isEmpty()) table[group][name] = xml.attributes().value("style").toString();
-    }
-    ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
-    ASSERT_EQ(table.size(), 2u);
-    const QStringList shared = {"WindowBorder", "ScreenManagement", "DisplayTableView", "MedSearchLineEdit",
-        "QStatusBar", "QPushButtonMenu", "QToolButtonMenu", "QPushButtonPlay", "QPushButtonPause", "QPushButtonStop",
-        "QPushButtonInsert", "QPushButtonDelete", "QPushButtonModeSwitch", "TitleStyle", "menuStyle", "PlainTextEdit",
-        "slider", "zoneAttrWidget", "QPushButton", "listWidget_group", "QScrollArea", "QScrollBarVertical",
-        "QScrollBarHorizontal", "QCheckBox", "QTabbar_Normal", "QTreeWidget_Material", "treeWidget_Compilation",
-        "listWidget_graphics", "listWidget_ToolWidget", "listWidget_VedioCaptureWidget", "listWidget_Material",
-        "listWidget_program", "QPushButtonPreviewLeft", "QPushButtonPreviewRight", "ProjectManagementToolButton",
-        "GroupButton", "mediaScrollArea", "ToolQPushButton"};
-    const std::map<QString, QStringList> own = {{"Dark", {"QSpinBox", "ProgramAttrWidget"}},
-                                                {"Light", {"GroupLabel", "programWidget"}}};
-    for (const auto &[theme, extra] : own) {
-        const auto &keys = table[theme];
-        EXPECT_EQ(keys.size(), 40u) << theme.toStdString();
-        for (const QString &key : shared + extra)
-            EXPECT_FALSE(keys.count(key) ? keys.at(key).isEmpty() : true) << theme.toStdString() << " " << key.toStdString();
-    }
-    EXPECT_EQ(table["Dark"]["TitleStyle"], "QWidget{border:none;padding:0px;background-color: #181e26;}");
-    EXPECT_EQ(table["Light"]["TitleStyle"], "QWidget{border:none;padding:0px;background-color: #fafafa;}");
-}
-
 // A picture is written whole beside its target and renamed over it: a reader that has
 // the old file open keeps reading the old file, never a half-written one, and nothing
 // is left beside it.
@@ -222,64 +157,4 @@ TEST(EngineHooks, PicturesReplaceTheirTargetWhole)
         EXPECT_FALSE(QImage(target).isNull()) << c.target;
     }
     EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden).size(), 3) << "no temporary files left";
-}
-
-namespace {
-
-class EngineConfigTest : public ::testing::Test
-{
-protected:
-    void SetUp() override { InitWorkspaceFolders(tmp.widePath("bin/"), tmp.widePath("root/")); }
-    testenv::TempDir tmp;
-};
-
-} // namespace
-
-TEST_F(EngineConfigTest, VendorOfTheBestAdapterSetsDecoderDefaults)
-{
-    GpuAdapterManager::instance().setAdapters({{L"Small", 100, 0x8086}, {L"Big GPU", 8000, 0x10DE}});
-    configureEngine();
-    SettingsStore &s = settingsInstance();
-    EXPECT_EQ(s.grapicsCardHash(), L"Big GPU");
-    EXPECT_EQ(s.decodeListIndex(), 3);
-    EXPECT_TRUE(s.drawByMDK());
-    EXPECT_EQ(EngineConfig::instance().adapterName(), L"Big GPU");
-    EXPECT_EQ(EngineConfig::instance().decoderListIndex.load(), 3);
-    EXPECT_FALSE(QFile::exists(tmp.filePath("root/config/settings.xml"))); // chosen, not saved
-}
-
-TEST_F(EngineConfigTest, VendorTable)
-{
-    const struct { unsigned vendor; int kind; } cases[] = {
-        {0x10DE, 0}, {0x1002, 1}, {0x1022, 1}, {0x8086, 2}, {0x1414, 3}, {0x1234, -1}, {0, -1}};
-    for (const auto &c : cases) {
-        GpuAdapterManager::instance().setAdapters({{L"A", 1, c.vendor}});
-        EXPECT_EQ(GpuAdapterManager::instance().vendorKind(L"A"), c.kind) << std::hex << c.vendor;
-    }
-    EXPECT_EQ(GpuAdapterManager::instance().vendorKind(L"other"), -1);
-    EXPECT_EQ(GpuAdapterManager::vendorIdFromGlVendor("Mesa"), 0u);
-    EXPECT_EQ(GpuAdapterManager::vendorIdFromGlVendor("NVIDIA Corporation"), 0x10DEu);
-    EXPECT_EQ(GpuAdapterManager::vendorIdFromGlVendor("Intel"), 0x8086u);
-}
-
-TEST_F(EngineConfigTest, UnknownVendorChangesNothingAndAGoneAdapterFallsBack)
-{
-    GpuAdapterManager::instance().setAdapters({{L"llvmpipe", 0, 0}});
-    const int decoders = settingsInstance().decodeListIndex();
-    const bool drawByMDK = settingsInstance().drawByMDK();
-    configureEngine();
-    EXPECT_EQ(settingsInstance().decodeListIndex(), decoders);
-    EXPECT_EQ(settingsInstance().drawByMDK(), drawByMDK);
-
-    settingsInstance().setGrapicsCardHash(L"Removed card");
-    configureEngine();
-    EXPECT_EQ(EngineConfig::instance().adapterName(), L"");
-    EXPECT_EQ(settingsInstance().grapicsCardHash(), L"Removed card");
-}
-
-TEST_F(EngineConfigTest, RealAdapterIsNamedByOpenGL)
-{
-    const std::wstring name = GpuAdapterManager::instance().bestAdapterName();
-    EXPECT_FALSE(name.empty()); // llvmpipe under Xvfb
-    EXPECT_TRUE(GpuAdapterManager::instance().adapterByName(L"") != nullptr);
 }

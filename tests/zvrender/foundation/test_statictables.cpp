@@ -21,7 +21,6 @@ TEST(StaticTables, Contents)
     EXPECT_EQ(videoDecoderNames[3], "CUDA");
     EXPECT_EQ(appVersion, "V2.2");
     EXPECT_EQ(currentTheme, "Light");
-    EXPECT_NE(signalEmitterInstance, nullptr);
 }
 
 TEST(StaticTables, RollingModes)

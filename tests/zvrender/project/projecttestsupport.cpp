@@ -1,6 +1,7 @@
 #include "projecttestsupport.h"
 
 #include "zvrender/element/collectionregistry.h"
+#include "zvrender/element/installenginehooks.h"
 #include "zvrender/element/projectfolder.h"
 #include "zvrender/element/zvelementmanager.h"
 #include "zvrender/foundation/canvasselectors.h"

@@ -1,4 +1,4 @@
-#include "textrender.h"
+#include "imaging/textrender.h"
 
 #include "imaging/gdiptextcanvas.h"
 

@@ -1,4 +1,4 @@
-#include "zvrender/foundation/textrender.h"
+#include "zvrender/imaging/textrender.h"
 #include "zvrender/imaging/gdiptextcanvas.h"
 
 #include <gtest/gtest.h>

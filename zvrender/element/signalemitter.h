@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scene/eventaction.h"
+#include "foundation/eventaction.h"
 
 #include <QObject>
 
@@ -57,6 +57,10 @@ public slots:
 private:
     WebViewHost *m_webViewHost = nullptr;
 };
+
+// The process's emitter. Never deleted: queued signals may still reach it while the
+// process ends.
+extern SignalEmitter *const signalEmitterInstance;
 
 // Connects the emitter's web-view signals to its own slots.
 void connectWebViewSignals(SignalEmitter *emitter);

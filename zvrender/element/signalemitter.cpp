@@ -1,7 +1,9 @@
-#include "signalemitter.h"
+#include "element/signalemitter.h"
 
 #include "element/zvelement.h"
 #include "element/zvelementtype.h"
+
+SignalEmitter *const signalEmitterInstance = new SignalEmitter();
 
 void SignalEmitter::registerMetaTypes()
 {
