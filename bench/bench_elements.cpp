@@ -2,11 +2,11 @@
 // dispatcher's event throughput.
 #include "processstatus.h"
 #include "zvrender/element/zvelement.h"
+#include "zvrender/element/zvevent.h"
 #include "zvrender/elements/zvimageelement.h"
 #include "zvrender/elements/zvvideoelement.h"
 #include "zvrender/foundation/settingsstore.h"
 #include "zvrender/foundation/workspacefolders.h"
-#include "zvrender/scene/zvevent.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,7 +7,7 @@
 // the goal is at most 1.2.
 // Needs an X server with OpenGL 3.3 (for example xvfb-run with Mesa).
 #include "element/zvelement.h"
-#include "element/zvelementtype.h"
+#include "foundation/zvelementtype.h"
 #include "gpu/zvd3ddata.h"
 #include "gpu/zvd3dtexture.h"
 #include "gpu/zvshadersources.h"

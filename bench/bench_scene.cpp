@@ -2,8 +2,8 @@
 // 500 zones per pointer step) and the cost of publishing and reading a 500-zone draw list.
 
 #include "zvrender/element/zvelement.h"
-#include "zvrender/element/zvelementtype.h"
 #include "zvrender/foundation/geometryhelpers.h"
+#include "zvrender/foundation/zvelementtype.h"
 #include "zvrender/scene/zvscence.h"
 
 #include <benchmark/benchmark.h>

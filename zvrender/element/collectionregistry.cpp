@@ -1,10 +1,9 @@
 #include "element/collectionregistry.h"
 
+#include "element/openprojectusage.h"
 #include "element/zvcollectionelement.h"
 #include "foundation/guid.h"
 #include "foundation/statictables.h"
-#include "project/zvscheme.h"
-#include "scene/zvscence.h"
 
 #include <QDebug>
 #include <QString>
@@ -45,8 +44,7 @@ CollectionRegistry::CollectionPtr CollectionRegistry::findByGuid(const std::wstr
 
 bool CollectionRegistry::isUsedByOpenProject(const std::shared_ptr<ZvElement> &collection) const
 {
-    const std::shared_ptr<ZvScheme> scheme = getCurScheme();
-    return scheme && !scheme->findElementUsage(collection, std::wstring(), std::wstring()).empty();
+    return elementUsedByOpenProject(collection);
 }
 
 int CollectionRegistry::removeCollection(const std::shared_ptr<ZvElement> &collection)
@@ -132,12 +130,4 @@ std::wstring defaultPlaylistName()
         if (!taken) return candidate;
     }
     return prefix + std::to_wstring(limit); // not reached: there are fewer lists than candidates
-}
-
-bool isElementFreeInCurrentScenes(const std::shared_ptr<ZvElement> &element)
-{
-    const std::shared_ptr<ZvScheme> scheme = getCurScheme();
-    if (!scheme) return true;
-    return scheme->getRealScence()->findZonesOfElement(element).empty() &&
-           scheme->getPreScence()->findZonesOfElement(element).empty();
 }

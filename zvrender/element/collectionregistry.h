@@ -47,7 +47,3 @@ private:
 
 // The first default play-list name that no play list carries, in the engine language.
 std::wstring defaultPlaylistName();
-
-// True when no zone of the open project's real-time or pre-compilation scene shows the
-// element (programs off the canvases are not looked at).
-bool isElementFreeInCurrentScenes(const std::shared_ptr<ZvElement> &element);

@@ -1,6 +1,6 @@
 #include "element/elementdispatcher.h"
 
-#include "scene/zvevent.h"
+#include "element/zvevent.h"
 
 #include <QDebug>
 

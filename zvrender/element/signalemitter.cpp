@@ -1,7 +1,7 @@
 #include "element/signalemitter.h"
 
 #include "element/zvelement.h"
-#include "element/zvelementtype.h"
+#include "foundation/zvelementtype.h"
 
 SignalEmitter *const signalEmitterInstance = new SignalEmitter();
 

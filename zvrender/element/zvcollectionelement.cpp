@@ -1,7 +1,7 @@
 #include "element/zvcollectionelement.h"
 
 #include "element/elementfactory.h"
-#include "elements/elementxml.h"
+#include "element/elementxml.h"
 #include "foundation/enginehooks.h"
 #include "foundation/guid.h"
 #include "foundation/statictables.h"

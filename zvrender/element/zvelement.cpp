@@ -2,12 +2,12 @@
 
 #include "element/projectfolder.h"
 #include "element/relativepath.h"
+#include "element/zvevent.h"
 #include "foundation/guid.h"
 #include "foundation/stringconversion.h"
 #include "foundation/workspacefolders.h"
 #include "foundation/xmlvalues.h"
 #include "gpu/zvd3dtexture.h"
-#include "scene/zvevent.h"
 
 #include <QDebug>
 #include <QString>

@@ -2,8 +2,8 @@
 
 #include "element/elementdispatcher.h"
 #include "element/zvelementbase.h"
-#include "element/zvelementtype.h"
 #include "foundation/relaxedatomic.h"
+#include "foundation/zvelementtype.h"
 
 #include <boost/property_tree/ptree.hpp>
 

@@ -1,13 +1,13 @@
 #include "element/zvelementmanager.h"
 
 #include "element/elementfactory.h"
+#include "element/openprojectusage.h"
 #include "element/zvfolderelement.h"
 #include "foundation/enginehooks.h"
 #include "foundation/statictables.h"
 #include "foundation/stringconversion.h"
 #include "foundation/workspacefolders.h"
 #include "foundation/xmlfile.h"
-#include "project/zvscheme.h"
 
 #include <QDebug>
 #include <QString>
@@ -191,8 +191,7 @@ int ZvElementManager::addLibraryPaths(const std::vector<std::wstring> &paths,
 
 bool ZvElementManager::isUsedByOpenProject(const std::shared_ptr<ZvElement> &element) const
 {
-    const std::shared_ptr<ZvScheme> scheme = getCurScheme();
-    return scheme && !scheme->findElementUsage(element, std::wstring(), std::wstring()).empty();
+    return elementUsedByOpenProject(element);
 }
 
 bool ZvElementManager::isElementRemovable(const std::shared_ptr<ZvElement> &element) const

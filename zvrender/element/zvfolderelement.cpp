@@ -1,6 +1,8 @@
 #include "element/zvfolderelement.h"
 
 #include "element/elementfactory.h"
+#include "element/elementkind.h"
+#include "foundation/zvelementtype.h"
 
 namespace pt = boost::property_tree;
 
@@ -31,3 +33,20 @@ void ZvFolderElement::save(pt::wptree &node) const
         node.add_child(L"element", childNode);
     }
 }
+
+namespace {
+
+ElementKind folderKind()
+{
+    ElementKind kind;
+    kind.typeCodes = {ZV_ELEMENT_FOLDER};
+    // A folder reads its children itself; it has no worker threads to start.
+    kind.fromXml = [](const pt::wptree &node, int) -> std::shared_ptr<ZvElement> {
+        return std::make_shared<ZvFolderElement>(node);
+    };
+    return kind;
+}
+
+const ElementKindRegistration registration(folderKind());
+
+} // namespace

@@ -1,6 +1,6 @@
 #include "elements/subtitleelementattri.h"
 
-#include "elements/elementxml.h"
+#include "element/elementxml.h"
 #include "foundation/statictables.h"
 #include "foundation/xmlvalues.h"
 

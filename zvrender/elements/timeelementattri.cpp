@@ -1,6 +1,6 @@
 #include "elements/timeelementattri.h"
 
-#include "elements/elementxml.h"
+#include "element/elementxml.h"
 #include "foundation/xmlvalues.h"
 
 namespace pt = boost::property_tree;

@@ -1,9 +1,16 @@
 #include "elements/zvaudioelement.h"
 
+#include "element/elementkind.h"
+#include "element/elementxml.h"
 #include "element/playmoderules.h"
-#include "elements/elementxml.h"
 #include "elements/mediatiming.h"
+#include "foundation/stringconversion.h"
 #include "foundation/xmlvalues.h"
+#include "foundation/zvelementtype.h"
+#include "media/mediaprobe.h"
+
+#include <algorithm>
+#include <cstdint>
 
 namespace pt = boost::property_tree;
 
@@ -58,3 +65,30 @@ bool ZvAudioElement::supportsStopLastFrame() const { return false; }
 std::wstring ZvAudioElement::getDurationText() const { return durationText(totalTime()); }
 bool ZvAudioElement::canOpenFolder() const { return true; }
 int ZvAudioElement::getChannelCount() const { return m_channelCount.load(); }
+
+namespace {
+
+ElementKind audioKind()
+{
+    ElementKind kind;
+    kind.typeCodes = {ZV_ELEMENT_AUDIO};
+    kind.fromXml = [](const pt::wptree &node, int) {
+        return withInit(std::make_shared<ZvAudioElement>(node, ZV_ELEMENT_AUDIO));
+    };
+    kind.fromFile = [](const std::wstring &path, int) -> std::shared_ptr<ZvElement> {
+        int64_t durationMs = 0;
+        int channels = 0;
+        if (!probeAudioChannels(Unicode2Utf8(path).c_str(), &durationMs, &channels)) return nullptr;
+        auto audio = std::make_shared<ZvAudioElement>(path, ZV_ELEMENT_AUDIO);
+        audio->init();
+        audio->setTotalTime(durationMs < 1 ? 60000 : static_cast<int>(std::min<int64_t>(durationMs, INT32_MAX)));
+        audio->setChannelCount(channels);
+        return audio;
+    };
+    kind.copy = copyIf<ZvAudioElement>;
+    return kind;
+}
+
+const ElementKindRegistration registration(audioKind());
+
+} // namespace

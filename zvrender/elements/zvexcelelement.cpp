@@ -1,8 +1,10 @@
 #include "elements/zvexcelelement.h"
 
+#include "element/elementkind.h"
+#include "element/elementxml.h"
 #include "element/playmoderules.h"
-#include "elements/elementxml.h"
 #include "foundation/xmlvalues.h"
+#include "foundation/zvelementtype.h"
 
 namespace pt = boost::property_tree;
 
@@ -148,3 +150,21 @@ std::wstring ZvExcelElement::md5() const
     std::lock_guard<std::mutex> lock(m_md5Mutex);
     return m_md5;
 }
+
+namespace {
+
+ElementKind excelKind()
+{
+    ElementKind kind;
+    kind.typeCodes = {ZV_ELEMENT_EXCEL};
+    kind.fromXml = [](const pt::wptree &node, int) {
+        return withInit(std::make_shared<ZvExcelElement>(node));
+    };
+    kind.fromFile = [](const std::wstring &path, int) { return withInit(std::make_shared<ZvExcelElement>(path)); };
+    kind.copy = copyIf<ZvExcelElement>;
+    return kind;
+}
+
+const ElementKindRegistration registration(excelKind());
+
+} // namespace

@@ -1,5 +1,8 @@
 #include "elements/zvexternalaudioelement.h"
 
+#include "element/elementkind.h"
+#include "foundation/zvelementtype.h"
+
 ZvExternalAudioElement::ZvExternalAudioElement(const boost::property_tree::wptree &node)
     : ZvAudioElement(node, ZV_ELEMENT_AUDIO_CAPTURE)
 {
@@ -16,3 +19,21 @@ ZvExternalAudioElement::ZvExternalAudioElement(const std::shared_ptr<ZvExternalA
 }
 
 bool ZvExternalAudioElement::isFileMedia() const { return false; }
+
+namespace {
+
+ElementKind audioCaptureKind()
+{
+    ElementKind kind;
+    kind.typeCodes = {ZV_ELEMENT_AUDIO_CAPTURE};
+    kind.fromXml = [](const boost::property_tree::wptree &node, int) {
+        return withInit(std::make_shared<ZvExternalAudioElement>(node));
+    };
+    kind.generated = [](int) { return withInit(std::make_shared<ZvExternalAudioElement>(std::wstring())); };
+    kind.copy = copyIf<ZvExternalAudioElement>;
+    return kind;
+}
+
+const ElementKindRegistration registration(audioCaptureKind());
+
+} // namespace

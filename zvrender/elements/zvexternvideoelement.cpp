@@ -1,7 +1,9 @@
 #include "elements/zvexternvideoelement.h"
 
-#include "elements/elementxml.h"
+#include "element/elementkind.h"
+#include "element/elementxml.h"
 #include "foundation/xmlvalues.h"
+#include "foundation/zvelementtype.h"
 
 namespace pt = boost::property_tree;
 
@@ -42,3 +44,24 @@ void ZvExternVideoElement::setCaptureFormat(int width, int height, int frameRate
     m_resolutionHeight.store(height);
     m_frameRateS.store(frameRate);
 }
+
+namespace {
+
+ElementKind videoCaptureKind()
+{
+    ElementKind kind;
+    kind.typeCodes = {ZV_ELEMENT_VIDEO_CAPTURE};
+    kind.fromXml = [](const pt::wptree &node, int) {
+        return withInit(std::make_shared<ZvExternVideoElement>(node));
+    };
+    kind.generated = [](int) {
+        return withInit(
+            std::make_shared<ZvExternVideoElement>(std::wstring(), kGeneratedElementSize, kGeneratedElementSize));
+    };
+    kind.copy = copyIf<ZvExternVideoElement>;
+    return kind;
+}
+
+const ElementKindRegistration registration(videoCaptureKind());
+
+} // namespace

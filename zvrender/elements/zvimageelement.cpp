@@ -1,7 +1,8 @@
 #include "elements/zvimageelement.h"
 
+#include "element/elementkind.h"
+#include "element/elementxml.h"
 #include "element/playmoderules.h"
-#include "elements/elementxml.h"
 #include "elements/mediatiming.h"
 #include "elements/zvimagethread.h"
 #include "elements/zvpreviewproducer.h"
@@ -9,10 +10,15 @@
 #include "foundation/guid.h"
 #include "foundation/workspacefolders.h"
 #include "foundation/xmlvalues.h"
+#include "foundation/zvelementtype.h"
 #include "gpu/zvd3dbuffer.h"
 #include "gpu/zvd3ddata.h"
 #include "gpu/zvd3dtexture.h"
 #include "gpu/zvkeyedmutex.h"
+
+#include <QDebug>
+#include <QString>
+#include <chrono>
 
 namespace pt = boost::property_tree;
 
@@ -298,3 +304,30 @@ void ZvImageElement::makePreview()
         throw;
     }
 }
+
+namespace {
+
+ElementKind imageKind()
+{
+    ElementKind kind;
+    kind.typeCodes = {ZV_ELEMENT_IMAGE, ZV_ELEMENT_ANIMATED_IMAGE};
+    kind.fromXml = [](const pt::wptree &node, int) {
+        return withInit(std::make_shared<ZvImageElement>(node));
+    };
+    kind.fromFile = [](const std::wstring &path, int) {
+        int width = 400, height = 400, frames = 1;
+        const auto begin = std::chrono::steady_clock::now();
+        imageSizeAndFrames(path, &frames, &width, &height);
+        const auto ms =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begin).count();
+        qDebug().noquote().nospace() << QString::fromStdWString(path) << " GetImageInfomation time: " << ms
+                                     << " milliseconds ";
+        return withInit(std::make_shared<ZvImageElement>(path, width, height, frames));
+    };
+    kind.copy = copyIf<ZvImageElement>;
+    return kind;
+}
+
+const ElementKindRegistration registration(imageKind());
+
+} // namespace

@@ -1,10 +1,12 @@
 #include "elements/zvndielement.h"
 
+#include "element/elementkind.h"
+#include "element/elementxml.h"
 #include "element/playmoderules.h"
-#include "elements/elementxml.h"
 #include "elements/mediatiming.h"
 #include "foundation/stringconversion.h"
 #include "foundation/xmlvalues.h"
+#include "foundation/zvelementtype.h"
 
 namespace pt = boost::property_tree;
 
@@ -104,3 +106,22 @@ std::string ZvNDIElement::sourceUrl() const
 
 // The still rule refuses the end mode that stops at the last frame.
 bool ZvNDIElement::supportsStopLastFrame() const { return false; }
+
+namespace {
+
+ElementKind ndiKind()
+{
+    ElementKind kind;
+    kind.typeCodes = {ZV_ELEMENT_NDI};
+    kind.fromXml = [](const pt::wptree &node, int) { return withInit(std::make_shared<ZvNDIElement>(node)); };
+    kind.generated = [](int) {
+        return withInit(
+            std::make_shared<ZvNDIElement>(std::wstring(), kGeneratedElementSize, kGeneratedElementSize, 1));
+    };
+    kind.copy = copyIf<ZvNDIElement>;
+    return kind;
+}
+
+const ElementKindRegistration registration(ndiKind());
+
+} // namespace

@@ -1,8 +1,10 @@
 #include "elements/zvpptelement.h"
 
+#include "element/elementkind.h"
+#include "element/elementxml.h"
 #include "element/playmoderules.h"
-#include "elements/elementxml.h"
 #include "elements/mediatiming.h"
+#include "foundation/zvelementtype.h"
 
 namespace pt = boost::property_tree;
 
@@ -57,3 +59,19 @@ bool ZvPPTElement::isDocument() const { return true; }
 int ZvPPTElement::getPageCount() const { return m_settings.frames.load(); }
 int ZvPPTElement::getPageNumberFontSize() const { return m_settings.pageNumSize.load(); }
 bool ZvPPTElement::showsPageNumber() const { return m_settings.outputPageNum.load(); }
+
+namespace {
+
+ElementKind presentationKind()
+{
+    ElementKind kind;
+    kind.typeCodes = {ZV_ELEMENT_PPT};
+    kind.fromXml = [](const pt::wptree &node, int) { return withInit(std::make_shared<ZvPPTElement>(node)); };
+    kind.fromFile = [](const std::wstring &path, int) { return withInit(std::make_shared<ZvPPTElement>(path)); };
+    kind.copy = copyIf<ZvPPTElement>;
+    return kind;
+}
+
+const ElementKindRegistration registration(presentationKind());
+
+} // namespace

@@ -1,6 +1,9 @@
 #include "elements/zvstreamingmediaelement.h"
 
-#include "elements/elementxml.h"
+#include "element/elementfactory.h"
+#include "element/elementkind.h"
+#include "element/elementxml.h"
+#include "foundation/zvelementtype.h"
 
 std::atomic<int> liveStreamCount{0};
 
@@ -30,3 +33,29 @@ ZvStreamingMediaElement::~ZvStreamingMediaElement()
 ZvElement::ModeOptions ZvStreamingMediaElement::getModeOptions() const { return modeOptionsOf({0, 2, 3, 4, 5, 6}); }
 bool ZvStreamingMediaElement::hasTimeline() const { return false; }
 bool ZvStreamingMediaElement::isFileMedia() const { return false; }
+
+namespace {
+
+ElementKind streamKind()
+{
+    ElementKind kind;
+    kind.typeCodes = {ZV_ELEMENT_STREAM};
+    kind.fromXml = [](const boost::property_tree::wptree &node, int) {
+        return withInit(std::make_shared<ZvStreamingMediaElement>(node));
+    };
+    kind.generated = [](int) {
+        // The name is taken before the element exists and counts itself.
+        const std::wstring name = defaultElementName(ZV_ELEMENT_STREAM);
+        auto stream =
+            std::make_shared<ZvStreamingMediaElement>(std::wstring(), kGeneratedElementSize, kGeneratedElementSize);
+        stream->setName(name);
+        return withInit(stream);
+    };
+    kind.copy = copyIf<ZvStreamingMediaElement>;
+    kind.liveCount = &liveStreamCount;
+    return kind;
+}
+
+const ElementKindRegistration registration(streamKind());
+
+} // namespace

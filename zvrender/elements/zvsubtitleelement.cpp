@@ -1,9 +1,12 @@
 #include "elements/zvsubtitleelement.h"
 
+#include "element/elementfactory.h"
+#include "element/elementkind.h"
+#include "element/elementxml.h"
 #include "element/playmoderules.h"
-#include "elements/elementxml.h"
 #include "elements/mediatiming.h"
 #include "foundation/xmlvalues.h"
+#include "foundation/zvelementtype.h"
 
 namespace pt = boost::property_tree;
 
@@ -87,3 +90,30 @@ void ZvSubtitleElement::swapAttri() { m_attriIndex.store((m_attriIndex.load() + 
 
 // The still rule refuses the end mode that stops at the last frame.
 bool ZvSubtitleElement::supportsStopLastFrame() const { return false; }
+
+namespace {
+
+ElementKind captionKind()
+{
+    ElementKind kind;
+    kind.typeCodes = {ZV_ELEMENT_CAPTION};
+    kind.fromXml = [](const pt::wptree &node, int) {
+        return withInit(std::make_shared<ZvSubtitleElement>(node));
+    };
+    kind.fromFile = [](const std::wstring &, int) {
+        return withInit(std::make_shared<ZvSubtitleElement>(std::wstring(), kGeneratedElementSize, kGeneratedElementSize, 1));
+    };
+    kind.generated = [](int) {
+        auto caption =
+            std::make_shared<ZvSubtitleElement>(std::wstring(), kGeneratedElementSize, kGeneratedElementSize, 1);
+        caption->setName(defaultElementName(ZV_ELEMENT_CAPTION));
+        return withInit(caption);
+    };
+    kind.copy = copyIf<ZvSubtitleElement>;
+    kind.liveCount = &liveCaptionCount;
+    return kind;
+}
+
+const ElementKindRegistration registration(captionKind());
+
+} // namespace

@@ -1,9 +1,12 @@
 #include "elements/zvtimeelement.h"
 
+#include "element/elementfactory.h"
+#include "element/elementkind.h"
+#include "element/elementxml.h"
 #include "element/playmoderules.h"
-#include "elements/elementxml.h"
 #include "elements/mediatiming.h"
 #include "foundation/xmlvalues.h"
+#include "foundation/zvelementtype.h"
 
 namespace pt = boost::property_tree;
 
@@ -104,3 +107,30 @@ void ZvTimeElement::swapAttri() { m_attriIndex.store((m_attriIndex.load() + 1) %
 
 // The still rule refuses the end mode that stops at the last frame.
 bool ZvTimeElement::supportsStopLastFrame() const { return false; }
+
+namespace {
+
+std::shared_ptr<ZvElement> newClock()
+{
+    auto clock = std::make_shared<ZvTimeElement>(kGeneratedElementSize, kGeneratedElementSize);
+    clock->setName(defaultElementName(ZV_ELEMENT_CLOCK));
+    return withInit(clock);
+}
+
+ElementKind clockKind()
+{
+    ElementKind kind;
+    kind.typeCodes = {ZV_ELEMENT_CLOCK};
+    kind.fromXml = [](const pt::wptree &node, int) {
+        return withInit(std::make_shared<ZvTimeElement>(node));
+    };
+    kind.fromFile = [](const std::wstring &, int) { return newClock(); };
+    kind.generated = [](int) { return newClock(); };
+    kind.copy = copyIf<ZvTimeElement>;
+    kind.liveCount = &liveClockCount;
+    return kind;
+}
+
+const ElementKindRegistration registration(clockKind());
+
+} // namespace

@@ -1,9 +1,16 @@
 #include "elements/zvvideoelement.h"
 
+#include "element/elementkind.h"
+#include "element/elementxml.h"
 #include "element/playmoderules.h"
-#include "elements/elementxml.h"
 #include "elements/mediatiming.h"
+#include "foundation/stringconversion.h"
 #include "foundation/xmlvalues.h"
+#include "foundation/zvelementtype.h"
+#include "media/mediaprobe.h"
+
+#include <algorithm>
+#include <cstdint>
 
 namespace pt = boost::property_tree;
 
@@ -79,3 +86,31 @@ std::wstring ZvVideoElement::getDurationText() const { return durationText(total
 bool ZvVideoElement::containsVideo() const { return true; }
 bool ZvVideoElement::canOpenFolder() const { return true; }
 int ZvVideoElement::getChannelCount() const { return m_channelCount.load(); }
+
+namespace {
+
+ElementKind videoKind()
+{
+    ElementKind kind;
+    kind.typeCodes = {ZV_ELEMENT_VIDEO};
+    kind.fromXml = [](const pt::wptree &node, int) {
+        return withInit(std::make_shared<ZvVideoElement>(node, ZV_ELEMENT_VIDEO));
+    };
+    kind.fromFile = [](const std::wstring &path, int) -> std::shared_ptr<ZvElement> {
+        VideoProbeInfo info;
+        if (probeVideoStream(Unicode2Utf8(path).c_str(), &info) != 0) return nullptr;
+        auto video = std::make_shared<ZvVideoElement>(path, info.width, info.height, ZV_ELEMENT_VIDEO);
+        video->init();
+        video->setTotalTime(info.durationMs <= 0 ? 60000
+                                                 : static_cast<int>(std::min<double>(info.durationMs, INT32_MAX)));
+        video->setFrameRate(info.frameRate == 0 ? 60 : info.frameRate);
+        video->setChannelCount(info.channels);
+        return video;
+    };
+    kind.copy = copyIf<ZvVideoElement>;
+    return kind;
+}
+
+const ElementKindRegistration registration(videoKind());
+
+} // namespace

@@ -1,9 +1,12 @@
 #include "elements/zvwebelement.h"
 
+#include "element/elementfactory.h"
+#include "element/elementkind.h"
+#include "element/elementxml.h"
 #include "element/playmoderules.h"
-#include "elements/elementxml.h"
 #include "elements/mediatiming.h"
 #include "foundation/xmlvalues.h"
+#include "foundation/zvelementtype.h"
 
 #include <algorithm>
 
@@ -98,3 +101,19 @@ void ZvWebElement::setMaxSize(int width, int height)
 }
 
 void ZvWebElement::setUrl(const std::wstring &url) { setPath(url); }
+
+namespace {
+
+ElementKind webKind()
+{
+    ElementKind kind;
+    kind.typeCodes = {ZV_ELEMENT_WEB};
+    kind.fromXml = [](const pt::wptree &node, int) { return withInit(std::make_shared<ZvWebElement>(node)); };
+    kind.generated = [](int) { return withInit(std::make_shared<ZvWebElement>(defaultWebPageAddress)); };
+    kind.copy = copyIf<ZvWebElement>;
+    return kind;
+}
+
+const ElementKindRegistration registration(webKind());
+
+} // namespace

@@ -1,7 +1,9 @@
 #include "elements/zvwordelement.h"
 
+#include "element/elementkind.h"
+#include "element/elementxml.h"
 #include "element/playmoderules.h"
-#include "elements/elementxml.h"
+#include "foundation/zvelementtype.h"
 
 namespace pt = boost::property_tree;
 
@@ -51,3 +53,23 @@ bool ZvWordElement::isDocument() const { return true; }
 int ZvWordElement::getPageCount() const { return m_settings.frames.load(); }
 int ZvWordElement::getPageNumberFontSize() const { return m_settings.pageNumSize.load(); }
 bool ZvWordElement::showsPageNumber() const { return m_settings.outputPageNum.load(); }
+
+namespace {
+
+ElementKind wordKind()
+{
+    ElementKind kind;
+    kind.typeCodes = {ZV_ELEMENT_WORD};
+    kind.fromXml = [](const pt::wptree &node, int) {
+        return withInit(std::make_shared<ZvWordElement>(node, ZV_ELEMENT_WORD));
+    };
+    kind.fromFile = [](const std::wstring &path, int) {
+        return withInit(std::make_shared<ZvWordElement>(path, ZV_ELEMENT_WORD));
+    };
+    kind.copy = copyIf<ZvWordElement>;
+    return kind;
+}
+
+const ElementKindRegistration registration(wordKind());
+
+} // namespace

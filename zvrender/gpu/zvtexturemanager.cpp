@@ -1,8 +1,7 @@
 #include "gpu/zvtexturemanager.h"
 
-#include "element/zvelement.h"
-#include "element/zvelementtype.h"
 #include "foundation/engineconfig.h"
+#include "foundation/zvelementtype.h"
 #include "gpu/gpuadaptermanager.h"
 #include "gpu/zvd3dresource.h"
 #include "gpu/zvd3dtexture.h"
@@ -35,8 +34,7 @@ bool takesPictures(int type)
 
 ZvTextureRing *ringOf(const ZvTextureTask &task)
 {
-    auto *owner = dynamic_cast<ZvTextureRingOwner *>(task.element.get());
-    return owner ? owner->textureRing(task.index) : nullptr;
+    return task.ringOwner ? task.ringOwner->textureRing(task.index) : nullptr;
 }
 
 } // namespace
@@ -155,7 +153,7 @@ void ZvTextureManager::run()
 void ZvTextureManager::handle(const ZvTextureTask &task)
 {
     if (!task.element) return;
-    const int type = task.element->getType();
+    const int type = task.elementType;
     const std::shared_ptr<ZvD3DResource> device = this->device();
     if (task.kind == 1) {
         if (!takesPictures(type)) return;

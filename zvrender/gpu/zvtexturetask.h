@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gpu/zvtextureringowner.h"
+
 #include <cstdint>
 #include <memory>
 
@@ -8,14 +10,22 @@ class ZvElement;
 // One picture handed to the texture thread.
 struct ZvTextureTask
 {
-    ZvTextureTask(int kind, std::shared_ptr<ZvElement> element, const uint8_t *pixels, int width, int height)
-        : kind(kind), element(std::move(element)), pixels(pixels), width(width), height(height)
+    // Made where the element class is complete: the task notes what the texture thread
+    // needs of the element, which this layer cannot name.
+    template <typename Element>
+    ZvTextureTask(int kind, std::shared_ptr<Element> element, const uint8_t *pixels, int width, int height)
+        : kind(kind), elementType(element ? element->getType() : -1),
+          ringOwner(dynamic_cast<ZvTextureRingOwner *>(element.get())), element(std::move(element)), pixels(pixels),
+          width(width), height(height)
     {
     }
 
     // 1: upload into the back texture of the element's worker thread and publish it;
     // 0: make a fresh texture and hand it to an image element's worker thread.
     int kind;
+    // The element's type code and, when it has one, its rings.
+    int elementType;
+    ZvTextureRingOwner *ringOwner;
     // Kept alive until the task has been handled.
     std::shared_ptr<ZvElement> element;
     // width x height pixels, B, G, R, A bytes, rows tightly packed, top row first.

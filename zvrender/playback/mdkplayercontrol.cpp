@@ -1,10 +1,10 @@
 #include "playback/mdkplayercontrol.h"
 
 #include "element/zvelement.h"
-#include "element/zvelementtype.h"
 #include "elements/zvvideoelement.h"
 #include "foundation/engineconfig.h"
 #include "foundation/statictables.h"
+#include "foundation/zvelementtype.h"
 #include "gpu/gpuadaptermanager.h"
 #include "gpu/zvd3dresource.h"
 #include "gpu/zvd3dtexture.h"

@@ -1,5 +1,6 @@
 #include "project/zvscheme.h"
 
+#include "element/openprojectusage.h"
 #include "foundation/guid.h"
 #include "foundation/settingsstore.h"
 #include "foundation/workspacefolders.h"
@@ -17,8 +18,9 @@ constexpr const wchar_t *kFirstGroupName = L"主kv";
 
 std::shared_ptr<ZvScheme> currentScheme; // std::atomic_load/store
 
-// The scene model, the settings store and the players find the current project through
-// these, installed with the first project that becomes current (or made empty).
+// The element model, the scene model, the settings store and the players find the
+// current project through these, installed with the first project that becomes current
+// (or made empty).
 void installProjectSources()
 {
     static std::once_flag once;
@@ -26,6 +28,10 @@ void installProjectSources()
         setSceneProjectSource([]() -> std::shared_ptr<SceneProject> {
             const std::shared_ptr<ZvScheme> scheme = getCurScheme();
             return scheme ? scheme->sceneView(scheme) : nullptr;
+        });
+        setElementUsageQuery([](const std::shared_ptr<ZvElement> &element) {
+            const std::shared_ptr<ZvScheme> scheme = getCurScheme();
+            return scheme && !scheme->findElementUsage(element, std::wstring(), std::wstring()).empty();
         });
         ZvPlayerVolume::setProjectVolumeSource(projectVolume);
         soundMapsCommittedHook = [] {

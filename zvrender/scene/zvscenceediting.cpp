@@ -4,8 +4,8 @@
 #include "scene/zvscence.h"
 
 #include "element/zvelement.h"
-#include "element/zvelementtype.h"
 #include "elements/zvexcelelement.h"
+#include "foundation/zvelementtype.h"
 #include "scene/scenenotify.h"
 
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scene/zvevent.h"
+#include "element/zvevent.h"
 
 #include <memory>
 

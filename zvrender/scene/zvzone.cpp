@@ -6,6 +6,7 @@
 #include "foundation/geometryhelpers.h"
 #include "foundation/guid.h"
 #include "foundation/xmlvalues.h"
+#include "foundation/zvelementtype.h"
 #include "scene/areageometry.h"
 #include "scene/scenenotify.h"
 

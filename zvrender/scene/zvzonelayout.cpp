@@ -3,8 +3,8 @@
 #include "scene/zvzone.h"
 
 #include "element/zvcollectionelement.h"
-#include "element/zvelementtype.h"
 #include "foundation/geometryhelpers.h"
+#include "foundation/zvelementtype.h"
 #include "scene/areageometry.h"
 
 #include <algorithm>

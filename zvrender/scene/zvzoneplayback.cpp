@@ -1,7 +1,7 @@
 // How a zone plays its element: play settings, volume, sound and the element events.
 #include "scene/zvzone.h"
 
-#include "element/zvelementtype.h"
+#include "foundation/zvelementtype.h"
 #include "scene/scenenotify.h"
 #include "scene/zvelementevent.h"
 

@@ -1,14 +1,15 @@
 #include "elementtestsupport.h"
 
 #include "zvrender/element/collectionregistry.h"
+#include "zvrender/element/elementxml.h"
 #include "zvrender/element/zvcollectionelement.h"
-#include "zvrender/elements/elementxml.h"
 #include "zvrender/elements/zvimageelement.h"
 #include "zvrender/elements/zvvideoelement.h"
 #include "zvrender/foundation/enginehooks.h"
 #include "zvrender/foundation/guid.h"
 #include "zvrender/foundation/statictables.h"
 #include "zvrender/foundation/workspacefolders.h"
+#include "zvrender/project/currentscenes.h"
 
 #include <boost/property_tree/ptree.hpp>
 

@@ -1,8 +1,8 @@
 #include "elementtestsupport.h"
 
 #include "zvrender/element/zvelement.h"
+#include "zvrender/element/zvevent.h"
 #include "zvrender/scene/zvelementevent.h"
-#include "zvrender/scene/zvevent.h"
 
 #include <QDir>
 

@@ -2,6 +2,7 @@
 
 #include "zvrender/element/collectionregistry.h"
 #include "zvrender/element/elementfactory.h"
+#include "zvrender/element/elementkind.h"
 #include "zvrender/element/zvcollectionelement.h"
 #include "zvrender/element/zvelementmanager.h"
 #include "zvrender/element/zvfolderelement.h"
@@ -231,6 +232,32 @@ TEST_F(Factory, FromXmlByTypeCode)
             EXPECT_EQ(std::to_wstring(element->getType()), c.type);
         }
     }
+}
+
+// A new kind is one registration away; a code keeps its first kind.
+TEST_F(Factory, KindsComeFromTheirRegistration)
+{
+    ElementKind seven;
+    seven.typeCodes = {7};
+    seven.fromXml = [](const pt::wptree &, int) -> std::shared_ptr<ZvElement> { return makeFolderElement(L"read"); };
+    seven.generated = [](int) -> std::shared_ptr<ZvElement> { return makeFolderElement(L"made"); };
+    ASSERT_TRUE(ElementKinds::add(seven));
+
+    const auto read = createElementFromXml(typedNode(L"7"));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->getName(), L"read");
+    const auto made = createElementByType(7);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->getName(), L"made");
+    EXPECT_EQ(cloneElement(made), nullptr); // no way to copy given
+
+    // A row with one taken code is refused whole.
+    ElementKind clash;
+    clash.typeCodes = {12, 2};
+    clash.fromXml = seven.fromXml;
+    EXPECT_FALSE(ElementKinds::add(clash));
+    EXPECT_EQ(createElementFromXml(typedNode(L"12")), nullptr);
+    EXPECT_TRUE(isA<ZvImageElement>(createElementFromXml(typedNode(L"2"))));
 }
 
 TEST_F(Factory, NewGeneratedElements)

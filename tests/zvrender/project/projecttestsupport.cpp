@@ -4,6 +4,7 @@
 #include "zvrender/element/installenginehooks.h"
 #include "zvrender/element/projectfolder.h"
 #include "zvrender/element/zvelementmanager.h"
+#include "zvrender/element/zvevent.h"
 #include "zvrender/foundation/canvasselectors.h"
 #include "zvrender/foundation/enginehooks.h"
 #include "zvrender/foundation/settingsstore.h"
@@ -11,7 +12,6 @@
 #include "zvrender/foundation/workspacefolders.h"
 #include "zvrender/foundation/xmlfile.h"
 #include "zvrender/project/zvscheme.h"
-#include "zvrender/scene/zvevent.h"
 
 #include <boost/property_tree/xml_parser.hpp>
 

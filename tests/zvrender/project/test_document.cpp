@@ -4,7 +4,7 @@
 #include "zvrender/foundation/canvasselectors.h"
 #include "zvrender/foundation/guid.h"
 #include "zvrender/foundation/settingsstore.h"
-#include "zvrender/project/canvasscene.h"
+#include "zvrender/project/currentscenes.h"
 #include "zvrender/project/zvscheme.h"
 #include "zvrender/scene/sceneproject.h"
 #include "zvrender/scene/zvcanvas.h"

@@ -2,8 +2,8 @@
 // OpenGL.
 #include "projecttestsupport.h"
 
-#include "zvrender/element/zvelementtype.h"
 #include "zvrender/foundation/workspacefolders.h"
+#include "zvrender/foundation/zvelementtype.h"
 #include "zvrender/gpu/zvd3ddata.h"
 #include "zvrender/gpu/zvd3dtexture.h"
 #include "zvrender/project/zvscheme.h"

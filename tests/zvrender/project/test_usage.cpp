@@ -6,6 +6,7 @@
 #include "zvrender/element/zvcollectionelement.h"
 #include "zvrender/element/zvelementmanager.h"
 #include "zvrender/element/zvfolderelement.h"
+#include "zvrender/project/currentscenes.h"
 #include "zvrender/project/projectpaths.h"
 #include "zvrender/project/webpimage.h"
 #include "zvrender/project/zvscheme.h"

@@ -3,10 +3,10 @@
 #include "zvrender/element/collectionregistry.h"
 #include "zvrender/element/playmoderules.h"
 #include "zvrender/element/zvelementmanager.h"
+#include "zvrender/element/zvevent.h"
 #include "zvrender/foundation/enginehooks.h"
 #include "zvrender/foundation/stringconversion.h"
 #include "zvrender/scene/zvcanvas.h"
-#include "zvrender/scene/zvevent.h"
 #include "zvrender/scene/zvscence.h"
 
 #include <future>

@@ -3,7 +3,7 @@
 
 #include "fakeelement.h"
 
-#include "zvrender/element/zvelementtype.h"
+#include "zvrender/foundation/zvelementtype.h"
 #include "zvrender/scene/zvscence.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "fakeelement.h"
 #include "scenetestsupport.h"
 
-#include "zvrender/element/zvelementtype.h"
 #include "zvrender/foundation/settingsstore.h"
+#include "zvrender/foundation/zvelementtype.h"
 #include "zvrender/scene/zvcanvas.h"
 #include "zvrender/scene/zvscence.h"
 

@@ -1,10 +1,10 @@
 #include "fakeelement.h"
 #include "scenetestsupport.h"
 
-#include "zvrender/element/zvelementtype.h"
+#include "zvrender/foundation/zvelementtype.h"
 #include "zvrender/scene/zvcanvas.h"
-#include "zvrender/scene/zvsceneevent.h"
 #include "zvrender/scene/zvscence.h"
+#include "zvrender/scene/zvsceneevent.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,13 @@
 #include "scenetestsupport.h"
 
 #include "zvrender/element/projectfolder.h"
-#include "zvrender/element/zvelementtype.h"
 #include "zvrender/foundation/guid.h"
+#include "zvrender/foundation/zvelementtype.h"
 #include "zvrender/foundation/settingsstore.h"
 #include "zvrender/foundation/stringconversion.h"
 #include "zvrender/foundation/workspacefolders.h"
 #include "zvrender/foundation/xmlfile.h"
+#include "zvrender/foundation/zvelementtype.h"
 #include "zvrender/scene/zvcanvas.h"
 #include "zvrender/scene/zvscence.h"
 

@@ -4,7 +4,7 @@
 
 #include "support/testenvironment.h"
 
-#include "zvrender/element/zvelementtype.h"
+#include "zvrender/foundation/zvelementtype.h"
 #include "zvrender/project/zvscheme.h"
 #include "zvrender/scene/zvcanvas.h"
 #include "zvrender/scene/zvdisplay.h"

@@ -1,7 +1,7 @@
 #include "fakeelement.h"
 #include "scenetestsupport.h"
 
-#include "zvrender/element/zvelementtype.h"
+#include "zvrender/foundation/zvelementtype.h"
 #include "zvrender/scene/zvscence.h"
 
 #include <gtest/gtest.h>

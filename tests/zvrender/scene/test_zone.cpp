@@ -3,8 +3,8 @@
 
 #include "zvrender/element/collectionregistry.h"
 #include "zvrender/element/zvcollectionelement.h"
-#include "zvrender/element/zvelementtype.h"
 #include "zvrender/foundation/stringconversion.h"
+#include "zvrender/foundation/zvelementtype.h"
 #include "zvrender/scene/zvzone.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // What a zone draws, read back from real render targets.
 #include "drawtestsupport.h"
 
-#include "zvrender/element/zvelementtype.h"
+#include "zvrender/foundation/zvelementtype.h"
 #include "zvrender/scene/zvcanvas.h"
 #include "zvrender/scene/zvzone.h"
 

@@ -1,4 +1,4 @@
-#include "elements/elementxml.h"
+#include "element/elementxml.h"
 
 #include "foundation/xmlvalues.h"
 

@@ -1,4 +1,4 @@
-#include "scene/zvevent.h"
+#include "element/zvevent.h"
 
 ZvEvent::~ZvEvent() = default;
 
