@@ -18,7 +18,8 @@ case "$sanitizer" in
 esac
 jobs="$(nproc)"
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" "${flags[@]}" >/dev/null
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DVELAMOR_WERROR=ON \
+    "${flags[@]}" >/dev/null
 cmake --build "$build" -j "$jobs"
 
 # intercept_tls_get_addr=0: GCC 12's runtime can crash in the leak check of a passing

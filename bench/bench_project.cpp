@@ -12,6 +12,7 @@
 #include "zvrender/project/zvscheme.h"
 
 #include <benchmark/benchmark.h>
+#include <boost/property_tree/ptree.hpp>
 #include <boost/property_tree/xml_parser.hpp>
 
 #include <QApplication>

@@ -5,6 +5,8 @@
 #include "foundation/guid.h"
 #include "foundation/statictables.h"
 
+#include <boost/property_tree/ptree.hpp>
+
 #include <QDebug>
 #include <QString>
 

@@ -8,6 +8,8 @@
 #include "foundation/xmlfile.h"
 #include "foundation/xmlvalues.h"
 
+#include <boost/property_tree/ptree.hpp>
+
 #include <QDebug>
 
 namespace pt = boost::property_tree;

@@ -2,6 +2,8 @@
 
 #include "foundation/xmlvalues.h"
 
+#include <boost/property_tree/ptree.hpp>
+
 #include <QDebug>
 #include <QString>
 

@@ -9,6 +9,8 @@
 #include "foundation/workspacefolders.h"
 #include "foundation/xmlvalues.h"
 
+#include <boost/property_tree/ptree.hpp>
+
 #include <algorithm>
 #include <climits>
 #include <filesystem>

@@ -9,6 +9,8 @@
 #include "foundation/xmlvalues.h"
 #include "gpu/zvd3dtexture.h"
 
+#include <boost/property_tree/ptree.hpp>
+
 #include <QDebug>
 #include <QString>
 

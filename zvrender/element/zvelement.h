@@ -5,7 +5,7 @@
 #include "foundation/relaxedatomic.h"
 #include "foundation/zvelementtype.h"
 
-#include <boost/property_tree/ptree.hpp>
+#include <boost/property_tree/ptree_fwd.hpp>
 
 #include <atomic>
 #include <memory>

@@ -3,6 +3,8 @@
 #include "foundation/settingsstore.h"
 #include "foundation/xmlvalues.h"
 
+#include <boost/property_tree/ptree.hpp>
+
 #include <cerrno>
 #include <climits>
 #include <cwchar>

@@ -3,7 +3,7 @@
 #include "foundation/relaxedatomic.h"
 #include "foundation/soundchannelmap.h"
 
-#include <boost/property_tree/ptree.hpp>
+#include <boost/property_tree/ptree_fwd.hpp>
 
 #include <atomic>
 #include <cstdint>

@@ -9,6 +9,8 @@
 #include "foundation/workspacefolders.h"
 #include "foundation/xmlfile.h"
 
+#include <boost/property_tree/ptree.hpp>
+
 #include <QDebug>
 #include <QString>
 

@@ -4,6 +4,8 @@
 #include "element/elementkind.h"
 #include "foundation/zvelementtype.h"
 
+#include <boost/property_tree/ptree.hpp>
+
 namespace pt = boost::property_tree;
 
 ZvFolderElement::ZvFolderElement(const pt::wptree &node) : ZvElement(ZV_ELEMENT_FOLDER, node)

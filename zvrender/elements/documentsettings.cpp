@@ -3,6 +3,8 @@
 #include "element/elementxml.h"
 #include "foundation/xmlvalues.h"
 
+#include <boost/property_tree/ptree.hpp>
+
 namespace pt = boost::property_tree;
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/relaxedatomic.h"
-#include <boost/property_tree/ptree.hpp>
+#include <boost/property_tree/ptree_fwd.hpp>
 
 #include <atomic>
 #include <mutex>

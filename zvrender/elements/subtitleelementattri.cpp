@@ -4,6 +4,8 @@
 #include "foundation/statictables.h"
 #include "foundation/xmlvalues.h"
 
+#include <boost/property_tree/ptree.hpp>
+
 namespace pt = boost::property_tree;
 
 namespace {

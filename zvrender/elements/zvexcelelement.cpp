@@ -6,6 +6,8 @@
 #include "foundation/xmlvalues.h"
 #include "foundation/zvelementtype.h"
 
+#include <boost/property_tree/ptree.hpp>
+
 namespace pt = boost::property_tree;
 
 namespace {

@@ -3,6 +3,8 @@
 #include "element/elementkind.h"
 #include "foundation/zvelementtype.h"
 
+#include <boost/property_tree/ptree.hpp>
+
 ZvExternalAudioElement::ZvExternalAudioElement(const boost::property_tree::wptree &node)
     : ZvAudioElement(node, ZV_ELEMENT_AUDIO_CAPTURE)
 {

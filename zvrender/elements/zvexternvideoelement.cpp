@@ -5,6 +5,8 @@
 #include "foundation/xmlvalues.h"
 #include "foundation/zvelementtype.h"
 
+#include <boost/property_tree/ptree.hpp>
+
 namespace pt = boost::property_tree;
 
 ZvExternVideoElement::ZvExternVideoElement(const pt::wptree &node) : ZvVideoElement(node, ZV_ELEMENT_VIDEO_CAPTURE)

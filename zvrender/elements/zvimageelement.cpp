@@ -16,6 +16,8 @@
 #include "gpu/zvd3dtexture.h"
 #include "gpu/zvkeyedmutex.h"
 
+#include <boost/property_tree/ptree.hpp>
+
 #include <QDebug>
 #include <QString>
 #include <chrono>

@@ -3,6 +3,8 @@
 #include "element/elementkind.h"
 #include "foundation/zvelementtype.h"
 
+#include <boost/property_tree/ptree.hpp>
+
 ZvPDFElement::ZvPDFElement(const boost::property_tree::wptree &node) : ZvWordElement(node, ZV_ELEMENT_PDF) {}
 
 ZvPDFElement::ZvPDFElement(const std::wstring &path) : ZvWordElement(path, ZV_ELEMENT_PDF) {}

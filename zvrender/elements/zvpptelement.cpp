@@ -6,6 +6,8 @@
 #include "elements/mediatiming.h"
 #include "foundation/zvelementtype.h"
 
+#include <boost/property_tree/ptree.hpp>
+
 namespace pt = boost::property_tree;
 
 namespace {

@@ -5,6 +5,8 @@
 #include "element/elementxml.h"
 #include "foundation/zvelementtype.h"
 
+#include <boost/property_tree/ptree.hpp>
+
 std::atomic<int> liveStreamCount{0};
 
 ZvStreamingMediaElement::ZvStreamingMediaElement(const boost::property_tree::wptree &node)

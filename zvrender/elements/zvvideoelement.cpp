@@ -9,6 +9,8 @@
 #include "foundation/zvelementtype.h"
 #include "media/mediaprobe.h"
 
+#include <boost/property_tree/ptree.hpp>
+
 #include <algorithm>
 #include <cstdint>
 

@@ -8,6 +8,8 @@
 #include "foundation/xmlvalues.h"
 #include "foundation/zvelementtype.h"
 
+#include <boost/property_tree/ptree.hpp>
+
 #include <algorithm>
 
 namespace pt = boost::property_tree;

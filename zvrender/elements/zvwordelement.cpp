@@ -5,6 +5,8 @@
 #include "element/playmoderules.h"
 #include "foundation/zvelementtype.h"
 
+#include <boost/property_tree/ptree.hpp>
+
 namespace pt = boost::property_tree;
 
 namespace {

@@ -4,6 +4,8 @@
 #include "xmlfile.h"
 #include "xmlvalues.h"
 
+#include <boost/property_tree/ptree.hpp>
+
 #include <QDateTime>
 #include <QFileInfo>
 #include <QString>

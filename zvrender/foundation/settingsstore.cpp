@@ -13,6 +13,8 @@
 #include "platform/audioendpoints.h"
 #include "platform/dataprotection.h"
 
+#include <boost/property_tree/ptree.hpp>
+
 #include <QString>
 
 #include <algorithm>

@@ -3,6 +3,8 @@
 #include "guid.h"
 #include "xmlvalues.h"
 
+#include <boost/property_tree/ptree.hpp>
+
 #include <algorithm>
 
 namespace pt = boost::property_tree;

@@ -1,5 +1,6 @@
 #include "xmlfile.h"
 
+#include <boost/property_tree/ptree.hpp>
 #include <boost/property_tree/xml_parser.hpp>
 
 #include <QFile>

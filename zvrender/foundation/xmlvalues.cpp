@@ -1,5 +1,7 @@
 #include "xmlvalues.h"
 
+#include <boost/property_tree/ptree.hpp>
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>

@@ -6,7 +6,7 @@
 #include "project/schemesceneview.h"
 #include "project/zvscencegroup.h"
 
-#include <boost/property_tree/ptree.hpp>
+#include <boost/property_tree/ptree_fwd.hpp>
 
 #include <atomic>
 #include <cstdint>

@@ -3,6 +3,8 @@
 #include "foundation/xmlvalues.h"
 #include "scene/scenenotify.h"
 
+#include <boost/property_tree/ptree.hpp>
+
 namespace pt = boost::property_tree;
 
 ZvAreaBase::ZvAreaBase(int kind) : kind(kind) {}

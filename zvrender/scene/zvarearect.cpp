@@ -3,6 +3,8 @@
 #include "foundation/geometryhelpers.h"
 #include "foundation/xmlvalues.h"
 
+#include <boost/property_tree/ptree.hpp>
+
 #include <algorithm>
 #include <charconv>
 #include <climits>

@@ -4,6 +4,8 @@
 #include "scene/zvarearect.h"
 #include "scene/zvscence.h"
 
+#include <boost/property_tree/ptree.hpp>
+
 #include <QDebug>
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "foundation/relaxedatomic.h"
 #include "foundation/zvrectangle.h"
 
-#include <boost/property_tree/ptree.hpp>
+#include <boost/property_tree/ptree_fwd.hpp>
 
 #include <memory>
 

@@ -6,6 +6,8 @@
 #include "foundation/xmlvalues.h"
 #include "scene/zvscreenstencil.h"
 
+#include <boost/property_tree/ptree.hpp>
+
 #include <QDebug>
 #include <QString>
 

@@ -12,6 +12,8 @@
 #include "scene/scenenotify.h"
 #include "scene/zvcanvas.h"
 
+#include <boost/property_tree/ptree.hpp>
+
 #include <algorithm>
 #include <map>
 

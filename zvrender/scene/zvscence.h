@@ -6,7 +6,7 @@
 #include "scene/zvundorecord.h"
 #include "scene/zvzone.h"
 
-#include <boost/property_tree/ptree.hpp>
+#include <boost/property_tree/ptree_fwd.hpp>
 
 #include <deque>
 #include <memory>

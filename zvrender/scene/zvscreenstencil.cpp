@@ -4,6 +4,8 @@
 #include "foundation/xmlvalues.h"
 #include "scene/scenenotify.h"
 
+#include <boost/property_tree/ptree.hpp>
+
 #include <climits>
 
 namespace pt = boost::property_tree;

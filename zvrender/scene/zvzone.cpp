@@ -10,6 +10,8 @@
 #include "scene/areageometry.h"
 #include "scene/scenenotify.h"
 
+#include <boost/property_tree/ptree.hpp>
+
 #include <algorithm>
 #include <climits>
 #include <cmath>

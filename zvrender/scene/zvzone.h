@@ -7,7 +7,7 @@
 #include "scene/overlaydraw.h"
 #include "scene/zvarearect.h"
 
-#include <boost/property_tree/ptree.hpp>
+#include <boost/property_tree/ptree_fwd.hpp>
 
 #include <cstdint>
 #include <memory>

@@ -7,6 +7,8 @@
 #include "zvrender/foundation/xmlvalues.h"
 #include "support/testenvironment.h"
 
+#include <boost/property_tree/ptree.hpp>
+
 #include <gtest/gtest.h>
 
 #include <QDir>

@@ -13,6 +13,7 @@
 #include "zvrender/foundation/xmlfile.h"
 #include "zvrender/project/zvscheme.h"
 
+#include <boost/property_tree/ptree.hpp>
 #include <boost/property_tree/xml_parser.hpp>
 
 #include <QDir>

@@ -17,6 +17,8 @@
 #include "zvrender/scene/zvscence.h"
 #include "zvrender/scene/zvscreenstencil.h"
 
+#include <boost/property_tree/ptree.hpp>
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>

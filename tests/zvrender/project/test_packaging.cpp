@@ -10,6 +10,7 @@
 #include "zvrender/project/zvscheme.h"
 #include "zvrender/scene/zvscence.h"
 
+#include <boost/property_tree/ptree.hpp>
 #include <boost/property_tree/xml_parser.hpp>
 
 #include <QDir>

@@ -7,6 +7,7 @@
 #include "zvrender/project/zvscheme.h"
 #include "zvrender/scene/zvscence.h"
 
+#include <boost/property_tree/ptree.hpp>
 #include <boost/property_tree/xml_parser.hpp>
 
 #include <QFile>

@@ -13,6 +13,7 @@
 #include "zvrender/scene/zvscence.h"
 #include "zvrender/scene/zvscreenstencil.h"
 
+#include <boost/property_tree/ptree.hpp>
 #include <boost/property_tree/xml_parser.hpp>
 
 #include <sstream>

@@ -6,6 +6,8 @@
 
 #include "support/testenvironment.h"
 
+#include <boost/property_tree/ptree.hpp>
+
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -10,6 +10,8 @@
 
 #include "support/testenvironment.h"
 
+#include <boost/property_tree/ptree.hpp>
+
 #include <gtest/gtest.h>
 
 #include <QDir>

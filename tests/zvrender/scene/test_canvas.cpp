@@ -5,6 +5,8 @@
 #include "zvrender/scene/zvdisplay.h"
 #include "zvrender/scene/zvscence.h"
 
+#include <boost/property_tree/ptree.hpp>
+
 #include <gtest/gtest.h>
 
 using scenetest::parseXml;

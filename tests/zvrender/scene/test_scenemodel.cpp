@@ -14,6 +14,8 @@
 
 #include "support/testenvironment.h"
 
+#include <boost/property_tree/ptree.hpp>
+
 #include <gtest/gtest.h>
 
 using scenetest::parseXml;

@@ -7,6 +7,8 @@
 #include "zvrender/foundation/zvelementtype.h"
 #include "zvrender/scene/zvzone.h"
 
+#include <boost/property_tree/ptree.hpp>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
