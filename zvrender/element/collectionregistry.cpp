@@ -3,6 +3,7 @@
 #include "element/openprojectusage.h"
 #include "element/zvcollectionelement.h"
 #include "foundation/guid.h"
+#include "foundation/log.h"
 #include "foundation/statictables.h"
 
 #include <boost/property_tree/ptree.hpp>
@@ -26,7 +27,7 @@ CollectionRegistry::CollectionPtr CollectionRegistry::createCollection(
     if (elements.empty()) return nullptr;
     // Guids name thumbnail files: one from a peer must have the UUID form.
     if (!guid.empty() && !isGuidText(guid)) {
-        qWarning().noquote() << "play list with a malformed guid refused:" << QString::fromStdWString(guid);
+        qCWarning(logElement).noquote() << "play list with a malformed guid refused:" << QString::fromStdWString(guid);
         return nullptr;
     }
     auto collection = std::make_shared<ZvCollectionElement>(std::wstring());

@@ -1,6 +1,7 @@
 #include "element/elementdispatcher.h"
 
 #include "element/zvevent.h"
+#include "foundation/log.h"
 
 #include <QDebug>
 
@@ -10,8 +11,8 @@ ElementDispatcher::ElementDispatcher()
     : m_queue(
           "element dispatcher", [](std::shared_ptr<ZvEvent> &event) { event->apply(); },
           [](const std::shared_ptr<ZvEvent> &event, const char *what) {
-              if (what) qWarning() << "element event" << event->kind << "failed:" << what;
-              else qWarning() << "element event" << event->kind << "failed";
+              if (what) qCWarning(logElement) << "element event" << event->kind << "failed:" << what;
+              else qCWarning(logElement) << "element event" << event->kind << "failed";
           },
           kStackSize)
 {
@@ -33,11 +34,11 @@ void ElementDispatcher::stop()
     // Dropped events may hold other elements; they are released outside every lock.
     std::deque<std::shared_ptr<ZvEvent>> dropped = m_queue.stop([&stopping] {
         stopping = true;
-        std::fputs("dispatcher stopping...\n", stdout);
+        logStdout("dispatcher stopping...\n");
         std::fflush(stdout);
     });
     if (!stopping) return;
-    std::fputs("over......\n", stdout);
+    logStdout("over......\n");
     std::fflush(stdout);
 }
 

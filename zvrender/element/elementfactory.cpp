@@ -4,6 +4,7 @@
 #include "element/zvelementmanager.h"
 #include "element/zvfolderelement.h"
 #include "foundation/enginehooks.h"
+#include "foundation/log.h"
 #include "foundation/statictables.h"
 #include "foundation/xmlfile.h"
 #include "foundation/xmlvalues.h"
@@ -89,7 +90,7 @@ std::shared_ptr<ZvElement> createElementFromXml(const pt::wptree &node)
     if (!parseDecimalInt(xmlAttrText(node, L"type", std::wstring()), type)) return nullptr;
     DepthGuard depth;
     if (xmlElementDepth > kMaxXmlDepth) {
-        qWarning() << "element nodes nested deeper than" << kMaxXmlDepth << "levels refused";
+        qCWarning(logElement) << "element nodes nested deeper than" << kMaxXmlDepth << "levels refused";
         return nullptr;
     }
     // Play lists (read by the registry), unknown and unused codes have no way from XML.

@@ -1,5 +1,7 @@
 #include "element/elementkind.h"
 
+#include "foundation/log.h"
+
 #include <QDebug>
 
 #include <map>
@@ -28,7 +30,7 @@ bool ElementKinds::add(const ElementKind &kind)
     std::lock_guard<std::mutex> lock(r.mutex);
     for (const int code : kind.typeCodes) {
         if (r.byCode.count(code)) {
-            qWarning() << "element kind of type" << code << "registered twice; the second is ignored";
+            qCWarning(logElement) << "element kind of type" << code << "registered twice; the second is ignored";
             return false;
         }
     }

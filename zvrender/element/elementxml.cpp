@@ -1,5 +1,6 @@
 #include "element/elementxml.h"
 
+#include "foundation/log.h"
 #include "foundation/xmlvalues.h"
 
 #include <boost/property_tree/ptree.hpp>
@@ -47,7 +48,7 @@ std::wstring checkedDigest(const std::wstring &text)
     if (text.empty()) return text;
     const bool ok = text.size() == 32 && std::all_of(text.begin(), text.end(), [](wchar_t c) { return std::iswxdigit(c) != 0; });
     if (ok) return text;
-    qWarning().noquote() << "element: malformed md5 dropped:" << QString::fromStdWString(text);
+    qCWarning(logElement).noquote() << "element: malformed md5 dropped:" << QString::fromStdWString(text);
     return std::wstring();
 }
 

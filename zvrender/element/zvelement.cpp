@@ -4,10 +4,12 @@
 #include "element/relativepath.h"
 #include "element/zvevent.h"
 #include "foundation/guid.h"
+#include "foundation/log.h"
 #include "foundation/stringconversion.h"
 #include "foundation/workspacefolders.h"
 #include "foundation/xmlvalues.h"
 #include "gpu/zvd3dtexture.h"
+#include "gpu/zvd3dtypes.h"
 
 #include <boost/property_tree/ptree.hpp>
 
@@ -77,7 +79,7 @@ void ZvElement::readNode(int type, const pt::wptree &node)
     if (!exPath.empty()) {
         resolved = resolveInsideFolder(projectFolder + L"sources/", exPath);
         if (resolved.empty())
-            qWarning().noquote() << "element: exPath outside the sources folder dropped:" << QString::fromStdWString(exPath);
+            qCWarning(logElement).noquote() << "element: exPath outside the sources folder dropped:" << QString::fromStdWString(exPath);
     }
     m_path = resolved.empty() ? xmlAttrText(node, L"path", std::wstring()) : resolved;
 
@@ -90,7 +92,7 @@ void ZvElement::readNode(int type, const pt::wptree &node)
         m_guid = guid;
     } else {
         // Guids name files on disk: a malformed one keeps the fresh guid.
-        qWarning().noquote() << "element: malformed guid replaced:" << QString::fromStdWString(guid);
+        qCWarning(logElement).noquote() << "element: malformed guid replaced:" << QString::fromStdWString(guid);
     }
 
     m_entryEffect.store(xmlAttrInt(node, L"entryEffect", 0));
@@ -101,7 +103,7 @@ void ZvElement::readNode(int type, const pt::wptree &node)
     if (!exThumb.empty()) {
         resolved = resolveInsideFolder(dataRoot() + L"thumbnail/", exThumb);
         if (resolved.empty())
-            qWarning().noquote() << "element: exThumb outside the thumbnail folder dropped:"
+            qCWarning(logElement).noquote() << "element: exThumb outside the thumbnail folder dropped:"
                                  << QString::fromStdWString(exThumb);
     }
     m_thumb = resolved.empty() ? xmlAttrText(node, L"thumb", std::wstring()) : resolved;
@@ -311,7 +313,7 @@ bool ZvElement::showsPageNumber() const { return false; }
 bool ZvElement::hasMargins() const { return false; }
 int ZvElement::getMargin(int) const { return 0; }
 bool ZvElement::hasPixelSize() const { return true; }
-int ZvElement::getPixelFormat() const { return 87; } // DXGI B8G8R8A8_UNORM
+int ZvElement::getPixelFormat() const { return ZV_FORMAT_B8G8R8A8_UNORM; }
 void ZvElement::applySoundMap(int) {}
 int ZvElement::getChannelCount() const { return 0; }
 void ZvElement::applySoundChannels(int) {}

@@ -4,6 +4,7 @@
 #include "element/openprojectusage.h"
 #include "element/zvfolderelement.h"
 #include "foundation/enginehooks.h"
+#include "foundation/log.h"
 #include "foundation/statictables.h"
 #include "foundation/stringconversion.h"
 #include "foundation/workspacefolders.h"
@@ -147,7 +148,7 @@ ZvElementManager::FolderPtr ZvElementManager::importDirectory(const std::wstring
         if (isDirectory && entry.is_symlink(ec)) continue;
         if (isDirectory) {
             if (depth >= kMaxXmlDepth) {
-                qWarning().noquote() << "library import: folders nested too deeply skipped below"
+                qCWarning(logElement).noquote() << "library import: folders nested too deeply skipped below"
                                      << QString::fromStdWString(normalized);
                 continue;
             }
@@ -182,7 +183,7 @@ int ZvElementManager::addLibraryPaths(const std::vector<std::wstring> &paths,
             FolderPtr folder;
             if (addLibraryPathsGuarded(path, folder, parent) == 0) added.push_back(folder);
         } else if (fs::is_regular_file(p, ec)) {
-            std::fputs("It is a file\n", stdout);
+            logStdout("It is a file\n");
             std::fflush(stdout);
             std::shared_ptr<ZvElement> element;
             if (addLibraryMediaFile(path, element, parent) == 0) added.push_back(element);

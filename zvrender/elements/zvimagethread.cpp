@@ -1,6 +1,7 @@
 #include "elements/zvimagethread.h"
 
 #include "elements/zvimageelement.h"
+#include "foundation/log.h"
 #include "foundation/picturesizelimit.h"
 #include "imaging/wicframereader.h"
 
@@ -27,7 +28,7 @@ ZvImageThread::ZvImageThread() : m_number(++imageThreadCount) {}
 ZvImageThread::~ZvImageThread()
 {
     shutdown();
-    std::printf("ElementThread  %d released...\n", imageThreadCount.load());
+    logStdout("ElementThread  %d released...\n", imageThreadCount.load());
     std::fflush(stdout);
 }
 
@@ -69,7 +70,7 @@ void ZvImageThread::start()
     const bool launching = !isRunning();
     ElementThread::start();
     if (launching) {
-        std::printf("ElementThread %d start...\n", imageThreadCount.load());
+        logStdout("ElementThread %d start...\n", imageThreadCount.load());
         std::fflush(stdout);
     }
 }
@@ -159,7 +160,7 @@ void ZvImageThread::LoadData()
             } catch (const std::exception &error) {
                 // A frame that cannot be decoded makes the file unreadable until it is
                 // loaded again; the worker goes on.
-                qWarning("Image frame unreadable: %s", error.what());
+                qCWarning(logElements, "Image frame unreadable: %s", error.what());
                 m_loaded.store(false);
                 m_reader.reset();
             }
@@ -192,7 +193,7 @@ void ZvImageThread::loadPicture()
         else
             delays.push_back(0);
     } catch (const std::exception &error) {
-        qWarning("Image unreadable: %s", error.what());
+        qCWarning(logElements, "Image unreadable: %s", error.what());
         return;
     }
     m_frameCount.store(static_cast<int>(delays.size()));

@@ -1,6 +1,7 @@
 #include "externalprogram.h"
 
 #include "debuglog.h"
+#include "foundation/log.h"
 #include "stringconversion.h"
 #include "workspacefolders.h"
 
@@ -10,14 +11,13 @@
 #include <QStandardPaths>
 
 #include <algorithm>
-#include <iostream>
 
 std::string RunExternalProgram(const QString &program, const QStringList &arguments, int timeoutMs,
                                bool *succeeded)
 {
     if (succeeded) *succeeded = false;
     if (program.isEmpty() || !QFileInfo(program).isAbsolute()) {
-        std::cerr << "Error creating process" << std::endl;
+        logStderr("Error creating process\n");
         return {};
     }
     QProcess process;
@@ -25,7 +25,7 @@ std::string RunExternalProgram(const QString &program, const QStringList &argume
     process.setInputChannelMode(QProcess::ManagedInputChannel);
     process.start(program, arguments, QIODevice::ReadOnly);
     if (!process.waitForStarted(10000)) {
-        std::cerr << "Error creating process" << std::endl;
+        logStderr("Error creating process\n");
         return {};
     }
     process.closeWriteChannel();
@@ -56,7 +56,7 @@ std::string RunExternalProgram(const QString &program, const QStringList &argume
     // Like the pipe reader it replaces: text up to a NUL byte counts.
     const int nul = output.indexOf('\0');
     if (nul >= 0) output.truncate(nul);
-    std::cout << "Output from external executable:\n" << output.toStdString() << std::endl;
+    logStdout("Output from external executable:\n%s\n", output.toStdString().c_str());
     return output.toStdString();
 }
 

@@ -1,11 +1,11 @@
 #include "resourcemonitor.h"
 
+#include "foundation/log.h"
 #include "platform/systemload.h"
 
 #include "foundation/workerthread.h"
 
 #include <chrono>
-#include <iostream>
 
 std::atomic<int> cpuUsage{0};
 std::atomic<int> memoryLoad{0};
@@ -19,7 +19,7 @@ void sample(WorkerState &state, std::chrono::milliseconds sampleWait)
     for (;;) {
         CpuTimes before, after;
         const bool haveBefore = readCpuTimes(before);
-        if (!haveBefore) std::cerr << "reading /proc/stat failed" << std::endl;
+        if (!haveBefore) logStderr("reading /proc/stat failed\n");
         if (!state.sleepFor(sampleWait)) return;
         int percent = 0;
         if (haveBefore && readCpuTimes(after) && cpuPercentBetween(before, after, percent))
@@ -28,7 +28,7 @@ void sample(WorkerState &state, std::chrono::milliseconds sampleWait)
         if (readMemoryLoad(percent))
             memoryLoad.store(percent);
         else
-            std::cerr << "reading /proc/meminfo failed" << std::endl;
+            logStderr("reading /proc/meminfo failed\n");
 
         if (!state.sleepFor(100ms)) return;
     }

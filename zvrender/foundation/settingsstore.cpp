@@ -2,6 +2,7 @@
 
 #include "base64.h"
 #include "engineconfig.h"
+#include "foundation/log.h"
 #include "installationconfig.h"
 #include "monitors.h"
 #include "statictables.h"
@@ -19,7 +20,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <iostream>
 
 namespace pt = boost::property_tree;
 
@@ -180,7 +180,7 @@ bool SettingsStore::loadSettings()
                 std::lock_guard<std::mutex> lock(m_soundMapMutex);
                 m_soundMaps.push_back(map);
             } catch (const std::exception &e) {
-                std::cerr << "Error loading sound map: " << e.what() << std::endl;
+                logStderr("Error loading sound map: %s\n", e.what());
             }
         }
     }

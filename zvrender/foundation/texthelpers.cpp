@@ -1,7 +1,8 @@
 #include "texthelpers.h"
 
+#include "foundation/log.h"
+
 #include <cstring>
-#include <iostream>
 #include <sstream>
 
 int parseHexColor(const std::wstring &text)
@@ -9,7 +10,7 @@ int parseHexColor(const std::wstring &text)
     std::wstring digits = text;
     if (!digits.empty() && digits.front() == L'#') digits.erase(0, 1);
     if (digits.size() % 2 != 0) {
-        std::cout << "Invalid hex string length" << std::endl;
+        logStdout("Invalid hex string length\n");
         return 0;
     }
     std::wistringstream in(digits);

@@ -1,5 +1,7 @@
 #include "gpuadaptermanager.h"
 
+#include "foundation/log.h"
+
 #include <QGuiApplication>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
@@ -59,7 +61,7 @@ void GpuAdapterManager::fillLocked()
     if (adapter->name.empty() || lower.contains("microsoft basic render") || lower.contains("software") ||
         lower.contains("remote"))
         return;
-    std::printf("Primary Monitor is connected to GPU: %s LUID :lowpart %d\n", qPrintable(renderer), 0);
+    logStdout("Primary Monitor is connected to GPU: %s LUID :lowpart %d\n", qPrintable(renderer), 0);
     std::fflush(stdout);
     m_adapters.push_back(adapter);
 }

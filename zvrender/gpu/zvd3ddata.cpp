@@ -1,5 +1,6 @@
 #include "gpu/zvd3ddata.h"
 
+#include "foundation/log.h"
 #include "gpu/zvshadersources.h"
 
 #include <cstdio>
@@ -90,7 +91,7 @@ void ZvD3DData::makeBuffersAndShaders()
     auto general = pixelShader(ZvShaderSources::psGeneral);
     m_PS_General = std::move(general.first);
     if (!general.second) {
-        std::printf("m_PS_General->Create(m_D3DResource false\n");
+        logStdout("m_PS_General->Create(m_D3DResource false\n");
         std::fflush(stdout);
     }
     m_PS_General->addConstantBuffer(0, 16);

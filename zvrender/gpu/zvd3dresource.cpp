@@ -1,5 +1,6 @@
 #include "gpu/zvd3dresource.h"
 
+#include "foundation/log.h"
 #include "foundation/picturesizelimit.h"
 #include "gpu/zvd3dtexture.h"
 #include "gpu/zvglgarbage.h"
@@ -12,7 +13,6 @@
 #include <QWindow>
 
 #include <cfloat>
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -115,7 +115,7 @@ bool ZvD3DResource::createDevice(QWindow *window, uint32_t width, uint32_t heigh
 
     if (mode == ZV_DEVICE_WINDOW) {
         if (!window) {
-            std::printf("%s, hr=0x%08x\n", failure, kInvalidArg);
+            logStdout("%s, hr=0x%08x\n", failure, kInvalidArg);
             return false;
         }
         if (!window->handle()) {
@@ -124,15 +124,15 @@ bool ZvD3DResource::createDevice(QWindow *window, uint32_t width, uint32_t heigh
             window->create();
         }
         if (window->surfaceType() != QSurface::OpenGLSurface || !window->handle()) {
-            qWarning("ZvD3DResource: the window is not an OpenGL surface");
-            std::printf("%s, hr=0x%08x\n", failure, kInvalidArg);
+            qCWarning(logGpu, "ZvD3DResource: the window is not an OpenGL surface");
+            logStdout("%s, hr=0x%08x\n", failure, kInvalidArg);
             return false;
         }
         m_window = window;
     } else {
         m_offscreen = factory.createOffscreenSurface();
         if (!m_offscreen) {
-            std::printf("%s, hr=0x%08x\n", failure, kFail);
+            logStdout("%s, hr=0x%08x\n", failure, kFail);
             return false;
         }
     }
@@ -145,7 +145,7 @@ bool ZvD3DResource::createDevice(QWindow *window, uint32_t width, uint32_t heigh
         delete device;
         m_window = nullptr;
         m_offscreen.reset();
-        std::printf("%s, hr=0x%08x\n", failure, kFail);
+        logStdout("%s, hr=0x%08x\n", failure, kFail);
         return false;
     }
     m_device = device;
@@ -155,7 +155,7 @@ bool ZvD3DResource::createDevice(QWindow *window, uint32_t width, uint32_t heigh
     }
     if (!m_device->makeCurrent(surface()) ||
         !(m_context = m_device->versionFunctions<QOpenGLFunctions_3_3_Core>()) || !initPipeline()) {
-        std::printf("%s, hr=0x%08x\n", failure, kFail);
+        logStdout("%s, hr=0x%08x\n", failure, kFail);
         return false; // the destructor releases what was made
     }
 
@@ -168,12 +168,12 @@ bool ZvD3DResource::createDevice(QWindow *window, uint32_t width, uint32_t heigh
         setViewport(0, 0, width, height);
         m_windowHasStencil = m_device->format().stencilBufferSize() >= 8;
         if (!m_windowHasStencil || !createDepthStencil(width, height)) {
-            std::printf("CreateDepthStencilView fail\n");
+            logStdout("CreateDepthStencilView fail\n");
             return false;
         }
         m_rasterizerState = true;
         if (!createStates()) {
-            std::printf("CreatRenderState fail\n");
+            logStdout("CreatRenderState fail\n");
             return false;
         }
     }
@@ -216,7 +216,7 @@ bool ZvD3DResource::makeCurrent()
     {
         std::lock_guard<std::mutex> lock(m_threadMutex);
         if (m_ownerThread && m_ownerThread != self) {
-            qWarning("ZvD3DResource: the device is held by another thread");
+            qCWarning(logGpu, "ZvD3DResource: the device is held by another thread");
             return false;
         }
         if (!m_ownerThread) {
@@ -595,7 +595,7 @@ GLuint ZvD3DResource::programFor(GLuint vs, GLuint ps)
     if (!linked) {
         char log[2048] = {};
         gl->glGetProgramInfoLog(program, sizeof(log) - 1, nullptr, log);
-        qWarning("ZvD3DResource: shader program link failed: %s", log);
+        qCWarning(logGpu, "ZvD3DResource: shader program link failed: %s", log);
         gl->glDeleteProgram(program);
         m_programs[key] = 0; // not retried every draw
         return 0;

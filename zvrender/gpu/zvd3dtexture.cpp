@@ -1,5 +1,6 @@
 #include "gpu/zvd3dtexture.h"
 
+#include "foundation/log.h"
 #include "gpu/zvd3dresource.h"
 #include "gpu/zvglgarbage.h"
 #include "gpu/zvkeyedmutex.h"
@@ -10,7 +11,6 @@
 #include <QOpenGLFunctions_3_3_Core>
 #include <QString>
 
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -121,7 +121,7 @@ bool ZvD3DTexture::initYUV420p(const std::shared_ptr<ZvD3DResource> &owner, cons
     m_format = ZV_FORMAT_R8_UNORM;
     m_flip = flip;
     if (!createOn(width, height * 2, keyedMutex)) {
-        std::printf("Failed to CreateTexture2D for YUV420p, hr=0x%08x\n", kFail);
+        logStdout("Failed to CreateTexture2D for YUV420p, hr=0x%08x\n", kFail);
         return false;
     }
     m_yuv420p = true;
@@ -137,7 +137,7 @@ bool ZvD3DTexture::loadFile(const std::shared_ptr<ZvD3DResource> &owner, const s
     QImageReader reader(QString::fromUtf8(utf8Path.data(), int(utf8Path.size())));
     QImage image = reader.read();
     if (image.isNull()) {
-        qWarning("ZvD3DTexture::loadFile: %s: %s", utf8Path.c_str(), qPrintable(reader.errorString()));
+        qCWarning(logGpu, "ZvD3DTexture::loadFile: %s: %s", utf8Path.c_str(), qPrintable(reader.errorString()));
         return false;
     }
     image = image.convertToFormat(QImage::Format_ARGB32); // B, G, R, A bytes, straight alpha
@@ -363,7 +363,7 @@ void ZvD3DTexture::bind(QOpenGLContext *device, QOpenGLFunctions_3_3_Core *conte
     if (m_owner.expired()) return;
     const ZvSharedHandle handle = sharedHandle();
     if (!handle) {
-        std::printf("Failed to open shared texture, hr=0x%08x\n", kFail);
+        logStdout("Failed to open shared texture, hr=0x%08x\n", kFail);
         return;
     }
     bindHandle(context, handle, slot);
@@ -375,7 +375,7 @@ std::shared_ptr<ZvKeyedMutex> ZvD3DTexture::bindLocked(QOpenGLContext *device, Q
     if (!device || !context || slot < 0 || device != QOpenGLContext::currentContext()) return {};
     const ZvSharedHandle handle = sharedHandle();
     if (!handle) {
-        std::printf("Failed to open shared texture, hr=0x%08x\n", kFail);
+        logStdout("Failed to open shared texture, hr=0x%08x\n", kFail);
         return {};
     }
     std::shared_ptr<ZvKeyedMutex> keyed = handle->keyedMutex();

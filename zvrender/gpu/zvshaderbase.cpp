@@ -1,5 +1,6 @@
 #include "gpu/zvshaderbase.h"
 
+#include "foundation/log.h"
 #include "gpu/zvd3dbuffer.h"
 #include "gpu/zvd3dresource.h"
 #include "gpu/zvglgarbage.h"
@@ -36,7 +37,7 @@ bool ZvShaderBase::compile(const std::shared_ptr<ZvD3DResource> &owner, const ch
     if (!compiled) {
         char log[2048] = {};
         gl->glGetShaderInfoLog(shader, sizeof(log) - 1, nullptr, log);
-        qWarning("shader compilation failed: %s", log);
+        qCWarning(logGpu, "shader compilation failed: %s", log);
         gl->glDeleteShader(shader);
         return false;
     }

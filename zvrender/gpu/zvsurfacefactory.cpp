@@ -1,5 +1,7 @@
 #include "gpu/zvsurfacefactory.h"
 
+#include "foundation/log.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QOffscreenSurface>
@@ -29,7 +31,7 @@ QOffscreenSurface *makeSurface()
     surface->setFormat(ZvSurfaceFactory::surfaceFormat());
     surface->create();
     if (!surface->isValid()) {
-        qWarning("ZvSurfaceFactory: the off-screen surface could not be created");
+        qCWarning(logGpu, "ZvSurfaceFactory: the off-screen surface could not be created");
         delete surface;
         return nullptr;
     }
@@ -88,7 +90,7 @@ std::shared_ptr<QOffscreenSurface> ZvSurfaceFactory::createOffscreenSurface(int 
 {
     const auto deleter = [](QOffscreenSurface *surface) { ZvSurfaceFactory::instance().release(surface); };
     if (!guiApp()) {
-        qWarning("ZvSurfaceFactory: no GUI application, no surface");
+        qCWarning(logGpu, "ZvSurfaceFactory: no GUI application, no surface");
         return {};
     }
     if (onGuiThread()) return std::shared_ptr<QOffscreenSurface>(makeSurface(), deleter);
@@ -102,7 +104,7 @@ std::shared_ptr<QOffscreenSurface> ZvSurfaceFactory::createOffscreenSurface(int 
     std::unique_lock<std::mutex> lock(request->mutex);
     if (!request->done.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return request->finished; })) {
         request->abandoned = true;
-        qWarning("ZvSurfaceFactory: the GUI thread did not make a surface within %d ms", timeoutMs);
+        qCWarning(logGpu, "ZvSurfaceFactory: the GUI thread did not make a surface within %d ms", timeoutMs);
         return {};
     }
     return std::shared_ptr<QOffscreenSurface>(request->surface, deleter);
@@ -167,10 +169,10 @@ QOpenGLContext *ZvSurfaceFactory::shareContext()
     if (QOpenGLContext *global = QOpenGLContext::globalShareContext()) return global;
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_ownRoot) {
-        qWarning("ZvSurfaceFactory: Qt::AA_ShareOpenGLContexts is not set; using a share context of our own");
+        qCWarning(logGpu, "ZvSurfaceFactory: Qt::AA_ShareOpenGLContexts is not set; using a share context of our own");
         m_ownRoot = new QOpenGLContext;
         m_ownRoot->setFormat(surfaceFormat());
-        if (!m_ownRoot->create()) qWarning("ZvSurfaceFactory: the share context could not be created");
+        if (!m_ownRoot->create()) qCWarning(logGpu, "ZvSurfaceFactory: the share context could not be created");
         s_ownRootForCleanup = m_ownRoot;
         qAddPostRoutine(deleteOwnRoot);
     }

@@ -1,6 +1,7 @@
 #include "gpu/zvtexturemanager.h"
 
 #include "foundation/engineconfig.h"
+#include "foundation/log.h"
 #include "foundation/zvelementtype.h"
 #include "gpu/gpuadaptermanager.h"
 #include "gpu/zvd3dresource.h"
@@ -75,7 +76,7 @@ void ZvTextureManager::start()
         const std::shared_ptr<const GpuAdapter> adapter =
             GpuAdapterManager::instance().adapterByName(EngineConfig::instance().adapterName());
         if (!device->createDevice(nullptr, 0, 0, ZV_DEVICE_OFFSCREEN, adapter.get()))
-            qWarning("ZvTextureManager: no device; pictures of images, captions and clocks cannot be shown");
+            qCWarning(logGpu, "ZvTextureManager: no device; pictures of images, captions and clocks cannot be shown");
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_device = device;

@@ -1,5 +1,6 @@
 #include "gdiptextcanvas.h"
 
+#include "foundation/log.h"
 #include "foundation/picturesizelimit.h"
 
 #include <QFontDatabase>
@@ -9,7 +10,6 @@
 
 #include <atomic>
 #include <cmath>
-#include <iostream>
 
 namespace {
 std::atomic<int> startCount{0};
@@ -18,7 +18,7 @@ std::atomic<int> startCount{0};
 bool startupGdiplus()
 {
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
-        std::cout << "Text rendering startup failed: no GUI application" << std::endl;
+        logStdout("Text rendering startup failed: no GUI application\n");
         return false;
     }
     ++startCount;

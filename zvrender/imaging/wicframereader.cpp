@@ -1,5 +1,6 @@
 #include "imaging/wicframereader.h"
 
+#include "foundation/log.h"
 #include "foundation/picturesizelimit.h"
 #include "foundation/stringconversion.h"
 #include "imaging/gifframereader.h"
@@ -253,7 +254,7 @@ bool WicFrameReader::copyFrameRect(int srcX, int srcY, uint8_t *destination, int
     const long long frameWidth = m_frames[0].width, frameHeight = m_frames[0].height;
     if (srcX < 0 || srcY < 0 || width < 0 || height < 0 || static_cast<long long>(srcX) + width > frameWidth ||
         static_cast<long long>(srcY) + height > frameHeight) {
-        std::fputs("Child image goes beyond parent image boundaries\n", stdout);
+        logStdout("Child image goes beyond parent image boundaries\n");
         std::fflush(stdout);
         return false;
     }

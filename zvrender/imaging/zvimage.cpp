@@ -1,5 +1,7 @@
 #include "imaging/zvimage.h"
 
+#include "foundation/log.h"
+
 #include <QImage>
 #include <QImageWriter>
 #include <QSaveFile>
@@ -11,7 +13,7 @@ namespace {
 
 void reportFailure(const QString &why)
 {
-    qWarning("ZvImage::SavePixelBufferTo failed: %s", qPrintable(why));
+    qCWarning(logImaging, "ZvImage::SavePixelBufferTo failed: %s", qPrintable(why));
 }
 
 } // namespace

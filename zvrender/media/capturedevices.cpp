@@ -1,5 +1,7 @@
 #include "media/capturedevices.h"
 
+#include "foundation/log.h"
+
 #include <QAudioDeviceInfo>
 #include <QCoreApplication>
 
@@ -15,7 +17,6 @@ extern "C" {
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <mutex>
 
 namespace {
@@ -124,7 +125,7 @@ std::vector<CaptureDeviceInfo> EnumCaptureDevices(CaptureCategory category, bool
         for (const QAudioDeviceInfo &device : QAudioDeviceInfo::availableDevices(QAudio::AudioInput))
             add(device.deviceName().toStdString());
     }
-    if (devices.empty()) std::fprintf(stderr, "创建设备类别枚举器失败: 0x1\n");
+    if (devices.empty()) logStderr("创建设备类别枚举器失败: 0x1\n");
     return devices;
 }
 

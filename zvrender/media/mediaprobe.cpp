@@ -1,5 +1,6 @@
 #include "media/mediaprobe.h"
 
+#include "foundation/log.h"
 #include "foundation/statictables.h"
 
 extern "C" {
@@ -9,7 +10,6 @@ extern "C" {
 #include <libavutil/avutil.h>
 }
 
-#include <cstdio>
 #include <cstring>
 #include <mutex>
 
@@ -22,12 +22,12 @@ struct FfmpegStartup
     {
         avdevice_register_all();
         avformat_network_init();
-        std::fputs("FFmpeg initialized successfully\n", stdout);
+        logStdout("FFmpeg initialized successfully\n");
     }
     ~FfmpegStartup()
     {
         avformat_network_deinit();
-        std::fputs("FFmpeg cleaned up\n", stdout);
+        logStdout("FFmpeg cleaned up\n");
     }
 };
 
@@ -92,12 +92,12 @@ int probeVideoStream(const char *pathUtf8, VideoProbeInfo *info)
     const int opened = avformat_open_input(&context, pathUtf8, nullptr, &options);
     av_dict_free(&options);
     if (opened < 0) {
-        std::fprintf(stderr, "Cannot open input file: %s\n", pathUtf8);
+        logStderr("Cannot open input file: %s\n", pathUtf8);
         return -1; // a failed open frees the context
     }
     InputCloser closer{context};
     if (avformat_find_stream_info(context, nullptr) < 0) {
-        std::fputs("Cannot find stream information\n", stderr);
+        logStderr("Cannot find stream information\n");
         return -1;
     }
     if (context->duration != AV_NOPTS_VALUE) {
@@ -127,7 +127,7 @@ int probeVideoStream(const char *pathUtf8, VideoProbeInfo *info)
         }
     }
     if (info->videoStreamIndex < 0) {
-        std::fprintf(stderr, "No video stream found in file: %s\n", pathUtf8);
+        logStderr("No video stream found in file: %s\n", pathUtf8);
         return -1;
     }
     return 0;

@@ -1,13 +1,13 @@
 #include "media/streamprobe.h"
 
 #include "foundation/externalprogram.h"
+#include "foundation/log.h"
 #include "foundation/workspacefolders.h"
 #include "media/maskedurl.h"
 
 #include <algorithm>
 #include <cctype>
 #include <climits>
-#include <cstdio>
 #include <mutex>
 #include <sstream>
 
@@ -134,51 +134,51 @@ bool parseProbeLines(const std::string &output, int &width, int &height)
 int ProbeStreamSize(const char *url, int *width, int *height, bool udp)
 {
     if (!url || !width || !height) {
-        std::fputs("错误：参数为空指针\n", stderr);
+        logStderr("错误：参数为空指针\n");
         return -1;
     }
     *width = 0;
     *height = 0;
     const std::string address = url;
     const std::string shown = maskedUrl(address);
-    std::printf("正在使用ffprobe解析流媒体: %s\n", shown.c_str());
+    logStdout("正在使用ffprobe解析流媒体: %s\n", shown.c_str());
     if (!isStreamUrl(address)) {
-        std::fprintf(stderr, "错误：不是网络流地址: %s\n", shown.c_str());
+        logStderr("错误：不是网络流地址: %s\n", shown.c_str());
         return -1;
     }
     const QString program = ffprobe();
     if (program.isEmpty()) {
-        std::fputs("错误：未找到ffprobe命令，请确保ffmpeg已安装并添加到PATH\n", stderr);
+        logStderr("错误：未找到ffprobe命令，请确保ffmpeg已安装并添加到PATH\n");
         return -1;
     }
     const QStringList arguments = buildProbeArguments(address, udp);
     QString commandText = QStringList(arguments.mid(0, arguments.size() - 1)).join(' ');
-    std::printf("执行命令: ffprobe %s %s\n", commandText.toUtf8().constData(), shown.c_str());
+    logStdout("执行命令: ffprobe %s %s\n", commandText.toUtf8().constData(), shown.c_str());
     std::string output = RunExternalProgram(program, arguments, kProbeMs);
     bool parsed = false;
     int w = 0, h = 0;
     if (!output.empty()) {
         parsed = parseProbeSize(output, w, h);
     } else {
-        std::fputs("错误：执行ffprobe命令失败或超时\n", stderr);
+        logStderr("错误：执行ffprobe命令失败或超时\n");
         output = RunExternalProgram(program,
                                     {"-v", "error", "-show_entries", "stream=width,height,r_frame_rate", "-of",
                                      "default=noprint_wrappers=1:nokey=1", "-i", QString::fromStdString(address)},
                                     kFallbackMs);
         if (output.empty()) {
-            std::fputs("错误：备用命令也失败\n", stderr);
+            logStderr("错误：备用命令也失败\n");
             return -1;
         }
         parsed = parseProbeLines(output, w, h);
     }
     if (!parsed) {
-        std::fputs("错误：无法解析ffprobe输出\n", stderr);
-        std::fprintf(stderr, "ffprobe输出:\n%s\n", output.c_str());
+        logStderr("错误：无法解析ffprobe输出\n");
+        logStderr("ffprobe输出:\n%s\n", output.c_str());
         return -1;
     }
     *width = w;
     *height = h;
-    std::printf("=== 流媒体信息 (通过ffprobe) ===\nURL: %s\n分辨率: %d x %d\n", shown.c_str(), w, h);
+    logStdout("=== 流媒体信息 (通过ffprobe) ===\nURL: %s\n分辨率: %d x %d\n", shown.c_str(), w, h);
     return 0;
 }
 

@@ -1,6 +1,7 @@
 #include "media/videoframegrab.h"
 
 #include "foundation/externalprogram.h"
+#include "foundation/log.h"
 #include "foundation/picturefile.h"
 #include "foundation/statictables.h"
 #include "foundation/stringconversion.h"
@@ -18,7 +19,7 @@ bool runGrab(const std::wstring &source, const std::wstring &output, int width, 
 {
     const QString program = findProgram(QStringLiteral("ffmpeg"));
     if (program.isEmpty()) {
-        std::fprintf(stderr, "ffmpeg not found: no picture is grabbed\n");
+        logStderr("ffmpeg not found: no picture is grabbed\n");
         return false;
     }
     const std::wstring partial = temporaryPicturePath(output);

@@ -1,4 +1,5 @@
 // Programs, scene groups, the two working canvases and the project volume.
+#include "foundation/log.h"
 #include "project/zvscheme.h"
 
 #include "element/zvelement.h"
@@ -116,7 +117,7 @@ std::shared_ptr<ZvScence> ZvScheme::copyScence(const std::shared_ptr<ZvScence> &
     std::wstring id = guid;
     if (!id.empty() && !isGuidText(id)) {
         // Guids name thumbnail files: a malformed one from a peer is not kept.
-        qWarning().noquote() << "program: malformed guid replaced:" << QString::fromStdWString(id);
+        qCWarning(logProject).noquote() << "program: malformed guid replaced:" << QString::fromStdWString(id);
         id.clear();
     }
     std::shared_ptr<ZvScence> copy = ZvScence::clone(scene, id);

@@ -2,6 +2,7 @@
 
 #include "foundation/debuglog.h"
 #include "foundation/guid.h"
+#include "foundation/log.h"
 #include "foundation/stringconversion.h"
 #include "foundation/xmlvalues.h"
 #include "scene/zvscreenstencil.h"
@@ -148,7 +149,7 @@ bool ZvDisplay::buildRegion(const std::shared_ptr<ZvScreenStencil> &screen)
         // One screen without an output area must not keep the others off the display.
         const std::string text = "Screen \"" + Unicode2Utf8(screen->getName()) + "\" skipped on display \""
                                  + Unicode2Utf8(getName()) + "\": " + error.what();
-        qWarning() << QString::fromStdString(text);
+        qCWarning(logScene) << QString::fromStdString(text);
         WriteDebugLog(text);
         return false;
     }

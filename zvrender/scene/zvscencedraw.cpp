@@ -1,4 +1,6 @@
 // What a scene draws: the editing canvas's frame, the output preview, the zones alone,
+
+#include "foundation/log.h"
 // and its off-screen thumbnail.
 #include "scene/zvscence.h"
 
@@ -155,7 +157,7 @@ bool ZvScence::makeThumbnail(const std::shared_ptr<ZvCanvas> &canvas, const std:
     auto target = std::make_shared<ZvD3DTexture>(0);
     if (!target->init(device, nullptr, width, height, false, false, ZV_FORMAT_B8G8R8A8_UNORM)
         || !device->setRenderTargetTexture(target)) {
-        qWarning() << "scene thumbnail: no render target of" << width << "x" << height;
+        qCWarning(logScene) << "scene thumbnail: no render target of" << width << "x" << height;
         return false;
     }
     device->createDepthStencil(static_cast<uint32_t>(width), static_cast<uint32_t>(height));
