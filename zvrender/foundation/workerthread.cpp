@@ -1,9 +1,9 @@
 #include "foundation/workerthread.h"
 
-#include <QDebug>
+#include "foundation/log.h"
 
 void reportWorkerError(const std::string &name, const char *what)
 {
-    if (what) qWarning("%s failed: %s", name.c_str(), what);
-    else qWarning("%s failed", name.c_str());
+    if (what) qCWarning(logFoundation, "%s failed: %s", name.c_str(), what);
+    else qCWarning(logFoundation, "%s failed", name.c_str());
 }

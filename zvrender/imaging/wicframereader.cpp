@@ -78,7 +78,7 @@ bool WicFrameReader::open(const std::wstring &path)
     // Sizes from the file's header are checked before any frame is decoded.
     const QSize declared = reader.size();
     if (declared.isValid() && std::max(declared.width(), declared.height()) > maxPictureSide()) {
-        qWarning("Image larger than the largest texture (%d x %d): unreadable", declared.width(), declared.height());
+        qCWarning(logImaging, "Image larger than the largest texture (%d x %d): unreadable", declared.width(), declared.height());
         return false;
     }
 

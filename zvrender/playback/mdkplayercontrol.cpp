@@ -3,6 +3,7 @@
 #include "element/zvelement.h"
 #include "elements/zvvideoelement.h"
 #include "foundation/engineconfig.h"
+#include "foundation/log.h"
 #include "foundation/statictables.h"
 #include "foundation/zvelementtype.h"
 #include "gpu/gpuadaptermanager.h"
@@ -39,8 +40,7 @@ MDKPlayerControl::MDKPlayerControl(const std::wstring &adapterName, int canvasIn
         m_device = std::make_shared<ZvD3DResource>();
         const std::shared_ptr<const GpuAdapter> adapter = GpuAdapterManager::instance().adapterByName(adapterName);
         if (!m_device->createDevice(nullptr, 0, 0, ZV_DEVICE_OFFSCREEN, adapter.get())) {
-            std::printf("创建m_pD3DResource失败\n");
-            std::fflush(stdout);
+            logStdout("创建m_pD3DResource失败\n");
         }
         m_device->doneCurrent(); // the player's threads take it
     }
