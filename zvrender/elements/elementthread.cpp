@@ -5,7 +5,14 @@
 #include "gpu/zvtexturemanager.h"
 #include "gpu/zvtexturetask.h"
 
-ElementThread::ElementThread() : m_timeBase(Clock::now()) {}
+ElementThread::ElementThread() : m_timeBaseUs(m_time->nowUs()) {}
+
+void ElementThread::setClock(std::shared_ptr<const MonotonicClock> clock)
+{
+    std::lock_guard<std::mutex> lock(m_timingMutex);
+    m_time = clock ? std::move(clock) : MonotonicClock::steady();
+    restartTimeBase();
+}
 
 ElementThread::~ElementThread()
 {
@@ -57,7 +64,7 @@ void ElementThread::resume()
 {
     {
         std::lock_guard<std::mutex> lock(m_timingMutex);
-        if (!m_counting.load()) m_timeBase = Clock::now();
+        if (!m_counting.load()) restartTimeBase();
     }
     m_counting.store(true);
     m_halted.store(false);
@@ -70,7 +77,7 @@ void ElementThread::resetTiming()
     std::lock_guard<std::mutex> lock(m_timingMutex);
     m_frameIndex.store(0);
     m_elapsed.store(0);
-    m_timeBase = Clock::now();
+    restartTimeBase();
     m_produced.store(0);
     m_requested.store(0);
 }
@@ -112,10 +119,9 @@ bool ElementThread::tick()
     bool requested = false;
     {
         std::lock_guard<std::mutex> lock(m_timingMutex);
-        const Clock::time_point now = Clock::now();
-        const long long passed = std::chrono::duration_cast<std::chrono::milliseconds>(now - m_timeBase).count();
+        const long long passed = (m_time->nowUs() - m_timeBaseUs) / 1000;
         // Whole milliseconds are taken off the time base, so fractions carry over.
-        m_timeBase += std::chrono::milliseconds(passed);
+        m_timeBaseUs += passed * 1000;
         int elapsed = static_cast<int>(std::min<long long>(m_elapsed.load() + passed, 0x7fffffff));
         int frame = m_frameIndex.load();
         if (m_clock.advance(base->playMode.load(), elapsed, frame)) {

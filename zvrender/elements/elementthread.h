@@ -1,12 +1,12 @@
 #pragma once
 
 #include "elements/zvframeclock.h"
+#include "foundation/monotonicclock.h"
 #include "foundation/relaxedatomic.h"
 #include "foundation/workerthread.h"
 #include "gpu/zvtexturering.h"
 
 #include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -56,6 +56,10 @@ public:
     // Ends running, wakes the worker and joins it (lets it go when called on it).
     void shutdown();
 
+    // The time the frame clock counts (the steady clock unless a test drives it); the time
+    // since the last pass under the former one is not counted.
+    void setClock(std::shared_ptr<const MonotonicClock> clock);
+
     // The frame clock, once per scene pass and canvas index; false when the element is gone.
     virtual bool tick();
     // Hands a filled buffer to the texture thread.
@@ -85,8 +89,6 @@ public:
     pthread_t nativeHandle() const;
 
 protected:
-    using Clock = std::chrono::steady_clock;
-
     // The owning element, when it still exists.
     virtual std::shared_ptr<ZvElement> element() const = 0;
     // The worker's body.
@@ -100,6 +102,8 @@ protected:
     // Waits as the worker does between frames: while nothing is requested (or halted)
     // and running, as long as halted keeps the value last seen and no stop came since.
     void waitForWork(bool lastHalted, int lastStop);
+    // Restarts the time base at now; under the timing mutex.
+    void restartTimeBase() { m_timeBaseUs = m_time->nowUs(); }
 
     RelaxedAtomic<int> m_index{0};
     WorkerThread<> m_worker{"element worker"};
@@ -121,7 +125,8 @@ protected:
     std::atomic<bool> m_counting{false};
     std::atomic<int> m_elapsed{0};
     mutable std::mutex m_timingMutex; // time base, frame clock and the frame decision
-    Clock::time_point m_timeBase;
+    std::shared_ptr<const MonotonicClock> m_time = MonotonicClock::steady();
+    int64_t m_timeBaseUs = 0;
     ZvFrameClock m_clock;
     std::atomic<bool> m_halted{false};
     // Counts stops, so that a worker sees a stop followed at once by a start.

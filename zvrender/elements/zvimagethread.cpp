@@ -81,7 +81,7 @@ void ZvImageThread::seek(int ms)
     {
         std::lock_guard<std::mutex> lock(m_timingMutex);
         m_elapsed.store(ms);
-        m_timeBase = Clock::now();
+        restartTimeBase();
         const int frame = m_clock.frameOfTime(ms);
         if (frame != m_frameIndex.load()) {
             m_requested.fetch_add(1);
@@ -110,7 +110,7 @@ void ZvImageThread::copyTimingFrom(const ZvImageThread &other)
     m_produced.store(produced);
     m_requested.store(requested);
     m_frameDelay.store(delay);
-    m_timeBase = Clock::now();
+    restartTimeBase();
 }
 
 void ZvImageThread::release()

@@ -7,7 +7,8 @@
 #include <QAudioDeviceInfo>
 #include <QCoreApplication>
 
-std::unique_ptr<ZvAudioSink> ZvAudioOutput::open(const std::string &deviceName, int sampleRate, int channels)
+std::unique_ptr<ZvAudioSink> ZvAudioOutput::open(const std::string &deviceName, int sampleRate, int channels,
+                                                 std::shared_ptr<const MonotonicClock> clock)
 {
     if (!deviceName.empty() && QCoreApplication::instance()) {
         const QString wanted = QString::fromStdString(deviceName);
@@ -25,5 +26,5 @@ std::unique_ptr<ZvAudioSink> ZvAudioOutput::open(const std::string &deviceName, 
         WriteDebugLog("Sound card \"" + deviceName + "\" " + (found ? "cannot play the sound" : "is not present") +
                       "; playing without sound");
     }
-    return std::make_unique<ZvNullAudioSink>(sampleRate, channels);
+    return std::make_unique<ZvNullAudioSink>(sampleRate, channels, 100, std::move(clock));
 }

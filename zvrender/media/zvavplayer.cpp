@@ -27,12 +27,14 @@ namespace {
 constexpr int64_t kMaxQueuedBytes = 32 * 1024 * 1024;
 constexpr int64_t kDefaultFrameUs = 40000;
 // Longest wait for the picture queue to fill before the clock starts anyway (a slow live source).
-constexpr auto kMaxPrimingWait = std::chrono::milliseconds(1000);
+constexpr int64_t kMaxPrimingWaitUs = 1000000;
 
 } // namespace
 
 struct ZvAVPlayer::Session
 {
+    explicit Session(std::shared_ptr<const MonotonicClock> time) : clock(time), timeSource(std::move(time)) {}
+
     std::atomic<bool> abort{false};
     ZvMediaSource source;
     ZvVideoDecoder video;
@@ -44,6 +46,7 @@ struct ZvAVPlayer::Session
     ZvPacketQueue audioPackets;
     ZvFrameQueue frames{4};
     ZvMediaClock clock;
+    const std::shared_ptr<const MonotonicClock> timeSource;
     std::thread demuxer, videoDecoder, audioThread, presenter;
 
     // Wakes the demuxer (seek, room in the queues) and the presenter (state changes).
@@ -86,6 +89,12 @@ struct ZvAVPlayer::Session
 };
 
 ZvAVPlayer::ZvAVPlayer() = default;
+
+void ZvAVPlayer::setClock(std::shared_ptr<const MonotonicClock> clock)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_timeSource = clock ? std::move(clock) : MonotonicClock::steady();
+}
 
 ZvAVPlayer::~ZvAVPlayer()
 {
@@ -427,7 +436,7 @@ void ZvAVPlayer::startSession(int64_t startMs, PrepareCallback callback)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_url.empty()) return;
-    auto s = std::make_unique<Session>();
+    auto s = std::make_unique<Session>(m_timeSource);
     s->previewSerial = m_serial.load();
     s->url = m_url;
     s->startUs = startMs * 1000;
@@ -775,8 +784,7 @@ void ZvAVPlayer::runVideoDecoder(Session *s)
 
 void ZvAVPlayer::runPresenter(Session *s)
 {
-    using SteadyClock = std::chrono::steady_clock;
-    SteadyClock::time_point primingSince{};
+    int64_t primingSinceUs = INT64_MIN;
     while (!s->abort) {
         const bool waiting = s->frames.waitForItem(20);
         ZvFrameQueue::Item item;
@@ -786,16 +794,16 @@ void ZvAVPlayer::runPresenter(Session *s)
             continue;
         }
         if (s->priming && s->loaded && this->state() == Playing) {
-            const SteadyClock::time_point now = SteadyClock::now();
-            if (primingSince == SteadyClock::time_point{}) primingSince = now;
-            if (!s->frames.isPrimed() && now - primingSince < kMaxPrimingWait) {
+            const int64_t now = s->timeSource->nowUs();
+            if (primingSinceUs == INT64_MIN) primingSinceUs = now;
+            if (!s->frames.isPrimed() && now - primingSinceUs < kMaxPrimingWaitUs) {
                 std::unique_lock<std::mutex> lock(s->wakeMutex);
                 s->wake.wait_for(lock, std::chrono::milliseconds(5));
                 continue;
             }
             startClock(s);
         }
-        if (!s->priming) primingSince = SteadyClock::time_point{};
+        if (!s->priming) primingSinceUs = INT64_MIN;
         if (!have) continue;
         if (!item.frame) {
             s->frames.pop();
@@ -969,7 +977,7 @@ void ZvAVPlayer::runAudio(Session *s)
         const int rate = s->audio.sourceRate() > 0 ? s->audio.sourceRate() : 48000;
         ZvAudioSink *current = sink();
         if (recreate || !current || current->channels() != wanted || configVersion < 0) {
-            std::unique_ptr<ZvAudioSink> fresh = ZvAudioOutput::open(deviceName, rate, wanted);
+            std::unique_ptr<ZvAudioSink> fresh = ZvAudioOutput::open(deviceName, rate, wanted, s->timeSource);
             m_sinkIsNull = fresh->isNull();
             std::unique_ptr<ZvAudioSink> old;
             {
@@ -1171,6 +1179,22 @@ int64_t ZvAVPlayer::position() const
         t = m_session->clock.now();
     }
     return timelineToPosition(t) / 1000;
+}
+
+bool ZvAVPlayer::isClockRunning() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_session && m_session->clock.isRunning();
+}
+
+int64_t ZvAVPlayer::queuedSoundUs() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_session) return 0;
+    std::lock_guard<std::mutex> sinkLock(m_session->sinkMutex);
+    const ZvAudioSink *sink = m_session->sink.get();
+    if (!sink) return 0;
+    return (sink->writtenFrames() - sink->playedFrames()) * 1000000 / std::max(1, sink->sampleRate());
 }
 
 // ---- drawing by the player ----

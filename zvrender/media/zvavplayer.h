@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/monotonicclock.h"
 #include "media/zvaudioframe.h"
 #include "media/zvmediainfo.h"
 #include "media/zvrenderapi.h"
@@ -58,6 +59,10 @@ public:
     ~ZvAVPlayer();
     ZvAVPlayer(const ZvAVPlayer &) = delete;
     ZvAVPlayer &operator=(const ZvAVPlayer &) = delete;
+
+    // The time the clock without sound, the null sound sink and the start-up wait run by
+    // (the steady clock unless a test drives it); taken up by the next medium loaded.
+    void setClock(std::shared_ptr<const MonotonicClock> clock);
 
     void setProperty(const std::string &name, const std::string &value);
     std::string property(const std::string &name) const;
@@ -122,6 +127,10 @@ public:
     // Presented picture time minus the clock at the moment it was handed out, in us.
     int64_t lastPresentOffsetUs() const { return m_lastPresentOffsetUs.load(); }
     bool isAudioDeviceNull() const { return m_sinkIsNull.load(); }
+    // Sound handed to the sound output and not played yet, in us (0 without an output).
+    int64_t queuedSoundUs() const;
+    // The clock runs: playing, and the pictures and the sound are ready.
+    bool isClockRunning() const;
 
 private:
     struct Session;
@@ -155,6 +164,7 @@ private:
     std::map<std::string, std::string> m_properties;
     std::vector<std::string> m_decoders[2];
     MediaType m_mediaType = VideoMedia;
+    std::shared_ptr<const MonotonicClock> m_timeSource = MonotonicClock::steady();
     std::unique_ptr<Session> m_session;
     std::vector<std::unique_ptr<Session>> m_retired; // stopped from their own threads
     int m_surfaceWidth = 0;

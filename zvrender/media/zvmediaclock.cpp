@@ -1,11 +1,8 @@
 #include "media/zvmediaclock.h"
 
-#include <chrono>
-
-int64_t ZvMediaClock::steadyUs()
+ZvMediaClock::ZvMediaClock(std::shared_ptr<const MonotonicClock> source)
+    : m_source(source ? std::move(source) : MonotonicClock::steady())
 {
-    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
 }
 
 void ZvMediaClock::reset(int64_t us)

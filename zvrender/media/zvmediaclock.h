@@ -1,6 +1,9 @@
 #pragma once
 
+#include "foundation/monotonicclock.h"
+
 #include <cstdint>
+#include <memory>
 #include <mutex>
 
 // The presentation clock of one player, in microseconds of the media's time line. It runs
@@ -9,6 +12,8 @@
 class ZvMediaClock
 {
 public:
+    explicit ZvMediaClock(std::shared_ptr<const MonotonicClock> source = MonotonicClock::steady());
+
     // Sets the time, keeping the running state.
     void reset(int64_t us);
     void setRunning(bool running);
@@ -16,8 +21,9 @@ public:
     int64_t now() const;
 
 private:
-    static int64_t steadyUs();
+    int64_t steadyUs() const { return m_source->nowUs(); }
 
+    const std::shared_ptr<const MonotonicClock> m_source;
     mutable std::mutex m_mutex;
     int64_t m_anchorUs = 0;
     int64_t m_anchorSteadyUs = 0;

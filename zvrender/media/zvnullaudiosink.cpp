@@ -3,17 +3,12 @@
 #include <algorithm>
 #include <chrono>
 
-ZvNullAudioSink::ZvNullAudioSink(int sampleRate, int channels, int bufferMs)
-    : m_rate(std::max(1, sampleRate)), m_channels(std::max(1, channels)),
+ZvNullAudioSink::ZvNullAudioSink(int sampleRate, int channels, int bufferMs,
+                                 std::shared_ptr<const MonotonicClock> clock)
+    : m_clock(clock ? std::move(clock) : MonotonicClock::steady()), m_rate(std::max(1, sampleRate)), m_channels(std::max(1, channels)),
       m_capacity(std::max<int64_t>(1, int64_t(m_rate) * bufferMs / 1000))
 {
     m_anchorUs = steadyUs();
-}
-
-int64_t ZvNullAudioSink::steadyUs()
-{
-    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
 }
 
 int64_t ZvNullAudioSink::playedLocked(int64_t nowUs) const

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "foundation/monotonicclock.h"
 #include "media/zvaudiosink.h"
 
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 
 // A sound card that is not there: consumes samples at the sample rate and discards them,
@@ -11,7 +13,9 @@
 class ZvNullAudioSink : public ZvAudioSink
 {
 public:
-    ZvNullAudioSink(int sampleRate, int channels, int bufferMs = 100);
+    // The clock paces the consumption (the steady clock when none is given).
+    ZvNullAudioSink(int sampleRate, int channels, int bufferMs = 100,
+                    std::shared_ptr<const MonotonicClock> clock = nullptr);
 
     int sampleRate() const override { return m_rate; }
     int channels() const override { return m_channels; }
@@ -26,8 +30,9 @@ public:
 
 private:
     int64_t playedLocked(int64_t nowUs) const;
-    static int64_t steadyUs();
+    int64_t steadyUs() const { return m_clock->nowUs(); }
 
+    const std::shared_ptr<const MonotonicClock> m_clock;
     const int m_rate;
     const int m_channels;
     const int64_t m_capacity; // frames

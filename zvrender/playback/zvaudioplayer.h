@@ -1,6 +1,7 @@
 #pragma once
 
-#include <atomic>
+#include "foundation/relaxedatomic.h"
+
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -42,12 +43,12 @@ public:
     // The element's planned play time in ms (64 bits); 0 when the element is gone.
     int64_t totalPlayTime() const;
 
-    bool isPlaying() const { return m_playing.load(std::memory_order_relaxed); }
-    void setPlaying(bool playing) { m_playing.store(playing, std::memory_order_relaxed); }
-    int completedLoops() const { return m_completedLoops.load(std::memory_order_relaxed); }
-    void addCompletedLoop() { m_completedLoops.fetch_add(1, std::memory_order_relaxed); }
-    int position() const { return m_position.load(std::memory_order_relaxed); }
-    void setPosition(int ms) { m_position.store(ms, std::memory_order_relaxed); }
+    bool isPlaying() const { return m_playing.load(); }
+    void setPlaying(bool playing) { m_playing.store(playing); }
+    int completedLoops() const { return m_completedLoops.load(); }
+    void addCompletedLoop() { m_completedLoops.fetch_add(1); }
+    int position() const { return m_position.load(); }
+    void setPosition(int ms) { m_position.store(ms); }
     std::string currentUrl() const;
     std::string audioDevice() const;
     std::shared_ptr<MDKPlayerControl> control() const;
@@ -63,9 +64,9 @@ private:
     std::string m_currentUrl;
     std::weak_ptr<ZvElement> m_element;
     int m_canvasIndex = 0;
-    std::atomic<bool> m_playing{false};
-    std::atomic<int> m_completedLoops{0};
-    std::atomic<int> m_position{0};
+    RelaxedAtomic<bool> m_playing{false};
+    RelaxedAtomic<int> m_completedLoops{0};
+    RelaxedAtomic<int> m_position{0};
     std::string m_initialUrl;
     std::wstring m_adapterName;
     std::string m_audioDevice;

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <atomic>
+#include "foundation/relaxedatomic.h"
+
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -58,7 +59,7 @@ public:
     // Called by the decoding side after each frame; updates the rate at most every 2 s.
     void sampleFrameRate();
     void sampleFrameRateAt(int64_t nowNs);
-    int frameRate() const { return m_measuredRate.load(std::memory_order_relaxed); }
+    int frameRate() const { return m_measuredRate.load(); }
 
     int playerKind() const { return m_playerKind; }
     int canvasIndex() const { return m_canvasIndex; }
@@ -66,17 +67,17 @@ public:
     int mediaHeight() const { return m_mediaHeight; }
     std::shared_ptr<ZvElement> element() const { return m_element.lock(); }
     int decodedFrames() const { return m_decodedFrames.load(); }
-    void addDecodedFrame() { ++m_decodedFrames; }
+    void addDecodedFrame() { m_decodedFrames.fetch_add(1); }
     void clearDecodedFrames() { m_decodedFrames = 0; }
-    int completedLoops() const { return m_completedLoops.load(std::memory_order_relaxed); }
-    void setCompletedLoops(int loops) { m_completedLoops.store(loops, std::memory_order_relaxed); }
-    void addCompletedLoop() { m_completedLoops.fetch_add(1, std::memory_order_relaxed); }
-    int position() const { return m_position.load(std::memory_order_relaxed); }
-    void setPosition(int ms) { m_position.store(ms, std::memory_order_relaxed); }
+    int completedLoops() const { return m_completedLoops.load(); }
+    void setCompletedLoops(int loops) { m_completedLoops.store(loops); }
+    void addCompletedLoop() { m_completedLoops.fetch_add(1); }
+    int position() const { return m_position.load(); }
+    void setPosition(int ms) { m_position.store(ms); }
     std::string url() const;
     // The playing flag that the element sets and clears.
-    bool playingFlag() const { return m_playing.load(std::memory_order_relaxed); }
-    void setPlayingFlag(bool playing) { m_playing.store(playing, std::memory_order_relaxed); }
+    bool playingFlag() const { return m_playing.load(); }
+    void setPlayingFlag(bool playing) { m_playing.store(playing); }
 
 protected:
     void setUrl(const std::string &url);
@@ -88,14 +89,14 @@ private:
     std::weak_ptr<ZvElement> m_element;
     int m_mediaWidth = 0;
     int m_mediaHeight = 0;
-    std::atomic<int> m_decodedFrames{0};
+    RelaxedAtomic<int> m_decodedFrames{0};
     mutable std::mutex m_urlMutex;
     std::string m_url;
-    std::atomic<int> m_completedLoops{0};
+    RelaxedAtomic<int> m_completedLoops{0};
     const int m_canvasIndex;
-    std::atomic<int> m_position{0};
+    RelaxedAtomic<int> m_position{0};
     int m_lastSampleFrames = 0;
     int64_t m_lastSampleNs = 0;
-    std::atomic<int> m_measuredRate{0};
-    std::atomic<bool> m_playing{false};
+    RelaxedAtomic<int> m_measuredRate{0};
+    RelaxedAtomic<bool> m_playing{false};
 };

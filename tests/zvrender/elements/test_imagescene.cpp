@@ -1,6 +1,7 @@
 // Animated image elements drawn through a real scene: zones on an off-screen target
 // under Mesa, the scene's passes driving the element's frame clock, pixels read back.
 #include "../imaging/imagetestsupport.h"
+#include "support/manualclock.h"
 #include "support/testenvironment.h"
 #include "../scene/drawtestsupport.h"
 
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <vector>
@@ -131,27 +133,28 @@ TEST_F(ImageSceneTest, ZoneShowsTheFrameOfTheChosenTimes)
         EXPECT_EQ(element->getPosition(0), ms) << "paused, the passes leave the time alone";
     }
 
-    // Playing, every pass shows the frame of its time; the picture may trail a frame
-    // change by the texture thread's hand-over.
+    // Playing, each pass shows the frame of its time once the texture thread has handed
+    // it over. The test moves the worker's clock, so that a slow machine sees the same times.
+    const auto clock = std::make_shared<ManualClock>();
+    element->thread(0)->setClock(clock);
     element->seek(0, 0);
     ASSERT_TRUE(passUntil(0, 80, 50));
     element->play(0);
     std::vector<int> order;
-    QElapsedTimer timer;
-    timer.start();
     int mismatches = 0, samples = 0;
-    while (timer.elapsed() < 2 * 1300 + 200) {
-        const Picture picture = pass();
+    for (int step = 0; step * 50 < 2 * 1300 + 200; ++step) {
+        clock->advance(std::chrono::milliseconds(50));
+        pass(); // counts the step; the passes that follow count nothing
         const int position = element->getPosition(0);
-        const int shown = frameOfColour(picture.at(80, 50));
+        if (!passUntil(frameAt(position), 80, 50)) {
+            ++mismatches;
+            ADD_FAILURE() << "at " << position << " ms frame " << frameOfColour(pass().at(80, 50)) << " is shown";
+        }
+        EXPECT_EQ(element->getPosition(0), position) << "the time stands while the clock does";
+        const int shown = frameOfColour(pass().at(80, 50));
         ASSERT_NE(shown, -1);
         ++samples;
-        if (shown != frameAt(position) && shown != frameAt(position - 150)) {
-            ++mismatches;
-            ADD_FAILURE() << "at " << position << " ms frame " << shown << " is shown";
-        }
         if (order.empty() || order.back() != shown) order.push_back(shown);
-        QThread::msleep(10);
     }
     EXPECT_GT(samples, 10);
     EXPECT_EQ(mismatches, 0);

@@ -2,6 +2,7 @@
 // layouts, resolution changes and refused files. No sound card is needed: without one the
 // null sink consumes the sound in real time.
 #include "mediafixtures.h"
+#include "support/manualclock.h"
 #include "support/testenvironment.h"
 
 #include "zvrender/media/zvavplayer.h"
@@ -12,6 +13,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -91,6 +94,32 @@ std::string utf8(const QString &s)
     return s.toStdString();
 }
 
+// Moves the player's clock on by steps of 10 ms, each once the player has caught up with
+// the step before: playing, its clock runs (the pictures and the sound are ready), the
+// picture due is shown and the sound is queued ahead of the null sink, which plays by the
+// same clock. Stops early when done() holds; false when the player does not catch up
+// within a generous limit.
+bool drive(ZvAVPlayer &player, ManualClock &clock, std::chrono::milliseconds span,
+           const std::function<bool()> &done = nullptr)
+{
+    const bool sound = player.mediaInfo().hasAudio;
+    for (int64_t step = 0; step < span.count() / 10; ++step) {
+        const auto limit = Clock::now() + std::chrono::seconds(30);
+        for (;;) {
+            const ZvVideoFramePtr frame = player.currentFrame();
+            const int64_t nextDueUs = player.position() * 1000 + 1000;
+            const bool shown = frame && frame->timeUs() + frame->durationUs() > nextDueUs;
+            const bool running = player.state() != ZvAVPlayer::Playing || player.isClockRunning();
+            if (running && shown && (!sound || player.queuedSoundUs() >= 50000)) break;
+            if (Clock::now() > limit) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        if (done && done()) return true;
+        clock.advance(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
 // Loads clip into player (reporting to r), and starts it when play is set.
 void load(ZvAVPlayer &player, Recorder &r, const QString &clip, bool play)
 {
@@ -167,26 +196,31 @@ TEST(AVPlayer, LoopsWithoutEndKeepThePositionWithinTheLoop)
     EXPECT_EQ(player.state(), ZvAVPlayer::Playing);
 }
 
+// The null sink plays the sound by the clock, and the position follows the sound. The
+// test drives the clock, so the machine's speed does not matter.
 TEST(AVPlayer, PositionFollowsRealTimeOnTheNullSink)
 {
     testenv::TempDir dir;
     const QString clip = mediafix::counterClip(dir.path(), 5);
     Recorder r;
     ZvAVPlayer player;
+    const auto clock = std::make_shared<ManualClock>();
+    player.setClock(clock);
     load(player, r, clip, true);
     ASSERT_TRUE(player.waitFor(ZvAVPlayer::Playing, 30000));
-    ASSERT_TRUE(r.waitUntil([&] { return r.lumas.size() >= 3; }));
+    // Three pictures shown: the clock runs.
+    const auto threeShown = [&] {
+        std::lock_guard<std::mutex> lock(r.mutex);
+        return r.lumas.size() >= 3;
+    };
+    ASSERT_TRUE(drive(player, *clock, std::chrono::milliseconds(1000), threeShown));
+    ASSERT_TRUE(threeShown());
     EXPECT_TRUE(player.isAudioDeviceNull());
-    // The wall time between the two readings is at most the time between these timers.
-    const auto beforeP0 = Clock::now();
     const int64_t p0 = player.position();
-    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+    ASSERT_TRUE(drive(player, *clock, std::chrono::milliseconds(2000)));
     const int64_t p1 = player.position();
-    const double wall = std::chrono::duration<double, std::milli>(Clock::now() - beforeP0).count();
-    // Never ahead of real time (one frame for rounding). It trails real time only when
-    // decoding falls behind, and decoding speed on a loaded machine is for the benchmarks.
-    EXPECT_LE(double(p1 - p0), wall + 40);
-    EXPECT_GT(p1, p0);
+    // Neither ahead of the clock nor behind it, within one frame.
+    EXPECT_NEAR(double(p1 - p0), 2000, 40);
     // The pictures keep up with the clock: the one shown matches the position.
     std::lock_guard<std::mutex> lock(r.mutex);
     EXPECT_NEAR(r.lumas.back(), double(p1) * 25 / 1000, 4);
@@ -194,7 +228,8 @@ TEST(AVPlayer, PositionFollowsRealTimeOnTheNullSink)
 
 // The clock and the sound wait until the pictures are ready: a start whose first picture
 // takes long (a slow first texture upload, a decoder warming up) must not leave the
-// pictures behind the sound, nor make the player drop them to catch up.
+// pictures behind the sound, nor make the player drop them to catch up. The first
+// picture's hand-over takes 400 ms of the player's clock, after play was asked for.
 TEST(AVPlayer, PicturesKeepUpWithTheSoundAfterASlowStart)
 {
     testenv::TempDir dir;
@@ -202,30 +237,39 @@ TEST(AVPlayer, PicturesKeepUpWithTheSoundAfterASlowStart)
     std::mutex mutex;
     std::condition_variable changed;
     bool firstStarted = false;
+    bool playAsked = false;
     std::vector<int64_t> offsetsUs; // of the pictures presented while playing
+    const auto clock = std::make_shared<ManualClock>();
     ZvAVPlayer player;
+    player.setClock(clock);
     player.onVideoFrame([&](const ZvVideoFrame &) {
-        bool first;
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            first = !firstStarted;
-            firstStarted = true;
-            if (!first) offsetsUs.push_back(player.lastPresentOffsetUs());
-        }
+        std::unique_lock<std::mutex> lock(mutex);
+        const bool first = !firstStarted;
+        firstStarted = true;
+        if (!first) offsetsUs.push_back(player.lastPresentOffsetUs());
         changed.notify_all();
-        if (first) std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        if (!first) return;
+        changed.wait_for(lock, std::chrono::seconds(30), [&] { return playAsked; });
+        clock->advance(std::chrono::milliseconds(400));
     });
     player.setMedia(utf8(clip).c_str());
     player.prepare(0);
     {
         std::unique_lock<std::mutex> lock(mutex);
-        ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(10), [&] { return firstStarted; }));
+        ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(30), [&] { return firstStarted; }));
     }
     player.set(ZvAVPlayer::Playing); // while the first picture is still being taken
     {
-        std::unique_lock<std::mutex> lock(mutex);
-        ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(10), [&] { return offsetsUs.size() >= 25; }));
+        std::lock_guard<std::mutex> lock(mutex);
+        playAsked = true;
     }
+    changed.notify_all();
+    const auto enough = [&] {
+        std::lock_guard<std::mutex> lock(mutex);
+        return offsetsUs.size() >= 25;
+    };
+    ASSERT_TRUE(drive(player, *clock, std::chrono::milliseconds(3000), enough));
+    ASSERT_TRUE(enough());
     player.set(ZvAVPlayer::Stopped);
     EXPECT_EQ(player.droppedFrames(), 0);
     std::lock_guard<std::mutex> lock(mutex);
