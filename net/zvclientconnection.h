@@ -25,6 +25,8 @@ public:
     // Writes the frame unless the queue is over the bound already; the write is
     // flushed by flushQueued.
     bool queue(const QByteArray &frame, qint64 maxBacklog);
+    // The same for whole frames laid end to end.
+    bool queue(const char *frames, qint64 size, qint64 maxBacklog);
     void flushQueued();
 
     QString clientId; // null until the handshake

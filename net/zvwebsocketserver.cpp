@@ -4,6 +4,7 @@
 #include "objectthread.h"
 #include "outsidetext.h"
 #include "websocketframe.h"
+#include "zvbroadcastrun.h"
 #include "zvclientconnection.h"
 #include "zvcommandenvelope.h"
 #include "zvcredentials.h"
@@ -252,7 +253,10 @@ void ZvWebsocketServer::onNewConnection()
         auto *connection = new ZvClientConnection(socket, tls);
         m_connections.insert(socket, connection);
         connect(socket, &QWebSocket::sslErrors, this, &ZvWebsocketServer::onsslerrors);
-        connect(socket, &QWebSocket::textMessageReceived, this, &ZvWebsocketServer::onTextMessageReceived);
+        // Told the socket directly: finding the sender of a signal walks every connection
+        // to this server, which a burst of commands pays on each message.
+        connect(socket, &QWebSocket::textMessageReceived, this,
+                [this, socket](const QString &text) { receiveText(socket, text); });
         connect(socket, &QWebSocket::binaryMessageReceived, this, &ZvWebsocketServer::onBinaryMessageReceived);
         connect(socket, &QWebSocket::disconnected, this, &ZvWebsocketServer::onClientDisconnected);
         connect(socket, QOverload<QAbstractSocket::SocketError>::of(&QWebSocket::error), this,
@@ -284,7 +288,11 @@ void ZvWebsocketServer::startDeadline(ZvClientConnection *connection, int ms)
 
 void ZvWebsocketServer::onTextMessageReceived(const QString &text)
 {
-    auto *socket = qobject_cast<QWebSocket *>(sender());
+    receiveText(qobject_cast<QWebSocket *>(sender()), text);
+}
+
+void ZvWebsocketServer::receiveText(QWebSocket *socket, const QString &text)
+{
     ZvClientConnection *connection = m_connections.value(socket);
     if (!connection) return;
     qCDebug(commandChannelLog) << "onTextMessageReceived   id:" << threadIdText();
@@ -393,10 +401,24 @@ void ZvWebsocketServer::handleHandshake(const QString &clientId, const QJsonObje
 void ZvWebsocketServer::drainInbox()
 {
     const std::vector<ZvSendInbox::Item> items = m_inbox.takeAll();
-    for (const ZvSendInbox::Item &item : items) {
+    for (auto it = items.cbegin(); it != items.cend();) {
+        if (it->kind == ZvSendInbox::Item::Kind::Broadcast) {
+            // Consecutive broadcasts go out together, in order, up to a bounded buffer.
+            auto end = it;
+            int bytes = 0;
+            while (end != items.cend() && end->kind == ZvSendInbox::Item::Kind::Broadcast &&
+                   (end == it || bytes + end->frame.size() <= kBroadcastRunBytes)) {
+                bytes += end->frame.size();
+                ++end;
+            }
+            broadcastRun(ZvBroadcastRun(it, end));
+            it = end;
+            continue;
+        }
+        const ZvSendInbox::Item &item = *it++;
         switch (item.kind) {
         case ZvSendInbox::Item::Kind::ToClient: sendOne(item); break;
-        case ZvSendInbox::Item::Kind::Broadcast: broadcastOne(item); break;
+        case ZvSendInbox::Item::Kind::Broadcast: break;
         case ZvSendInbox::Item::Kind::LogIn: logIn(item.clientId, item.session); break;
         case ZvSendInbox::Item::Kind::Close:
             for (ZvClientConnection *c : qAsConst(m_clients))
@@ -435,13 +457,16 @@ void ZvWebsocketServer::sendOne(const ZvSendInbox::Item &item)
     connection->queue(item.frame, m_maxQueuedBytes);
 }
 
-void ZvWebsocketServer::broadcastOne(const ZvSendInbox::Item &item)
+void ZvWebsocketServer::broadcastRun(const ZvBroadcastRun &run)
 {
     for (auto it = m_clients.cbegin(); it != m_clients.cend(); ++it) {
         ZvClientConnection *connection = it.value();
-        if (it.key() == item.clientId || !connection->loggedIn || !connection->socket()->isValid()) continue;
-        // Over the bound the notice is not written; the client goes after this pass.
-        connection->queue(item.frame, m_maxQueuedBytes);
+        if (!connection->loggedIn || !connection->socket()->isValid()) continue;
+        // Over the bound the rest is not written; the client goes after this pass.
+        for (const ZvBroadcastRun::Range &range : run.rangesFor(it.key()))
+            if (!connection->queue(run.frames().constData() + range.first, range.second - range.first,
+                                   m_maxQueuedBytes))
+                break;
     }
 }
 

@@ -22,6 +22,7 @@ class QThread;
 class QTimer;
 class QWebSocket;
 class QWebSocketServer;
+class ZvBroadcastRun;
 class ZvClientConnection;
 
 // The network end of the command server: a TLS WebSocket server in a thread of its own.
@@ -49,6 +50,9 @@ public:
     // Until its session logs in a client sends nothing longer than a login.
     static constexpr quint64 kMaxMessageSizeBeforeLogin = 64ull * 1024;
     static constexpr qint64 kMaxQueuedBytes = 16ll * 1024 * 1024;
+    // Consecutive broadcasts are laid out in one buffer of at most this size (unless one
+    // notice alone is larger) and written to each client in a few long writes.
+    static constexpr int kBroadcastRunBytes = 1024 * 1024;
 
     explicit ZvWebsocketServer(quint16 port, QObject *parent = nullptr);
     ~ZvWebsocketServer() override;
@@ -106,9 +110,10 @@ protected:
     virtual void handleHandshake(const QString &clientId, const QJsonObject &handshake);
 
 private:
+    void receiveText(QWebSocket *socket, const QString &text);
     void post(ZvSendInbox::Item item);
     void sendOne(const ZvSendInbox::Item &item);
-    void broadcastOne(const ZvSendInbox::Item &item);
+    void broadcastRun(const ZvBroadcastRun &run);
     void logIn(const QString &clientId, quint64 session);
     void unregister(ZvClientConnection *connection);
     void release(ZvClientConnection *connection);
