@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gpu/zvd3dtypes.h"
+#include "gpu/zvvblanktimer.h"
 
 #include <qopengl.h>
 
@@ -80,9 +81,22 @@ public:
     void beginFrame(uint32_t colour, int samplerMode);
     // Blending off; presents the window. A texture target is fenced for other contexts.
     void endFrame(uint32_t syncInterval);
+    // Sync interval 0 presents at once; 1 or more at the next vertical blank: swap
+    // interval 1 where the driver offers a blank, else after the refresh-rate timer's
+    // next tick (at most one present per tick).
     void present(uint32_t syncInterval);
+    // Where the driver offers a blank, this frame's present waits for it (the swap
+    // interval is 1 for it); else sleeps until the timer's next tick.
     void waitForVBlank();
     void presentAfterVBlank();
+    // Whether presents can wait for a real vertical blank. Measured once on the window
+    // (a few black frames with swap interval 1): a driver that accepts the interval but
+    // returns from every swap at once, as software rendering under Xvfb does, has none.
+    bool hasVBlank();
+    // The refresh rate of the window's display, which paces the stand-in for the blank
+    // (60 Hz until told).
+    void setRefreshRate(double hz);
+    const ZvVBlankTimer &vblankTimer() const { return m_vblankTimer; }
     // Window mode: the window's new size. Keeps the viewport, width() and height().
     bool resize(uint32_t width, uint32_t height);
     void setViewport(int x, int y, uint32_t width, uint32_t height);
@@ -135,6 +149,8 @@ private:
     void applyVertexInput();
     void applyPendingResize();
     GLuint programFor(GLuint vs, GLuint ps);
+    bool probeVBlank();
+    void applySwapInterval(int interval);
 
     // device, context, swap chain (the window), render target
     QOpenGLContext *m_device = nullptr;
@@ -191,4 +207,10 @@ private:
 
     std::mutex m_threadMutex;
     QThread *m_ownerThread = nullptr;
+
+    // vertical blank (the drawing thread's)
+    ZvVBlankTimer m_vblankTimer;
+    int m_vblankState = -1; // -1 not measured, 0 none, 1 real
+    int m_swapInterval = 0;
+    bool m_vblankArmed = false;
 };
