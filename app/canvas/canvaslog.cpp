@@ -1,0 +1,3 @@
+#include "app/canvas/canvaslog.h"
+
+Q_LOGGING_CATEGORY(logCanvas, "velamor.canvas")

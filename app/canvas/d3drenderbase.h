@@ -1,0 +1,118 @@
+#pragma once
+
+#include "zvrender/foundation/relaxedatomic.h"
+#include "zvrender/foundation/workerthread.h"
+
+#include <QWidget>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+
+class QWindow;
+class ZvCanvas;
+class ZvD3DData;
+
+// The base of every surface the show is drawn on: a widget with a native OpenGL window of
+// its own, into which one render loop presents directly, past Qt's backing store. A host
+// calls onFirstShow once the widget is visible (the first call starts drawing) and
+// StopDraw before hiding or closing it; StopDraw returns once the loop has returned, and
+// StartDraw may start it again with the render data kept.
+//
+// Threads: the GUI thread constructs, shows, starts, stops and destroys; renderLoop runs
+// on a thread of its own (not the global pool, which is kept for short tasks). What the
+// loop reads while the GUI thread writes it (the flags, the widget's size, the display's
+// refresh rate, the native window) is atomic; the join in stopping orders the rest.
+//
+// Lock order: the render worker's control mutex before its state mutex (workerthread.h);
+// the loop itself holds neither while it draws.
+class D3DRenderBase : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit D3DRenderBase(QWidget *parent = nullptr);
+    // Stops a loop that still runs before anything is freed; subclasses stop theirs
+    // first when their loop uses their own members.
+    ~D3DRenderBase() override;
+
+    virtual void onFirstShow() = 0;
+    virtual void renderLoop() = 0;
+    virtual void StartDraw() = 0;
+    virtual void StopDraw() = 0;
+
+    // Qt never paints these widgets: the loop presents into the window.
+    QPaintEngine *paintEngine() const override { return nullptr; }
+
+    bool isInited() const { return inited; }
+    bool isRunning() const { return running; }
+    // Whether a render loop thread is alive (it may be ending by itself).
+    bool isDrawing() const;
+    // Frames presented since construction (for hosts' status displays and tests).
+    long long framesPresented() const { return m_framesPresented.load(std::memory_order_relaxed); }
+    // Called on the render thread with the time of every presented frame (for
+    // measurements); set only while no loop runs.
+    using FrameObserver = std::function<void(std::chrono::steady_clock::time_point)>;
+    void setFrameObserver(FrameObserver observer) { m_frameObserver = std::move(observer); }
+    // Times a device could not be made.
+    int deviceFailures() const { return m_deviceFailures.load(std::memory_order_relaxed); }
+    // The render data while no loop runs (empty before the first run or after a failure).
+    std::shared_ptr<ZvD3DData> renderData() const;
+
+signals:
+    // The loop could not make its device: the widget stays black until the host's next
+    // onFirstShow tries again. Emitted from the render thread.
+    void deviceFailed();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    // Only records the size for the render loop, which re-lays out by itself.
+    void resizeEvent(QResizeEvent *event) override;
+
+    // The native window must be an OpenGL surface before the windowing system makes it;
+    // changing a widget's window flags may give it a new window, so subclasses call this
+    // again after setWindowFlags.
+    void prepareNativeWindow();
+
+    // Starts renderLoop on the render thread (false when a loop is still alive).
+    bool startRenderTask();
+    // Asks the loop's sleeps to end and waits until the loop has returned.
+    void waitRenderTask();
+
+    // Render data creation, on the render thread: a device on the native window at the
+    // widget's size (with the configured adapter, or the default one). On failure the
+    // data is freed and inited and running are cleared; the caller returns.
+    bool createRenderData(bool configuredAdapter = true);
+    // One presented frame more.
+    void countFrame()
+    {
+        m_framesPresented.fetch_add(1, std::memory_order_relaxed);
+        if (m_frameObserver) m_frameObserver(std::chrono::steady_clock::now());
+    }
+
+    // On the render thread: sleeps until then, or less when the loop is asked to stop.
+    // False when it was asked to stop.
+    bool sleepUntil(std::chrono::steady_clock::time_point then);
+    bool sleepFor(std::chrono::milliseconds duration);
+
+    int widgetWidth() const { return m_width; }
+    int widgetHeight() const { return m_height; }
+
+    std::shared_ptr<ZvCanvas> m_Canvas;
+    std::shared_ptr<ZvCanvas> m_StatusCanvas;
+    RelaxedAtomic<bool> inited{false};
+    RelaxedAtomic<bool> running{false};
+    std::shared_ptr<ZvD3DData> m_RenderData; // the render thread's while a loop runs
+    std::atomic<QWindow *> nativeWindow{nullptr};
+    bool overlaysLoaded = false;
+
+private:
+    WorkerThread<> m_renderThread{"render loop"};
+    RelaxedAtomic<int> m_width{0};
+    RelaxedAtomic<int> m_height{0};
+    RelaxedAtomic<double> m_refreshHz{60.0};
+    std::atomic<long long> m_framesPresented{0};
+    std::atomic<int> m_deviceFailures{0};
+    FrameObserver m_frameObserver;
+};
