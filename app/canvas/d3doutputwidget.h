@@ -1,0 +1,56 @@
+#pragma once
+
+#include "app/canvas/d3drenderbase.h"
+
+#include <list>
+#include <memory>
+#include <vector>
+
+class QKeyEvent;
+class ZvD3DTexture;
+class ZvScreenStencil;
+
+// What the outputs show as a whole: the real-time scene cut to the bounding box of all
+// output screens of the current project, fitted into the widget, every 16 ms. Stopping
+// leaves it black.
+//
+// Threads: as D3DRenderBase; the loop reads the project's published screen list and the
+// real-time scene's draw list.
+class D3DOutputWidget : public D3DRenderBase
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kFrameMs = 16;
+
+    // Left, top, width and height of the screens' bounding box, in canvas units.
+    struct Bounds
+    {
+        double left = 0, top = 0, width = 0, height = 0;
+    };
+    static Bounds computeScreensBounds(const std::list<std::shared_ptr<ZvScreenStencil>> &screens);
+
+    explicit D3DOutputWidget(QWidget *parent = nullptr);
+    ~D3DOutputWidget() override;
+
+    void onFirstShow() override;
+    void renderLoop() override;
+    void StartDraw() override;
+    void StopDraw() override;
+
+    // Black frames presented by StopDraw.
+    int blackFramesOnStop() const { return m_blackFrames; }
+
+signals:
+    // Every key goes to the main window's key handler.
+    void keyPressed(QKeyEvent *event);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    int lastSize[2] = {0, 0};
+    Bounds m_bounds;
+    std::vector<std::shared_ptr<ZvD3DTexture>> m_overlays; // stays empty
+    int m_blackFrames = 0;
+};
