@@ -55,11 +55,6 @@ void D3DRenderBase::resizeEvent(QResizeEvent *event)
     m_height = event->size().height();
 }
 
-bool D3DRenderBase::isDrawing() const
-{
-    return m_renderThread.isRunning();
-}
-
 std::shared_ptr<ZvD3DData> D3DRenderBase::renderData() const
 {
     if (isDrawing()) return nullptr;
@@ -70,7 +65,8 @@ bool D3DRenderBase::startRenderTask()
 {
     // A loop that ended by itself (a failed device) is joined before the next starts.
     m_renderThread.stop();
-    return m_renderThread.start([this](WorkerState &) {
+    m_loopAlive = true;
+    const bool started = m_renderThread.start([this](WorkerState &) {
         // However the loop ends, the next loop or the GUI thread may then take the device.
         struct Release
         {
@@ -79,10 +75,13 @@ bool D3DRenderBase::startRenderTask()
             {
                 if (widget->m_RenderData && widget->m_RenderData->m_D3DResource)
                     widget->m_RenderData->m_D3DResource->doneCurrent();
+                widget->m_loopAlive = false;
             }
         } release{this};
         renderLoop();
     });
+    if (!started) m_loopAlive = false;
+    return started;
 }
 
 void D3DRenderBase::waitRenderTask()

@@ -47,8 +47,8 @@ public:
 
     bool isInited() const { return inited; }
     bool isRunning() const { return running; }
-    // Whether a render loop thread is alive (it may be ending by itself).
-    bool isDrawing() const;
+    // Whether a render loop is running (it may have been asked to stop).
+    bool isDrawing() const { return m_loopAlive; }
     // Frames presented since construction (for hosts' status displays and tests).
     long long framesPresented() const { return m_framesPresented.load(std::memory_order_relaxed); }
     // Called on the render thread with the time of every presented frame (for
@@ -112,6 +112,7 @@ private:
     RelaxedAtomic<int> m_width{0};
     RelaxedAtomic<int> m_height{0};
     RelaxedAtomic<double> m_refreshHz{60.0};
+    std::atomic<bool> m_loopAlive{false};
     std::atomic<long long> m_framesPresented{0};
     std::atomic<int> m_deviceFailures{0};
     FrameObserver m_frameObserver;

@@ -166,16 +166,17 @@ TEST(RenderWidget, ADeviceThatCannotBeMadeLeavesTheWidgetBlackAndTheNextShowTrie
     widget->setGeometry(0, 0, 0, 0); // no surface to draw on yet
     host.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
-    QSignalSpy failed(widget, &D3DRenderBase::deviceFailed);
+    // Emitted on the render thread: counted there.
+    std::atomic<int> failed{0};
+    QObject::connect(widget, &D3DRenderBase::deviceFailed, widget, [&] { ++failed; }, Qt::DirectConnection);
 
     widget->onFirstShow();
-    ASSERT_TRUE(waitFor([&] { return !widget->isRunning(); }));
-    widget->StopDraw();
+    ASSERT_TRUE(waitFor([&] { return failed == 1; }));
+    EXPECT_FALSE(widget->isRunning());
     EXPECT_FALSE(widget->isInited()) << "cleared, so that the next show tries again";
     EXPECT_EQ(widget->deviceFailures(), 1);
     EXPECT_FALSE(widget->renderData());
     EXPECT_EQ(widget->framesPresented(), 0);
-    EXPECT_TRUE(waitFor([&] { return failed.count() == 1; }));
 
     widget->setGeometry(10, 10, 64, 48);
     QCoreApplication::processEvents();
