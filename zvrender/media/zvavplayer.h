@@ -3,6 +3,10 @@
 #include "foundation/monotonicclock.h"
 #include "media/zvaudioframe.h"
 #include "media/zvmediainfo.h"
+#include "media/zvpicturerenderer.h"
+#include "media/zvplayercallbacks.h"
+#include "media/zvplayerhost.h"
+#include "media/zvplayertimeline.h"
 #include "media/zvrenderapi.h"
 #include "media/zvvideoframe.h"
 
@@ -14,14 +18,23 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 // Our media player over the FFmpeg libraries: plays one medium (file, network URL or
-// capture device) with a demuxer thread, a decoder thread per stream and a presenter
-// thread. Sound goes through a sink that consumes it in real time (a sound card, or the
-// null sink when there is none); the time of the sound being played is the clock that
-// video frames wait for. Without sound the clock runs in real time.
+// capture device). Each load makes a session (ZvPlayerSession) run by four threads, one
+// class each: ZvDemuxLoop reads packets, ZvVideoDecodeLoop decodes pictures,
+// ZvPresentLoop hands them out on time, ZvAudioLoop decodes the sound and plays it to a
+// sink that consumes it in real time (a sound card, or the null sink when there is
+// none); the time of the sound being played is the clock that pictures wait for.
+// Without sound the clock runs in real time (a MonotonicClock, which a test may drive).
+// ZvPlayerTimeline counts the loops.
+//
+// This class holds the user's side: settings, the state machine and the sessions. The
+// loops reach it through ZvPlayerHost.
+//
+// Lock order: m_mutex (state, status, settings, session) before a session's sinkMutex or
+// wakeMutex, before the timeline's, the clock's and the queues' own locks. m_audioMutex
+// and the callbacks' mutex are leaves. No callback runs under a lock of the player.
 //
 // States: 0 stopped, 1 playing, 2 paused. Media status flags: 2 loading, 4 loaded,
 // 0x40 end, 0x100 prepared, 0x80000000 invalid. Loops: -1 without end, 0 none, n more.
@@ -32,7 +45,7 @@
 // sound, for measuring).
 //
 // Callbacks run on the player's threads (the state callback also on the caller's).
-class ZvAVPlayer
+class ZvAVPlayer : private ZvPlayerHost
 {
 public:
     enum State { Stopped = 0, Playing = 1, Paused = 2 };
@@ -56,12 +69,13 @@ public:
     using PrepareCallback = std::function<bool(int64_t position, bool *boost)>;
 
     ZvAVPlayer();
-    ~ZvAVPlayer();
+    ~ZvAVPlayer() override;
     ZvAVPlayer(const ZvAVPlayer &) = delete;
     ZvAVPlayer &operator=(const ZvAVPlayer &) = delete;
 
-    // The time the clock without sound, the null sound sink and the start-up wait run by
-    // (the steady clock unless a test drives it); taken up by the next medium loaded.
+    // The time the player's clock runs by between readings of the sound, the null sound
+    // output plays by and the start-up wait counts (the steady clock unless a test drives
+    // it); taken up by the next medium loaded.
     void setClock(std::shared_ptr<const MonotonicClock> clock);
 
     void setProperty(const std::string &name, const std::string &value);
@@ -97,7 +111,7 @@ public:
     int64_t position() const;
     void setLoop(int count);
     void setVolume(float volume);
-    float volume() const;
+    float volume() const override;
     // Quarter turns of the pictures the player draws itself.
     void rotate(int degrees);
     // rows = output channels, columns = input channels; gains row by row. rows 0: none.
@@ -134,26 +148,32 @@ public:
 
 private:
     struct Session;
-    template <typename F> using Shared = std::shared_ptr<const F>;
 
     void startSession(int64_t startMs, PrepareCallback callback);
     void stopSession();
-    void runDemuxer(Session *s);
-    void runVideoDecoder(Session *s);
-    void runAudio(Session *s);
-    void runPresenter(Session *s);
-    bool loadMedium(Session *s);
-    void loadFailed(Session *s, const std::string &why);
     void applyState(State state);
-    void startClock(Session *s);
-    void present(Session *s, const ZvVideoFramePtr &frame);
-    void checkLoops(int64_t timeUs);
-    void checkEnd(Session *s);
-    void notifyStatus(uint32_t status);
-    void notifyState(State state);
     bool onSessionThread() const;
     void wakePresenter();
-    int64_t timelineToPosition(int64_t timeUs) const;
+
+    // ZvPlayerHost: what the loops ask of the player.
+    int serial() const override { return m_serial.load(); }
+    bool isPlaying() const override { return state() == Playing; }
+    int loopCount() const override { return m_loopCount.load(); }
+    int audioRoutingVersion() const override { return m_audioConfigVersion.load(); }
+    AudioRouting audioRouting() const override;
+    void mediumLoading() override;
+    void mediumLoaded(ZvPlayerSession &session) override;
+    void mediumFailed(ZvPlayerSession &session, const std::string &why) override;
+    void mediumPrepared(ZvPlayerSession &session) override;
+    void loopStarts(int64_t timeUs) override { m_timeline.addLoopStart(timeUs); }
+    void primed(ZvPlayerSession &session) override;
+    void present(const ZvVideoFramePtr &frame) override;
+    void frameDropped() override { ++m_droppedFrames; }
+    void presentOffset(int64_t us) override { m_lastPresentOffsetUs = us; }
+    std::unique_ptr<ZvAudioSink> installSink(ZvPlayerSession &session, std::unique_ptr<ZvAudioSink> sink) override;
+    void passTime(int64_t timeUs) override;
+    void audioDecoded(const ZvAudioFrame &frame) override { m_callbacks.audioFrame(frame); }
+    void streamDone(ZvPlayerSession &session) override;
 
     mutable std::mutex m_mutex;
     std::condition_variable m_stateChanged;
@@ -178,9 +198,10 @@ private:
     std::atomic<int> m_loopCount{0};
     std::atomic<float> m_volume{1.0f};
     std::atomic<int> m_rotation{0};
+    // The seek generation: grows with every seek.
     std::atomic<int> m_serial{0};
 
-    // Sound routing, picked up by the audio thread.
+    // Sound routing, picked up by the audio loop.
     mutable std::mutex m_audioMutex;
     std::string m_audioDevice;
     std::vector<float> m_matrix;
@@ -188,23 +209,12 @@ private:
     int m_matrixColumns = 0;
     std::atomic<int> m_audioConfigVersion{0};
 
-    // Loop boundaries on the time line and the loops the presentation has passed.
-    mutable std::mutex m_loopMutex;
-    std::vector<int64_t> m_boundaries;
-    size_t m_nextBoundary = 0;
-    int64_t m_loopsPassed = 0;
+    ZvPlayerTimeline m_timeline;
+    ZvPlayerCallbacks m_callbacks;
+    ZvPictureRenderer m_renderer;
 
     mutable std::mutex m_currentMutex;
     ZvVideoFramePtr m_current;
-    std::vector<uint8_t> m_renderBuffer;
-
-    std::mutex m_callbackMutex;
-    Shared<StateCallback> m_stateCallback;
-    Shared<StatusCallback> m_statusCallback;
-    Shared<LoopCallback> m_loopCallback;
-    Shared<VideoFrameCallback> m_videoCallback;
-    Shared<AudioFrameCallback> m_audioCallback;
-    Shared<RenderCallback> m_renderCallback;
 
     std::atomic<int64_t> m_presentedFrames{0};
     std::atomic<int64_t> m_droppedFrames{0};

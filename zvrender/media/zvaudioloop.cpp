@@ -1,0 +1,176 @@
+#include "media/zvaudioloop.h"
+
+#include "media/zvaudiooutput.h"
+#include "media/zvplayerhost.h"
+#include "media/zvplayersession.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+}
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+ZvAudioSink *ZvAudioLoop::sink() const
+{
+    return m_s.sink.get(); // replaced only on this thread
+}
+
+int64_t ZvAudioLoop::playedTime()
+{
+    ZvAudioSink *out = sink();
+    if (!out || m_segments.empty()) return INT64_MIN;
+    const int64_t played = out->playedFrames();
+    size_t i = m_segments.size();
+    while (i > 1 && m_segments[i - 1].firstFrame > played) --i;
+    const Segment seg = m_segments[i - 1];
+    if (i > 1) m_segments.erase(m_segments.begin(), m_segments.begin() + long(i - 1));
+    return seg.timeUs + (played - seg.firstFrame) * 1000000 / std::max(1, out->sampleRate());
+}
+
+void ZvAudioLoop::followPlayedSound()
+{
+    if (!m_host.isPlaying()) return;
+    const int64_t clock = playedTime();
+    if (clock == INT64_MIN) return;
+    m_s.clock.reset(clock);
+    if (!m_s.hasVideo) m_host.passTime(clock);
+}
+
+void ZvAudioLoop::resetSink(bool recreate)
+{
+    const ZvPlayerHost::AudioRouting routing = m_host.audioRouting();
+    m_mixer.setMatrix(routing.matrix, routing.rows, routing.columns);
+    const bool haveMatrix = m_mixer.hasMatrix();
+    const int sourceChannels = std::max(1, std::min(8, m_s.audio.sourceChannels()));
+    const int wanted = haveMatrix ? std::max(1, std::min(8, routing.rows)) : sourceChannels;
+    const int rate = m_s.audio.sourceRate() > 0 ? m_s.audio.sourceRate() : 48000;
+    ZvAudioSink *current = sink();
+    if (recreate || !current || current->channels() != wanted || m_routingVersion < 0) {
+        // The old output is closed here, outside every lock.
+        std::unique_ptr<ZvAudioSink> old =
+            m_host.installSink(m_s, ZvAudioOutput::open(routing.device, rate, wanted, m_s.time));
+        m_segments.clear();
+    }
+    m_s.audio.setOutput(sink()->sampleRate(), haveMatrix ? sourceChannels : sink()->channels());
+    m_routingVersion = routing.version;
+}
+
+void ZvAudioLoop::output(ZvAudioChunk &c)
+{
+    int64_t t = c.ptsUs != INT64_MIN ? c.ptsUs - m_s.source.startUs() : m_nextUs;
+    if (t == INT64_MIN) t = 0;
+    int offset = 0;
+    if (t < m_discardBeforeUs) {
+        const int64_t skip = (m_discardBeforeUs - t) * c.sampleRate / 1000000;
+        if (skip >= c.frames) return;
+        offset = int(skip);
+        t = m_discardBeforeUs;
+    }
+    const int frames = c.frames - offset;
+    m_nextUs = t + int64_t(frames) * 1000000 / std::max(1, c.sampleRate);
+    ZvAudioFrame info;
+    info.samplesPerChannel = frames;
+    info.channels = int(c.planes.size());
+    info.sampleRate = c.sampleRate;
+    info.timestamp = double(t) / 1000000.0;
+    m_host.audioDecoded(info);
+    if (m_s.fast) return;
+    std::vector<const float *> planes(c.planes.size());
+    for (size_t i = 0; i < planes.size(); ++i) planes[i] = c.planes[i].data() + offset;
+    for (;;) {
+        if (m_s.abort || m_serial != m_host.serial()) return;
+        if (m_routingVersion != m_host.audioRoutingVersion()) resetSink(true);
+        ZvAudioSink *out = sink();
+        m_mixer.setVolume(m_host.volume());
+        m_mixer.mix(planes.data(), int(planes.size()), frames, out->channels(), m_mixed);
+        const int64_t first = out->writtenFrames();
+        if (out->write(m_mixed.data(), frames)) {
+            m_segments.push_back({first, t + m_loopOffsetUs});
+            followPlayedSound();
+            return;
+        }
+        out->resume(); // interrupted: a seek, a new card, or the end of the session
+    }
+}
+
+void ZvAudioLoop::receiveAll()
+{
+    while (m_s.audio.receive(m_chunk) == 0) {
+        if (m_s.abort) return;
+        output(m_chunk);
+    }
+}
+
+void ZvAudioLoop::drain()
+{
+    m_s.audio.send(nullptr);
+    receiveAll();
+    m_s.audio.flush();
+}
+
+void ZvAudioLoop::finish()
+{
+    // The end is reached when the card has played what it was given.
+    while (!m_s.abort && m_serial == m_host.serial() && sink() && !m_s.fast &&
+           sink()->playedFrames() < sink()->writtenFrames()) {
+        followPlayedSound();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (!m_s.abort && m_serial == m_host.serial()) {
+        m_s.audioDone = true;
+        m_host.streamDone(m_s);
+    }
+}
+
+void ZvAudioLoop::run()
+{
+    ZvPacketItem item;
+    while (m_s.audioPackets.pop(item)) {
+        if (item.kind != ZvPacketItem::Flush && item.serial != m_host.serial()) {
+            if (item.packet) av_packet_free(&item.packet);
+            continue;
+        }
+        if (m_routingVersion < 0 && !m_s.fast) resetSink(true);
+        switch (item.kind) {
+        case ZvPacketItem::Flush:
+            m_s.audio.flush();
+            m_serial = item.serial;
+            if (ZvAudioSink *out = sink()) {
+                out->flush();
+                out->resume();
+            }
+            m_segments.clear();
+            m_loopOffsetUs = 0;
+            m_nextUs = INT64_MIN;
+            m_discardBeforeUs = item.timeUs;
+            break;
+        case ZvPacketItem::Loop:
+            drain();
+            m_loopOffsetUs = item.timeUs;
+            m_nextUs = INT64_MIN;
+            m_discardBeforeUs = 0; // encoder priming before the start would shift the clock back
+            break;
+        case ZvPacketItem::End:
+            drain();
+            finish();
+            break;
+        case ZvPacketItem::Packet: {
+            int result = m_s.audio.send(item.packet);
+            while (result == AVERROR(EAGAIN)) {
+                receiveAll();
+                result = m_s.audio.send(item.packet);
+            }
+            av_packet_free(&item.packet);
+            receiveAll();
+            break;
+        }
+        }
+    }
+    std::unique_ptr<ZvAudioSink> old;
+    {
+        std::lock_guard<std::mutex> lock(m_s.sinkMutex);
+        old = std::move(m_s.sink);
+    }
+}

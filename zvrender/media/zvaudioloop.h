@@ -1,0 +1,62 @@
+#pragma once
+
+#include "media/zvaudiodecoder.h"
+#include "media/zvaudiomixer.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class ZvAudioSink;
+class ZvPlayerHost;
+struct ZvPlayerSession;
+
+// The audio phase of a session, on a thread of its own: decodes the sound packets, mixes
+// them to the output's channels at the volume of the moment and writes them to the
+// sound output, whose played samples then set the session's clock. It opens the output
+// and opens it again when the routing changes.
+//
+// Lock order: takes the session's sinkMutex alone (and the queues' and the clock's own
+// locks); installing a new output goes through the host, which takes the player's
+// state mutex before sinkMutex.
+class ZvAudioLoop
+{
+public:
+    ZvAudioLoop(ZvPlayerSession &session, ZvPlayerHost &host) : m_s(session), m_host(host) {}
+
+    void run();
+
+private:
+    // Where on the time line a run of samples written to the output starts.
+    struct Segment
+    {
+        int64_t firstFrame; // output frame count where it starts
+        int64_t timeUs;     // time line at that frame
+    };
+
+    ZvAudioSink *sink() const;
+    // The time line at the sample being played now; INT64_MIN when unknown.
+    int64_t playedTime();
+    // While playing: the clock follows the sound played.
+    void followPlayedSound();
+    // Reads the routing; opens a new output when asked to, or when the one open no
+    // longer fits.
+    void resetSink(bool recreate);
+    void output(ZvAudioChunk &chunk);
+    void receiveAll();
+    void drain();
+    // The end of the stream: waits until the output has played what it was given.
+    void finish();
+
+    ZvPlayerSession &m_s;
+    ZvPlayerHost &m_host;
+    std::vector<Segment> m_segments;
+    ZvAudioMixer m_mixer;
+    std::vector<int16_t> m_mixed;
+    ZvAudioChunk m_chunk; // kept, so that its buffers are reused
+    int64_t m_loopOffsetUs = 0;
+    int64_t m_discardBeforeUs = INT64_MIN;
+    int64_t m_nextUs = INT64_MIN;
+    int m_serial = 0;
+    int m_routingVersion = -1;
+};
