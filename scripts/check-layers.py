@@ -43,14 +43,7 @@ SIDEWAYS = {
 }
 # Includes that still point up, left from before the check; each is to go. A new one
 # fails the check; one that is gone is reported so that it is dropped from here.
-KNOWN = {
-    # The players still read their element's settings; they go when the players are
-    # handed their settings and hand frames back as values.
-    ("zvrender/playback/mdkplayercontrol.cpp", "elements/zvvideoelement.h"),
-    ("zvrender/playback/zvaudioplayer.cpp", "elements/zvaudioelement.h"),
-    ("zvrender/playback/zvmdkplayer.cpp", "elements/zvvideoelement.h"),
-    ("zvrender/playback/zvvideoplayer.cpp", "elements/zvvideoelement.h"),
-}
+KNOWN = set()
 # Folders that are not layers of the product.
 SKIP = {"tests", "bench", "build", "cmake", "resources", "scripts", "source"}
 # Programs beside the main one sit at the top.

@@ -68,6 +68,11 @@ std::wstring ZvAudioElement::getDurationText() const { return durationText(total
 bool ZvAudioElement::canOpenFolder() const { return true; }
 int ZvAudioElement::getChannelCount() const { return m_channelCount.load(); }
 
+bool ZvAudioElement::opensLocalFileOnly() const
+{
+    return getType() == ZV_ELEMENT_AUDIO; // an audio capture device opens as it is
+}
+
 namespace {
 
 ElementKind audioKind()

@@ -2,11 +2,12 @@
 
 #include "element/zvelement.h"
 #include "foundation/relaxedatomic.h"
+#include "playback/zvplayerowner.h"
 
 #include <atomic>
 
 // An audio file (type 4); the audio capture element (type 23) derives from it.
-class ZvAudioElement : public ZvElement
+class ZvAudioElement : public ZvElement, public ZvPlayerOwner
 {
 public:
     static constexpr int kPictureWidth = 3840;  // the background picture shown in zones
@@ -30,6 +31,14 @@ public:
     std::wstring getDurationText() const override;
     bool canOpenFolder() const override;
     int getChannelCount() const override;
+
+    // What its player needs of it: a sound file, read as a local file, never drawn.
+    int mediaLength() const override { return totalTime(); }
+    bool opensLocalFileOnly() const override;
+    bool usesCaptureFormat() const override { return false; }
+    bool drawsInMediaSize() const override { return false; }
+    bool drawnByPlayer() const override { return false; }
+    void mediaSizeKnown(int, int) override {}
 
     int totalTime() const { return m_totalTime.load(); }
     void setTotalTime(int ms) { m_totalTime.store(ms); }

@@ -89,6 +89,32 @@ bool ZvVideoElement::containsVideo() const { return true; }
 bool ZvVideoElement::canOpenFolder() const { return true; }
 int ZvVideoElement::getChannelCount() const { return m_channelCount.load(); }
 
+bool ZvVideoElement::opensLocalFileOnly() const
+{
+    return getType() == ZV_ELEMENT_VIDEO;
+}
+
+bool ZvVideoElement::usesCaptureFormat() const
+{
+    return getType() == ZV_ELEMENT_VIDEO_CAPTURE;
+}
+
+bool ZvVideoElement::drawsInMediaSize() const
+{
+    return getType() == ZV_ELEMENT_VIDEO || getType() == ZV_ELEMENT_STREAM;
+}
+
+bool ZvVideoElement::drawnByPlayer() const
+{
+    return getType() == ZV_ELEMENT_VIDEO_CAPTURE || getType() == ZV_ELEMENT_STREAM;
+}
+
+void ZvVideoElement::mediaSizeKnown(int width, int height)
+{
+    // A stream learns its size from the medium; a file's size is known beforehand.
+    if (getType() == ZV_ELEMENT_STREAM) setSize(width, height);
+}
+
 namespace {
 
 ElementKind videoKind()

@@ -2,11 +2,12 @@
 
 #include "element/zvelement.h"
 #include "foundation/relaxedatomic.h"
+#include "playback/zvplayerowner.h"
 
 #include <atomic>
 
 // A video file (type 5); the capture (22) and stream (25) elements derive from it.
-class ZvVideoElement : public ZvElement
+class ZvVideoElement : public ZvElement, public ZvPlayerOwner
 {
 public:
     ZvVideoElement(const boost::property_tree::wptree &node, int type);
@@ -27,6 +28,14 @@ public:
     bool containsVideo() const override;
     bool canOpenFolder() const override;
     int getChannelCount() const override;
+
+    // What its player needs of it.
+    int mediaLength() const override { return totalTime(); }
+    bool opensLocalFileOnly() const override;
+    bool usesCaptureFormat() const override;
+    bool drawsInMediaSize() const override;
+    bool drawnByPlayer() const override;
+    void mediaSizeKnown(int width, int height) override;
 
     void setSize(int width, int height);
     int totalTime() const { return m_totalTime.load(); }

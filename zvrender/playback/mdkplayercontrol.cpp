@@ -1,11 +1,8 @@
 #include "playback/mdkplayercontrol.h"
 
-#include "element/zvelement.h"
-#include "elements/zvvideoelement.h"
 #include "foundation/engineconfig.h"
 #include "foundation/log.h"
 #include "foundation/statictables.h"
-#include "foundation/zvelementtype.h"
 #include "gpu/gpuadaptermanager.h"
 #include "gpu/zvd3dresource.h"
 #include "gpu/zvd3dtexture.h"
@@ -68,10 +65,14 @@ MDKPlayerControl::~MDKPlayerControl()
     m_renderTexture.reset();
 }
 
-void MDKPlayerControl::setElement(const std::weak_ptr<ZvElement> &element, int elementType)
+void MDKPlayerControl::setOwner(const std::weak_ptr<ZvPlayerOwner> &owner)
 {
-    m_element = element;
-    m_elementType = elementType;
+    m_owner = owner;
+    const std::shared_ptr<ZvPlayerOwner> o = owner.lock();
+    m_localFileOnly = o && o->opensLocalFileOnly();
+    m_usesCaptureFormat = o && o->usesCaptureFormat();
+    m_drawsInMediaSize = o && o->drawsInMediaSize();
+    m_drawnByPlayer = o && o->drawnByPlayer();
 }
 
 void MDKPlayerControl::setCaptureFormat(int width, int height, int frameRate)
@@ -99,11 +100,9 @@ bool MDKPlayerControl::open(const std::string &url)
 {
     if (url.empty()) return false;
     stop();
-    const int type = m_elementType.load();
     // Media files are read as local files only; streams and devices open as they are.
-    if (type == ZV_ELEMENT_VIDEO || type == ZV_ELEMENT_AUDIO)
-        m_player->setProperty("avformat.protocol_whitelist", "file,pipe");
-    if (type == ZV_ELEMENT_VIDEO_CAPTURE && m_captureWidth > 0 && m_captureHeight > 0) {
+    if (m_localFileOnly) m_player->setProperty("avformat.protocol_whitelist", "file,pipe");
+    if (m_usesCaptureFormat && m_captureWidth > 0 && m_captureHeight > 0) {
         m_player->setProperty("avformat.video_size",
                               std::to_string(m_captureWidth) + "x" + std::to_string(m_captureHeight));
         if (m_captureFrameRate > 0) m_player->setProperty("avformat.framerate", std::to_string(m_captureFrameRate));
@@ -229,20 +228,17 @@ bool MDKPlayerControl::onMediaStatus(uint32_t status)
     if (!info.hasVideo || (info.videoWidth == m_videoWidth && info.videoHeight == m_videoHeight)) return true;
     m_videoWidth = info.videoWidth;
     m_videoHeight = info.videoHeight;
-    const int type = m_elementType.load();
-    const bool drawByMDK = EngineConfig::instance().drawByMDK.load();
-    if (type == ZV_ELEMENT_VIDEO || type == ZV_ELEMENT_STREAM) {
+    const bool drawsItself = EngineConfig::instance().drawByMDK.load() || m_drawnByPlayer;
+    if (m_drawsInMediaSize) {
         m_player->setVideoSurfaceSize(info.videoWidth, info.videoHeight);
-        if (drawByMDK || type == ZV_ELEMENT_STREAM) makeRenderTexture(info.videoWidth, info.videoHeight);
-        if (type == ZV_ELEMENT_STREAM) {
-            if (auto *stream = dynamic_cast<ZvVideoElement *>(m_element.lock().get()))
-                stream->setSize(info.videoWidth, info.videoHeight);
-        }
+        if (drawsItself) makeRenderTexture(info.videoWidth, info.videoHeight);
+        if (const std::shared_ptr<ZvPlayerOwner> owner = m_owner.lock())
+            owner->mediaSizeKnown(info.videoWidth, info.videoHeight);
     } else {
         m_player->setVideoSurfaceSize(m_captureWidth, m_captureHeight);
         if (m_captureHeight > 0) m_player->setAspectRatio(float(m_captureWidth) / float(m_captureHeight));
         m_player->setFrameRate(float(m_captureFrameRate));
-        if (drawByMDK || type == ZV_ELEMENT_VIDEO_CAPTURE) makeRenderTexture(m_captureWidth, m_captureHeight);
+        if (drawsItself) makeRenderTexture(m_captureWidth, m_captureHeight);
     }
     setupRendering();
     if (m_device) m_device->doneCurrent(); // this thread is done with the device
@@ -251,9 +247,7 @@ bool MDKPlayerControl::onMediaStatus(uint32_t status)
 
 void MDKPlayerControl::setupRendering()
 {
-    const int type = m_elementType.load();
-    const bool drawsItself = EngineConfig::instance().drawByMDK.load() || type == ZV_ELEMENT_VIDEO_CAPTURE ||
-                             type == ZV_ELEMENT_STREAM;
+    const bool drawsItself = EngineConfig::instance().drawByMDK.load() || m_drawnByPlayer;
     m_drawsItself = drawsItself;
     m_renderApiSet = false;
     if (drawsItself) {
@@ -369,8 +363,7 @@ void MDKPlayerControl::OnVideoFrame(const ZvVideoFrame &frame)
 void MDKPlayerControl::onRender()
 {
     m_ringMade = true;
-    const int type = m_elementType.load();
-    if (type == ZV_ELEMENT_VIDEO || type == ZV_ELEMENT_STREAM) {
+    if (m_drawsInMediaSize) {
         // A stream whose picture size changed gets a texture of the new size.
         const ZvVideoFramePtr frame = m_player->currentFrame();
         const std::shared_ptr<ZvD3DTexture> texture = renderTexture();

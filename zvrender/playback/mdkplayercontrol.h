@@ -3,6 +3,7 @@
 #include "gpu/sharedframering.h"
 #include "media/zvavplayer.h"
 #include "media/zvrenderapi.h"
+#include "playback/zvplayerowner.h"
 
 #include <atomic>
 #include <cstdint>
@@ -14,7 +15,6 @@
 class ZvAudioPlayer;
 class ZvD3DResource;
 class ZvD3DTexture;
-class ZvElement;
 class ZvVideoPlayer;
 
 // Wraps one media player (ZvAVPlayer) for one ZvMDKPlayer or ZvAudioPlayer: the player,
@@ -26,6 +26,7 @@ class ZvVideoPlayer;
 //   YUV texture;
 // - player drawing (the drawByMDK setting, and always for capture and stream elements):
 //   the player converts each picture to B8G8R8A8 into the control's render texture.
+// How a medium opens and draws is its owner's to say (ZvPlayerOwner).
 class MDKPlayerControl : public std::enable_shared_from_this<MDKPlayerControl>
 {
 public:
@@ -37,7 +38,8 @@ public:
 
     void setVideoPlayer(const std::weak_ptr<ZvVideoPlayer> &player) { m_videoPlayer = player; }
     void setAudioPlayer(const std::weak_ptr<ZvAudioPlayer> &player) { m_audioPlayer = player; }
-    void setElement(const std::weak_ptr<ZvElement> &element, int elementType);
+    // The element played for; none: a medium opened and drawn with no special needs.
+    void setOwner(const std::weak_ptr<ZvPlayerOwner> &owner);
     void setCaptureFormat(int width, int height, int frameRate);
 
     void setStateCallback(std::function<void(int state)> callback);
@@ -98,8 +100,12 @@ private:
     int m_captureWidth = 0;
     int m_captureHeight = 0;
     int m_captureFrameRate = 0;
-    std::atomic<int> m_elementType{0};
-    std::weak_ptr<ZvElement> m_element;
+    // What the owner said when it was set (it does not change while it plays).
+    std::weak_ptr<ZvPlayerOwner> m_owner;
+    std::atomic<bool> m_localFileOnly{false};
+    std::atomic<bool> m_usesCaptureFormat{false};
+    std::atomic<bool> m_drawsInMediaSize{false};
+    std::atomic<bool> m_drawnByPlayer{false};
     std::atomic<float> m_volume{1.0f};
     std::atomic<bool> m_drawsItself{false};
     std::vector<uint8_t> m_packed; // one picture's planes, tightly packed

@@ -1,9 +1,9 @@
 #include "playback/zvaudioplayer.h"
 
 #include "element/zvelement.h"
-#include "elements/zvaudioelement.h"
 #include "foundation/stringconversion.h"
 #include "playback/mdkplayercontrol.h"
+#include "playback/zvplayerowner.h"
 #include "playback/zvplayervolume.h"
 #include "playback/zvsoundrouting.h"
 
@@ -38,8 +38,8 @@ std::string ZvAudioPlayer::audioDevice() const
 int ZvAudioPlayer::mediaLength() const
 {
     const std::shared_ptr<ZvElement> element = m_element.lock();
-    const auto *audio = dynamic_cast<const ZvAudioElement *>(element.get());
-    return audio ? audio->totalTime() : 0;
+    const auto *owner = dynamic_cast<const ZvPlayerOwner *>(element.get());
+    return owner ? owner->mediaLength() : 0;
 }
 
 void ZvAudioPlayer::onStateChanged(int state)
@@ -53,7 +53,7 @@ bool ZvAudioPlayer::init(const std::shared_ptr<ZvElement> &element, const std::w
 {
     if (control() && position() != 0) return false;
     auto control = std::make_shared<MDKPlayerControl>(m_adapterName, m_canvasIndex, 1);
-    control->setElement(element, element ? element->getType() : 0);
+    control->setOwner(std::dynamic_pointer_cast<ZvPlayerOwner>(element));
     m_element = element;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -104,7 +104,8 @@ bool ZvAudioPlayer::open(const std::string &url)
 bool ZvAudioPlayer::play()
 {
     std::shared_ptr<ZvElement> element = m_element.lock();
-    if (!control() && element && dynamic_cast<ZvAudioElement *>(element.get())) init(element, Utf82Unicode(currentUrl()));
+    if (!control() && element && dynamic_cast<ZvPlayerOwner *>(element.get()))
+        init(element, Utf82Unicode(currentUrl()));
     const std::shared_ptr<MDKPlayerControl> control = this->control();
     if (!control) return false;
     const bool result = control->play();

@@ -1,7 +1,6 @@
 #include "playback/zvmdkplayer.h"
 
 #include "element/zvelement.h"
-#include "elements/zvvideoelement.h"
 #include "foundation/debuglog.h"
 #include "foundation/engineconfig.h"
 #include "foundation/stringconversion.h"
@@ -10,6 +9,7 @@
 #include "gpu/zvd3dtexture.h"
 #include "gpu/zvkeyedmutex.h"
 #include "playback/mdkplayercontrol.h"
+#include "playback/zvplayerowner.h"
 #include "playback/zvplayervolume.h"
 #include "playback/zvsoundrouting.h"
 
@@ -55,7 +55,7 @@ bool ZvMDKPlayer::init(const std::shared_ptr<ZvElement> &element, const std::wst
     if (controlLocked() && position() != 0) return false; // playback in progress keeps its decoder
     auto control = std::make_shared<MDKPlayerControl>(m_adapterName, canvasIndex(), 0);
     control->setCaptureFormat(m_captureWidth, m_captureHeight, m_captureFrameRate);
-    control->setElement(element, element ? element->getType() : 0);
+    control->setOwner(std::dynamic_pointer_cast<ZvPlayerOwner>(element));
     bindElement(element);
     setUrl(Unicode2Utf8(url));
     clearDecodedFrames();
@@ -150,8 +150,8 @@ bool ZvMDKPlayer::seek(int ms)
 {
     const std::shared_ptr<ZvElement> element = this->element();
     if (!element) return false;
-    const auto *video = dynamic_cast<const ZvVideoElement *>(element.get());
-    const int length = video ? video->totalTime() : 0;
+    const auto *owner = dynamic_cast<const ZvPlayerOwner *>(element.get());
+    const int length = owner ? owner->mediaLength() : 0;
     const std::shared_ptr<MDKPlayerControl> control = controlLocked();
     int within = ms;
     // A medium without a length (a live stream) has no loops to count.

@@ -1,7 +1,7 @@
 #include "playback/zvvideoplayer.h"
 
 #include "element/zvelement.h"
-#include "elements/zvvideoelement.h"
+#include "playback/zvplayerowner.h"
 
 #include <algorithm>
 #include <chrono>
@@ -70,8 +70,8 @@ int64_t ZvVideoPlayer::totalPlayTime() const
 {
     const std::shared_ptr<ZvElement> element = m_element.lock();
     if (!element) return 0;
-    const auto *video = dynamic_cast<const ZvVideoElement *>(element.get());
-    const int64_t duration = video ? video->totalTime() : element->getDuration(m_canvasIndex);
+    const auto *owner = dynamic_cast<const ZvPlayerOwner *>(element.get());
+    const int64_t duration = owner ? owner->mediaLength() : element->getDuration(m_canvasIndex);
     const auto settings = element->playSettings(m_canvasIndex);
     switch (settings->playMode.load()) {
     case 0: return duration;
