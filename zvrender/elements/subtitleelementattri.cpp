@@ -3,8 +3,11 @@
 #include "element/elementxml.h"
 #include "foundation/statictables.h"
 #include "foundation/xmlvalues.h"
+#include "imaging/gdiptextcanvas.h"
 
 #include <boost/property_tree/ptree.hpp>
+
+#include <memory>
 
 namespace pt = boost::property_tree;
 
@@ -114,4 +117,19 @@ void SubtitleElementAttri::write(pt::wptree &node) const
     xmlPutInt(node, L"m_nTextHeight", m_nTextHeight);
     xmlPutInt(node, L"m_nFontColorAlpha", m_nFontColorAlpha);
     xmlPutInt(node, L"m_nBgColorAlpha", m_nBgColorAlpha);
+}
+
+int SubtitleElementAttri::measureText()
+{
+    const std::unique_ptr<GdipTextCanvas> canvas = GdipTextCanvas::makeDefault();
+    canvas->setFont(FontFamily, FontSize, IsBold, IsItalic, Underline);
+    int textWidth = 0, textHeight = 0;
+    const int lineHeight = canvas->measureText(getText(), textWidth, textHeight);
+    m_nTextWidth = textWidth;
+    m_nTextHeight = textHeight;
+    if (DisplayMode == 0) {
+        width = textWidth;
+        height = textHeight;
+    }
+    return lineHeight;
 }

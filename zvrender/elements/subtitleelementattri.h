@@ -23,6 +23,9 @@ public:
     void read(const boost::property_tree::wptree &node);
     // Writes the record's attributes in file order.
     void write(boost::property_tree::wptree &node) const;
+    // Measures Text in the record's font into m_nTextWidth and m_nTextHeight; with
+    // DisplayMode 0 the box follows. Returns the font's line height in pixels.
+    int measureText();
 
     std::wstring FontFamily = L"宋体";
     int FontSize = 40;

@@ -32,6 +32,8 @@ public:
     virtual bool draw(ZvD3DData &data, const PostParams &params) = 0;
     // Advances one frame.
     virtual void step();
+    // The picture drawn now.
+    std::shared_ptr<ZvD3DTexture> currentTexture() const { return textures().first; }
 
     void setSpan(uint32_t value, bool inMilliseconds);
     void setTravel(uint32_t value, bool inMilliseconds);

@@ -5,17 +5,33 @@
 #include "element/elementxml.h"
 #include "element/playmoderules.h"
 #include "elements/mediatiming.h"
+#include "elements/zveffect.h"
+#include "elements/zvsinglevbomoveeffect.h"
+#include "elements/zvstaticeffect.h"
+#include "elements/zvsubtitlethread.h"
+#include "foundation/workspacefolders.h"
 #include "foundation/xmlvalues.h"
 #include "foundation/zvelementtype.h"
+#include "gpu/zvd3dbuffer.h"
+#include "gpu/zvd3ddata.h"
+#include "gpu/zvd3dresource.h"
+#include "gpu/zvd3dtexture.h"
+#include "gpu/zvd3dtypes.h"
 
 #include <boost/property_tree/ptree.hpp>
+
+#include <vector>
 
 namespace pt = boost::property_tree;
 
 std::atomic<int> liveCaptionCount{0};
 
 namespace {
+
 constexpr int kCycleMs = 60000;
+
+bool scrolls(int code) { return code == 3 || code == 5 || code == 7 || code == 9; }
+
 } // namespace
 
 ZvSubtitleElement::ZvSubtitleElement(const pt::wptree &node) : ZvElement(ZV_ELEMENT_CAPTION, node)
@@ -27,17 +43,21 @@ ZvSubtitleElement::ZvSubtitleElement(const pt::wptree &node) : ZvElement(ZV_ELEM
     textHeight.store(xmlAttrInt(node, L"textHeight", -1));
     CustomWidth.store(xmlAttrInt(node, L"CustomWidth", -1));
     CustomHeight.store(xmlAttrInt(node, L"CustomHeight", -1));
+    makeThreads();
 }
 
 ZvSubtitleElement::ZvSubtitleElement(const std::wstring &name, int, int, int) : ZvElement(ZV_ELEMENT_CAPTION, name)
 {
     ++liveCaptionCount;
+    makeThreads();
 }
 
 ZvSubtitleElement::ZvSubtitleElement(const std::shared_ptr<ZvSubtitleElement> &other) : ZvElement(other)
 {
     ++liveCaptionCount;
+    makeThreads();
     if (!other) return;
+    std::lock_guard<std::mutex> lock(other->m_attriMutex);
     m_attriIndex.store(other->m_attriIndex.load());
     m_attri[0].copyFrom(other->m_attri[0]);
     m_attri[1].copyFrom(other->m_attri[1]);
@@ -49,26 +69,91 @@ ZvSubtitleElement::ZvSubtitleElement(const std::shared_ptr<ZvSubtitleElement> &o
 
 ZvSubtitleElement::~ZvSubtitleElement()
 {
+    for (auto &slot : m_threads) {
+        const std::shared_ptr<ZvSubtitleThread> t = std::atomic_exchange(&slot, std::shared_ptr<ZvSubtitleThread>());
+        if (!t) continue;
+        t->stop(true);
+        t->shutdown();
+    }
+    releaseTexture();
     --liveCaptionCount;
+}
+
+void ZvSubtitleElement::makeThreads()
+{
+    for (int i = 0; i < 2; ++i) {
+        auto t = std::make_shared<ZvSubtitleThread>();
+        t->setCanvasIndex(i);
+        std::atomic_store(&m_threads[i], t);
+    }
+}
+
+std::shared_ptr<ZvSubtitleThread> ZvSubtitleElement::makeBoundThread(int index)
+{
+    auto t = std::make_shared<ZvSubtitleThread>();
+    t->setCanvasIndex(slot(index));
+    t->bindElement(shared_from_this());
+    t->restartClock();
+    std::shared_ptr<ZvSubtitleThread> expected;
+    // Another thread may have made it meanwhile: keep that one.
+    if (!std::atomic_compare_exchange_strong(&m_threads[slot(index)], &expected, t)) return expected;
+    return t;
+}
+
+std::shared_ptr<ZvSubtitleThread> ZvSubtitleElement::thread(int index) const
+{
+    return std::atomic_load(&m_threads[slot(index)]);
+}
+
+ZvTextureRing *ZvSubtitleElement::textureRing(int index)
+{
+    if (index != 0 && index != 1) return nullptr;
+    return thread(index).get();
 }
 
 void ZvSubtitleElement::save(pt::wptree &node) const
 {
     ZvElement::save(node);
-    currentAttri().write(node);
+    SubtitleElementAttri record;
+    copyCurrentAttri(record);
+    record.write(node);
     xmlPutInt(node, L"textWidth", textWidth.load());
     xmlPutInt(node, L"textHeight", textHeight.load());
     xmlPutInt(node, L"CustomWidth", CustomWidth.load());
     xmlPutInt(node, L"CustomHeight", CustomHeight.load());
 }
 
-// The per-canvas caption workers and effects are made here once they exist; the guid
-// and the play settings stay as read or made.
-void ZvSubtitleElement::init() {}
+// The guid and the play settings stay as read or made.
+void ZvSubtitleElement::init()
+{
+    const std::shared_ptr<ZvElement> self = shared_from_this();
+    for (int i = 0; i < 2; ++i) {
+        std::shared_ptr<ZvSubtitleThread> t = thread(i);
+        if (!t) t = makeBoundThread(i);
+        t->bindElement(self);
+        createEffect(i);
+    }
+}
 
 ZvElement::ModeOptions ZvSubtitleElement::getModeOptions() const { return modeOptionsDisabling({1}); }
-int ZvSubtitleElement::getWidth() const { return currentAttri().width; }
-int ZvSubtitleElement::getHeight() const { return currentAttri().height; }
+
+int ZvSubtitleElement::getWidth() const
+{
+    std::lock_guard<std::mutex> lock(m_attriMutex);
+    return m_attri[m_attriIndex.load()].width;
+}
+
+int ZvSubtitleElement::getHeight() const
+{
+    std::lock_guard<std::mutex> lock(m_attriMutex);
+    return m_attri[m_attriIndex.load()].height;
+}
+
+int ZvSubtitleElement::currentCode() const
+{
+    std::lock_guard<std::mutex> lock(m_attriMutex);
+    return m_attri[m_attriIndex.load()].effect;
+}
 
 int ZvSubtitleElement::getDuration(int index) const
 {
@@ -85,13 +170,252 @@ void ZvSubtitleElement::applyModeEndRule(int endMode, int &playMode, int &modeEn
     applyStillModeEndRule(endMode, playMode, modeEnd);
 }
 
+// The still rule refuses the end mode that stops at the last frame.
+bool ZvSubtitleElement::supportsStopLastFrame() const { return false; }
+
+void ZvSubtitleElement::prepare(int index)
+{
+    std::shared_ptr<ZvSubtitleThread> t = thread(index);
+    if (!t) t = makeBoundThread(index);
+    if (!t->isCounting()) t->start();
+}
+
+void ZvSubtitleElement::close(int index)
+{
+    if (const auto t = thread(index)) t->stop(true);
+}
+
+void ZvSubtitleElement::play(int index)
+{
+    if (getPlayState(index) == 10) {
+        if (const auto t = thread(index)) t->restartClock();
+        prepare(index);
+    }
+    if (const auto t = thread(index)) t->resume();
+    playSettings(index)->endHandled.store(false);
+}
+
+void ZvSubtitleElement::pause(int index)
+{
+    if (const auto t = thread(index)) t->pause();
+}
+
+void ZvSubtitleElement::stop(int index, bool rewind, bool)
+{
+    if (const auto t = thread(index)) t->stop(rewind);
+}
+
+void ZvSubtitleElement::seek(int index, int positionMs)
+{
+    if (const auto t = thread(index)) t->setElapsed(positionMs);
+}
+
+bool ZvSubtitleElement::beginPlay(int index)
+{
+    if (const auto t = thread(index)) t->tick();
+    return !isFinished(index);
+}
+
+void ZvSubtitleElement::syncPlaySettings()
+{
+    ZvElement::syncPlaySettings();
+    const auto realTime = thread(0);
+    const auto preCompilation = thread(1);
+    if (realTime && preCompilation) realTime->copyElapsedFrom(*preCompilation);
+}
+
+int ZvSubtitleElement::getPosition(int index) const
+{
+    const auto t = thread(index);
+    return t ? t->elapsed() : 0;
+}
+
+bool ZvSubtitleElement::isPlaying(int index) const
+{
+    const auto t = thread(index);
+    return t && t->isCounting();
+}
+
+void ZvSubtitleElement::makeThumbnail()
+{
+    setThumb(programDir() + L"../resource/tool/subtitle_48.png");
+}
+
+bool ZvSubtitleElement::isFinished(int index) const
+{
+    const auto t = thread(index);
+    const ZvElementBasePtr base = playSettings(index);
+    return t && base->playMode.load() == 1 && t->elapsed() >= base->playDuration.load();
+}
+
+void ZvSubtitleElement::clearBuffers(int index)
+{
+    if (const auto t = thread(index)) t->releaseBuffers();
+}
+
+uint32_t ZvSubtitleElement::effectDistance(int code, int pictureWidth, int pictureHeight)
+{
+    if (code == 3 || code == 7) return 8u * uint32_t(std::max(pictureWidth, 0));
+    if (code == 4 || code == 5 || code == 9) return 8u * uint32_t(std::max(pictureHeight, 0));
+    return 1000u;
+}
+
+void ZvSubtitleElement::repeatCoordinates(int code, int boxWidth, int boxHeight, int pictureWidth,
+                                          int pictureHeight, float &u, float &v)
+{
+    u = v = 1.0f;
+    if (!scrolls(code) || pictureWidth < 1 || pictureHeight < 1) return;
+    u = float(boxWidth) / float(pictureWidth);
+    v = float(boxHeight) / float(pictureHeight);
+}
+
+bool ZvSubtitleElement::render(const std::shared_ptr<ZvD3DBuffer> &vertexBuffer,
+                               const std::shared_ptr<ZvD3DData> &renderData, int index, int transparency,
+                               int brightness, int saturation, int contrast)
+{
+    const std::shared_ptr<ZvSubtitleThread> t = thread(index);
+    if (!t || !vertexBuffer || !renderData || !renderData->m_D3DResource) return false;
+    const ZvElementBasePtr base = playSettings(index);
+    if (getPlayState(index) == 10 && !(isFinished(index) && base->modeEnd.load() == 1)) return false;
+    const std::shared_ptr<ZvD3DTexture> front = t->frontTexture();
+    if (!front) return false;
+    if (base->entryDurtion.load() != 0) return true;
+    const std::shared_ptr<ZvEffect> effect = currentEffect(index);
+    if (!effect) return false;
+
+    int boxWidth = 0, boxHeight = 0, code = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_attriMutex);
+        const SubtitleElementAttri &record = m_attri[m_attriIndex.load()];
+        boxWidth = record.width;
+        boxHeight = record.height;
+        code = record.effect;
+    }
+    float u = 1.0f, v = 1.0f;
+    repeatCoordinates(code, boxWidth, boxHeight, textWidth.load(), textHeight.load(), u, v);
+    std::vector<float> vertices;
+    vertexBuffer->getVertices(vertices);
+    if (vertices.size() >= 24) {
+        const float coordinates[4][2] = {{0, 0}, {u, 0}, {0, v}, {u, v}};
+        for (int i = 0; i < 4; ++i) {
+            vertices[size_t(i) * 6 + 4] = coordinates[i][0];
+            vertices[size_t(i) * 6 + 5] = coordinates[i][1];
+        }
+        vertexBuffer->updateRange(vertices.data(), 0, 4);
+    }
+
+    // The effect's pair is set under its own lock: several render loops draw it at once.
+    if (effect->currentTexture() != front) effect->setTextures(front, nullptr);
+    const ZvEffect::PostParams params = {float(int(base->transparency.load() * (transparency / 100.0))) / 100.0f,
+                                         2.0f * brightness / 100.0f - 1.0f, 2.0f * saturation / 100.0f,
+                                         2.0f * contrast / 100.0f};
+    const std::shared_ptr<ZvD3DResource> device = renderData->m_D3DResource;
+    device->setSampler(ZV_ADDRESS_WRAP);
+    effect->draw(*renderData, params);
+    device->setSampler(ZV_ADDRESS_CLAMP);
+    return true;
+}
+
+void ZvSubtitleElement::advanceEffect(int index)
+{
+    const std::shared_ptr<ZvSubtitleThread> t = thread(index);
+    if (!t) return;
+    if (getPlayState(index) == 10 && !(isFinished(index) && playSettings(index)->modeEnd.load() == 1)) return;
+    const std::shared_ptr<ZvD3DTexture> front = t->frontTexture();
+    const std::shared_ptr<ZvEffect> effect = currentEffect(index);
+    if (!front || !effect) return;
+    int code = 0, speed = 0, stay = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_attriMutex);
+        const SubtitleElementAttri &record = m_attri[m_attriIndex.load()];
+        code = record.effect;
+        speed = record.Speed;
+        stay = record.StayTimes;
+    }
+    const uint32_t distance = effectDistance(code, front->width(), front->height());
+    effect->setStep(speed);
+    effect->setSpan(distance, false);
+    effect->setTravel(distance, false);
+    effect->setStayTime(uint32_t(std::max(stay, 0)));
+    effect->step();
+}
+
 SubtitleElementAttri &ZvSubtitleElement::currentAttri() { return m_attri[m_attriIndex.load()]; }
 const SubtitleElementAttri &ZvSubtitleElement::currentAttri() const { return m_attri[m_attriIndex.load()]; }
 SubtitleElementAttri &ZvSubtitleElement::pendingAttri() { return m_attri[(m_attriIndex.load() + 1) % 2]; }
-void ZvSubtitleElement::swapAttri() { m_attriIndex.store((m_attriIndex.load() + 1) % 2); }
 
-// The still rule refuses the end mode that stops at the last frame.
-bool ZvSubtitleElement::supportsStopLastFrame() const { return false; }
+void ZvSubtitleElement::swapAttri()
+{
+    std::lock_guard<std::mutex> lock(m_attriMutex);
+    m_attriIndex.store((m_attriIndex.load() + 1) % 2);
+}
+
+void ZvSubtitleElement::pushAttri(const SubtitleElementAttri &record)
+{
+    std::lock_guard<std::mutex> lock(m_attriMutex);
+    const int pending = (m_attriIndex.load() + 1) % 2;
+    m_attri[pending].copyFrom(record);
+    m_attriIndex.store(pending);
+}
+
+void ZvSubtitleElement::copyCurrentAttri(SubtitleElementAttri &out) const
+{
+    std::lock_guard<std::mutex> lock(m_attriMutex);
+    out.copyFrom(m_attri[m_attriIndex.load()]);
+}
+
+void ZvSubtitleElement::applyAttri(int index)
+{
+    if (const auto t = thread(index)) t->requestRender();
+    createEffect(0);
+    createEffect(1);
+}
+
+void ZvSubtitleElement::createEffect(int index)
+{
+    const int code = currentCode();
+    std::shared_ptr<ZvEffect> effect;
+    if (code == 0)
+        effect = std::make_shared<ZvStaticEffect>();
+    else if (code == 3 || code == 4 || code == 5 || code == 7 || code == 9)
+        effect = std::make_shared<ZvSingleVboMoveEffect>(code);
+    // An unknown code keeps what is shown: flipping would bring back an older effect.
+    if (!effect) return;
+    std::atomic_store(&nextEffectSlot(index), effect);
+    swapEffect(index);
+}
+
+void ZvSubtitleElement::copyAttriFrom(const std::shared_ptr<ZvSubtitleElement> &other)
+{
+    if (!other || other.get() == this) return;
+    SubtitleElementAttri record;
+    other->copyCurrentAttri(record);
+    pushAttri(record);
+    textWidth.store(other->textWidth.load());
+    textHeight.store(other->textHeight.load());
+    CustomWidth.store(other->CustomWidth.load());
+    CustomHeight.store(other->CustomHeight.load());
+    setName(other->getName());
+}
+
+void ZvSubtitleElement::assignFrom(const std::shared_ptr<ZvSubtitleElement> &other)
+{
+    if (!other || other.get() == this) return;
+    ZvElement::copyFrom(other);
+    {
+        // Both records at once: lock the two caption mutexes together, never one by one.
+        std::unique_lock<std::mutex> mine(m_attriMutex, std::defer_lock);
+        std::unique_lock<std::mutex> theirs(other->m_attriMutex, std::defer_lock);
+        std::lock(mine, theirs);
+        m_attri[0].copyFrom(other->m_attri[0]);
+        m_attri[1].copyFrom(other->m_attri[1]);
+        m_attriIndex.store(other->m_attriIndex.load());
+    }
+    textWidth.store(other->textWidth.load());
+    textHeight.store(other->textHeight.load());
+    CustomWidth.store(other->CustomWidth.load());
+    CustomHeight.store(other->CustomHeight.load());
+}
 
 namespace {
 

@@ -3,14 +3,28 @@
 #include "element/zvelement.h"
 #include "elements/subtitleelementattri.h"
 #include "foundation/relaxedatomic.h"
+#include "gpu/zvtextureringowner.h"
 
 #include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+
+class ZvSubtitleThread;
 
 // The number of live caption elements; new captions are named after it.
 extern std::atomic<int> liveCaptionCount;
 
 // A caption (type 6): one text in a font, colour and background, at rest or moving.
-class ZvSubtitleElement : public ZvElement
+// Each canvas index has a worker that renders the record in force into a picture and an
+// effect that moves that picture on every frame.
+//
+// The two attribute records: an editor fills the pending one (the GUI thread only) and
+// makes it current with swapAttri or pushAttri. Every other reader copies the record in
+// force under the attribute mutex, so a flip during a render never hands it a record
+// being written. Lock order: the attribute mutex is innermost; a record's text mutex
+// is taken inside it.
+class ZvSubtitleElement : public ZvElement, public ZvTextureRingOwner
 {
 public:
     explicit ZvSubtitleElement(const boost::property_tree::wptree &node);
@@ -22,17 +36,61 @@ public:
     void save(boost::property_tree::wptree &node) const override;
     void init() override;
     ModeOptions getModeOptions() const override;
+    void prepare(int index) override;
+    void close(int index) override;
+    bool render(const std::shared_ptr<ZvD3DBuffer> &vertexBuffer, const std::shared_ptr<ZvD3DData> &renderData,
+                int index, int transparency, int brightness, int saturation, int contrast) override;
+    void play(int index) override;
+    void pause(int index) override;
+    void stop(int index, bool rewind, bool release) override;
+    void seek(int index, int positionMs) override;
+    bool beginPlay(int index) override;
     int getWidth() const override;
     int getHeight() const override;
+    void syncPlaySettings() override;
     int getDuration(int index) const override;
+    int getPosition(int index) const override;
+    bool isPlaying(int index) const override;
+    void makeThumbnail() override;
+    bool isFinished(int index) const override;
     void applyPlayModeRule(int mode, int &playMode, int &modeEnd) const override;
     void applyModeEndRule(int endMode, int &playMode, int &modeEnd) const override;
+    void clearBuffers(int index) override;
     bool supportsStopLastFrame() const override;
 
+    ZvTextureRing *textureRing(int index) override;
+
+    // Sets the effect timing from the record in force and steps the effect once.
+    void advanceEffect(int index);
+
+    // The editor's side (GUI thread).
     SubtitleElementAttri &currentAttri();
     const SubtitleElementAttri &currentAttri() const;
     SubtitleElementAttri &pendingAttri();
     void swapAttri();
+    // Copies the record into the pending one and makes it current, in one step.
+    void pushAttri(const SubtitleElementAttri &record);
+    // Any thread: a copy of the record in force.
+    void copyCurrentAttri(SubtitleElementAttri &out) const;
+
+    // Asks that canvas's worker for a new picture and rebuilds the effects of both canvases.
+    void applyAttri(int index);
+    // Builds the effect of the record's code into the free slot and makes it current; an
+    // unknown code leaves the current effect in place.
+    void createEffect(int index);
+    // Puts the other caption's look (record, sizes, name) in force here.
+    void copyAttriFrom(const std::shared_ptr<ZvSubtitleElement> &other);
+    // Makes this caption show what the other shows: common fields, both records, sizes.
+    void assignFrom(const std::shared_ptr<ZvSubtitleElement> &other);
+
+    std::shared_ptr<ZvSubtitleThread> thread(int index) const;
+
+    // The distance of one pass of the effect, in steps of size 1: eight periods of the
+    // picture along its moving axis, 1000 for the other codes.
+    static uint32_t effectDistance(int code, int pictureWidth, int pictureHeight);
+    // How far across its zone a picture repeats: (u, v) of the bottom-right corner.
+    static void repeatCoordinates(int code, int boxWidth, int boxHeight, int pictureWidth, int pictureHeight,
+                                  float &u, float &v);
 
     RelaxedAtomic<int> textWidth{-1};
     RelaxedAtomic<int> textHeight{-1};
@@ -40,6 +98,12 @@ public:
     RelaxedAtomic<int> CustomHeight{-1};
 
 private:
+    void makeThreads();
+    std::shared_ptr<ZvSubtitleThread> makeBoundThread(int index);
+    int currentCode() const;
+
+    mutable std::mutex m_attriMutex;
     SubtitleElementAttri m_attri[2];
     RelaxedAtomic<int> m_attriIndex{0};
+    std::shared_ptr<ZvSubtitleThread> m_threads[2]; // std::atomic_load/store
 };
