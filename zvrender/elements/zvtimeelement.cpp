@@ -5,8 +5,16 @@
 #include "element/elementxml.h"
 #include "element/playmoderules.h"
 #include "elements/mediatiming.h"
+#include "elements/zvtimethread.h"
+#include "foundation/workspacefolders.h"
 #include "foundation/xmlvalues.h"
 #include "foundation/zvelementtype.h"
+#include "gpu/zvd3dbuffer.h"
+#include "gpu/zvd3ddata.h"
+#include "gpu/zvd3dresource.h"
+#include "gpu/zvd3dtexture.h"
+#include "gpu/zvd3dtypes.h"
+#include "gpu/zvkeyedmutex.h"
 
 #include <boost/property_tree/ptree.hpp>
 
@@ -24,6 +32,9 @@ ZvTimeElement::ZvTimeElement(const pt::wptree &node) : ZvElement(ZV_ELEMENT_CLOC
     width.store(xmlAttrInt(node, L"width", 0));
     height.store(xmlAttrInt(node, L"height", 0));
     m_attri[0].read(node);
+    // The pending record starts as the record in force: the editor fills it from there.
+    m_attri[1].copyFrom(m_attri[0]);
+    makeThreads();
 }
 
 ZvTimeElement::ZvTimeElement(int w, int h) : ZvElement(ZV_ELEMENT_CLOCK)
@@ -31,14 +42,17 @@ ZvTimeElement::ZvTimeElement(int w, int h) : ZvElement(ZV_ELEMENT_CLOCK)
     ++liveClockCount;
     width.store(w);
     height.store(h);
+    makeThreads();
 }
 
 ZvTimeElement::ZvTimeElement(const std::shared_ptr<ZvTimeElement> &other) : ZvElement(other)
 {
     ++liveClockCount;
+    makeThreads();
     if (!other) return;
     width.store(other->width.load());
     height.store(other->height.load());
+    std::lock_guard<std::mutex> lock(other->m_attriMutex);
     m_attriIndex.store(other->m_attriIndex.load());
     m_attri[0].copyFrom(other->m_attri[0]);
     m_attri[1].copyFrom(other->m_attri[1]);
@@ -46,13 +60,52 @@ ZvTimeElement::ZvTimeElement(const std::shared_ptr<ZvTimeElement> &other) : ZvEl
 
 ZvTimeElement::~ZvTimeElement()
 {
+    for (auto &slot : m_threads) {
+        const std::shared_ptr<ZvTimeThread> t = std::atomic_exchange(&slot, std::shared_ptr<ZvTimeThread>());
+        if (!t) continue;
+        t->stop(true);
+        t->shutdown();
+    }
+    releaseTexture();
     --liveClockCount;
+}
+
+void ZvTimeElement::makeThreads()
+{
+    for (int i = 0; i < 2; ++i) {
+        auto t = std::make_shared<ZvTimeThread>();
+        t->setCanvasIndex(i);
+        std::atomic_store(&m_threads[i], t);
+    }
+}
+
+std::shared_ptr<ZvTimeThread> ZvTimeElement::makeBoundThread(int index)
+{
+    auto t = std::make_shared<ZvTimeThread>();
+    t->setCanvasIndex(slot(index));
+    t->bindElement(shared_from_this());
+    t->restartClock();
+    std::shared_ptr<ZvTimeThread> expected;
+    if (!std::atomic_compare_exchange_strong(&m_threads[slot(index)], &expected, t)) return expected;
+    return t;
+}
+
+std::shared_ptr<ZvTimeThread> ZvTimeElement::thread(int index) const
+{
+    return std::atomic_load(&m_threads[slot(index)]);
+}
+
+ZvTextureRing *ZvTimeElement::textureRing(int index)
+{
+    if (index != 0 && index != 1) return nullptr;
+    return thread(index).get();
 }
 
 void ZvTimeElement::save(pt::wptree &node) const
 {
     ZvElement::save(node);
-    const TimeElementAttri &a = currentAttri();
+    TimeElementAttri a;
+    copyCurrentAttri(a);
     xmlPutInt(node, L"width", width.load());
     xmlPutInt(node, L"height", height.load());
     xmlPutTrueFalse(node, L"isdrawBK", true);
@@ -79,9 +132,123 @@ void ZvTimeElement::save(pt::wptree &node) const
     xmlPutText(node, L"strName", getName());
 }
 
-// The per-canvas clock workers are made here once they exist; the guid and the play
-// settings stay as read or made.
-void ZvTimeElement::init() {}
+// The guid and the play settings stay as read or made.
+void ZvTimeElement::init()
+{
+    const std::shared_ptr<ZvElement> self = shared_from_this();
+    for (int i = 0; i < 2; ++i) {
+        std::shared_ptr<ZvTimeThread> t = thread(i);
+        if (!t) t = makeBoundThread(i);
+        t->bindElement(self);
+    }
+}
+
+void ZvTimeElement::prepare(int index)
+{
+    std::shared_ptr<ZvTimeThread> t = thread(index);
+    if (!t) t = makeBoundThread(index);
+    if (!t->isRunning() || t->isHalted()) t->start();
+}
+
+void ZvTimeElement::close(int index)
+{
+    if (const auto t = thread(index)) t->stop(true);
+}
+
+void ZvTimeElement::play(int index)
+{
+    if (getPlayState(index) == 10) {
+        if (const auto t = thread(index)) t->restartClock();
+        prepare(index);
+    }
+    if (const auto t = thread(index)) t->resume();
+    playSettings(index)->endHandled.store(false);
+}
+
+void ZvTimeElement::pause(int index)
+{
+    if (const auto t = thread(index)) t->pause();
+}
+
+void ZvTimeElement::stop(int index, bool rewind, bool)
+{
+    if (const auto t = thread(index)) t->stop(rewind);
+}
+
+void ZvTimeElement::seek(int index, int positionMs)
+{
+    if (const auto t = thread(index)) t->setElapsed(positionMs);
+}
+
+bool ZvTimeElement::beginPlay(int index)
+{
+    if (const auto t = thread(index)) t->tick();
+    return !isFinished(index);
+}
+
+void ZvTimeElement::syncPlaySettings()
+{
+    ZvElement::syncPlaySettings();
+    std::shared_ptr<ZvTimeThread> realTime = thread(0);
+    if (!realTime) realTime = makeBoundThread(0);
+    if (const auto preCompilation = thread(1)) realTime->copyElapsedFrom(*preCompilation);
+}
+
+int ZvTimeElement::getPosition(int index) const
+{
+    const auto t = thread(index);
+    return t ? t->elapsed() : 0;
+}
+
+bool ZvTimeElement::isPlaying(int index) const
+{
+    const auto t = thread(index);
+    return t && t->isCounting();
+}
+
+void ZvTimeElement::makeThumbnail()
+{
+    setThumb(programDir() + L"../resource/tool/clock_48.png");
+}
+
+bool ZvTimeElement::isFinished(int index) const
+{
+    const auto t = thread(index);
+    const ZvElementBasePtr base = playSettings(index);
+    return t && base->playMode.load() == 1 && t->elapsed() >= base->playDuration.load();
+}
+
+void ZvTimeElement::clearBuffers(int index)
+{
+    if (const auto t = thread(index)) t->releaseBuffers();
+}
+
+// The picture at rest, through the zone's quad as the zone made it.
+bool ZvTimeElement::render(const std::shared_ptr<ZvD3DBuffer> &vertexBuffer,
+                           const std::shared_ptr<ZvD3DData> &renderData, int index, int transparency, int brightness,
+                           int saturation, int contrast)
+{
+    const std::shared_ptr<ZvTimeThread> t = thread(index);
+    if (!t || !vertexBuffer || !renderData || !renderData->m_D3DResource) return false;
+    const ZvElementBasePtr base = playSettings(index);
+    if (getPlayState(index) == 10 && !(isFinished(index) && base->modeEnd.load() == 1)) return false;
+    const std::shared_ptr<ZvD3DTexture> front = t->frontTexture();
+    if (!front) return false;
+    if (base->entryDurtion.load() != 0) return true;
+    ZvD3DData &data = *renderData;
+    const float constants[4] = {float(int(base->transparency.load() * (transparency / 100.0))) / 100.0f,
+                                2.0f * brightness / 100.0f - 1.0f, 2.0f * saturation / 100.0f,
+                                2.0f * contrast / 100.0f};
+    data.m_PS_General->setConstants(0, constants);
+    data.m_PS_General->bind();
+    data.m_VS_General->bind();
+    const std::shared_ptr<ZvD3DResource> device = data.m_D3DResource;
+    front->bind(device->device(), device->context(), 0);
+    vertexBuffer->setTopology(ZV_TOPOLOGY_TRIANGLESTRIP);
+    vertexBuffer->bind(0, 0);
+    vertexBuffer->draw(4, 0);
+    return true;
+}
 
 ZvElement::ModeOptions ZvTimeElement::getModeOptions() const { return modeOptionsDisabling({1}); }
 int ZvTimeElement::getWidth() const { return width.load(); }
@@ -90,6 +257,30 @@ int ZvTimeElement::getHeight() const { return height.load(); }
 int ZvTimeElement::getDuration(int index) const
 {
     return stillPlayLength(*playSettings(index), kCycleMs);
+}
+
+TimeElementAttri &ZvTimeElement::currentAttri() { return m_attri[m_attriIndex.load()]; }
+const TimeElementAttri &ZvTimeElement::currentAttri() const { return m_attri[m_attriIndex.load()]; }
+TimeElementAttri &ZvTimeElement::pendingAttri() { return m_attri[(m_attriIndex.load() + 1) % 2]; }
+
+void ZvTimeElement::swapAttri()
+{
+    std::lock_guard<std::mutex> lock(m_attriMutex);
+    m_attriIndex.store((m_attriIndex.load() + 1) % 2);
+}
+
+void ZvTimeElement::pushAttri(const TimeElementAttri &record)
+{
+    std::lock_guard<std::mutex> lock(m_attriMutex);
+    const int pending = (m_attriIndex.load() + 1) % 2;
+    m_attri[pending].copyFrom(record);
+    m_attriIndex.store(pending);
+}
+
+void ZvTimeElement::copyCurrentAttri(TimeElementAttri &out) const
+{
+    std::lock_guard<std::mutex> lock(m_attriMutex);
+    out.copyFrom(m_attri[m_attriIndex.load()]);
 }
 
 void ZvTimeElement::applyPlayModeRule(int mode, int &playMode, int &modeEnd) const
@@ -101,11 +292,6 @@ void ZvTimeElement::applyModeEndRule(int endMode, int &playMode, int &modeEnd) c
 {
     applyStillModeEndRule(endMode, playMode, modeEnd);
 }
-
-TimeElementAttri &ZvTimeElement::currentAttri() { return m_attri[m_attriIndex.load()]; }
-const TimeElementAttri &ZvTimeElement::currentAttri() const { return m_attri[m_attriIndex.load()]; }
-TimeElementAttri &ZvTimeElement::pendingAttri() { return m_attri[(m_attriIndex.load() + 1) % 2]; }
-void ZvTimeElement::swapAttri() { m_attriIndex.store((m_attriIndex.load() + 1) % 2); }
 
 // The still rule refuses the end mode that stops at the last frame.
 bool ZvTimeElement::supportsStopLastFrame() const { return false; }

@@ -7,7 +7,9 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QStringList>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 
@@ -85,6 +87,36 @@ int GdipTextCanvas::measureText(const std::wstring &text, int &width, int &heigh
     width = static_cast<int>(std::ceil(metrics.horizontalAdvance(QString::fromStdWString(text))));
     height = static_cast<int>(std::ceil(metrics.lineSpacing()));
     return static_cast<int>(std::ceil(metrics.height()));
+}
+
+int GdipTextCanvas::measureTextBlock(const std::wstring &text, int &width, int &height) const
+{
+    const QFontMetricsF metrics(m_font, isValid() ? static_cast<const QPaintDevice *>(&m_image) : nullptr);
+    const QStringList lines = QString::fromStdWString(text).split(QLatin1Char('\n'));
+    qreal widest = 0;
+    for (const QString &line : lines) widest = std::max(widest, metrics.horizontalAdvance(line));
+    width = static_cast<int>(std::ceil(widest));
+    height = text.empty() ? 0 : static_cast<int>(std::ceil(metrics.lineSpacing() * lines.size()));
+    return static_cast<int>(std::ceil(metrics.height()));
+}
+
+void GdipTextCanvas::drawTextBlock(const std::wstring &text, int x, int y, int width, int height)
+{
+    if (!isValid() || text.empty()) return;
+    const QFontMetricsF metrics(m_font, &m_image);
+    const QStringList lines = QString::fromStdWString(text).split(QLatin1Char('\n'));
+    const qreal blockHeight = metrics.lineSpacing() * lines.size();
+    qreal top = y + (height - blockHeight) / 2;
+    m_painter->save();
+    m_painter->setClipRect(QRect(x, y, width, height));
+    m_painter->setFont(m_font);
+    m_painter->setPen(m_color);
+    for (const QString &line : lines) {
+        const qreal left = x + (width - metrics.horizontalAdvance(line)) / 2;
+        m_painter->drawText(QPointF(left, top + metrics.ascent()), line);
+        top += metrics.lineSpacing();
+    }
+    m_painter->restore();
 }
 
 std::unique_ptr<GdipTextCanvas> GdipTextCanvas::attachBuffer(std::uint8_t *buffer, int width, int height)

@@ -42,6 +42,9 @@ public:
     void setFont(const std::wstring &family, int pixelSize, bool bold, bool italic, bool underline);
     // One line, unwrapped, rounded up to whole pixels; returns the font's line height.
     int measureText(const std::wstring &text, int &width, int &height) const;
+    // Several lines (split at line feeds), unwrapped: the widest line and the lines'
+    // height, rounded up. Returns the font's line height.
+    int measureTextBlock(const std::wstring &text, int &width, int &height) const;
     // Fills the surface with transparent white (0x00ffffff).
     void clear();
     // Fills the whole surface with one colour, 0xAARRGGBB, replacing what was there.
@@ -55,6 +58,10 @@ public:
     // 2 right (bottom), anything else left (top).
     void drawText(const std::wstring &text, int x, int y, int width, int height, int horizontalAlign,
                   int verticalAlign);
+
+    // Lines (split at line feeds), unwrapped, each centred, the block centred in the
+    // rectangle and clipped to it.
+    void drawTextBlock(const std::wstring &text, int x, int y, int width, int height);
 
     // Copies width x height pixels, 4 bytes each in the order blue, green, red, alpha,
     // with straight (not premultiplied) alpha.

@@ -1,0 +1,392 @@
+// Clocks: the attribute record and its file form, the worker that draws one picture per
+// local second (driven here by an injected local time), the play clock and its end rule
+// through a real scene.
+#include "support/manualclock.h"
+#include "support/testenvironment.h"
+#include "../scene/drawtestsupport.h"
+
+#include "zvrender/elements/clocktext.h"
+#include "zvrender/elements/zvtimeelement.h"
+#include "zvrender/elements/zvtimethread.h"
+#include "zvrender/foundation/statictables.h"
+#include "zvrender/gpu/zvtexturemanager.h"
+#include "zvrender/scene/zvcanvas.h"
+#include "zvrender/scene/zvscence.h"
+
+#include <boost/property_tree/ptree.hpp>
+
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <pthread.h>
+#include <time.h>
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+
+namespace pt = boost::property_tree;
+using namespace drawtest;
+
+namespace {
+
+bool waitUntil(const std::function<bool()> &condition, int limitMs = 20000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < limitMs) {
+        if (condition()) return true;
+        QThread::msleep(5);
+    }
+    return condition();
+}
+
+double threadCpuMs(pthread_t thread)
+{
+    clockid_t clock;
+    if (pthread_getcpuclockid(thread, &clock) != 0) return -1;
+    timespec ts{};
+    clock_gettime(clock, &ts);
+    return ts.tv_sec * 1000.0 + ts.tv_nsec / 1e6;
+}
+
+// A local time that moves only when the test says so.
+struct FakeTime
+{
+    std::mutex mutex;
+    ClockTime time = ClockTime::of(2026, 12, 15, 9, 5, 3);
+
+    ClockTime get()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return time;
+    }
+    void advance(long long seconds)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        time = time.shifted(seconds);
+    }
+};
+
+struct LanguageScope
+{
+    explicit LanguageScope(int language) : saved(engineLanguage.load()) { engineLanguage.store(language); }
+    ~LanguageScope() { engineLanguage.store(saved); }
+    int saved;
+};
+
+// A clock that shows only the time, in a font every machine has.
+std::shared_ptr<ZvTimeElement> timeOnlyClock(const std::shared_ptr<FakeTime> &fake)
+{
+    auto clock = std::make_shared<ZvTimeElement>(400, 400);
+    clock->init();
+    TimeElementAttri r;
+    r.m_nFont = L"DejaVu Sans";
+    r.m_IsDisplay_0 = r.m_IsDisplay_1 = r.m_IsDisplay_3 = false;
+    r.m_bBold = r.m_bItalic = r.m_bUnderline = false;
+    r.m_nFontColor = 0xFFFF0000;
+    clock->pushAttri(r);
+    for (int i = 0; i < 2; ++i)
+        if (fake) clock->thread(i)->setTimeSource([fake] { return fake->get(); });
+    return clock;
+}
+
+class ClockTest : public testing::Test
+{
+protected:
+    void SetUp() override { ZvTextureManager::instance().start(); }
+};
+
+} // namespace
+
+TEST(ClockRecord, NewBareAndSavedClocks)
+{
+    auto clock = std::make_shared<ZvTimeElement>(400, 400);
+    const TimeElementAttri &n = clock->currentAttri();
+    EXPECT_TRUE(n.m_IsDisplay_0 && n.m_IsDisplay_1 && n.m_IsDisplay_2 && n.m_IsDisplay_3 && n.m_IsDisplay_5);
+    EXPECT_TRUE(n.m_bBold && n.m_bItalic && n.m_bUnderline);
+    EXPECT_EQ(n.m_nFontColor, 0xFFFFFFFFu);
+    EXPECT_EQ(n.m_nBackGroundColor, 0u);
+    EXPECT_EQ(n.m_nFont, L"宋体");
+    EXPECT_EQ(n.m_nFontSize, 40);
+
+    pt::wptree bareNode;
+    bareNode.put(L"<xmlattr>.name", L"bare");
+    auto bare = std::make_shared<ZvTimeElement>(bareNode);
+    const TimeElementAttri &b = bare->currentAttri();
+    EXPECT_TRUE(b.m_IsDisplay_0 && b.m_IsDisplay_2 && b.m_IsDisplay_5);
+    EXPECT_FALSE(b.m_IsDisplay_1 || b.m_IsDisplay_3 || b.m_IsDisplay_4);
+    EXPECT_FALSE(b.m_bBold || b.m_bItalic || b.m_bUnderline);
+    EXPECT_EQ(b.m_nFontColor, 0x00FFFFFFu);
+    EXPECT_EQ(bare->getWidth(), 0);
+
+    TimeElementAttri r;
+    r.m_nFont = L"Noto Sans CJK SC";
+    r.m_nFontSize = 52;
+    r.m_IsDisplay_0 = false;
+    r.m_IsDisplay_3 = false;
+    r.m_IsDisplay_4 = true;
+    r.m_IsDisplay_5 = false;
+    r.m_FixText = L"Giờ <địa phương> & \"UTC\"";
+    r.m_DayFmt = 12;
+    r.m_bItalic = false;
+    r.m_positiveTE = 1;
+    r.m_date = -2;
+    r.m_hours = 5;
+    r.m_minutes = -30;
+    r.m_seconds = 59;
+    r.m_nBackGroundColor = 0x80102030;
+    r.m_nFontColor = 0xFFFFFF00;
+    clock->pushAttri(r);
+    clock->setName(L"Lobby clock");
+    pt::wptree node;
+    clock->save(node);
+    EXPECT_EQ(node.get<std::wstring>(L"<xmlattr>.isdrawBK"), L"true");
+    EXPECT_EQ(node.get<std::wstring>(L"<xmlattr>.strName"), L"Lobby clock");
+    EXPECT_EQ(node.get<std::wstring>(L"<xmlattr>.m_nFontColor"), L"4294967040");
+    EXPECT_EQ(node.get<std::wstring>(L"<xmlattr>.m_bItalic"), L"false");
+    node.put(L"<xmlattr>.strName", L"ignored");
+    node.put(L"<xmlattr>.isdrawBK", L"false");
+    auto back = std::make_shared<ZvTimeElement>(node);
+    const TimeElementAttri &a = back->currentAttri();
+    EXPECT_EQ(a.m_nFont, r.m_nFont);
+    EXPECT_EQ(a.m_nFontSize, 52);
+    EXPECT_EQ(a.m_IsDisplay_0, false);
+    EXPECT_EQ(a.m_IsDisplay_1, true);
+    EXPECT_EQ(a.m_IsDisplay_2, true);
+    EXPECT_EQ(a.m_IsDisplay_3, false);
+    EXPECT_EQ(a.m_IsDisplay_4, true);
+    EXPECT_EQ(a.m_IsDisplay_5, false);
+    EXPECT_EQ(a.m_FixText, r.m_FixText);
+    EXPECT_EQ(a.m_DayFmt, 12);
+    EXPECT_EQ(a.m_bBold, true);
+    EXPECT_EQ(a.m_bItalic, false);
+    EXPECT_EQ(a.m_bUnderline, true);
+    EXPECT_EQ(a.m_positiveTE, 1);
+    EXPECT_EQ(a.m_date, -2);
+    EXPECT_EQ(a.m_hours, 5);
+    EXPECT_EQ(a.m_minutes, -30);
+    EXPECT_EQ(a.m_seconds, 59);
+    EXPECT_EQ(a.m_nBackGroundColor, 0x80102030u);
+    EXPECT_EQ(a.m_nFontColor, 0xFFFFFF00u);
+    EXPECT_EQ(back->getName(), L"Lobby clock") << "the name comes from the common attribute";
+
+    // A copy of a clock whose index is 1 shows what its source shows.
+    auto copy = std::make_shared<ZvTimeElement>(clock);
+    EXPECT_EQ(copy->currentAttri().m_FixText, r.m_FixText);
+}
+
+// The injected local time drives the worker: one picture per second of it, whatever the
+// wall clock does, and the text changes exactly at the second boundary.
+TEST_F(ClockTest, OnePicturePerLocalSecond)
+{
+    LanguageScope english(1);
+    auto fake = std::make_shared<FakeTime>();
+    auto clock = timeOnlyClock(fake);
+    const auto thread = clock->thread(0);
+    clock->prepare(0);
+    EXPECT_EQ(clock->getPlayState(0), 11);
+    ASSERT_TRUE(waitUntil([&] { return thread->renderedCount() == 1; }));
+    EXPECT_EQ(thread->lastText(), L" 09:05:03");
+    ASSERT_TRUE(waitUntil([&] { return thread->frontTexture() != nullptr; }));
+    int width = 0, height = 0;
+    TimeElementAttri record;
+    clock->copyCurrentAttri(record);
+    measureClockText(record, L" 09:05:03", width, height);
+    EXPECT_EQ(clock->getWidth(), width);
+    EXPECT_EQ(clock->getHeight(), height);
+    EXPECT_EQ(thread->frontTexture()->width(), width);
+
+    // Wakes within the same second draw nothing new.
+    for (int i = 0; i < 5; ++i) thread->wake();
+    QThread::msleep(50);
+    EXPECT_EQ(thread->renderedCount(), 1);
+
+    // Three seconds: three pictures, paused or stopped alike.
+    const wchar_t *const expected[] = {L" 09:05:04", L" 09:05:05", L" 09:05:06"};
+    for (int second = 0; second < 3; ++second) {
+        if (second == 1) clock->pause(0);
+        if (second == 2) clock->stop(0, false, false);
+        fake->advance(1);
+        thread->wake();
+        ASSERT_TRUE(waitUntil([&] { return thread->renderedCount() == second + 2; })) << second;
+        EXPECT_EQ(thread->lastText(), expected[second]);
+        ASSERT_TRUE(waitUntil([&] { return thread->postedCount() == second + 2; }));
+    }
+    QThread::msleep(50);
+    EXPECT_EQ(thread->renderedCount(), 4) << "no second picture for one second";
+
+    // A new look shows from the next second on, not at once.
+    TimeElementAttri bigger;
+    clock->copyCurrentAttri(bigger);
+    bigger.m_FixText = L"Now:";
+    clock->pushAttri(bigger);
+    QThread::msleep(50);
+    EXPECT_EQ(thread->lastText(), L" 09:05:06");
+    fake->advance(1);
+    thread->wake();
+    ASSERT_TRUE(waitUntil([&] { return thread->renderedCount() == 5; }));
+    EXPECT_EQ(thread->lastText(), L"Now: 09:05:07");
+    EXPECT_GT(clock->getWidth(), width);
+}
+
+TEST_F(ClockTest, NothingShownIsTwoFiftySixByOneTwentyEight)
+{
+    auto fake = std::make_shared<FakeTime>();
+    auto clock = timeOnlyClock(fake);
+    TimeElementAttri none;
+    clock->copyCurrentAttri(none);
+    none.m_IsDisplay_2 = false;
+    clock->pushAttri(none);
+    clock->prepare(0);
+    const auto thread = clock->thread(0);
+    ASSERT_TRUE(waitUntil([&] { return thread->renderedCount() == 1; }));
+    EXPECT_EQ(clock->getWidth(), 256);
+    EXPECT_EQ(clock->getHeight(), 128);
+    EXPECT_EQ(thread->postedCount(), 0);
+    EXPECT_EQ(thread->frontTexture(), nullptr);
+}
+
+TEST_F(ClockTest, PlayClockPausesStopsAndWraps)
+{
+    auto fake = std::make_shared<FakeTime>();
+    auto clock = timeOnlyClock(fake);
+    auto manual = std::make_shared<ManualClock>();
+    clock->thread(0)->setClock(manual);
+    clock->play(0);
+    EXPECT_EQ(clock->getPlayState(0), 12);
+    EXPECT_TRUE(clock->isPlaying(0));
+    ASSERT_TRUE(waitUntil([&] { return clock->thread(0)->frontTexture() != nullptr; }));
+    const auto pass = [&] {
+        clock->setStarted(false, 0);
+        return clock->beginPlay(0);
+    };
+    clock->seek(0, 7000);
+    manual->advance(std::chrono::milliseconds(300));
+    pass();
+    EXPECT_EQ(clock->getPosition(0), 7300);
+    clock->pause(0);
+    manual->advance(std::chrono::milliseconds(500));
+    pass();
+    EXPECT_EQ(clock->getPosition(0), 7300) << "paused: the time stays";
+    clock->play(0);
+    manual->advance(std::chrono::milliseconds(250));
+    pass();
+    EXPECT_EQ(clock->getPosition(0), 7550) << "resumed from where it stood";
+
+    // Play mode 0: the count starts again every minute.
+    clock->seek(0, 59990);
+    manual->advance(std::chrono::milliseconds(10));
+    EXPECT_TRUE(pass());
+    EXPECT_EQ(clock->getPosition(0), 0);
+
+    clock->stop(0, true, false);
+    EXPECT_EQ(clock->getPosition(0), 0);
+    EXPECT_EQ(clock->getOpenState(0), 20);
+    EXPECT_EQ(clock->getPlayState(0), 10);
+}
+
+// The end is a plain query: every caller (the tick, beginPlay, the scene's end check)
+// sees it, so the scene runs the end rule and stops the clock.
+TEST_F(ClockTest, PlayEndRuleFires)
+{
+    resetLibrary();
+    auto fake = std::make_shared<FakeTime>();
+    auto clock = timeOnlyClock(fake);
+    auto scene = std::make_shared<ZvScence>();
+    scene->setCanvasType(0);
+    auto zone = scene->addZone(clock, ZvAreaRect(0, 0, 300, 80, 1), 1, 0, false, false, L"");
+    // The zone takes the element's play settings on; set them after.
+    clock->playSettings(0)->playMode.store(1);
+    clock->playSettings(0)->playDuration.store(10000);
+    clock->playSettings(0)->modeEnd.store(0);
+    clock->seek(0, 10000);
+    EXPECT_TRUE(clock->isFinished(0));
+    EXPECT_TRUE(clock->isFinished(0)) << "asking twice does not reset it";
+    Target target = makeTarget(300, 80);
+    std::shared_ptr<ZvCanvas> canvas = pixelCanvas(300, 80);
+    clock->play(0);
+    ASSERT_TRUE(waitUntil([&] { return clock->thread(0)->frontTexture() != nullptr; }));
+    clock->seek(0, 9990);
+    ASSERT_TRUE(waitUntil([&] {
+        target.begin();
+        scene->renderFrame(canvas, target.data, {}, false);
+        target.end();
+        return clock->getPlayState(0) == 10;
+    })) << "the stop of the end rule: state " << clock->getPlayState(0) << " at " << clock->getPosition(0)
+        << " finished " << clock->isFinished(0) << " handled " << clock->playSettings(0)->endHandled.load()
+        << " mode " << clock->playSettings(0)->playMode.load();
+    EXPECT_EQ(clock->getOpenState(0), 20);
+    EXPECT_EQ(clock->getPosition(0), 0);
+    scene.reset();
+    clock.reset();
+    resetLibrary();
+}
+
+TEST_F(ClockTest, IdleWorkerSleepsAndDestroyingEndsBoth)
+{
+    auto fake = std::make_shared<FakeTime>();
+    auto clock = timeOnlyClock(fake);
+    clock->prepare(0);
+    clock->prepare(1);
+    std::weak_ptr<ZvTimeThread> first = clock->thread(0), second = clock->thread(1);
+    ASSERT_TRUE(waitUntil([&] { return first.lock()->renderedCount() == 1 && second.lock()->renderedCount() == 1; }));
+    const pthread_t handle = first.lock()->nativeHandle();
+    const double before = threadCpuMs(handle);
+    QThread::msleep(1500);
+    const double after = threadCpuMs(handle);
+    EXPECT_LT(after - before, 30.0) << "a clock whose second stands still only looks once a second";
+    EXPECT_EQ(first.lock()->renderedCount(), 1);
+
+    const int live = liveClockCount.load();
+    // A texture upload still queued holds the element until the texture thread is done.
+    clock.reset();
+    EXPECT_TRUE(waitUntil([&] { return first.expired() && second.expired(); }));
+    EXPECT_EQ(liveClockCount.load(), live - 1);
+}
+
+// The real local time: the worker follows the wall clock's seconds.
+TEST_F(ClockTest, FollowsTheRealSeconds)
+{
+    auto clock = timeOnlyClock(nullptr);
+    clock->prepare(0);
+    const auto thread = clock->thread(0);
+    ASSERT_TRUE(waitUntil([&] { return thread->renderedCount() >= 3; }, 30000));
+    EXPECT_NE(thread->lastText(), L"");
+}
+
+// The editor pushes records while both workers draw: every picture comes from a whole
+// record (run under the thread sanitizer too).
+TEST_F(ClockTest, EditorPushDuringRendersNeverTears)
+{
+    auto fake = std::make_shared<FakeTime>();
+    auto clock = timeOnlyClock(fake);
+    clock->prepare(0);
+    clock->prepare(1);
+    std::atomic<bool> done{false};
+    std::thread ticker([&] {
+        while (!done.load()) {
+            fake->advance(1);
+            clock->thread(0)->wake();
+            clock->thread(1)->wake();
+            QThread::msleep(1);
+        }
+    });
+    TimeElementAttri r;
+    for (int i = 0; i < 300; ++i) {
+        clock->copyCurrentAttri(r);
+        r.m_FixText = std::wstring(size_t(i % 5), L'x');
+        r.m_nFontSize = 20 + i % 30;
+        clock->pushAttri(r);
+        if (i % 3 == 0) clock->swapAttri(), clock->swapAttri();
+    }
+    done.store(true);
+    ticker.join();
+    // The next second shows the last record pushed.
+    fake->advance(1);
+    clock->thread(0)->wake();
+    EXPECT_TRUE(waitUntil([&] { return clock->thread(0)->lastText().substr(0, 5) == L"xxxx "; }))
+        << "last text: " << QString::fromStdWString(clock->thread(0)->lastText()).toStdString();
+}
