@@ -1,4 +1,5 @@
 #include "zvcommandclient.h"
+#include "zvcommandclientworkerthread.h"
 
 #include "commandlog.h"
 #include "zvcommandenvelope.h"
@@ -10,7 +11,6 @@
 #include <QMetaObject>
 #include <QtDebug>
 
-#include <exception>
 
 ZvCommandClient *ZvCommandClient::instance()
 {
@@ -43,9 +43,8 @@ void ZvCommandClient::shutdown()
     m_initialized = false;
     WorkerThread *worker = m_worker.exchange(nullptr);
     if (!worker) return;
-    worker->requestStop();
-    worker->wait();
-    delete worker;
+    worker->stop();
+    delete worker; // closes the connection
 }
 
 bool ZvCommandClient::init(const QString &clientId, const QString &url)
@@ -55,7 +54,7 @@ bool ZvCommandClient::init(const QString &clientId, const QString &url)
         qWarning() << "ZvCommandClient already initialized";
         return true;
     }
-    auto *worker = new WorkerThread(this);
+    auto *worker = new WorkerThread;
     m_worker = worker;
     auto *client = new ZvWebsocketClient(clientId);
     client->setCertificatePath(ZvServerCertificate::certificatePath());
@@ -68,7 +67,7 @@ bool ZvCommandClient::init(const QString &clientId, const QString &url)
     client->setReadyCallback([worker] { worker->wake(); });
     client->setAutoReconnect(true, 5000);
     client->connectToServer(url);
-    worker->start(QThread::InheritPriority);
+    worker->start();
     m_initialized = true;
     return true;
 }
@@ -117,80 +116,4 @@ void ZvCommandClient::onClientMessage(const QJsonObject &message)
 {
     // The notice table that applies notices to the local model hooks in here.
     emit messageReceived(message);
-}
-
-// ---- send worker ----
-
-ZvCommandClient::WorkerThread::WorkerThread(ZvCommandClient *owner) : m_owner(owner)
-{
-    setObjectName(QStringLiteral("ZvCommandClient worker"));
-}
-
-ZvCommandClient::WorkerThread::~WorkerThread()
-{
-    requestStop();
-    wait();
-    delete m_client;
-    m_queue.clear();
-}
-
-void ZvCommandClient::WorkerThread::enqueue(const QJsonObject &command)
-{
-    std::unique_lock<std::mutex> lock(m_mutex);
-    m_queue.append(decorateCommand(command));
-    m_condition.notify_all();
-}
-
-void ZvCommandClient::WorkerThread::requestStop()
-{
-    std::unique_lock<std::mutex> lock(m_mutex);
-    m_stopRequested = true;
-    m_condition.notify_all();
-}
-
-void ZvCommandClient::WorkerThread::wake()
-{
-    std::unique_lock<std::mutex> lock(m_mutex);
-    m_condition.notify_all();
-}
-
-int ZvCommandClient::WorkerThread::pendingCount()
-{
-    std::unique_lock<std::mutex> lock(m_mutex);
-    return m_queue.size();
-}
-
-void ZvCommandClient::WorkerThread::run()
-{
-    m_running = true;
-    for (;;) {
-        processQueue();
-        std::unique_lock<std::mutex> lock(m_mutex);
-        if (m_stopRequested) break;
-        if (m_queue.isEmpty() || !m_client || !m_client->isSessionReady())
-            m_condition.wait_for(lock, std::chrono::milliseconds(kWaitMs));
-        if (m_stopRequested) break;
-    }
-    m_running = false;
-}
-
-void ZvCommandClient::WorkerThread::processQueue()
-{
-    std::unique_lock<std::mutex> lock(m_mutex);
-    while (!m_queue.isEmpty() && m_client && m_client->isSessionReady() && !m_stopRequested) {
-        // New commands are only appended meanwhile, so the head stays where it is.
-        const QList<QJsonObject> batch = m_queue.mid(0, kBatch);
-        lock.unlock();
-        int written = 0;
-        try {
-            written = m_client->writeMessages(batch);
-        } catch (const std::exception &e) {
-            qWarning() << "Failed to send command:" << e.what();
-        }
-        for (int i = 0; i < written; ++i)
-            qCDebug(commandChannelLog) << "Command sent:" << batch.at(i).value(QStringLiteral("commandId")).toString();
-        lock.lock();
-        for (int i = 0; i < written; ++i) m_queue.removeFirst();
-        if (written < batch.size()) break; // the session ended; wait for the next one
-    }
 }

@@ -4,10 +4,8 @@
 #include <QList>
 #include <QObject>
 #include <QString>
-#include <QThread>
 
 #include <atomic>
-#include <condition_variable>
 #include <mutex>
 #include <string>
 
@@ -34,35 +32,8 @@ public:
     void sendCommand(const QJsonObject &command);
     void sendCommandText(const std::wstring &json);
 
-    class WorkerThread : public QThread
-    {
-    public:
-        explicit WorkerThread(ZvCommandClient *owner);
-        ~WorkerThread() override;
-
-        void setClient(ZvWebsocketClient *client) { m_client = client; }
-        ZvWebsocketClient *client() const { return m_client; }
-        void enqueue(const QJsonObject &command);
-        void requestStop();
-        void wake();
-        int pendingCount();
-
-    protected:
-        void run() override;
-
-    private:
-        void processQueue();
-
-        ZvCommandClient *m_owner;
-        ZvWebsocketClient *m_client = nullptr;
-        QList<QJsonObject> m_queue;
-        std::mutex m_mutex;
-        std::condition_variable m_condition;
-        std::atomic<bool> m_running{false};
-        bool m_stopRequested = false;
-        static constexpr unsigned long kWaitMs = 100;
-        static constexpr int kBatch = 64;
-    };
+    // The send worker (zvcommandclientworkerthread.h).
+    class WorkerThread;
 
     // Commands not yet written (for the status display and tests).
     int pendingCommands();

@@ -9,10 +9,8 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
-#include <QThread>
 
 #include <atomic>
-#include <condition_variable>
 #include <mutex>
 #include <string>
 
@@ -62,39 +60,8 @@ public:
 
     ZvWebSocketParseServer &parseServer() { return m_parseServer; }
 
-    class WorkerThread : public QThread
-    {
-    public:
-        explicit WorkerThread(ZvCommandServer *owner);
-        ~WorkerThread() override;
-
-        void setupServer(quint16 port, int loginTimeoutMs, qint64 maxQueuedBytes);
-        void enqueue(const QString &clientId, const QJsonObject &message, quint64 session);
-        void requestStop();
-        ZvWebsocketServer *server() const { return m_server; }
-
-    protected:
-        void run() override;
-
-    private:
-        struct PendingResponse
-        {
-            QString clientId;
-            QJsonObject message;
-            quint64 session = 0;
-        };
-        void processQueue();
-
-        ZvCommandServer *m_owner;
-        ZvWebsocketServer *m_server = nullptr;
-        QList<PendingResponse> m_queue;
-        std::mutex m_mutex;
-        std::condition_variable m_condition;
-        std::atomic<bool> m_running{false};
-        bool m_stopRequested = false;
-        quint16 m_port = 0;
-        static constexpr unsigned long kWaitMs = 100;
-    };
+    // The send worker (zvcommandserverworkerthread.h).
+    class WorkerThread;
 
 signals:
     void errorOccurred(const QString &error);

@@ -12,6 +12,8 @@
 
 #include <QCoreApplication>
 
+#include <exception>
+
 namespace {
 
 // The element types whose worker threads take pictures from the texture thread.
@@ -59,17 +61,14 @@ void ZvTextureManager::shutdown()
     manager.stop();
     std::shared_ptr<ZvD3DResource> device;
     {
-        std::lock_guard<std::mutex> lock(manager.m_mutex);
+        std::lock_guard<std::mutex> lock(manager.m_deviceMutex);
         device.swap(manager.m_device);
     }
 }
 
 void ZvTextureManager::start()
 {
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_running || m_thread.joinable()) return;
-    }
+    if (m_worker.isRunning()) return;
     std::shared_ptr<ZvD3DResource> device = this->device();
     if (!device) {
         device = std::make_shared<ZvD3DResource>();
@@ -78,7 +77,7 @@ void ZvTextureManager::start()
         if (!device->createDevice(nullptr, 0, 0, ZV_DEVICE_OFFSCREEN, adapter.get()))
             qCWarning(logGpu, "ZvTextureManager: no device; pictures of images, captions and clocks cannot be shown");
         {
-            std::lock_guard<std::mutex> lock(m_mutex);
+            std::lock_guard<std::mutex> lock(m_deviceMutex);
             m_device = device;
         }
         static bool cleanupInstalled = false;
@@ -88,65 +87,52 @@ void ZvTextureManager::start()
         }
     }
     device->doneCurrent(); // in case the calling thread used it while the thread was stopped
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_running = true;
-    }
-    m_thread = std::thread(&ZvTextureManager::run, this);
+    m_worker.start([this](Tasks &tasks) { run(tasks); });
 }
 
 void ZvTextureManager::push(const std::shared_ptr<ZvTextureTask> &task)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (!m_running || !task) return;
-    m_tasks.push_back(task);
-    m_wake.notify_one();
+    const std::shared_ptr<Tasks> tasks = m_worker.state();
+    if (!tasks || !task) return;
+    std::lock_guard<std::mutex> lock(tasks->mutex);
+    if (tasks->stopping()) return;
+    tasks->queued.push_back(task);
+    tasks->wake.notify_one();
 }
 
 void ZvTextureManager::stop()
 {
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_running = false;
-        m_wake.notify_one();
-    }
-    if (m_thread.joinable()) {
-        if (m_thread.get_id() == std::this_thread::get_id()) return; // never from the texture thread
-        m_thread.join();
-    }
-    std::list<std::shared_ptr<ZvTextureTask>> discarded;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        discarded.swap(m_tasks);
-    }
-}
-
-bool ZvTextureManager::isRunning() const
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_running;
+    std::deque<std::shared_ptr<ZvTextureTask>> discarded;
+    m_worker.stop([&](Tasks &tasks) { discarded.swap(tasks.queued); });
+    // The tasks hold elements: released here, outside every lock.
 }
 
 std::shared_ptr<ZvD3DResource> ZvTextureManager::device() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<std::mutex> lock(m_deviceMutex);
     return m_device;
 }
 
-void ZvTextureManager::run()
+void ZvTextureManager::run(Tasks &tasks)
 {
     const std::shared_ptr<ZvD3DResource> device = this->device();
     if (device) device->makeCurrent();
     for (;;) {
         std::shared_ptr<ZvTextureTask> task;
         {
-            std::unique_lock<std::mutex> lock(m_mutex);
-            m_wake.wait(lock, [this] { return !m_running || !m_tasks.empty(); });
-            if (!m_running) break;
-            task = std::move(m_tasks.front());
-            m_tasks.pop_front();
+            std::unique_lock<std::mutex> lock(tasks.mutex);
+            if (!tasks.waitUntil(lock, [&] { return !tasks.queued.empty(); })) break;
+            task = std::move(tasks.queued.front());
+            tasks.queued.pop_front();
         }
-        handle(*task);
+        // One broken task must not end the thread that every worker's pictures go through.
+        try {
+            handle(*task);
+        } catch (const std::exception &e) {
+            reportWorkerError(m_worker.name(), e.what());
+        } catch (...) {
+            reportWorkerError(m_worker.name(), nullptr);
+        }
     }
     if (device) device->doneCurrent();
 }

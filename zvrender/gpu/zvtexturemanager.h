@@ -1,10 +1,10 @@
 #pragma once
 
-#include <condition_variable>
-#include <list>
+#include "foundation/workerthread.h"
+
+#include <deque>
 #include <memory>
 #include <mutex>
-#include <thread>
 
 class ZvD3DResource;
 struct ZvTextureTask;
@@ -12,6 +12,9 @@ struct ZvTextureTask;
 // The one place where pictures that element worker threads draw on the processor become
 // textures: one thread with a device of its own takes the queued tasks in order, uploads
 // each into the back texture of the posting worker thread's ring and publishes it.
+//
+// Lock order: m_deviceMutex and the worker's state mutex are never held together; a task
+// is handled with neither held.
 class ZvTextureManager
 {
 public:
@@ -26,19 +29,22 @@ public:
     // Stops the thread after the task it is handling and discards what is queued.
     void stop();
 
-    bool isRunning() const;
+    bool isRunning() const { return m_worker.isRunning(); }
     std::shared_ptr<ZvD3DResource> device() const;
 
 private:
+    struct Tasks : WorkerState
+    {
+        std::deque<std::shared_ptr<ZvTextureTask>> queued;
+    };
+
     ZvTextureManager() = default;
-    void run();
+    // The texture thread's loop: the device is current on it for the whole run.
+    void run(Tasks &tasks);
     void handle(const ZvTextureTask &task);
     static void shutdown();
 
-    mutable std::mutex m_mutex;
-    std::condition_variable m_wake;
-    bool m_running = false;
-    std::list<std::shared_ptr<ZvTextureTask>> m_tasks;
+    mutable std::mutex m_deviceMutex;
     std::shared_ptr<ZvD3DResource> m_device;
-    std::thread m_thread;
+    WorkerThread<Tasks> m_worker{"ZvTextureManager"};
 };

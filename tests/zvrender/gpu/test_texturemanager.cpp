@@ -11,6 +11,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -169,6 +170,26 @@ TEST(ZvTextureManager, HandlesTasksInPushOrderAndDropsUnknownTypes)
     manager.stop();
     EXPECT_EQ(log, (std::vector<std::string>{"clock0", "ndi0", "clock0"}));
     EXPECT_EQ(video->ring(0).published(), 0);
+}
+
+TEST(ZvTextureManager, ATaskThatThrowsIsReportedAndTheThreadGoesOn)
+{
+    // An owner whose rings cannot be reached: its task fails on the texture thread.
+    class BrokenElement : public ZvElement, public ZvTextureRingOwner
+    {
+    public:
+        BrokenElement() : ZvElement(ZV_ELEMENT_CAPTION) {}
+        ZvTextureRing *textureRing(int) override { throw std::runtime_error("ring gone"); }
+    };
+    auto broken = std::make_shared<BrokenElement>();
+    auto clock = std::make_shared<FakeElement>(ZV_ELEMENT_CLOCK, 2);
+    ZvTextureManager &manager = ZvTextureManager::instance();
+    manager.start();
+    manager.push(task(broken, 4, 4, kRed));
+    manager.push(task(clock, 4, 4, kBlue));
+    ASSERT_TRUE(clock->ring(0).waitFor(1));
+    EXPECT_TRUE(manager.isRunning());
+    manager.stop();
 }
 
 TEST(ZvTextureManager, ImageElementsGetKeyedTextures)
