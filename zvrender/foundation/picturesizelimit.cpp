@@ -1,24 +1,23 @@
 #include "foundation/picturesizelimit.h"
 
-#include <atomic>
+#include "foundation/relaxedatomic.h"
 
 namespace {
 // What every OpenGL 3.3 device here takes; a device with less lowers it.
 constexpr int kDefaultMaxSide = 16384;
-std::atomic<int> maxSide{kDefaultMaxSide};
+RelaxedAtomic<int> maxSide{kDefaultMaxSide};
 } // namespace
 
 int maxPictureSide()
 {
-    return maxSide.load(std::memory_order_relaxed);
+    return maxSide;
 }
 
 void limitPictureSide(int deviceMaxTextureSize)
 {
     if (deviceMaxTextureSize <= 0) return;
-    int current = maxSide.load(std::memory_order_relaxed);
-    while (deviceMaxTextureSize < current &&
-           !maxSide.compare_exchange_weak(current, deviceMaxTextureSize, std::memory_order_relaxed)) {
+    int current = maxSide;
+    while (deviceMaxTextureSize < current && !maxSide.compare_exchange_strong(current, deviceMaxTextureSize)) {
     }
 }
 

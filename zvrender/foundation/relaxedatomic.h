@@ -9,8 +9,9 @@
 template <typename T> class RelaxedAtomic
 {
 public:
-    RelaxedAtomic() : m_value(T()) {}
-    RelaxedAtomic(T v) : m_value(v) {}
+    // constexpr: a namespace-scope value is set before any code runs.
+    constexpr RelaxedAtomic() : m_value(T()) {}
+    constexpr RelaxedAtomic(T v) : m_value(v) {}
     RelaxedAtomic(const RelaxedAtomic &other) : m_value(other.load()) {}
     RelaxedAtomic &operator=(const RelaxedAtomic &other)
     {

@@ -29,8 +29,8 @@ void SharedFrameRing::record(const ZvSharedHandle &handle, int width, int height
         m_texturesMade = true;
     }
     std::lock_guard<std::mutex> lock(m_mutex);
-    ++m_count;
-    const int index = m_writeIndex.load();
+    m_count.fetch_add(1);
+    const int index = m_writeIndex;
     m_slots[size_t(index)]->setSharedFrame(handle, width, height, format, timestampMs, flag);
     m_writeIndex = (index + 1) % m_size;
 }
@@ -38,6 +38,6 @@ void SharedFrameRing::record(const ZvSharedHandle &handle, int width, int height
 bool SharedFrameRing::current(std::shared_ptr<ZvD3DTexture> &out)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    out = m_slots[size_t(m_writeIndex.load())];
+    out = m_slots[size_t(m_writeIndex)];
     return true;
 }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "foundation/relaxedatomic.h"
 #include "gpu/zvsharedtexture.h"
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -22,17 +22,18 @@ public:
     void record(const ZvSharedHandle &handle, int width, int height, int format, int64_t timestampMs, int flag);
     // Always true; the texture records no frame before the first record().
     bool current(std::shared_ptr<ZvD3DTexture> &out);
-    int frameCount() const { return m_count.load(std::memory_order_relaxed); }
+    int frameCount() const { return m_count; }
     // The next record() starts with fresh slot textures and a count of 0.
     void invalidate() { m_texturesMade = false; }
 
 private:
     void makeSlots();
 
+    std::mutex m_mutex; // the slots, the write index and changes of the count
     std::vector<std::shared_ptr<ZvD3DTexture>> m_slots;
-    std::mutex m_mutex;
     const int m_size;
-    std::atomic<int> m_writeIndex{0};
-    std::atomic<bool> m_texturesMade{false};
-    std::atomic<int> m_count{0};
+    int m_writeIndex = 0;
+    // Read without the mutex: neither guards the slots.
+    RelaxedAtomic<bool> m_texturesMade{false};
+    RelaxedAtomic<int> m_count{0};
 };
