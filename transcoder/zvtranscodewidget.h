@@ -1,6 +1,6 @@
 #pragma once
 
-#include "videoinfo.h"
+#include "transcodeform.h"
 
 #include <QMap>
 #include <QPoint>
@@ -10,13 +10,8 @@
 
 #include <memory>
 
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 class QSettings;
-class QTableWidget;
+class TranscodeFileTable;
 class ZvTranscodingTool;
 
 // The one window of the transcoding tool: imported files in a table, the output
@@ -46,7 +41,6 @@ private slots:
     void on_pushButton_close_clicked();
     void on_comboBox_rate_currentIndexChanged(int index);
     void on_comboBox_fps_currentIndexChanged(int index);
-    void onTableWidgetCellClicked(int row, int column);
 
     void onTaskStarted(const QString &taskId);
     void onTaskProgressChanged(const QString &taskId, double progress);
@@ -61,50 +55,17 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void setupForm();
     void initUi();
     void retranslateWidget();
     void connectRunnerSignals();
-    void addVideoInfo(const VideoInfo &info);
-    QStringList getSelectedFiles() const;
-    void updateRowProgress(const QString &path, double progress);
     void setControlsEnabled(bool enabled);
     void warn(const QString &text);
-    QCheckBox *rowCheckBox(int row) const;
-    void onRowCheckChanged(QCheckBox *box, bool checked);
 
-    int rowCounter = 1;
+    TranscodeForm ui;
+    TranscodeFileTable *files = nullptr; // a child of the form's table
     bool isTranscoding = false;
-    QMap<QString, QString> taskFiles;
+    QMap<QString, QString> taskFiles; // task id to file path
     bool dragging = false;
     QPoint dragOffset;
     ZvTranscodingTool *runner = nullptr;
-
-    QLabel *label_icon = nullptr;
-    QLabel *label_title = nullptr;
-    QPushButton *pushButton_close = nullptr;
-    QTableWidget *tableWidget = nullptr;
-    QPushButton *pushButton_import = nullptr;
-    QPushButton *pushButton_delete = nullptr;
-    QLabel *label_savePath = nullptr;
-    QLineEdit *lineEdit_path = nullptr;
-    QPushButton *pushButton_change = nullptr;
-    QLabel *label_coding = nullptr;
-    QComboBox *comboBox_code = nullptr;
-    QLabel *label_quality = nullptr;
-    QComboBox *comboBox_quality = nullptr;
-    QLabel *label_rate = nullptr;
-    QComboBox *comboBox_rate = nullptr;
-    QLineEdit *lineEdit_rate = nullptr;
-    QLabel *label_kbps = nullptr;
-    QLabel *label_fpsCaption = nullptr;
-    QComboBox *comboBox_fps = nullptr;
-    QLineEdit *lineEdit_fps = nullptr;
-    QLabel *label_fps = nullptr;
-    QLabel *label_resolution = nullptr;
-    QLineEdit *lineEdit_w = nullptr;
-    QLabel *label_star = nullptr;
-    QLineEdit *lineEdit_h = nullptr;
-    QPushButton *pushButton_start = nullptr;
-    QCheckBox *checkBox_all = nullptr;
 };
