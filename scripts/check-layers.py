@@ -11,7 +11,8 @@ Layers, lowest first (a folder may include its own layer and every layer below):
   6 zvrender/scene                canvases, scenes, zones, displays
   7 zvrender/project              projects, programs, the media library
   8 net                           the command channel
-  9 app and the companion programs
+  9 app and the companion programs (daemon/, transcoder/: these include only the
+    foundation and platform, the libraries they link)
 
 The three render folders of layer 2 do not include each other except gpu, which both
 media and imaging may use.
@@ -48,6 +49,10 @@ KNOWN = set()
 SKIP = {"tests", "bench", "build", "cmake", "resources", "scripts", "source"}
 # Programs beside the main one sit at the top.
 PROGRAM_RANK = 9
+# The companion programs link the foundation alone of our libraries, so they include
+# nothing above it (nor each other, nor the main program).
+COMPANIONS = {"daemon", "transcoder"}
+COMPANION_MAX_RANK = RANKS["zvrender/foundation"]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 
@@ -115,6 +120,10 @@ def main():
                             continue
                         target_rank = rank_of(target)
                         if target_rank is None:
+                            continue
+                        if source_folder in COMPANIONS and target_rank > COMPANION_MAX_RANK:
+                            problems.append(f"{rel}:{number}: {source_folder} includes {match.group(1)} of {target},"
+                                            " which it does not link")
                             continue
                         if target_rank > source_rank or (
                             target_rank == source_rank and (source_folder, target) not in SIDEWAYS
