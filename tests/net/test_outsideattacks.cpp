@@ -234,12 +234,13 @@ TEST(OutsideAttacks, AfterFiveFailuresTheRightPasswordIsAnsweredOnlyAfterTheWait
     TestClient client(env.certificatePath);
     ASSERT_TRUE(client.open(server.port));
     client.handshake(QStringLiteral("forgetful"));
+    QElapsedTimer timer;
     for (int i = 0; i < 5; ++i) {
+        // The server's wait runs from the last failure, which it counts after this send.
+        timer.start();
         client.send(QStringLiteral("Login"), loginParams(QStringLiteral("typo-%1").arg(i)));
         ASSERT_EQ(loginCode(client.next(QStringLiteral("LoginResult"))), QStringLiteral("-1"));
     }
-    QElapsedTimer timer;
-    timer.start();
     client.send(QStringLiteral("Login"), rightLogin());
     EXPECT_EQ(loginCode(client.next(QStringLiteral("LoginResult"), 30000)), QStringLiteral("0"));
     // The server cannot answer before its wait is over, however fast the machine.
