@@ -5,7 +5,6 @@
 #include "gpu/zvd3dtexture.h"
 #include "gpu/zvglgarbage.h"
 #include "gpu/zvsurfacefactory.h"
-#include "gpu/zvswapcontrol.h"
 
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
@@ -13,9 +12,7 @@
 #include <QThread>
 #include <QWindow>
 
-#include <algorithm>
 #include <cfloat>
-#include <chrono>
 #include <cstring>
 
 namespace {
@@ -163,6 +160,7 @@ bool ZvD3DResource::createDevice(QWindow *window, uint32_t width, uint32_t heigh
     }
 
     if (mode == ZV_DEVICE_WINDOW) {
+        m_swapChain.attach(m_device, m_context, m_window);
         {
             std::lock_guard<std::mutex> lock(m_resizeMutex);
             m_backBufferHeight = height;
@@ -440,26 +438,14 @@ void ZvD3DResource::endFrame(uint32_t syncInterval)
 void ZvD3DResource::present(uint32_t syncInterval)
 {
     if (!m_window || !m_context || !makeCurrent()) return;
-    const bool waitForBlank = syncInterval > 0 || m_vblankArmed;
-    m_vblankArmed = false;
-    if (waitForBlank && hasVBlank()) {
-        applySwapInterval(1);
-        m_device->swapBuffers(m_window);
-        return;
-    }
-    applySwapInterval(0);
-    if (syncInterval > 0) m_vblankTimer.waitForNextTick();
-    m_device->swapBuffers(m_window);
+    if (syncInterval > 0) hasVBlank();
+    m_swapChain.present(syncInterval);
 }
 
 void ZvD3DResource::waitForVBlank()
 {
-    if (hasVBlank()) {
-        // OpenGL cannot wait for a blank without presenting: this frame's present waits.
-        m_vblankArmed = true;
-        return;
-    }
-    m_vblankTimer.waitForNextTick();
+    hasVBlank();
+    m_swapChain.waitForVBlank();
 }
 
 void ZvD3DResource::presentAfterVBlank()
@@ -468,60 +454,13 @@ void ZvD3DResource::presentAfterVBlank()
     present(0);
 }
 
-void ZvD3DResource::setRefreshRate(double hz)
-{
-    m_vblankTimer.setRefreshRate(hz);
-}
-
 bool ZvD3DResource::hasVBlank()
 {
-    if (m_vblankState < 0) {
+    if (!m_swapChain.measured()) {
         if (!m_window || !m_context || !makeCurrent()) return false; // asked again later
-        m_vblankState = probeVBlank() ? 1 : 0;
+        m_swapChain.measure();
     }
-    return m_vblankState == 1;
-}
-
-void ZvD3DResource::applySwapInterval(int interval)
-{
-    if (interval == m_swapInterval) return;
-    if (zvswapcontrol::setInterval(interval)) m_swapInterval = interval;
-}
-
-bool ZvD3DResource::probeVBlank()
-{
-    using Clock = std::chrono::steady_clock;
-    if (!zvswapcontrol::available()) return false;
-    applySwapInterval(1);
-    if (m_swapInterval != 1) return false;
-    QOpenGLFunctions_3_3_Core *gl = m_context;
-    GLint previous = 0;
-    gl->glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-    gl->glBindFramebuffer(GL_FRAMEBUFFER, m_device->defaultFramebufferObject());
-    gl->glDisable(GL_SCISSOR_TEST);
-    gl->glClearColor(0, 0, 0, 1);
-    // The first swaps may only fill the driver's queue; the later ones show its pace.
-    constexpr int kSwaps = 8;
-    constexpr int kCounted = 6;
-    std::vector<double> gaps;
-    Clock::time_point last = Clock::now();
-    for (int i = 0; i < kSwaps; ++i) {
-        gl->glClear(GL_COLOR_BUFFER_BIT);
-        m_device->swapBuffers(m_window);
-        gl->glFinish();
-        const Clock::time_point now = Clock::now();
-        if (i >= kSwaps - kCounted) gaps.push_back(std::chrono::duration<double>(now - last).count());
-        last = now;
-    }
-    gl->glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
-    applySwapInterval(0);
-    std::nth_element(gaps.begin(), gaps.begin() + kCounted / 2, gaps.end());
-    const double median = gaps[kCounted / 2];
-    const double period = std::chrono::duration<double>(m_vblankTimer.period()).count();
-    const bool real = median >= 0.5 * period;
-    qCInfo(logGpu, "ZvD3DResource: %s vertical blank (median swap %.2f ms at %.1f Hz)", real ? "a real" : "no",
-           median * 1000.0, m_vblankTimer.refreshRate());
-    return real;
+    return m_swapChain.hasVBlank();
 }
 
 bool ZvD3DResource::resize(uint32_t width, uint32_t height)

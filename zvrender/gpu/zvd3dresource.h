@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gpu/zvd3dtypes.h"
-#include "gpu/zvvblanktimer.h"
+#include "gpu/zvswapchain.h"
 
 #include <qopengl.h>
 
@@ -95,8 +95,8 @@ public:
     bool hasVBlank();
     // The refresh rate of the window's display, which paces the stand-in for the blank
     // (60 Hz until told).
-    void setRefreshRate(double hz);
-    const ZvVBlankTimer &vblankTimer() const { return m_vblankTimer; }
+    void setRefreshRate(double hz) { m_swapChain.setRefreshRate(hz); }
+    const ZvVBlankTimer &vblankTimer() const { return m_swapChain.vblankTimer(); }
     // Window mode: the window's new size. Keeps the viewport, width() and height().
     bool resize(uint32_t width, uint32_t height);
     void setViewport(int x, int y, uint32_t width, uint32_t height);
@@ -149,8 +149,6 @@ private:
     void applyVertexInput();
     void applyPendingResize();
     GLuint programFor(GLuint vs, GLuint ps);
-    bool probeVBlank();
-    void applySwapInterval(int interval);
 
     // device, context, swap chain (the window), render target
     QOpenGLContext *m_device = nullptr;
@@ -208,9 +206,6 @@ private:
     std::mutex m_threadMutex;
     QThread *m_ownerThread = nullptr;
 
-    // vertical blank (the drawing thread's)
-    ZvVBlankTimer m_vblankTimer;
-    int m_vblankState = -1; // -1 not measured, 0 none, 1 real
-    int m_swapInterval = 0;
-    bool m_vblankArmed = false;
+    // presents and the vertical blank (the drawing thread's)
+    ZvSwapChain m_swapChain;
 };
