@@ -1,5 +1,20 @@
 #include "zvcommandmodel.h"
 
+#include "elementmessages.h"
+#include "projectmessages.h"
+#include "scencemessages.h"
+#include "wirevalues.h"
+#include "zonelookup.h"
+#include "zonemessages.h"
+#include "zvcommandclient.h"
+#include "zvcommandpanels.h"
+
+#include "zvrender/element/collectionregistry.h"
+#include "zvrender/element/zvelementmanager.h"
+#include "zvrender/project/zvscheme.h"
+#include "zvrender/scene/zvscence.h"
+#include "zvrender/scene/zvzone.h"
+
 #include <QtDebug>
 
 std::atomic<bool> unlockAllowed{true};
@@ -8,46 +23,106 @@ ZvCommandModel::~ZvCommandModel() = default;
 
 bool ZvCommandModel::hasOpenProject() const
 {
-    return false;
+    return getCurScheme() != nullptr;
 }
 
 void ZvCommandModel::showLockScreen()
 {
-    qInfo() << "Lock screen requested; no user interface to lock";
+    ZvCommandPanels::instance().showLockScreen();
 }
 
 QJsonObject ZvCommandModel::projectDataMessage()
 {
-    return QJsonObject{{QStringLiteral("method"), QStringLiteral("projectData")}, {QStringLiteral("params"), QString()}};
+    return buildProjectDataMessage();
 }
 
-QJsonArray ZvCommandModel::programZones(const QString &)
+QJsonArray ZvCommandModel::programZones(const QString &programGuid)
 {
-    return QJsonArray();
+    return programZonesJson(programGuid);
 }
 
-bool ZvCommandModel::applyZoneAction(const QJsonObject &)
+bool ZvCommandModel::applyZoneAction(const QJsonObject &params)
 {
-    return false;
+    const int type = wireInt(params.value(QStringLiteral("type")));
+    const std::shared_ptr<ZvZone> zone = findZoneById(params.value(QStringLiteral("id")).toString(), type);
+    if (!zone) return false;
+    const int index = wireInt(params.value(QStringLiteral("index")));
+    switch (wireInt(params.value(QStringLiteral("action")))) {
+    case 0:
+        if (const std::shared_ptr<ZvScence> scene = sceneOfCanvasType(type)) scene->setSelectedZone(zone);
+        break;
+    case 1: zone->postPlayEvent(index); break;
+    case 2: zone->postPauseEvent(); break;
+    case 3: zone->postStopEvent(true, true); break;
+    default: break;
+    }
+    return true;
 }
 
-std::optional<QJsonObject> ZvCommandModel::applyZoneBaseAttrPad(const QJsonObject &)
+std::optional<QJsonObject> ZvCommandModel::applyZoneBaseAttrPad(const QJsonObject &params)
 {
-    return std::nullopt;
+    const std::shared_ptr<ZvZone> zone =
+        findZoneById(params.value(QStringLiteral("id")).toString(), wireInt(params.value(QStringLiteral("type"))));
+    if (!zone) return std::nullopt;
+    switch (wireInt(params.value(QStringLiteral("action")))) {
+    case 0: zone->setAngle(wireInt(params.value(QStringLiteral("angle")))); break;
+    case 1: {
+        // Negative sizes from a peer would wrap to huge ones.
+        zone->setWidth(uint32_t(std::max(0, wireInt(params.value(QStringLiteral("width"))))));
+        zone->setHeight(uint32_t(std::max(0, wireInt(params.value(QStringLiteral("height"))))));
+        break;
+    }
+    case 2:
+        zone->setX(wireInt(params.value(QStringLiteral("posx"))));
+        zone->setY(wireInt(params.value(QStringLiteral("posy"))));
+        break;
+    default: break;
+    }
+    return buildChangeZoneBaseAttrPadNotify(zone);
 }
 
 std::map<QString, QStringList> ZvCommandModel::deleteLibraryItems(const QList<QPair<QString, QStringList>> &requests)
 {
     std::map<QString, QStringList> removed;
-    for (const auto &request : requests) removed[request.first];
+    ZvElementManager &library = ZvElementManager::GetInstance();
+    for (const auto &request : requests) {
+        QStringList &entry = removed[request.first];
+        for (const QString &guid : request.second)
+            if (library.removeLibraryElements(guid.toStdWString()) == 0) entry << guid;
+    }
+    for (const auto &entry : removed) ZvCommandPanels::instance().removeMaterialItems(entry.first, entry.second);
+    std::map<QString, QStringList> playlists;
+    CollectionRegistry &registry = CollectionRegistry::instance();
+    for (const auto &request : requests)
+        for (const QString &guid : request.second)
+            if (registry.removeByGuid(guid.toStdWString()) == 0) {
+                removed[request.first] << guid;
+                playlists[request.first] << guid;
+            }
+    for (const auto &entry : playlists) ZvCommandPanels::instance().removeCollectionItems(entry.first, entry.second);
     return removed;
 }
 
-void ZvCommandModel::sendProgramPicture(const QString &, const QString &) {}
-
-QJsonObject ZvCommandModel::announcedElementsNotify(const QString &, const QStringList &)
+void ZvCommandModel::sendProgramPicture(const QString &programGuid, const QString &programName)
 {
-    return QJsonObject();
+    QString name = programName;
+    if (name.isEmpty()) {
+        const std::shared_ptr<ZvScheme> scheme = getCurScheme();
+        const std::shared_ptr<ZvScence> program = scheme ? scheme->findScence(programGuid.toStdWString()) : nullptr;
+        if (!program) return;
+        name = QString::fromStdWString(program->getName());
+    }
+    ZvCommandClient::instance()->sendCommand(buildScenceChangeMessage(programGuid.toStdWString(), name));
+}
+
+QJsonObject ZvCommandModel::announcedElementsNotify(const QString &targetId, const QStringList &ids)
+{
+    ZvElementManager &library = ZvElementManager::GetInstance();
+    std::vector<std::shared_ptr<ZvElement>> found;
+    for (const QString &id : ids)
+        if (auto element = library.findElementByGuid(library.m_Collections, id.toStdWString())) found.push_back(element);
+    if (found.empty()) return QJsonObject();
+    return buildAddElementNotify(targetId, found);
 }
 
 void ZvCommandModel::receiveAnnouncedFiles(const QHostAddress &peer, quint16 port, const QString &,

@@ -18,9 +18,9 @@
 extern std::atomic<bool> unlockAllowed;
 
 // Everything the command server's handlers need of the open project, the media library,
-// the file receiver and the user interface, in one place. The project document and the
-// shell install a subclass at start-up; this base answers as a program without an open
-// project does: no zones, no programs, no library elements, nothing to lock.
+// the file receiver and the user interface, in one place. It works on the current
+// project (getCurScheme), the media library and the play lists, and reaches the user
+// interface through ZvCommandPanels. Tests install a subclass. GUI thread only.
 class ZvCommandModel
 {
 public:

@@ -108,7 +108,9 @@ void ZvCommandServer::sendResponse(const QString &clientId, const QJsonObject &m
         emit errorOccurred(QStringLiteral("Server not initialized"));
         return;
     }
-    if (WorkerThread *worker = m_worker) worker->enqueue(clientId, message, session);
+    // Through the socket thread's inbox, like the notices: one client receives replies
+    // and notices in the order they were made.
+    if (ZvWebsocketServer *server = webSocketServer()) server->sendToClient(clientId, decorateResponse(message), session);
 }
 
 void ZvCommandServer::sendResponseText(const QString &clientId, const std::wstring &json)

@@ -12,7 +12,8 @@
 class ZvWebsocketServer;
 
 // The command server's send worker: it owns the TLS WebSocket server and delivers the
-// queued responses, oldest first, once the server listens. While responses wait for the
+// queued responses, oldest first, once the server listens. (The command server itself
+// now hands responses to the server's inbox, beside the notices, to keep their order.) While responses wait for the
 // listener it looks again every 100 ms, or at once when the listener comes up.
 //
 // Lock order: the queue's mutex (the worker state's) is the innermost lock; responses

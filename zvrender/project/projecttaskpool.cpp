@@ -22,7 +22,15 @@ void ProjectTaskPool::start(std::function<void()> task)
     if (!task) return;
     // The worker starts with the first task: no idle thread in programs that never load.
     m_tasks.start();
-    m_tasks.post(std::move(task));
+    ++m_pending;
+    m_tasks.post([this, task = std::move(task)] {
+        struct Done
+        {
+            std::atomic<int> &pending;
+            ~Done() { --pending; }
+        } done{m_pending};
+        task();
+    });
 }
 
 ProjectTaskPool &projectTaskPool()

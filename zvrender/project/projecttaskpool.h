@@ -2,6 +2,7 @@
 
 #include "foundation/workqueue.h"
 
+#include <atomic>
 #include <functional>
 #include <future>
 #include <memory>
@@ -22,9 +23,12 @@ public:
 
     void start(std::function<void()> task);
     int maxThreadCount() const { return 1; }
+    // While a load, save or packaging waits or runs. Any thread.
+    bool isBusy() const { return m_pending.load() > 0; }
 
 private:
     WorkQueue<std::function<void()>> m_tasks;
+    std::atomic<int> m_pending{0};
 };
 
 ProjectTaskPool &projectTaskPool();

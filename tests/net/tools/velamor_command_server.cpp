@@ -10,9 +10,11 @@
 #include "net/zvcommandmodel.h"
 #include "net/zvcommandserver.h"
 
+#include "zvrender/element/installenginehooks.h"
 #include "zvrender/foundation/settingsstore.h"
 #include "zvrender/foundation/statictables.h"
 #include "zvrender/foundation/workspacefolders.h"
+#include "zvrender/project/zvscheme.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -23,16 +25,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
-
-namespace {
-
-class OpenProjectModel : public ZvCommandModel
-{
-public:
-    bool hasOpenProject() const override { return true; }
-};
-
-} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -49,7 +41,7 @@ int main(int argc, char *argv[])
     const QCommandLineOption lockUser("lock-user", "Lock-screen user name.", "name", "user");
     const QCommandLineOption lockPassword("lock-password", "Lock-screen password.", "text");
     const QCommandLineOption localId("local-id", "Client id of the program's own client.", "id", "velamor-local");
-    const QCommandLineOption projectOpen("project-open", "Answer logins as with an open project.");
+    const QCommandLineOption projectOpen("project-open", "Open an empty project.");
     const QCommandLineOption verbose("verbose", "Also print debug lines.");
     const QCommandLineOption loginTimeout("login-timeout-ms", "Time a connection has to log in.", "ms", "30000");
     const QCommandLineOption loginDelay("login-delay-ms", "First wait after repeated failed logins.", "ms", "1000");
@@ -78,7 +70,8 @@ int main(int argc, char *argv[])
     settings.setLockCredentials(parser.value(lockUser).toStdWString(), parser.value(lockPassword).toStdWString());
 
     ZvCommandServer *server = ZvCommandServer::instance();
-    if (parser.isSet(projectOpen)) server->parseServer().setModel(std::make_unique<OpenProjectModel>());
+    installEngineHooks();
+    if (parser.isSet(projectOpen)) setCurScheme(std::make_shared<ZvScheme>());
     server->setTlsFiles(parser.value(cert), parser.value(key));
     server->setListenAddress(QHostAddress(parser.value(address)));
     server->setLoginTimeout(parser.value(loginTimeout).toInt());
