@@ -1,21 +1,83 @@
-// Start-up of the main program. The main window is not part of this build yet: the
-// engine is brought up, and what it found is reported.
-#include "zvrender/foundation/engineconfig.h"
-#include "zvrender/foundation/monitors.h"
+// The main program: start-up in a fixed order, the event loop, and a shutdown that stops
+// every service before the application object goes.
+#include "app/common/lanstr.h"
+#include "app/common/shellresources.h"
+#include "app/common/shellvalues.h"
+#include "app/common/styletable.h"
+#include "app/mainwindow/crashhandler.h"
+#include "app/mainwindow/installationids.h"
+#include "app/mainwindow/mainwindow.h"
+#include "app/mainwindow/shellstartup.h"
+#include "app/mainwindow/trayicon.h"
+#include "net/zvcommandclient.h"
+#include "net/zvcommandserver.h"
+#include "zvrender/element/installenginehooks.h"
+#include "zvrender/foundation/canvasselectors.h"
+#include "zvrender/foundation/recentprojects.h"
+#include "zvrender/foundation/resourcemonitor.h"
 #include "zvrender/foundation/settingsstore.h"
-#include "zvrender/foundation/stringconversion.h"
+#include "zvrender/foundation/singleinstancelock.h"
+#include "zvrender/foundation/statictables.h"
 #include "zvrender/foundation/workspacefolders.h"
 #include "zvrender/gpu/configureengine.h"
+#include "zvrender/gpu/zvtexturemanager.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QHostAddress>
+#include <QThreadPool>
 
 #include <filesystem>
 #include <iostream>
+#include <memory>
+
+namespace {
+
+// Tests and benchmarks run the program beside others: VELAMOR_COMMAND_PORT names the
+// port (0: any free one) and keeps the server on loopback.
+void startCommandServer()
+{
+    ZvCommandServer *server = ZvCommandServer::instance();
+    quint16 port = 9999;
+    bool ok = false;
+    const int requested = qEnvironmentVariableIntValue("VELAMOR_COMMAND_PORT", &ok);
+    if (ok && requested >= 0 && requested <= 65535) {
+        port = quint16(requested);
+        server->setListenAddress(QHostAddress::LocalHost);
+    }
+    server->init(port);
+}
+
+void openProjectAtStart(MainWindow &window, const QStringList &arguments)
+{
+    if (arguments.size() > 1) {
+        window.openProject(QDir::fromNativeSeparators(arguments.at(1)));
+        return;
+    }
+    if (!settingsInstance().autoOpenRecentPro()) return;
+    std::vector<RecentProjectRecord> records;
+    loadRecentProjects(records);
+    if (!records.empty()) window.openProject(QString::fromStdWString(records.front().path));
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
+    qputenv("QT_DEBUG_PLUGINS", "1");
+    qputenv("QT_DEBUG_QMEDIADEVICES", "1");
+    qputenv("QT_AUTO_SCREEN_SCALE_FACTOR", "1");
+    logSslDiagnosis();
+    setVideoPlayerType(2);
+    QApplication::setAttribute(Qt::AA_DisableHighDpiScaling);
     QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    initShellResources();
+    loadStyleTable(styleFilePath, styleTable);
+
     QApplication app(argc, argv);
+    app.setApplicationVersion(programVersion());
+    installCrashHandler(QString::fromStdWString(defaultDataRoot()) + QStringLiteral("crashes"));
+    app.setWindowIcon(QIcon(QStringLiteral(":/resource/zvicon/zv_128.ico")));
 
     try {
         InitWorkspaceFolders((QApplication::applicationDirPath() + "/").toStdWString(), defaultDataRoot());
@@ -24,11 +86,47 @@ int main(int argc, char *argv[])
         return 1;
     }
     configureEngine();
+    installEngineHooks();
+    QThreadPool::globalInstance()->setMaxThreadCount(20);
 
-    std::cout << "Velamor " << app.applicationVersion().toStdString() << "\n"
-              << "data root: " << wideToUtf8(dataRoot()) << "\n"
-              << "output frame rate: " << settingsInstance().fps() << "\n"
-              << "displays: " << EnumerateMonitors().size() << std::endl;
-    for (int i = 1; i < argc; ++i) std::cout << "project to open: " << argv[i] << std::endl;
-    return 0;
+    const InstallationIds ids = loadInstallationIds(installationIdsPath());
+    localClientId = ids.localClientId;
+    installationId = ids.installationId;
+    loadPathSettings();
+    installInterfaceLanguage();
+
+    // Before any service starts: a second instance leaves nothing running behind it.
+    SingleInstanceLock guard(QStringLiteral("MyUniqueAppKey"));
+    if (!confirmSingleInstance(guard)) return 0;
+
+    startResourceMonitor();
+    ZvTextureManager::instance().start();
+    startCommandServer();
+
+    int result = 0;
+    {
+        auto window = std::make_unique<MainWindow>();
+        mainWindowInstance = window.get();
+        window->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+        window->setMinimumSize(1200, 700);
+        window->showMinimized();
+        window->showMaximized();
+        window->updateStyle();
+        auto tray = std::make_unique<TrayIcon>(window.get());
+        tray->setVisible(true);
+
+        openProjectAtStart(*window, app.arguments());
+        launchDaemon();
+        result = app.exec();
+        tray.reset();
+        window.reset();
+    }
+    // Every thread ends while the application object, and with it the TLS library and
+    // the X connection, is still there.
+    ZvCommandClient::instance()->shutdown();
+    ZvCommandServer::instance()->shutdown();
+    ZvTextureManager::instance().stop();
+    stopResourceMonitor();
+    guard.unlock();
+    return result;
 }

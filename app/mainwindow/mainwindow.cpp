@@ -1,0 +1,339 @@
+#include "app/mainwindow/mainwindow.h"
+
+#include "app/common/appsettings.h"
+#include "app/common/lanstr.h"
+#include "app/common/loadingui.h"
+#include "app/common/shellvalues.h"
+#include "app/common/styletable.h"
+#include "app/common/zvmenu.h"
+#include "app/common/zvmessagebox.h"
+#include "app/mainwindow/shellstartup.h"
+#include "app/mainwindow/startpage.h"
+#include "net/zvcommandclient.h"
+#include "net/zvcommandserver.h"
+#include "net/zvloginmessages.h"
+#include "zvrender/element/signalemitter.h"
+#include "zvrender/foundation/debuglog.h"
+#include "zvrender/foundation/resourcemonitor.h"
+#include "zvrender/foundation/settingsstore.h"
+#include "zvrender/foundation/statictables.h"
+#include "zvrender/project/projecttaskpool.h"
+#include "zvrender/project/zvscheme.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QDebug>
+#include <QElapsedTimer>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QThread>
+#include <QTimer>
+#include <QToolBar>
+#include <QWindow>
+
+#include <qtadvanceddocking/DockManager.h>
+#include <qtadvanceddocking/FloatingDockContainer.h>
+
+#include <future>
+
+namespace {
+
+// The port the window's own client connects to: the one the command server listens on.
+quint16 commandPort()
+{
+    ZvCommandServer *server = ZvCommandServer::instance();
+    return server->isRunning() ? server->listeningPort() : quint16(9999);
+}
+
+// Runs the task on the project worker while the window keeps painting, at most 20 ms
+// of events per round.
+template <typename T> T waitForProjectTask(std::future<T> &future)
+{
+    while (future.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return future.get();
+}
+
+} // namespace
+
+MainWindow::MainWindow(QWidget *parent) : DemoDockWindow(parent)
+{
+    setObjectName(QStringLiteral("mainWindow"));
+    appFont.setFamilies({QStringLiteral("Microsoft YaHei UI"), QStringLiteral("Noto Sans CJK SC")});
+    appFont.setPixelSize(14);
+    QApplication::setFont(appFont);
+
+    restoreAppearance();
+    {
+        auto settings = createAppSettings();
+        setShowFps(settings->value(QStringLiteral("showFPS"), true).toBool());
+    }
+    createStatusBar();
+    statusTimer = new QTimer(this);
+    connect(statusTimer, &QTimer::timeout, this, &MainWindow::UpdateStatus);
+    SignalEmitter::registerMetaTypes();
+    statusTimer->start(1000);
+    createToolBar();
+
+    startPage = new StartPage;
+    startPage->refreshProjectList();
+    connect(startPage, &StartPage::openRequested, this, [this](const QString &path) { openProject(path); });
+    setStartPage(startPage);
+
+    ZvCommandClient *client = ZvCommandClient::instance();
+    client->init(localClientId, QStringLiteral("wss://127.0.0.1:") + QString::number(commandPort()));
+    connect(client, &ZvCommandClient::commandSent, this, [](const QString &name, bool success) {
+        qDebug() << "Command" << name << (success ? "succeeded" : "failed");
+    });
+    connect(client, &ZvCommandClient::connectionStatusChanged, this,
+            [](bool connected) { qDebug() << "Connection status:" << connected; });
+    std::wstring user, password;
+    settingsInstance().loginCredentials(user, password);
+    client->sendCommandText(buildLoginMessage(user, password));
+
+    notifyDaemon("start");
+}
+
+MainWindow::~MainWindow()
+{
+    statusTimer->stop();
+    if (autoSaveTimer) autoSaveTimer->stop();
+    stopResourceMonitor();
+    saveAppearance();
+    notifyDaemon("close");
+    writeExePath();
+    if (mainWindowInstance == this) mainWindowInstance = nullptr;
+    // The menus of the last build have no parent.
+    qDeleteAll(builtMenus);
+    builtMenus.clear();
+}
+
+DockWidgetPanel *MainWindow::panel(int number) const
+{
+    if (number < 1 || number > kPanelCount) return nullptr;
+    return panels[size_t(number - 1)];
+}
+
+void MainWindow::createStatusBar()
+{
+    versionLabel = new QLabel(lanStr("Version") + QStringLiteral(":") + programVersion());
+    versionLabel->setFixedHeight(32);
+    versionLabel->setAlignment(Qt::AlignCenter);
+    statusLabel = new QLabel;
+    statusLabel->setFixedHeight(32);
+    statusLabel->setAlignment(Qt::AlignCenter);
+    statusLabel->setText(lanStr("CPU") + QStringLiteral(": %1%  |").arg(0) + lanStr("  ") + lanStr("Memory")
+                         + QStringLiteral(": %2%").arg(0));
+    auto *container = new QWidget;
+    auto *layout = new QHBoxLayout(container);
+    layout->setContentsMargins(11, 0, 11, 0);
+    layout->setSpacing(0);
+    layout->addWidget(versionLabel);
+    layout->addStretch();
+    layout->addWidget(statusLabel);
+    statusBar()->addWidget(container, 1);
+    statusBar()->setSizeGripEnabled(false);
+    statusBar()->setStyleSheet(QStringLiteral("QStatusBar { height:32px; }"));
+}
+
+void MainWindow::UpdateStatus()
+{
+    const QString state = ZvCommandServer::instance()->isRunning() ? lanStr("on-line") : lanStr("off-line");
+    statusLabel->setText(lanStr("Server status:") + state + lanStr(" CPU") + QStringLiteral(": %1%  |").arg(cpuUsage.load())
+                         + lanStr("  ") + lanStr("Memory") + QStringLiteral(": %2%").arg(memoryLoad.load()));
+    versionLabel->setText(lanStr("Version") + QStringLiteral(":") + programVersion());
+}
+
+void MainWindow::refreshTexts()
+{
+    QApplication::setFont(appFont);
+    createMenuBar();
+    versionLabel->setText(lanStr("Version:") + programVersion() + QStringLiteral(" ") + lanStr("Server status:")
+                          + (ZvCommandServer::instance()->isRunning() ? lanStr("on line") : lanStr("off-line")));
+
+    static const char *const texts[] = {"New", "Open", "Save", "FPS", "Open output port", "Close output port",
+                                        "Output Management"};
+    QAction **members[] = {&newAction, &openAction, &saveAction, nullptr, &openOutputAction, &closeOutputAction,
+                           &outputManagementAction};
+    for (int i = 0; i < toolBarActions.size() && i < 7; ++i) {
+        QAction *action = toolBarActions.at(i);
+        if (members[i]) *members[i] = action;
+        action->setText(lanStr(texts[i]));
+        QString tip = lanStr(texts[i]);
+        if (i == 4) tip += QStringLiteral("[Ctrl+Alt+O]");
+        if (i == 5) tip += QStringLiteral("[Ctrl+Alt+C]");
+        action->setToolTip(tip);
+    }
+    if (!menusEnabled) {
+        for (QMenu *menu : {static_cast<QMenu *>(viewMenu), static_cast<QMenu *>(projectMenu),
+                            static_cast<QMenu *>(materialMenu)})
+            if (menu) menu->setEnabled(false);
+        for (QAction *action : {openOutputAction, closeOutputAction, outputManagementAction, newAction, openAction,
+                                saveAction})
+            if (action) action->setEnabled(false);
+    }
+    if (startPage) startPage->translateUi();
+    static const char *const titles[] = {"Program editor", "Playback progress", "Attribute",
+                                         "Program management", "Media library", "Output"};
+    for (int i = 0; i < kPanelCount; ++i)
+        if (panels[size_t(i)]) panels[size_t(i)]->setWindowTitle(lanStr(titles[i]));
+    standardToolBar->setWindowTitle(tr("Standard"));
+}
+
+void MainWindow::reloadProjectView()
+{
+    sendLoginOut(1);
+    for (QMenu *menu : {static_cast<QMenu *>(viewMenu), static_cast<QMenu *>(projectMenu),
+                        static_cast<QMenu *>(materialMenu)})
+        if (menu) menu->setEnabled(true);
+    menusEnabled = true;
+    for (QAction *action : {outputManagementAction, openOutputAction, closeOutputAction, saveAction, newAction,
+                            openAction})
+        if (action) action->setEnabled(true);
+    rebuildRecentProjectsMenu();
+    showStartPage(false);
+    repaint();
+    for (int number : {MediaLibrary, ProgramManagement, ProgramEditor, Output, Attribute, PlayProgress})
+        if (DockWidgetPanel *p = panel(number)) p->toggleView(true);
+    if (const auto scheme = getCurScheme(); scheme && titleLabel)
+        titleLabel->setText(QString::fromStdWString(scheme->getName()));
+    hideLoadingWindow();
+}
+
+void MainWindow::refreshPanels()
+{
+    if (const auto scheme = getCurScheme()) QApplication::setApplicationName(QString::fromStdWString(scheme->getName()));
+}
+
+void MainWindow::minimizeWindow()
+{
+    savedGeometry = geometry();
+    setWindowState(Qt::WindowMinimized);
+}
+
+void MainWindow::maximizeWindow()
+{
+    if (windowState() & Qt::WindowMaximized)
+        setWindowState(Qt::WindowNoState);
+    else
+        setWindowState(Qt::WindowMaximized);
+}
+
+void MainWindow::lockUI()
+{
+    // The lock screen belongs to the lock subsystem; without it the button does nothing.
+}
+
+void MainWindow::closeWindow()
+{
+    close();
+}
+
+void MainWindow::sendLoginOut(int result)
+{
+    ZvCommandClient::instance()->sendCommand(buildLoginOutMessage(result));
+}
+
+void MainWindow::keyPressEvent(QKeyEvent *event)
+{
+    DemoDockWindow::keyPressEvent(event);
+}
+
+void MainWindow::resizeEvent(QResizeEvent *event)
+{
+    DemoDockWindow::resizeEvent(event);
+    if (inResize) return;
+    inResize = true;
+    setMinimumSize(1200, 700);
+    if (maximizeButton)
+        maximizeButton->setIcon(QIcon(isMaximized() ? QStringLiteral(":/resource/zvicon/normal_32.png")
+                                                    : QStringLiteral(":/resource/zvicon/maximize_32.png")));
+    inResize = false;
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    const bool withProject = getCurScheme() != nullptr;
+    ZvMessageBox box(this);
+    box.setWindowTitle(lanStr("Tips"));
+    QAbstractButton *yes = nullptr, *no = nullptr;
+    if (withProject) {
+        box.setText(lanStr("Do you need to save the project?"));
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        no = box.button(QMessageBox::No);
+        no->setText(lanStr("No"));
+    } else {
+        box.setText(lanStr("Confirm exit?"));
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::Cancel);
+    }
+    yes = box.button(QMessageBox::Yes);
+    yes->setText(lanStr("Yes"));
+    box.button(QMessageBox::Cancel)->setText(lanStr("Cancel"));
+    box.exec();
+    QAbstractButton *clicked = box.clickedButton();
+    if (clicked != yes && (clicked != no || !no)) {
+        event->ignore();
+        return;
+    }
+    if (clicked == yes && withProject) {
+        sendLoginOut(1);
+        if (!saveProject()) {
+            // Nothing is lost silently: the operator decides again.
+            ZvMessageBox::critical(this, lanStr("Tips"), lanStr("The project could not be saved."));
+            event->ignore();
+            return;
+        }
+    }
+    closing = true;
+    event->accept();
+    // Floating panels are windows of their own: left open they would keep the program running.
+    for (ads::CFloatingDockContainer *floating : dockPanelManager()->floatingWidgets()) floating->hide();
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    DemoDockWindow::showEvent(event);
+    refreshTexts();
+}
+
+void MainWindow::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        refreshTexts();
+        return;
+    }
+    DemoDockWindow::changeEvent(event);
+}
+
+bool MainWindow::openProject(const QString &path)
+{
+    refreshTexts();
+    StartLoadZvSchemeUI();
+    const std::wstring file = QDir::fromNativeSeparators(path).toStdWString();
+    auto future = runProjectTask([file] { return ZvScheme::LoadProject(file); });
+    std::shared_ptr<ZvScheme> scheme = waitForProjectTask(future);
+    if (!scheme) {
+        hideLoadingWindow();
+        ZvMessageBox::critical(this, lanStr("Tips"), lanStr("The project could not be loaded.") + QStringLiteral("\n") + path);
+        return false;
+    }
+    setCurScheme(scheme);
+    initZVShowData();
+    return true;
+}
+
+bool MainWindow::saveProject()
+{
+    const auto scheme = getCurScheme();
+    if (!scheme) return true;
+    StartLoadZvSchemeUI(QStringLiteral("Saving"));
+    auto future = runProjectTask([scheme] { return scheme->SaveProject(); });
+    const bool saved = waitForProjectTask(future);
+    hideLoadingWindow();
+    return saved;
+}

@@ -1,0 +1,177 @@
+#pragma once
+
+#include "app/mainwindow/demodockwindow.h"
+#include "app/mainwindow/dockwidgetpanel.h"
+
+#include <QLabel>
+#include <QList>
+#include <QPointer>
+#include <QPushButton>
+#include <QRect>
+
+#include <array>
+
+class QMenu;
+class QMenuBar;
+class QTimer;
+class QToolBar;
+class StartPage;
+class ZvMenu;
+
+// The one main window: title row with the menus, the "Standard" tool bar, the start
+// page until a project is open and then the six dock panels, the status bar and the
+// shutdown of the window's services. GUI thread only.
+class MainWindow : public DemoDockWindow
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kPanelCount = 6;
+    // Panel numbers as the View menu and the object names count them.
+    enum Panel { ProgramEditor = 1, PlayProgress, Attribute, ProgramManagement, MediaLibrary, Output };
+
+    // The View menu's actions of one panel.
+    struct PanelActions
+    {
+        QAction *floatAction = nullptr;
+        QAction *dockAction = nullptr;
+        QAction *autoHideAction = nullptr;
+        QAction *hideAction = nullptr;
+        QAction *showAction = nullptr;
+        QAction *floatableAction = nullptr;
+        QAction *menuButtonAction = nullptr;
+        QAction *hideableAction = nullptr;
+        QAction *closableAction = nullptr;
+        QAction *noCaptionAction = nullptr;
+    };
+
+    // Where the window's own command client connects: the port the command server
+    // listens on.
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    void refreshTexts();
+    void createStatusBar();
+    void reloadProjectView();
+    void refreshPanels();
+    bool isOutputRequested() const { return outputRequested; }
+    void updateStyle() override;
+    void switchLanguage(QMenu *menu, int index);
+
+    // Loads the project file behind the loading cover and makes it current; false (with
+    // a message) when it cannot be loaded, leaving the open project as it was.
+    bool openProject(const QString &path);
+    bool saveProject();
+
+    // For the tests and the panels' subsystems.
+    QMenuBar *menuBarWidget() const { return menuBar; }
+    QLabel *titleText() const { return titleLabel; }
+    QLabel *statusText() const { return statusLabel; }
+    QLabel *versionText() const { return versionLabel; }
+    QToolBar *toolBar() const { return standardToolBar; }
+    const QList<QAction *> &toolBarActionList() const { return toolBarActions; }
+    ZvMenu *viewMenuWidget() const { return viewMenu; }
+    DockWidgetPanel *panel(int number) const;
+    const PanelActions &panelActionsOf(int number) const { return panelActions[size_t(number - 1)]; }
+    bool menusAreEnabled() const { return menusEnabled; }
+    bool projectPanelsReady() const { return projectDataReady; }
+    StartPage *startPageWidget() const { return startPage; }
+    QWidget *titleBarWidget() const { return titleWidget; }
+
+public slots:
+    void UpdateStatus();
+    void minimizeWindow();
+    void maximizeWindow();
+    void lockUI();
+    void closeWindow();
+    void ToolbarSlots();
+    void initZVShowData();
+    void RecoveryLayout();
+    void enableActions();
+    void enableFeatures();
+    void triggeredPanelHoverShow(bool on);
+    void draggingFrameActions(bool on);
+    void showCentralWidget(bool on);
+    void updateFeaturesActions(DockWidgetPanel::DockPanelFeatures features);
+    void activationPanel(DockWidgetPanel *panel);
+    void deactivationPanel(DockWidgetPanel *panel);
+
+    // The View menu's panel commands, by panel number.
+    void triggeredPanelFloat(int number);
+    void triggeredPanelDock(int number);
+    void triggeredPanelAutoHide(int number);
+    void triggeredPanelHide(int number);
+    void triggeredPanelShow(int number);
+    void triggeredPanelFeature(int number, QAction *sender, bool checked);
+
+    void onProjectMenu();
+    void onMaterialMenu(QAction *action);
+    void onScreenModeMenu(QAction *action);
+    void onSettingMenu(QAction *action);
+    void onLanguageMenu(QAction *action);
+    void onHelpMenu(QAction *action);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void createMenuBar();
+    void buildTitleWidget();
+    void createToolBar();
+    void createDockPanels();
+    void initDockPanels();
+    void placePanelsByDefault();
+    void focusProgramEditorPanel();
+    void updatePanelFeatureMarks(int number);
+    void sendLoginOut(int result);
+    void rebuildRecentProjectsMenu();
+    QMenu *buildMenu(int index, const QString &title);
+
+    // The six panel widgets; null until their subsystems provide them.
+    std::array<QWidget *, kPanelCount> panelWidgets{};
+    std::array<DockWidgetPanel *, kPanelCount> panels{};
+    std::array<PanelActions, kPanelCount> panelActions{};
+
+    QTimer *autoSaveTimer = nullptr;
+    QTimer *statusTimer = nullptr;
+    QLabel *versionLabel = nullptr;
+    QLabel *statusLabel = nullptr;
+    StartPage *startPage = nullptr;
+    QList<QAction *> toolBarActions;
+    QFont appFont;
+
+    QMenuBar *menuBar = nullptr;
+    QPointer<QPushButton> maximizeButton;
+    QPointer<QPushButton> lockButton;
+    QPointer<QPushButton> closeButton;
+    QPointer<QPushButton> logoButton;
+    QPointer<QLabel> titleLabel;
+    QPointer<QWidget> titleWidget;
+    QString titleText_ = QStringLiteral("Velamor");
+
+    bool outputOpen = false;
+    QToolBar *standardToolBar = nullptr;
+    bool projectDataReady = false;
+    ZvMenu *recentProjectsMenu = nullptr;
+    QRect savedGeometry;
+    QAction *hoverShowAction = nullptr;
+    QAction *newAction = nullptr;
+    QAction *openAction = nullptr;
+    QAction *openOutputAction = nullptr;
+    QAction *closeOutputAction = nullptr;
+    QAction *outputManagementAction = nullptr;
+    QAction *saveAction = nullptr;
+    ZvMenu *viewMenu = nullptr;
+    ZvMenu *projectMenu = nullptr;
+    ZvMenu *materialMenu = nullptr;
+    // The menus of the latest build; deleted at the next, since the menu bar does not own them.
+    QList<QMenu *> builtMenus;
+    bool menusEnabled = false;
+    bool outputRequested = false;
+    bool inResize = false;
+    bool closing = false;
+};

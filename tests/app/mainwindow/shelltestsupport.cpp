@@ -1,0 +1,142 @@
+#include "shelltestsupport.h"
+
+#include "app/common/shellresources.h"
+#include "app/common/shellvalues.h"
+#include "app/common/styletable.h"
+#include "app/mainwindow/mainwindow.h"
+#include "app/mainwindow/shellstartup.h"
+#include "net/zvcommandclient.h"
+#include "net/zvcommandserver.h"
+#include "zvrender/element/installenginehooks.h"
+#include "zvrender/foundation/guid.h"
+#include "zvrender/foundation/statictables.h"
+#include "zvrender/foundation/workspacefolders.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHostAddress>
+#include <QScreen>
+#include <QWidget>
+#include <QtTest>
+
+namespace shelltest {
+
+namespace {
+
+void copyTree(const QString &from, const QString &to)
+{
+    QDir().mkpath(to);
+    for (const QFileInfo &entry : QDir(from).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (entry.isDir())
+            copyTree(entry.filePath(), to + "/" + entry.fileName());
+        else
+            QFile::copy(entry.filePath(), to + "/" + entry.fileName());
+    }
+}
+
+} // namespace
+
+ShellEnvironment::ShellEnvironment()
+{
+    m_savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+    QDir().mkpath(m_root.filePath("runtime"));
+    QFile::setPermissions(m_root.filePath("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", m_root.filePath("runtime").toLocal8Bit());
+    const QString program = qEnvironmentVariable("VELAMOR_BUILD_DIR") + "/bin/";
+    InitWorkspaceFolders(program.toStdWString(), dataRoot().toStdWString());
+    installEngineHooks();
+    initShellResources();
+    styleTable.clear();
+    loadStyleTable(styleFilePath, styleTable);
+    localClientId = QString::fromStdWString(newGuidString());
+    ZvCommandServer *server = ZvCommandServer::instance();
+    server->setListenAddress(QHostAddress::LocalHost);
+    server->init(0);
+}
+
+ShellEnvironment::~ShellEnvironment()
+{
+    ZvCommandClient::instance()->shutdown();
+    ZvCommandServer::instance()->shutdown();
+    mainWindowInstance = nullptr;
+    qputenv("XDG_RUNTIME_DIR", m_savedRuntime);
+}
+
+void ShellEnvironment::seedSettings(const QStringList &lines) const
+{
+    testenv::writeFile(iniPath(), ("[General]\n" + lines.join("\n") + "\n").toUtf8());
+}
+
+QString ShellEnvironment::copySampleProject() const
+{
+    const QString source = qEnvironmentVariable("VELAMOR_BUILD_DIR") + "/source";
+    copyTree(source, m_root.filePath("project"));
+    return m_root.filePath("project/sample.vlprj");
+}
+
+std::unique_ptr<MainWindow> makeMainWindow()
+{
+    loadPathSettings();
+    auto window = std::make_unique<MainWindow>();
+    mainWindowInstance = window.get();
+    window->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    window->setMinimumSize(1200, 700);
+    window->setGeometry(0, 0, 1640, 1000);
+    window->show();
+    window->updateStyle();
+    return window;
+}
+
+BoxAnswerer::BoxAnswerer(const QString &buttonText) : m_buttonText(buttonText)
+{
+    connect(&m_timer, &QTimer::timeout, this, &BoxAnswerer::poll);
+    m_timer.start(50);
+}
+
+void BoxAnswerer::poll()
+{
+    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible() || m_answered) return;
+    m_title = box->windowTitle();
+    m_text = box->text();
+    m_buttons.clear();
+    QAbstractButton *wanted = nullptr;
+    for (QAbstractButton *button : box->buttons()) {
+        m_buttons << button->text();
+        if (button->text() == m_buttonText) wanted = button;
+    }
+    m_answered = true;
+    m_timer.stop();
+    if (wanted)
+        wanted->click();
+    else
+        box->reject();
+}
+
+bool waitFor(const std::function<bool()> &done, int limitMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > limitMs) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+QString saveScreenshot(QWidget *window, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("VELAMOR_BUILD_DIR") + "/screenshots";
+    QDir().mkpath(folder);
+    const QString path = folder + "/" + name + ".png";
+    // Layouts and queued restyling settle before the picture is taken.
+    if (!QTest::qWaitForWindowExposed(window)) return QString();
+    for (int i = 0; i < 10; ++i) QTest::qWait(30);
+    window->grab().save(path);
+    return path;
+}
+
+} // namespace shelltest

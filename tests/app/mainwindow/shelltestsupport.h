@@ -1,0 +1,70 @@
+#pragma once
+
+#include "support/testenvironment.h"
+
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+class MainWindow;
+
+namespace shelltest {
+
+// A data root of its own (settings file, recent list, ids), the shell's resources and
+// style table, and the command server on a free loopback port. Restores the process
+// values it changes.
+class ShellEnvironment
+{
+public:
+    ShellEnvironment();
+    ~ShellEnvironment();
+
+    QString dataRoot() const { return m_root.path() + "/data/"; }
+    QString iniPath() const { return dataRoot() + "config/ZvShow.ini"; }
+    // Writes config/ZvShow.ini with these "key=value" lines under [General].
+    void seedSettings(const QStringList &lines) const;
+    // A copy of the sample project and its media; the path of the copy.
+    QString copySampleProject() const;
+    QString folder(const QString &relative) const { return m_root.filePath(relative); }
+
+private:
+    testenv::TempDir m_root;
+    QByteArray m_savedRuntime;
+};
+
+// Makes the main window as start-up does; null when the window could not be made.
+std::unique_ptr<MainWindow> makeMainWindow();
+
+// Answers the next modal message box by clicking the button with that text, and keeps
+// what the box said.
+class BoxAnswerer : public QObject
+{
+public:
+    explicit BoxAnswerer(const QString &buttonText);
+    bool answered() const { return m_answered; }
+    QString title() const { return m_title; }
+    QString text() const { return m_text; }
+    QStringList buttons() const { return m_buttons; }
+
+private:
+    void poll();
+
+    QString m_buttonText;
+    QTimer m_timer;
+    bool m_answered = false;
+    QString m_title;
+    QString m_text;
+    QStringList m_buttons;
+};
+
+// Waits (pumping events) until done() or the limit passes.
+bool waitFor(const std::function<bool()> &done, int limitMs = 30000);
+
+// Saves the window's picture as <build>/screenshots/<name>.png for a person to look at.
+QString saveScreenshot(QWidget *window, const QString &name);
+
+} // namespace shelltest

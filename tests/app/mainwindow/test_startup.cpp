@@ -1,0 +1,166 @@
+// Start-up steps of the main program: single instance, crash dumps, the installation's
+// ids and the folders and language read from ZvShow.ini.
+#include "shelltestsupport.h"
+
+#include "app/common/shellvalues.h"
+#include "app/mainwindow/crashhandler.h"
+#include "app/mainwindow/installationids.h"
+#include "app/mainwindow/shellstartup.h"
+#include "zvrender/foundation/singleinstancelock.h"
+#include "zvrender/foundation/statictables.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QSettings>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace shelltest;
+
+namespace {
+
+const QString kGuardKey = QStringLiteral("MyUniqueAppKey");
+
+QProcessEnvironment programEnvironment(const ShellEnvironment &env)
+{
+    QProcessEnvironment vars = QProcessEnvironment::systemEnvironment();
+    vars.insert("HOME", env.folder("home"));
+    vars.insert("XDG_DATA_HOME", env.folder("home/.local/share"));
+    vars.insert("XDG_CONFIG_HOME", env.folder("home/.config"));
+    vars.insert("XDG_RUNTIME_DIR", qEnvironmentVariable("XDG_RUNTIME_DIR"));
+    vars.insert("VELAMOR_COMMAND_PORT", "0");
+    vars.remove("QT_DEBUG_PLUGINS");
+    return vars;
+}
+
+} // namespace
+
+TEST(ShellStartup, SecondStartWarnsAndLeavesTheFirstRunningAndAKilledRunLeavesNoGuard)
+{
+    ShellEnvironment env;
+    QDir().mkpath(env.folder("home/.local/share/TAVIK/ZvRender/config"));
+    testenv::writeFile(env.folder("home/.local/share/TAVIK/ZvRender/config/ZvShow.ini"), "[General]\nlanguage=0\n");
+    QProcess first;
+    first.setProcessEnvironment(programEnvironment(env));
+    first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    first.start(qEnvironmentVariable("VELAMOR_BUILD_DIR") + "/bin/Velamor", QStringList());
+    ASSERT_TRUE(first.waitForStarted(30000));
+    ASSERT_TRUE(waitFor([] { return SingleInstanceLock::isHeld(kGuardKey); }, 120000))
+        << "the first instance never took the guard";
+
+    // This process is the second start: the same guard, the same warning.
+    SingleInstanceLock second(kGuardKey);
+    BoxAnswerer answer("OK");
+    EXPECT_FALSE(confirmSingleInstance(second));
+    EXPECT_TRUE(answer.answered());
+    EXPECT_EQ(answer.title(), "Warning");
+    EXPECT_EQ(answer.text(), "Another instance is already running.");
+    EXPECT_EQ(answer.buttons(), QStringList{"OK"});
+    EXPECT_FALSE(second.isLocked());
+    EXPECT_EQ(first.state(), QProcess::Running);
+
+    // Killed outright, the first leaves nothing that stops the next start.
+    ::kill(pid_t(first.processId()), SIGKILL);
+    ASSERT_TRUE(first.waitForFinished(30000));
+    EXPECT_TRUE(waitFor([] { return !SingleInstanceLock::isHeld(kGuardKey); }, 10000));
+    EXPECT_TRUE(second.tryLock());
+    second.unlock();
+}
+
+TEST(ShellStartup, CrashHandlerWritesSignalTimeAndStackIntoTheFolder)
+{
+    testenv::TempDir dir;
+    const QString folder = dir.filePath("crashes");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Only what a crashing process would do: install, then die of a signal.
+        if (!installCrashHandler(folder)) _exit(3);
+        raise(SIGABRT);
+        _exit(4);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << status;
+    EXPECT_EQ(WTERMSIG(status), SIGABRT) << "the signal ends the process as before";
+    const QStringList dumps = QDir(folder).entryList({"crash-*.txt"}, QDir::Files);
+    ASSERT_EQ(dumps.size(), 1);
+    const QByteArray dump = testenv::readFile(folder + "/" + dumps.first());
+    EXPECT_TRUE(dump.startsWith("Velamor crashed: signal 6 (ABRT) at ")) << dump.left(200).constData();
+    EXPECT_TRUE(dump.contains("\nStack:\n"));
+    EXPECT_GT(dump.count('\n'), 3) << "frames follow";
+}
+
+TEST(ShellStartup, CrashHandlerIsNotInstalledWithoutItsFolder)
+{
+    testenv::TempDir dir;
+    testenv::writeFile(dir.filePath("file"), "x");
+    EXPECT_FALSE(installCrashHandler(dir.filePath("file/crashes")));
+}
+
+TEST(ShellStartup, InstallationIdsStayTheSameAndBadOnesAreReplaced)
+{
+    testenv::TempDir dir;
+    const QString path = dir.filePath("config/installation-ids.ini");
+    const InstallationIds first = loadInstallationIds(path);
+    EXPECT_EQ(first.localClientId.size(), 36);
+    EXPECT_EQ(first.installationId.size(), 36);
+    EXPECT_NE(first.localClientId, first.installationId);
+    const InstallationIds again = loadInstallationIds(path);
+    EXPECT_EQ(again.localClientId, first.localClientId);
+    EXPECT_EQ(again.installationId, first.installationId);
+
+    {
+        QSettings file(path, QSettings::IniFormat);
+        file.setValue("installationId", "../../not-an-id-but-much-longer-than-thirty-six-characters");
+    }
+    const InstallationIds mended = loadInstallationIds(path);
+    EXPECT_EQ(mended.localClientId, first.localClientId);
+    EXPECT_EQ(mended.installationId.size(), 36);
+    EXPECT_NE(mended.installationId, first.installationId);
+}
+
+TEST(ShellStartup, PathSettingsFallBackToTheDesktopAndUnknownLanguagesToSourceTexts)
+{
+    ShellEnvironment env;
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    QDir().mkpath(env.folder("projects"));
+    struct Case
+    {
+        const char *name;
+        QStringList ini;
+        QString project;
+        QString media;
+        int language;
+        int engine;
+        bool translated;
+    };
+    const Case cases[] = {
+        {"defaults", {}, desktop, QString(), 1, 0, true},
+        {"folders kept", {"ZvSchemPath=" + env.folder("projects"), "ElementPath=" + env.folder("projects"), "language=2"},
+         env.folder("projects"), env.folder("projects"), 2, 7, true},
+        {"deleted media folder", {"ElementPath=" + env.folder("gone"), "language=3"}, desktop, desktop, 3, 4, true},
+        {"unknown language", {"language=5"}, desktop, QString(), 5, 1, false},
+        {"English", {"language=0"}, desktop, QString(), 0, 1, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        env.seedSettings(c.ini);
+        loadPathSettings();
+        EXPECT_EQ(projectFolderPath, c.project);
+        if (!c.media.isEmpty()) {
+            EXPECT_EQ(mediaFolderPath, c.media);
+        }
+        EXPECT_EQ(uiLanguage, c.language);
+        EXPECT_EQ(engineLanguage.load(), c.engine);
+        EXPECT_EQ(installInterfaceLanguage(), c.translated);
+        QCoreApplication::removeTranslator(appTranslator);
+    }
+    uiLanguage = 1;
+    syncEngineLanguage();
+}
