@@ -71,7 +71,14 @@ bool launchDaemon()
         return false;
     }
     qDebug() << "Daemon.exe found, attempting to start...";
-    const bool started = QProcess::startDetached(info.absoluteFilePath(), {QStringLiteral("--launched-by-velamor")});
+    // The daemon outlives us: it must not hold our output open (a reader would wait for it).
+    QProcess daemon;
+    daemon.setProgram(info.absoluteFilePath());
+    daemon.setArguments({QStringLiteral("--launched-by-velamor")});
+    daemon.setStandardInputFile(QProcess::nullDevice());
+    daemon.setStandardOutputFile(QProcess::nullDevice());
+    daemon.setStandardErrorFile(QProcess::nullDevice());
+    const bool started = daemon.startDetached();
     qDebug() << (started ? "Daemon started successfully with parameter: --launched-by-velamor" : "Failed to start daemon");
     return started;
 }

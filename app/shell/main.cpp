@@ -13,6 +13,7 @@
 #include "net/zvcommandserver.h"
 #include "zvrender/element/installenginehooks.h"
 #include "zvrender/foundation/canvasselectors.h"
+#include "zvrender/foundation/log.h"
 #include "zvrender/foundation/recentprojects.h"
 #include "zvrender/foundation/resourcemonitor.h"
 #include "zvrender/foundation/settingsstore.h"
@@ -26,6 +27,7 @@
 #include <QDir>
 #include <QHostAddress>
 #include <QThreadPool>
+#include <QTimer>
 
 #include <filesystem>
 #include <iostream>
@@ -48,16 +50,31 @@ void startCommandServer()
     server->init(port);
 }
 
-void openProjectAtStart(MainWindow &window, const QStringList &arguments)
+// The path of the project opened at start, empty when none was opened.
+QString openProjectAtStart(MainWindow &window, const QStringList &arguments)
 {
+    QString path;
     if (arguments.size() > 1) {
-        window.openProject(QDir::fromNativeSeparators(arguments.at(1)));
-        return;
+        path = QDir::fromNativeSeparators(arguments.at(1));
+    } else if (settingsInstance().autoOpenRecentPro()) {
+        std::vector<RecentProjectRecord> records;
+        loadRecentProjects(records);
+        if (!records.empty()) path = QString::fromStdWString(records.front().path);
     }
-    if (!settingsInstance().autoOpenRecentPro()) return;
-    std::vector<RecentProjectRecord> records;
-    loadRecentProjects(records);
-    if (!records.empty()) window.openProject(QString::fromStdWString(records.front().path));
+    return !path.isEmpty() && window.openProject(path) ? path : QString();
+}
+
+// Once the window has painted: the line start-up measurements and install checks wait
+// for. VELAMOR_QUIT_WHEN_SHOWN=1 then ends the program the ordinary way.
+void reportShown(const QString &project)
+{
+    QTimer::singleShot(0, [project] {
+        if (project.isEmpty())
+            logStdout("Velamor: main window shown with the start page\n");
+        else
+            logStdout("Velamor: main window shown with the project %s\n", project.toUtf8().constData());
+        if (qEnvironmentVariableIntValue("VELAMOR_QUIT_WHEN_SHOWN") == 1) QCoreApplication::quit();
+    });
 }
 
 } // namespace
@@ -115,8 +132,10 @@ int main(int argc, char *argv[])
         auto tray = std::make_unique<TrayIcon>(window.get());
         tray->setVisible(true);
 
-        openProjectAtStart(*window, app.arguments());
-        launchDaemon();
+        const QString project = openProjectAtStart(*window, app.arguments());
+        // Tests and benchmarks start the program without its watchdog (VELAMOR_NO_DAEMON=1).
+        if (qEnvironmentVariableIntValue("VELAMOR_NO_DAEMON") != 1) launchDaemon();
+        reportShown(project);
         result = app.exec();
         tray.reset();
         window.reset();

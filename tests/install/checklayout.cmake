@@ -35,9 +35,18 @@ if(missing OR partial)
     message(FATAL_ERROR "install layout: missing ${missing}; unfinished ${partial}")
 endif()
 
-# The installed program, away from the build tree, with a data root of its own.
+# The installed program, away from the build tree, with a data root, a runtime folder
+# (its single-instance guard) and a loopback command port of its own; it ends by itself
+# once its window is shown with the project.
 set(ENV{HOME} ${PREFIX}/home)
 set(ENV{XDG_DATA_HOME} ${PREFIX}/home/.local/share)
+file(MAKE_DIRECTORY ${PREFIX}/runtime)
+file(CHMOD ${PREFIX}/runtime DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+set(ENV{XDG_RUNTIME_DIR} ${PREFIX}/runtime)
+set(ENV{VELAMOR_COMMAND_PORT} 0)
+set(ENV{VELAMOR_QUIT_WHEN_SHOWN} 1)
+set(ENV{VELAMOR_NO_DAEMON} 1)
+set(ENV{QT_DEBUG_PLUGINS} 0)
 if(NOT DEFINED ENV{DISPLAY})
     set(ENV{QT_QPA_PLATFORM} offscreen)
 endif()
@@ -47,7 +56,7 @@ set(ENV{ASAN_OPTIONS} "$ENV{ASAN_OPTIONS}:detect_leaks=0")
 execute_process(COMMAND ${PREFIX}/bin/Velamor ${PREFIX}/source/sample.vlprj
                 WORKING_DIRECTORY ${PREFIX} RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors
                 TIMEOUT 120)
-if(NOT result EQUAL 0 OR NOT output MATCHES "project to open: ${PREFIX}/source/sample.vlprj")
+if(NOT result EQUAL 0 OR NOT output MATCHES "main window shown with the project ${PREFIX}/source/sample.vlprj")
     message(FATAL_ERROR "installed Velamor failed (${result}):\n${output}\n${errors}")
 endif()
 message(STATUS "install layout complete in ${PREFIX}")

@@ -34,6 +34,7 @@ QProcessEnvironment programEnvironment(const ShellEnvironment &env)
     vars.insert("XDG_CONFIG_HOME", env.folder("home/.config"));
     vars.insert("XDG_RUNTIME_DIR", qEnvironmentVariable("XDG_RUNTIME_DIR"));
     vars.insert("VELAMOR_COMMAND_PORT", "0");
+    vars.insert("VELAMOR_NO_DAEMON", "1");
     vars.remove("QT_DEBUG_PLUGINS");
     return vars;
 }
