@@ -23,8 +23,12 @@ TR_CONTEXTS = {
 }
 LANSTR = re.compile(r'lanStr\(\s*"((?:[^"\\]|\\.)*)"\s*\)')
 TR = re.compile(r'\btr\(\s*"((?:[^"\\]|\\.)*)"')
-# Texts handed to lanStr through a table of C strings.
+# Texts handed to lanStr through a table of C strings or a helper that calls it.
 TABLE_TEXT = re.compile(r'\{\s*"((?:[^"\\]|\\.)*)",\s*(?:":/|nullptr)')
+LANSTR_HELPERS = re.compile(r'\b(?:state|feature|StartLoadZvSchemeUI)\(\s*(?:QStringLiteral\()?"((?:[^"\\]|\\.)*)"')
+TR_HELPERS = re.compile(r'\b(?:make|layoutFileName\(\s*(?:true|false)\s*,)\(?\s*"((?:[^"\\]|\\.)*)"')
+# Tables of texts that go through lanStr (other tables hold names, not texts).
+LANSTR_TABLES = ("texts", "titles", "kPanelTitles", "kLanguages")
 
 
 def unescape(text):
@@ -42,10 +46,13 @@ def collect(root):
             text = open(path, encoding="utf-8").read()
             found["LanStr"].update(unescape(t) for t in LANSTR.findall(text))
             found["LanStr"].update(unescape(t) for t in TABLE_TEXT.findall(text))
-            for t in re.findall(r'const char \*const \w+\[\] = \{([^}]*)\}', text):
-                found["LanStr"].update(unescape(s) for s in re.findall(r'"((?:[^"\\]|\\.)*)"', t))
+            found["LanStr"].update(unescape(t) for t in LANSTR_HELPERS.findall(text))
+            for table, body in re.findall(r'const char \*const (\w+)\[\] = \{([^}]*)\}', text):
+                if table in LANSTR_TABLES:
+                    found["LanStr"].update(unescape(s) for s in re.findall(r'"((?:[^"\\]|\\.)*)"', body))
             if rel in TR_CONTEXTS:
-                found.setdefault(TR_CONTEXTS[rel], set()).update(unescape(t) for t in TR.findall(text))
+                texts = TR.findall(text) + TR_HELPERS.findall(text)
+                found.setdefault(TR_CONTEXTS[rel], set()).update(unescape(t) for t in texts)
     return found
 
 

@@ -49,6 +49,12 @@ QPalette darkPalette()
     p.setColor(QPalette::Highlight, QColor(0x3B, 0x69, 0xA1));
     p.setColor(QPalette::HighlightedText, Qt::white);
     p.setColor(QPalette::Link, QColor(0x6a, 0xa4, 0xe8));
+    // The docking library paints panels and splitters in these shades.
+    p.setColor(QPalette::Light, QColor(0x30, 0x35, 0x41));
+    p.setColor(QPalette::Midlight, QColor(0x2b, 0x33, 0x3d));
+    p.setColor(QPalette::Mid, QColor(0x22, 0x28, 0x30));
+    p.setColor(QPalette::Dark, QColor(0x11, 0x11, 0x11));
+    p.setColor(QPalette::Shadow, QColor(0x0a, 0x0a, 0x0a));
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         p.setColor(QPalette::Disabled, role, QColor(0x80, 0x86, 0x90));
     return p;

@@ -4,366 +4,477 @@
   <context>
     <name>DemoDockWindow</name>
     <message>
+      <source>&amp;Auto Save (new)</source>
+      <translation>&amp;Auto Save (new)</translation>
+    </message>
+    <message>
+      <source>&amp;Load Panel's Layout from XML/FastInfoset</source>
+      <translation>&amp;Load Panel's Layout from XML/FastInfoset</translation>
+    </message>
+    <message>
+      <source>&amp;Load ToolBar's Layout from XML/FastInfoset</source>
+      <translation>&amp;Load ToolBar's Layout from XML/FastInfoset</translation>
+    </message>
+    <message>
+      <source>&amp;Save Panel's Layout to XML/FastInfoset</source>
+      <translation>&amp;Save Panel's Layout to XML/FastInfoset</translation>
+    </message>
+    <message>
+      <source>&amp;Save ToolBar's Layout to XML/FastInfoset</source>
+      <translation>&amp;Save ToolBar's Layout to XML/FastInfoset</translation>
+    </message>
+    <message>
+      <source>About Docking...</source>
+      <translation>About Docking...</translation>
+    </message>
+    <message>
       <source>About the docking library</source>
-      <translation type="unfinished" />
+      <translation>About the docking library</translation>
+    </message>
+    <message>
+      <source>Blue</source>
+      <translation>Blue</translation>
+    </message>
+    <message>
+      <source>Dark</source>
+      <translation>Dark</translation>
+    </message>
+    <message>
+      <source>Default</source>
+      <translation>Default</translation>
+    </message>
+    <message>
+      <source>Fusion</source>
+      <translation>Fusion</translation>
+    </message>
+    <message>
+      <source>Light</source>
+      <translation>Light</translation>
+    </message>
+    <message>
+      <source>Open Panel's Layout XML File</source>
+      <translation>Open Panel's Layout XML File</translation>
+    </message>
+    <message>
+      <source>Open ToolBar's Layout XML File</source>
+      <translation>Open ToolBar's Layout XML File</translation>
     </message>
     <message>
       <source>Panels are docked with the Qt Advanced Docking System %1.</source>
-      <translation type="unfinished" />
+      <translation>Panels are docked with the Qt Advanced Docking System %1.</translation>
+    </message>
+    <message>
+      <source>Save Panel's Layout to XML File</source>
+      <translation>Save Panel's Layout to XML File</translation>
+    </message>
+    <message>
+      <source>Save ToolBar's Layout to XML File</source>
+      <translation>Save ToolBar's Layout to XML File</translation>
     </message>
     <message>
       <source>Show the docking library's about box</source>
-      <translation type="unfinished" />
+      <translation>Show the docking library's about box</translation>
     </message>
   </context>
   <context>
     <name>LanStr</name>
     <message>
       <source>  </source>
-      <translation type="unfinished" />
+      <translation>  </translation>
     </message>
     <message>
       <source> CPU</source>
-      <translation type="unfinished" />
+      <translation> CPU</translation>
     </message>
     <message>
       <source>&amp;Appearance</source>
-      <translation type="unfinished" />
+      <translation>&amp;Appearance</translation>
     </message>
     <message>
       <source>&amp;Auto Save (new)</source>
-      <translation type="unfinished" />
+      <translation>&amp;Auto Save (new)</translation>
     </message>
     <message>
       <source>&amp;Help</source>
-      <translation type="unfinished" />
+      <translation>&amp;Help</translation>
     </message>
     <message>
       <source>&amp;Language</source>
-      <translation type="unfinished" />
+      <translation>&amp;Language</translation>
     </message>
     <message>
       <source>&amp;Material</source>
-      <translation type="unfinished" />
+      <translation>&amp;Material</translation>
     </message>
     <message>
       <source>&amp;Project</source>
-      <translation type="unfinished" />
+      <translation>&amp;Project</translation>
     </message>
     <message>
       <source>&amp;Screen mode</source>
-      <translation type="unfinished" />
+      <translation>&amp;Screen mode</translation>
     </message>
     <message>
       <source>&amp;Setting</source>
-      <translation type="unfinished" />
+      <translation>&amp;Setting</translation>
     </message>
     <message>
       <source>&amp;View</source>
-      <translation type="unfinished" />
+      <translation>&amp;View</translation>
     </message>
     <message>
       <source>Add NDI network screen</source>
-      <translation type="unfinished" />
+      <translation>Add NDI network screen</translation>
     </message>
     <message>
       <source>Add audio capture</source>
-      <translation type="unfinished" />
+      <translation>Add audio capture</translation>
     </message>
     <message>
       <source>Add local folder</source>
-      <translation type="unfinished" />
+      <translation>Add local folder</translation>
     </message>
     <message>
       <source>Add local material</source>
-      <translation type="unfinished" />
+      <translation>Add local material</translation>
     </message>
     <message>
       <source>Add office</source>
-      <translation type="unfinished" />
+      <translation>Add office</translation>
     </message>
     <message>
       <source>Add site</source>
-      <translation type="unfinished" />
+      <translation>Add site</translation>
     </message>
     <message>
       <source>Add streaming media</source>
-      <translation type="unfinished" />
+      <translation>Add streaming media</translation>
     </message>
     <message>
       <source>Add subtitlest</source>
-      <translation type="unfinished" />
+      <translation>Add subtitlest</translation>
     </message>
     <message>
       <source>Add video capture</source>
-      <translation type="unfinished" />
+      <translation>Add video capture</translation>
     </message>
     <message>
       <source>Another instance is already running.</source>
-      <translation type="unfinished" />
+      <translation>Another instance is already running.</translation>
     </message>
     <message>
       <source>Application Style</source>
-      <translation type="unfinished" />
+      <translation>Application Style</translation>
     </message>
     <message>
       <source>Attribute</source>
-      <translation type="unfinished" />
+      <translation>Attribute</translation>
     </message>
     <message>
       <source>CPU</source>
-      <translation type="unfinished" />
+      <translation>CPU</translation>
     </message>
     <message>
       <source>Cancel</source>
-      <translation type="unfinished" />
+      <translation>Cancel</translation>
     </message>
     <message>
       <source>Chinese</source>
-      <translation type="unfinished" />
+      <translation>Chinese</translation>
     </message>
     <message>
       <source>Close Project</source>
-      <translation type="unfinished" />
+      <translation>Close Project</translation>
     </message>
     <message>
       <source>Close output port</source>
-      <translation type="unfinished" />
+      <translation>Close output port</translation>
     </message>
     <message>
       <source>Confirm exit?</source>
-      <translation type="unfinished" />
+      <translation>Confirm exit?</translation>
     </message>
     <message>
       <source>Dark</source>
-      <translation type="unfinished" />
+      <translation>Dark</translation>
     </message>
     <message>
       <source>Do you need to save the project?</source>
-      <translation type="unfinished" />
+      <translation>Do you need to save the project?</translation>
+    </message>
+    <message>
+      <source>DockPanelClosable</source>
+      <translation>DockPanelClosable</translation>
+    </message>
+    <message>
+      <source>DockPanelFloatable</source>
+      <translation>DockPanelFloatable</translation>
+    </message>
+    <message>
+      <source>DockPanelHideable</source>
+      <translation>DockPanelHideable</translation>
+    </message>
+    <message>
+      <source>DockPanelMenuButton</source>
+      <translation>DockPanelMenuButton</translation>
+    </message>
+    <message>
+      <source>DockPanelNoCaption</source>
+      <translation>DockPanelNoCaption</translation>
     </message>
     <message>
       <source>English</source>
-      <translation type="unfinished" />
+      <translation>English</translation>
     </message>
     <message>
       <source>Exit</source>
-      <translation type="unfinished" />
+      <translation>Exit</translation>
     </message>
     <message>
       <source>Extended mode</source>
-      <translation type="unfinished" />
+      <translation>Extended mode</translation>
     </message>
     <message>
       <source>FPS</source>
-      <translation type="unfinished" />
+      <translation>FPS</translation>
+    </message>
+    <message>
+      <source>Get back</source>
+      <translation>Get back</translation>
     </message>
     <message>
       <source>Korean</source>
-      <translation type="unfinished" />
+      <translation>Korean</translation>
     </message>
     <message>
       <source>Light</source>
-      <translation type="unfinished" />
+      <translation>Light</translation>
+    </message>
+    <message>
+      <source>Maximize</source>
+      <translation>Maximize</translation>
     </message>
     <message>
       <source>Media library</source>
-      <translation type="unfinished" />
+      <translation>Media library</translation>
     </message>
     <message>
       <source>Memory</source>
-      <translation type="unfinished" />
+      <translation>Memory</translation>
+    </message>
+    <message>
+      <source>Minimize</source>
+      <translation>Minimize</translation>
     </message>
     <message>
       <source>NDI official sending tool</source>
-      <translation type="unfinished" />
+      <translation>NDI official sending tool</translation>
     </message>
     <message>
       <source>New</source>
-      <translation type="unfinished" />
+      <translation>New</translation>
     </message>
     <message>
       <source>New folder</source>
-      <translation type="unfinished" />
+      <translation>New folder</translation>
     </message>
     <message>
       <source>No</source>
-      <translation type="unfinished" />
+      <translation>No</translation>
     </message>
     <message>
       <source>OK</source>
-      <translation type="unfinished" />
+      <translation>OK</translation>
     </message>
     <message>
       <source>Online setting</source>
-      <translation type="unfinished" />
+      <translation>Online setting</translation>
     </message>
     <message>
       <source>Only one path can be selected or the selection path is empty!</source>
-      <translation type="unfinished" />
+      <translation>Only one path can be selected or the selection path is empty!</translation>
     </message>
     <message>
       <source>Open</source>
-      <translation type="unfinished" />
+      <translation>Open</translation>
     </message>
     <message>
       <source>Open file</source>
-      <translation type="unfinished" />
+      <translation>Open file</translation>
     </message>
     <message>
       <source>Open output port</source>
-      <translation type="unfinished" />
+      <translation>Open output port</translation>
     </message>
     <message>
       <source>Output</source>
-      <translation type="unfinished" />
+      <translation>Output</translation>
     </message>
     <message>
       <source>Output Management</source>
-      <translation type="unfinished" />
+      <translation>Output Management</translation>
     </message>
     <message>
       <source>Pack up</source>
-      <translation type="unfinished" />
+      <translation>Pack up</translation>
     </message>
     <message>
       <source>Playback progress</source>
-      <translation type="unfinished" />
+      <translation>Playback progress</translation>
     </message>
     <message>
       <source>Program editor</source>
-      <translation type="unfinished" />
+      <translation>Program editor</translation>
     </message>
     <message>
       <source>Program management</source>
-      <translation type="unfinished" />
+      <translation>Program management</translation>
     </message>
     <message>
       <source>Recent Projects</source>
-      <translation type="unfinished" />
+      <translation>Recent Projects</translation>
     </message>
     <message>
       <source>Replication mode</source>
-      <translation type="unfinished" />
+      <translation>Replication mode</translation>
     </message>
     <message>
       <source>Restore</source>
-      <translation type="unfinished" />
+      <translation>Restore</translation>
     </message>
     <message>
       <source>Restore layout</source>
-      <translation type="unfinished" />
+      <translation>Restore layout</translation>
     </message>
     <message>
       <source>Save</source>
-      <translation type="unfinished" />
+      <translation>Save</translation>
     </message>
     <message>
       <source>Save as</source>
-      <translation type="unfinished" />
+      <translation>Save as</translation>
+    </message>
+    <message>
+      <source>Saving</source>
+      <translation>Saving</translation>
     </message>
     <message>
       <source>Server status:</source>
-      <translation type="unfinished" />
+      <translation>Server status:</translation>
     </message>
     <message>
       <source>System setting</source>
-      <translation type="unfinished" />
+      <translation>System setting</translation>
     </message>
     <message>
       <source>The layout could not be read.</source>
-      <translation type="unfinished" />
+      <translation>The layout could not be read.</translation>
     </message>
     <message>
       <source>The layout could not be written.</source>
-      <translation type="unfinished" />
+      <translation>The layout could not be written.</translation>
     </message>
     <message>
       <source>The project could not be loaded.</source>
-      <translation type="unfinished" />
+      <translation>The project could not be loaded.</translation>
     </message>
     <message>
       <source>The project could not be saved.</source>
-      <translation type="unfinished" />
+      <translation>The project could not be saved.</translation>
     </message>
     <message>
       <source>The project is loading</source>
-      <translation type="unfinished" />
+      <translation>The project is loading</translation>
+    </message>
+    <message>
+      <source>The theme will be Changed</source>
+      <translation>The theme will be Changed</translation>
     </message>
     <message>
       <source>Tips</source>
-      <translation type="unfinished" />
+      <translation>Tips</translation>
     </message>
     <message>
       <source>Transcoding tool</source>
-      <translation type="unfinished" />
+      <translation>Transcoding tool</translation>
     </message>
     <message>
       <source>Version</source>
-      <translation type="unfinished" />
+      <translation>Version</translation>
     </message>
     <message>
       <source>Version:</source>
-      <translation type="unfinished" />
+      <translation>Version:</translation>
     </message>
     <message>
       <source>Vietnamese</source>
-      <translation type="unfinished" />
+      <translation>Vietnamese</translation>
     </message>
     <message>
       <source>Warning</source>
-      <translation type="unfinished" />
+      <translation>Warning</translation>
     </message>
     <message>
       <source>Yes</source>
-      <translation type="unfinished" />
+      <translation>Yes</translation>
     </message>
     <message>
-      <source>chinese</source>
-      <translation type="unfinished" />
+      <source>auto hide</source>
+      <translation>auto hide</translation>
     </message>
     <message>
-      <source>english</source>
-      <translation type="unfinished" />
+      <source>dock</source>
+      <translation>dock</translation>
     </message>
     <message>
-      <source>korean</source>
-      <translation type="unfinished" />
+      <source>float</source>
+      <translation>float</translation>
+    </message>
+    <message>
+      <source>hide</source>
+      <translation>hide</translation>
     </message>
     <message>
       <source>off-line</source>
-      <translation type="unfinished" />
+      <translation>off-line</translation>
     </message>
     <message>
       <source>on line</source>
-      <translation type="unfinished" />
+      <translation>on line</translation>
     </message>
     <message>
       <source>on-line</source>
-      <translation type="unfinished" />
+      <translation>on-line</translation>
+    </message>
+    <message>
+      <source>show</source>
+      <translation>show</translation>
     </message>
     <message>
       <source>success!</source>
-      <translation type="unfinished" />
+      <translation>success!</translation>
     </message>
     <message>
       <source>tips</source>
-      <translation type="unfinished" />
-    </message>
-    <message>
-      <source>vietnamese</source>
-      <translation type="unfinished" />
+      <translation>tips</translation>
     </message>
   </context>
   <context>
     <name>MainWindow</name>
     <message>
       <source>DockPanelHoverShow</source>
-      <translation type="unfinished" />
+      <translation>DockPanelHoverShow</translation>
     </message>
     <message>
       <source>Standard</source>
-      <translation type="unfinished" />
+      <translation>Standard</translation>
+    </message>
+  </context>
+  <context>
+    <name>ZvCustomTitleBar</name>
+    <message>
+      <source>Untitled</source>
+      <translation>Untitled</translation>
     </message>
   </context>
 </TS>

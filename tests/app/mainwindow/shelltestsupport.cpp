@@ -14,6 +14,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -137,6 +139,34 @@ QString saveScreenshot(QWidget *window, const QString &name)
     for (int i = 0; i < 10; ++i) QTest::qWait(30);
     window->grab().save(path);
     return path;
+}
+
+QStringList menuTitles(QMenuBar *bar)
+{
+    QStringList titles;
+    for (QAction *action : bar->actions()) titles << action->text();
+    return titles;
+}
+
+QMenu *menuNamed(QMenuBar *bar, const QString &objectName)
+{
+    for (QAction *action : bar->actions())
+        if (action->menu() && action->menu()->objectName() == objectName) return action->menu();
+    return nullptr;
+}
+
+QAction *entry(QMenu *menu, int data)
+{
+    if (!menu) return nullptr;
+    for (QAction *action : menu->actions())
+        if (!action->isSeparator() && !action->menu() && action->data().toInt() == data) return action;
+    return nullptr;
+}
+
+QStringList sorted(QStringList list)
+{
+    list.sort();
+    return list;
 }
 
 } // namespace shelltest

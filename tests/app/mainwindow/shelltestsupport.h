@@ -11,6 +11,9 @@
 #include <memory>
 
 class MainWindow;
+class QAction;
+class QMenu;
+class QMenuBar;
 
 namespace shelltest {
 
@@ -66,5 +69,15 @@ bool waitFor(const std::function<bool()> &done, int limitMs = 30000);
 
 // Saves the window's picture as <build>/screenshots/<name>.png for a person to look at.
 QString saveScreenshot(QWidget *window, const QString &name);
+
+
+// The menu bar's entry texts, in order.
+QStringList menuTitles(QMenuBar *bar);
+// The menu of the bar whose object name is objectName; null when there is none.
+QMenu *menuNamed(QMenuBar *bar, const QString &objectName);
+// The entry of menu whose data is data.
+QAction *entry(QMenu *menu, int data);
+// The order of a box's buttons is the platform's: tests compare them sorted.
+QStringList sorted(QStringList list);
 
 } // namespace shelltest

@@ -24,34 +24,6 @@ using namespace shelltest;
 
 namespace {
 
-QStringList menuTitles(QMenuBar *bar)
-{
-    QStringList titles;
-    for (QAction *action : bar->actions()) titles << action->text();
-    return titles;
-}
-
-// The order of a box's buttons is the platform's.
-QStringList sorted(QStringList list)
-{
-    list.sort();
-    return list;
-}
-
-QAction *entry(QMenu *menu, int data)
-{
-    for (QAction *action : menu->actions())
-        if (!action->isSeparator() && action->data().toInt() == data) return action;
-    return nullptr;
-}
-
-QMenu *menuNamed(QMenuBar *bar, const QString &objectName)
-{
-    for (QAction *action : bar->actions())
-        if (action->menu() && action->menu()->objectName() == objectName) return action->menu();
-    return nullptr;
-}
-
 class MainWindowTest : public ::testing::Test
 {
 protected:

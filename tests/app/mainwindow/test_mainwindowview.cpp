@@ -1,0 +1,239 @@
+// The main window after a project opened: the View menu over the dock panels, the
+// layout files, the language switch and the two themes.
+#include "shelltestsupport.h"
+
+#include "app/canvas/loadingwindow.h"
+#include "app/common/loadingui.h"
+#include "app/common/shellvalues.h"
+#include "app/common/stylename.h"
+#include "app/common/styletable.h"
+#include "app/common/zvmenu.h"
+#include "app/mainwindow/mainwindow.h"
+#include "zvrender/foundation/statictables.h"
+#include "zvrender/project/zvscheme.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QSettings>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QTranslator>
+
+#include <gtest/gtest.h>
+
+using namespace shelltest;
+
+namespace {
+
+class ProjectWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        env.seedSettings({"language=0", "autosave=true", "style=4"});
+        setCurScheme(nullptr);
+        window = makeMainWindow();
+        ASSERT_TRUE(window->openProject(env.copySampleProject()));
+    }
+    void TearDown() override
+    {
+        window.reset();
+        setCurScheme(nullptr);
+        QCoreApplication::removeTranslator(appTranslator);
+        uiLanguage = 1;
+    }
+
+    struct Enabled
+    {
+        bool floatOn, dockOn, autoHideOn, hideOn, showOn;
+    };
+    Enabled enabledOf(int panel)
+    {
+        window->enableActions();
+        const MainWindow::PanelActions &a = window->panelActionsOf(panel);
+        return {a.floatAction->isEnabled(), a.dockAction->isEnabled(), a.autoHideAction->isEnabled(),
+                a.hideAction->isEnabled(), a.showAction->isEnabled()};
+    }
+
+    ShellEnvironment env;
+    std::unique_ptr<MainWindow> window;
+};
+
+} // namespace
+
+TEST_F(ProjectWindowTest, ViewMenuFollowsThePanelsAndRestoresTheDefaultLayout)
+{
+    ZvMenu *view = window->viewMenuWidget();
+    ASSERT_TRUE(view);
+    EXPECT_TRUE(view->isEnabled());
+    QStringList titles;
+    for (QAction *action : view->actions())
+        if (action->menu()) titles << action->menu()->title().trimmed();
+    EXPECT_EQ(titles, (QStringList{"Program editor", "Playback progress", "Attribute", "Program management",
+                                   "Media library", "Output"}));
+    for (int n = 1; n <= MainWindow::kPanelCount; ++n)
+        EXPECT_TRUE(window->panelActionsOf(n).noCaptionAction->isChecked()) << "panel " << n;
+
+    const auto docked = enabledOf(MainWindow::ProgramEditor);
+    EXPECT_TRUE(docked.floatOn);
+    EXPECT_FALSE(docked.dockOn);
+    EXPECT_FALSE(docked.autoHideOn) << "no auto-hide in the docking library";
+    EXPECT_TRUE(docked.hideOn);
+    EXPECT_FALSE(docked.showOn);
+
+    window->panelActionsOf(MainWindow::ProgramEditor).floatAction->trigger();
+    ASSERT_TRUE(waitFor([&] { return window->panel(MainWindow::ProgramEditor)->isFloating(); }));
+    const auto floating = enabledOf(MainWindow::ProgramEditor);
+    EXPECT_FALSE(floating.floatOn);
+    EXPECT_TRUE(floating.dockOn);
+    EXPECT_FALSE(floating.autoHideOn);
+
+    window->panelActionsOf(MainWindow::Output).hideAction->trigger();
+    EXPECT_TRUE(window->panel(MainWindow::Output)->isClosed());
+    const auto hidden = enabledOf(MainWindow::Output);
+    EXPECT_FALSE(hidden.floatOn || hidden.dockOn || hidden.autoHideOn || hidden.hideOn);
+    EXPECT_TRUE(hidden.showOn);
+
+    // Without "closable" a panel can be neither hidden nor, once closed, shown again.
+    window->panelActionsOf(MainWindow::Attribute).closableAction->trigger();
+    EXPECT_FALSE(window->panel(MainWindow::Attribute)->panelFeatures() & DockWidgetPanel::DockPanelClosable);
+    EXPECT_FALSE(enabledOf(MainWindow::Attribute).hideOn);
+    EXPECT_TRUE(enabledOf(MainWindow::Output).showOn) << "other panels keep theirs";
+
+    QAction *restore = nullptr;
+    for (QAction *action : view->actions())
+        if (action->objectName() == "restoreLayoutAction") restore = action;
+    ASSERT_TRUE(restore);
+    restore->trigger();
+    ASSERT_TRUE(waitFor([&] { return !window->panel(MainWindow::ProgramEditor)->isFloating(); }));
+    for (int n = 1; n <= MainWindow::kPanelCount; ++n) {
+        EXPECT_FALSE(window->panel(n)->isClosed()) << n;
+        EXPECT_FALSE(window->panel(n)->isFloating()) << n;
+    }
+    // The default places: the library left of the editor, the output column right of it.
+    const QPoint editor = window->panel(MainWindow::ProgramEditor)->mapTo(window.get(), QPoint(0, 0));
+    EXPECT_LT(window->panel(MainWindow::MediaLibrary)->mapTo(window.get(), QPoint(0, 0)).x(), editor.x());
+    EXPECT_GT(window->panel(MainWindow::Output)->mapTo(window.get(), QPoint(0, 0)).x(), editor.x());
+    EXPECT_GT(window->panel(MainWindow::ProgramManagement)->mapTo(window.get(), QPoint(0, 0)).y(), editor.y());
+    EXPECT_GT(window->panel(MainWindow::PlayProgress)->mapTo(window.get(), QPoint(0, 0)).y(),
+              window->panel(MainWindow::Attribute)->mapTo(window.get(), QPoint(0, 0)).y());
+}
+
+TEST_F(ProjectWindowTest, LayoutFilesAreXmlTextByTheirSuffixAndLoadBack)
+{
+    struct Case
+    {
+        const char *name;
+        bool xml;
+    };
+    const Case cases[] = {{"panels.XML", true}, {"panels.layout.xml", true}, {"panels.fi", false}, {"panels", false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString panels = env.folder(QString("p-") + c.name), tools = env.folder(QString("t-") + c.name);
+        EXPECT_EQ(DemoDockWindow::isXmlLayoutFile(panels), c.xml);
+        ASSERT_TRUE(window->savePanelLayout(panels));
+        ASSERT_TRUE(window->saveToolBarLayout(tools));
+        EXPECT_EQ(testenv::readFile(panels).startsWith("<?xml"), c.xml);
+        EXPECT_EQ(testenv::readFile(tools).startsWith("<?xml"), c.xml);
+        window->panelActionsOf(MainWindow::Output).hideAction->trigger();
+        ASSERT_TRUE(window->loadPanelLayout(panels));
+        EXPECT_FALSE(window->panel(MainWindow::Output)->isClosed()) << "the saved layout had it open";
+        EXPECT_TRUE(window->loadToolBarLayout(tools));
+    }
+    testenv::writeFile(env.folder("junk.xml"), "not a layout");
+    EXPECT_FALSE(window->loadPanelLayout(env.folder("junk.xml")));
+    EXPECT_FALSE(window->loadPanelLayout(env.folder("missing.fi")));
+}
+
+TEST_F(ProjectWindowTest, LanguageSwitchRebuildsTheMenusAndDeletesTheOldOnes)
+{
+    QMenu *language = menuNamed(window->menuBarWidget(), "languageMenu");
+    ASSERT_TRUE(language);
+    QPointer<QMenu> oldProject = menuNamed(window->menuBarWidget(), "projectMenu");
+    QPointer<QMenu> oldView = window->viewMenuWidget();
+    QPointer<QAction> oldFloat = window->panelActionsOf(1).floatAction;
+
+    // The language in use: nothing is reloaded, the menus stay.
+    entry(language, 0)->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(menuNamed(window->menuBarWidget(), "projectMenu"), oldProject.data());
+
+    entry(language, 2)->trigger();
+    ASSERT_TRUE(waitFor([&] { return oldProject.isNull() && oldView.isNull(); }))
+        << "the menus of the previous build are deleted";
+    EXPECT_TRUE(oldFloat.isNull()) << "and the View actions with them";
+    EXPECT_EQ(uiLanguage, 2);
+    EXPECT_EQ(engineLanguage.load(), 7);
+    EXPECT_EQ(menuTitles(window->menuBarWidget()),
+              (QStringList{"프로젝트(&P)", "소재(&M)", "화면 모드(&S)", "설정(&S)", "언어(&L)", "도움말(&H)",
+                           "보기(&V)", "모양(&A)"}));
+    QMenu *rebuilt = menuNamed(window->menuBarWidget(), "languageMenu");
+    ASSERT_TRUE(rebuilt);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(entry(rebuilt, i)->isChecked(), i == 2) << i;
+    // Project controls stay on, panel titles follow.
+    EXPECT_TRUE(menuNamed(window->menuBarWidget(), "projectMenu")->isEnabled());
+    EXPECT_TRUE(window->toolBarActionList().at(2)->isEnabled());
+    EXPECT_EQ(window->panel(MainWindow::MediaLibrary)->windowTitle(), "미디어 라이브러리");
+    EXPECT_EQ(window->toolBarActionList().at(4)->toolTip(), "출력 열기[Ctrl+Alt+O]");
+
+    entry(rebuilt, 3)->trigger();
+    ASSERT_TRUE(waitFor([&] { return menuTitles(window->menuBarWidget()).value(0) == "&Dự án"; }));
+    EXPECT_EQ(engineLanguage.load(), 4);
+    entry(menuNamed(window->menuBarWidget(), "languageMenu"), 0)->trigger();
+    ASSERT_TRUE(waitFor([&] { return menuTitles(window->menuBarWidget()).value(0) == "&Project"; }));
+}
+
+TEST_F(ProjectWindowTest, ThemesRestyleTheFrameAndAreKeptForTheNextStart)
+{
+    EXPECT_EQ(currentTheme, "Light");
+    EXPECT_TRUE(window->lightAction()->isChecked());
+    saveScreenshot(window.get(), "project-light");
+
+    window->darkAction()->trigger();
+    EXPECT_EQ(currentTheme, "Dark");
+    EXPECT_EQ(currentStyleName(), "Dark") << "the render loops take the same theme";
+    EXPECT_TRUE(window->darkAction()->isChecked());
+    EXPECT_FALSE(window->lightAction()->isChecked());
+    EXPECT_EQ(window->titleBarWidget()->styleSheet(), styleSheetFor("Dark", "TitleStyle"));
+    EXPECT_EQ(window->statusBar()->styleSheet(), styleSheetFor("Dark", "QStatusBar"));
+    EXPECT_FALSE(loadingWindow()) << "the waiting message is gone once the frame is restyled";
+    saveScreenshot(window.get(), "project-dark");
+
+    // The theme in use again: nothing to wait for.
+    window->setStyleType(DemoDockWindow::StyleDark);
+    EXPECT_FALSE(loadingWindow());
+
+    window.reset();
+    auto again = makeMainWindow();
+    EXPECT_EQ(currentTheme, "Dark") << "auto save keeps the theme";
+    saveScreenshot(again.get(), "startpage-dark");
+}
+
+TEST_F(ProjectWindowTest, WithAutoSaveOffEveryStartIsDarkAndTheStoredLookIsRemoved)
+{
+    window->autoSaveAction()->trigger();
+    EXPECT_FALSE(window->autoSaveAction()->isChecked());
+    window.reset();
+    const QSettings ini(env.iniPath(), QSettings::IniFormat);
+    EXPECT_FALSE(ini.value("autosave").toBool());
+    EXPECT_FALSE(ini.contains("style"));
+    EXPECT_FALSE(ini.contains("geometry"));
+    auto again = makeMainWindow();
+    EXPECT_EQ(currentTheme, "Dark");
+    EXPECT_FALSE(again->autoSaveAction()->isChecked());
+}
+
+TEST_F(ProjectWindowTest, FpsTwiceReturnsToTheFirstState)
+{
+    QAction *fps = window->toolBarActionList().at(3);
+    const bool first = showFps();
+    const QImage firstIcon = fps->icon().pixmap(32, 32).toImage();
+    fps->trigger();
+    EXPECT_NE(showFps(), first);
+    EXPECT_NE(fps->icon().pixmap(32, 32).toImage(), firstIcon);
+    fps->trigger();
+    EXPECT_EQ(showFps(), first);
+    EXPECT_EQ(fps->icon().pixmap(32, 32).toImage(), firstIcon);
+}
