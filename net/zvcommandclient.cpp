@@ -114,6 +114,6 @@ int ZvCommandClient::pendingCommands()
 
 void ZvCommandClient::onClientMessage(const QJsonObject &message)
 {
-    // The notice table that applies notices to the local model hooks in here.
+    noticeTable.dispatch(QString(), message);
     emit messageReceived(message);
 }

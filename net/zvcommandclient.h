@@ -1,5 +1,7 @@
 #pragma once
 
+#include "clientcommandtable.h"
+
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
@@ -37,6 +39,9 @@ public:
 
     // Commands not yet written (for the status display and tests).
     int pendingCommands();
+
+    // Applies every notice from the server to the local project and panels.
+    ClientCommandTable noticeTable;
 
 signals:
     void commandSent(const QString &commandId, bool success);

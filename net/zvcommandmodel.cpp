@@ -8,8 +8,13 @@
 #include "zonemessages.h"
 #include "zvcommandclient.h"
 #include "zvcommandpanels.h"
+#include "zvcommandserver.h"
+#include "zvtcpfilereceiver.h"
 
 #include "zvrender/element/collectionregistry.h"
+#include "zvrender/element/elementfactory.h"
+#include "zvrender/element/zvfolderelement.h"
+#include "zvrender/foundation/guid.h"
 #include "zvrender/element/zvelementmanager.h"
 #include "zvrender/project/zvscheme.h"
 #include "zvrender/scene/zvscence.h"
@@ -18,6 +23,8 @@
 #include <QtDebug>
 
 std::atomic<bool> unlockAllowed{true};
+
+ZvCommandModel::ZvCommandModel() = default;
 
 ZvCommandModel::~ZvCommandModel() = default;
 
@@ -125,9 +132,54 @@ QJsonObject ZvCommandModel::announcedElementsNotify(const QString &targetId, con
     return buildAddElementNotify(targetId, found);
 }
 
-void ZvCommandModel::receiveAnnouncedFiles(const QHostAddress &peer, quint16 port, const QString &,
+void ZvCommandModel::receiveAnnouncedFiles(const QHostAddress &peer, quint16 port, const QString &targetId,
                                            const QList<ReceiveFileEntry> &entries)
 {
-    qWarning() << "No file receiver: announced files from" << peer.toString() << "port" << port << "not fetched ("
-               << entries.size() << "files)";
+    // The earlier transfer goes with its receiver; its files are not imported.
+    m_fileReceiver = std::make_shared<ZvTcpFileReceiver>();
+    ZvTcpFileReceiver *receiver = m_fileReceiver.get();
+    QObject::connect(receiver, &ZvTcpFileReceiver::transferFinished, receiver, [this, receiver, targetId] {
+        if (!importReceivedFiles(targetId, receiver->storedFiles()).empty()) receiver->stopTransfer();
+    }, Qt::DirectConnection);
+    QHostAddress address = peer;
+    bool mapped = false;
+    const quint32 v4 = peer.toIPv4Address(&mapped);
+    if (mapped) address = QHostAddress(v4);
+    receiver->startReceive(address.toString(), port, entries);
+}
+
+std::vector<std::shared_ptr<ZvElement>> ZvCommandModel::importReceivedFiles(const QString &targetId,
+                                                                            const QList<ReceiveFileEntry> &files)
+{
+    ZvElementManager &library = ZvElementManager::GetInstance();
+    const auto parent =
+        std::dynamic_pointer_cast<ZvFolderElement>(library.findElementByGuid(library.m_Collections, targetId.toStdWString()));
+    std::vector<std::shared_ptr<ZvElement>> made;
+    for (const ReceiveFileEntry &file : files) {
+        const std::wstring id = file.id.toStdWString();
+        // A guid that is taken would make two elements one.
+        if (!isGuidText(id) || library.findElementByGuid(library.m_Collections, id) ||
+            CollectionRegistry::instance().findByGuid(id)) {
+            qWarning() << "Received file" << file.fileName << "not imported: the id" << file.id
+                       << "is not a free guid";
+            continue;
+        }
+        std::shared_ptr<ZvElement> element;
+        try {
+            element = GetImageInfomation(file.savePath.toStdWString());
+        } catch (const std::exception &e) {
+            qWarning() << "Received file" << file.fileName << "not imported:" << e.what();
+        }
+        if (!element) {
+            qWarning() << "Received file" << file.fileName << "not imported: no element kind takes it";
+            continue;
+        }
+        element->setGuid(id);
+        if (library.addLibraryElement(element, parent) != 0) continue;
+        element->makeThumbnail();
+        ZvCommandPanels::instance().addMaterialItem(element, parent);
+        made.push_back(element);
+    }
+    if (!made.empty()) ZvCommandServer::instance()->broadcast(buildAddElementNotify(targetId, made), QString());
+    return made;
 }

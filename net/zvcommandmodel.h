@@ -10,7 +10,9 @@
 #include <QStringList>
 
 #include <atomic>
+#include <memory>
 #include <map>
+#include <vector>
 #include <optional>
 
 // Cleared while a controller copies the project ("syncprojectnew"); the lock screen
@@ -21,9 +23,13 @@ extern std::atomic<bool> unlockAllowed;
 // the file receiver and the user interface, in one place. It works on the current
 // project (getCurScheme), the media library and the play lists, and reaches the user
 // interface through ZvCommandPanels. Tests install a subclass. GUI thread only.
+class ZvElement;
+class ZvTcpFileReceiver;
+
 class ZvCommandModel
 {
 public:
+    ZvCommandModel();
     virtual ~ZvCommandModel();
 
     // "login" answers "-3" first while no project is open.
@@ -54,4 +60,14 @@ public:
     // the folder, then notify every client.
     virtual void receiveAnnouncedFiles(const QHostAddress &peer, quint16 port, const QString &targetId,
                                        const QList<ReceiveFileEntry> &entries);
+    // The received files become library elements under the announced ids, in the target
+    // folder (the top level when it names no folder); every client hears of them. Files
+    // whose id is taken or whose type no element kind takes are skipped with a log line.
+    std::vector<std::shared_ptr<ZvElement>> importReceivedFiles(const QString &targetId,
+                                                                const QList<ReceiveFileEntry> &files);
+    // The running transfer, if any (one at a time; a new announcement replaces it).
+    ZvTcpFileReceiver *fileReceiver() const { return m_fileReceiver.get(); }
+
+private:
+    std::shared_ptr<ZvTcpFileReceiver> m_fileReceiver;
 };

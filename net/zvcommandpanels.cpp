@@ -1,5 +1,8 @@
 #include "zvcommandpanels.h"
 
+#include "zvrender/project/zvscheme.h"
+#include "zvrender/scene/zvscence.h"
+
 #include <QtDebug>
 
 namespace {
@@ -50,20 +53,51 @@ bool ZvCommandPanels::loadReceivedProject(const QString &)
     return false;
 }
 
-void ZvCommandPanels::applySceneVolume(int, bool, bool) {}
+// Without panels the project itself still follows: volume, programs, names and order.
 
-QString ZvCommandPanels::addProgram(const QString &, const QString &)
+void ZvCommandPanels::applySceneVolume(int volume, bool mute, bool)
 {
-    return QString();
+    if (const std::shared_ptr<ZvScheme> scheme = getCurScheme()) {
+        scheme->setVolume(std::clamp(volume, 0, 100));
+        scheme->setSoundOff(mute);
+    }
+}
+
+QString ZvCommandPanels::addProgram(const QString &groupName, const QString &guid)
+{
+    const std::shared_ptr<ZvScheme> scheme = getCurScheme();
+    if (!scheme || scheme->findScence(guid.toStdWString())) return QString();
+    const QString name = QStringLiteral("Program %1").arg(scheme->getScenceGroup(groupName.toStdWString()).size() + 1);
+    const auto program = scheme->newProgramFromCanvas(groupName.toStdWString(), name.toStdWString(), guid.toStdWString());
+    return program ? name : QString();
 }
 
 void ZvCommandPanels::updateProgram(const QString &) {}
 
-void ZvCommandPanels::removePrograms(const QStringList &, const QString &) {}
+void ZvCommandPanels::removePrograms(const QStringList &guids, const QString &)
+{
+    const std::shared_ptr<ZvScheme> scheme = getCurScheme();
+    if (!scheme) return;
+    for (const QString &guid : guids)
+        if (const auto program = scheme->findScence(guid.toStdWString())) scheme->removeProgram(program);
+}
 
-void ZvCommandPanels::renameProgram(const QString &, const QString &) {}
+void ZvCommandPanels::renameProgram(const QString &guid, const QString &name)
+{
+    const std::shared_ptr<ZvScheme> scheme = getCurScheme();
+    if (const auto program = scheme ? scheme->findScence(guid.toStdWString()) : nullptr)
+        program->setName(name.toStdWString());
+}
 
-void ZvCommandPanels::movePrograms(const QString &, const QString &, const QStringList &) {}
+void ZvCommandPanels::movePrograms(const QString &, const QString &targetGuid, const QStringList &guids)
+{
+    const std::shared_ptr<ZvScheme> scheme = getCurScheme();
+    if (!scheme) return;
+    const auto before = targetGuid.isEmpty() ? nullptr : scheme->findScence(targetGuid.toStdWString());
+    for (const QString &guid : guids)
+        if (const auto program = scheme->findScence(guid.toStdWString()))
+            if (program != before) scheme->moveProgram(program, before);
+}
 
 QImage ZvCommandPanels::programPicture(const QString &)
 {

@@ -12,8 +12,9 @@ class ZvCollectionElement;
 
 // What the command channel asks of the user interface: the lock screen, the output
 // windows, the program editor's volume, the program tiles and the media library's trees.
-// The shell installs its panels here; until it does, every call does nothing visible and
-// answers as a program without windows would. GUI thread only.
+// The shell installs its panels here; until it does, nothing visible happens: the lock
+// screen and the outputs stay as they are, while programs, their names and order and the
+// project volume still change in the open project. GUI thread only.
 class ZvCommandPanels
 {
 public:

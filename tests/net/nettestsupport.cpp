@@ -185,8 +185,14 @@ bool ServerProcess::start()
                                  QString::fromWCharArray(kLockPassword), "--project-open"} +
                          m_extraArguments);
     if (!m_process->waitForStarted(10000)) return false;
+    // The element model writes its own lines to standard output too.
     QByteArray out;
-    while (!out.contains('\n')) {
+    for (;;) {
+        const int at = out.indexOf("LISTENING ");
+        if (at >= 0 && out.indexOf('\n', at) > 0) {
+            out = out.mid(at, out.indexOf('\n', at) - at);
+            break;
+        }
         if (!m_process->waitForReadyRead(20000)) return false;
         out += m_process->readAllStandardOutput();
     }

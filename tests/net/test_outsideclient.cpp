@@ -70,3 +70,23 @@ TEST(OutsideClient, OwnClientLosesNoCommandWhenTheServerProcessCrashesAndComesBa
     EXPECT_TRUE(waitUntil([&] { return client->pendingCommands() == 0; }, 10000));
     EXPECT_TRUE(log.contains(QStringLiteral("Attempting to reconnect...")));
 }
+
+// A show driven end to end by two Python controllers, with the program's own client
+// applying the notices to a real project, and hostile file announcements.
+TEST(OutsideClient, PythonControllersDriveAShowAndPushFiles)
+{
+    NetEnvironment env;
+    ServerProcess server(env, {QStringLiteral("--show"), QStringLiteral("2"), QStringLiteral("--own-client")});
+    ASSERT_TRUE(server.start());
+
+    QProcess python;
+    python.setProcessChannelMode(QProcess::MergedChannels);
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral(VELAMOR_NET_TOOLS_DIR "/show_client.py"), "--port", QString::number(server.port),
+                  "--cert", env.certificatePath, "--user", QString::fromWCharArray(kUser), "--password",
+                  QString::fromWCharArray(kPassword), "--data-dir", env.dir.filePath(QStringLiteral("server-data/data"))});
+    ASSERT_TRUE(python.waitForFinished(180000));
+    const QString output = QString::fromUtf8(python.readAll());
+    EXPECT_EQ(python.exitCode(), 0) << output.toStdString() << "\nserver log:\n" << server.log().toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("OK"))) << output.toStdString();
+}

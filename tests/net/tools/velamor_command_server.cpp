@@ -5,26 +5,63 @@
 //       [--address 127.0.0.1] [--user NAME --password TEXT]
 //       [--lock-user NAME --lock-password TEXT] [--local-id ID] [--project-open] [--verbose]
 //       [--login-timeout-ms N] [--login-delay-ms N] [--max-queued-mib N]
+//       [--show N] [--own-client]
+//
+// --project-open opens an empty project; --show N a project whose library holds a
+// picture and whose real-time canvas shows it in N zones, with a program "Show" copied
+// from it. --own-client also runs the program's own command client, which applies the
+// notices to that project as the program does.
 //
 // Prints "LISTENING <port>" on standard output once it listens.
 #include "net/zvcommandmodel.h"
+#include "net/zvcommandclient.h"
 #include "net/zvcommandserver.h"
+#include "net/zvloginmessages.h"
 
 #include "zvrender/element/installenginehooks.h"
+#include "zvrender/element/zvelement.h"
+#include "zvrender/element/zvelementmanager.h"
 #include "zvrender/foundation/settingsstore.h"
 #include "zvrender/foundation/statictables.h"
 #include "zvrender/foundation/workspacefolders.h"
 #include "zvrender/project/zvscheme.h"
+#include "zvrender/scene/zvscence.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QImage>
 #include <QLoggingCategory>
 #include <QTimer>
 
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+
+namespace {
+
+bool openShow(const QString &root, int zones)
+{
+    const QString picture = root + "show-picture.png";
+    QImage image(64, 48, QImage::Format_ARGB32);
+    image.fill(0xff3366cc);
+    if (!image.save(picture)) return false;
+    std::shared_ptr<ZvElement> element;
+    if (ZvElementManager::GetInstance().addLibraryMediaFile(picture.toStdWString(), element, nullptr) != 0) return false;
+    auto scheme = std::make_shared<ZvScheme>();
+    setCurScheme(scheme);
+    const auto real = scheme->getRealScence();
+    for (int i = 0; i < zones; ++i) {
+        const std::wstring guid = QStringLiteral("a0000000-0000-4000-8000-%1").arg(i, 12, 10, QLatin1Char('0')).toStdWString();
+        if (!real->addZone(element, ZvAreaRect((i % 10) * 200, (i / 10) * 150, 180, 120, 1), 1, 0, false, false, guid))
+            return false;
+    }
+    const auto program = scheme->copyScence(real, L"Show", L"b0000000-0000-4000-8000-000000000001");
+    scheme->pasteProgram(L"", program, L"主kv", nullptr, L"");
+    return scheme->findScence(L"b0000000-0000-4000-8000-000000000001") != nullptr;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -47,8 +84,10 @@ int main(int argc, char *argv[])
     const QCommandLineOption loginDelay("login-delay-ms", "First wait after repeated failed logins.", "ms", "1000");
     const QCommandLineOption maxQueued("max-queued-mib", "Output waiting for one client before it is dropped.", "n",
                                        "16");
+    const QCommandLineOption show("show", "Open a project with this many zones of one picture.", "n");
+    const QCommandLineOption ownClient("own-client", "Run the program's own command client.");
     parser.addOptions({cert, key, dataRootOption, port, address, user, password, lockUser, lockPassword, localId,
-                       projectOpen, verbose, loginTimeout, loginDelay, maxQueued});
+                       projectOpen, verbose, loginTimeout, loginDelay, maxQueued, show, ownClient});
     parser.process(app);
     if (!parser.isSet(cert) || !parser.isSet(key) || !parser.isSet(dataRootOption)) {
         std::fprintf(stderr, "--cert, --key and --data-root are required\n");
@@ -72,6 +111,10 @@ int main(int argc, char *argv[])
     ZvCommandServer *server = ZvCommandServer::instance();
     installEngineHooks();
     if (parser.isSet(projectOpen)) setCurScheme(std::make_shared<ZvScheme>());
+    if (parser.isSet(show) && !openShow(root, parser.value(show).toInt())) {
+        std::fprintf(stderr, "cannot make the show project\n");
+        return 1;
+    }
     server->setTlsFiles(parser.value(cert), parser.value(key));
     server->setListenAddress(QHostAddress(parser.value(address)));
     server->setLoginTimeout(parser.value(loginTimeout).toInt());
@@ -85,6 +128,11 @@ int main(int argc, char *argv[])
     QObject::connect(&poll, &QTimer::timeout, &app, [&] {
         if (!server->isRunning()) return;
         poll.stop();
+        if (parser.isSet(ownClient)) {
+            ZvCommandClient *client = ZvCommandClient::instance();
+            client->init(localClientId, QStringLiteral("wss://127.0.0.1:%1").arg(server->listeningPort()));
+            client->sendCommandText(buildLoginMessage(parser.value(user).toStdWString(), parser.value(password).toStdWString()));
+        }
         std::printf("LISTENING %u\n", unsigned(server->listeningPort()));
         std::fflush(stdout);
     });
