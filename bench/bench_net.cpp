@@ -74,19 +74,21 @@ double processorSeconds(qint64 pid)
 }
 
 // Starts a server program and returns its port, 0 when it did not come up.
-quint16 launchServer(QProcess &process)
+quint16 launchServer(QProcess &process, const QStringList &project = {"--project-open"})
 {
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(serverProgram, {"--cert", certificatePath, "--key", workDir->filePath(QStringLiteral("server.key")),
-                                  "--data-root", workDir->filePath("data"), "--user", kUser, "--password", kPassword,
-                                  "--project-open"});
+    process.start(serverProgram, QStringList{"--cert", certificatePath, "--key", workDir->filePath(QStringLiteral("server.key")),
+                                             "--data-root", workDir->filePath("data"), "--user", kUser, "--password",
+                                             kPassword} + project);
     if (!process.waitForStarted(10000)) return 0;
+    // The element model writes lines of its own before it.
     QByteArray out;
-    while (!out.contains('\n')) {
+    int at = -1;
+    while ((at = out.indexOf("LISTENING ")) < 0 || out.indexOf('\n', at) < 0) {
         if (!process.waitForReadyRead(30000)) return 0;
         out += process.readAllStandardOutput();
     }
-    const QList<QByteArray> words = out.trimmed().split(' ');
+    const QList<QByteArray> words = out.mid(at, out.indexOf('\n', at) - at).trimmed().split(' ');
     return words.size() == 2 && words[0] == "LISTENING" ? quint16(words[1].toUInt()) : 0;
 }
 
@@ -342,6 +344,46 @@ void BM_Burst100Clients500Commands(benchmark::State &state)
     burstServer.waitForFinished();
 }
 BENCHMARK(BM_Burst100Clients500Commands)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// 20 clients each move zones of a 100-zone project 1,000 times, one move every 10 ms;
+// every move is relayed to the 19 others and applied to the project by the program's
+// own client. Goal: nothing lost, p99 from send to notice under 5 ms.
+void BM_Geometry20Clients1000Commands(benchmark::State &state)
+{
+    QProcess showServer;
+    const quint16 showPort = launchServer(showServer, {"--show", "100", "--own-client"});
+    if (showPort == 0 || burstProgram.isEmpty()) {
+        state.SkipWithError("cannot start the show server or the burst client");
+        return;
+    }
+    for (auto _ : state) {
+        QProcess client;
+        client.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        client.start(burstProgram, {"--port", QString::number(showPort), "--cert", certificatePath, "--user", kUser,
+                                    "--password", kPassword, "--clients", "20", "--commands", "1000", "--threads", "4",
+                                    "--timeout", "120", "--geometry-zones", "100", "--interval-ms", "10"});
+        if (!client.waitForFinished(240000) || client.exitCode() != 0) {
+            state.SkipWithError("the burst client failed");
+            break;
+        }
+        const QList<QByteArray> words = client.readAllStandardOutput().trimmed().split(' ');
+        const auto value = [&](const char *name) {
+            const int at = words.indexOf(QByteArray(name));
+            return at >= 0 && at + 1 < words.size() ? words[at + 1].toDouble() : -1.0;
+        };
+        const double seconds = value("seconds");
+        state.counters["commands_per_s"] = seconds > 0 ? 20.0 * 1000 / seconds : 0;
+        state.counters["notices_per_s"] = seconds > 0 ? value("delivered") / seconds : 0;
+        state.counters["lost"] = value("expected") - value("delivered");
+        state.counters["p50_ms"] = value("p50_ms");
+        state.counters["p99_ms"] = value("p99_ms");
+        state.counters["max_ms"] = value("max_ms");
+        state.counters["server_peak_rss_MiB"] = statusMiB(showServer.processId(), "VmHWM");
+    }
+    showServer.kill();
+    showServer.waitForFinished();
+}
+BENCHMARK(BM_Geometry20Clients1000Commands)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 } // namespace
 

@@ -5,6 +5,12 @@
 //
 //   velamor_burst_client --port N --cert FILE --user NAME --password TEXT
 //       [--clients 100] [--commands 500] [--threads 4] [--timeout 120]
+//       [--geometry-zones N] [--interval-ms M]
+//
+// By default every client sends "outputaction" commands. With --geometry-zones it sends
+// "changeZonePosAttr" moves of the zones a0000000-0000-4000-8000-<n> (n below N), which
+// the server relays as "changezoneposattrnotify" and the program's own client applies.
+// With --interval-ms each client sends one command per interval instead of all at once.
 //
 // Prints one line: "delivered D expected E p50_ms A p99_ms B max_ms C closed K seconds S".
 // Exit status 0 when every client logged in and the run ended (complete or timed out).
@@ -38,6 +44,8 @@ struct Settings
     int commands = 500;
     int threads = 4;
     int timeoutS = 120;
+    int geometryZones = 0;
+    int intervalMs = 0;
 };
 
 std::atomic<int> loggedIn{0};
@@ -128,14 +136,42 @@ public:
 
     void fire()
     {
+        if (m_settings.intervalMs > 0) {
+            m_pace = new QTimer(this);
+            m_pace->setTimerType(Qt::PreciseTimer);
+            connect(m_pace, &QTimer::timeout, this, [this] {
+                m_socket.write(nextCommand());
+                m_socket.flush();
+                if (m_sent >= m_settings.commands) m_pace->stop();
+            });
+            m_pace->start(m_settings.intervalMs);
+            return;
+        }
         QByteArray all;
-        for (int i = 0; i < m_settings.commands; ++i)
-            all += clientFrame(command(m_id, QStringLiteral("outputaction"), QStringLiteral("{\"action\":\"%1\"}").arg(nowNs())));
+        while (m_sent < m_settings.commands) all += nextCommand();
         m_socket.write(all);
         m_socket.flush();
     }
 
 private:
+    QByteArray nextCommand()
+    {
+        const int n = m_sent++;
+        if (m_settings.geometryZones <= 0)
+            return clientFrame(command(m_id, QStringLiteral("outputaction"), QStringLiteral("{\"action\":\"%1\"}").arg(nowNs())));
+        const int zone = n % m_settings.geometryZones;
+        const int x = (n * 7) % 1000, y = (n * 3) % 500;
+        const QString rect = QStringLiteral("[\"%1\",\"%2\",\"%3\",\"%2\",\"%3\",\"%4\",\"%1\",\"%4\"]")
+                                 .arg(x).arg(y).arg(x + 180).arg(y + 120);
+        return clientFrame(command(
+            m_id, QStringLiteral("changeZonePosAttr"),
+            QStringLiteral("{\"type\":\"0\",\"action\":\"2\",\"zones\":[{\"id\":\"a0000000-0000-4000-8000-%1\","
+                           "\"angle\":\"0\",\"rect\":%2,\"stamp\":\"%3\"}]}")
+                .arg(zone, 12, 10, QLatin1Char('0'))
+                .arg(rect)
+                .arg(nowNs())));
+    }
+
     void onReadable()
     {
         m_buffer += m_socket.readAll();
@@ -190,9 +226,12 @@ private:
             }
             return;
         }
-        static const QByteArray key("\"action\":\"");
+        static const QByteArray actionKey("\"action\":\"");
+        static const QByteArray stampKey("\"stamp\":\"");
+        const bool geometry = m_settings.geometryZones > 0;
+        const QByteArray &key = geometry ? stampKey : actionKey;
         const int at = text.indexOf(key);
-        if (at < 0 || !text.contains("outputactionnotify")) return;
+        if (at < 0 || !text.contains(geometry ? "changezoneposattrnotify" : "outputactionnotify")) return;
         qint64 sent = 0;
         for (int i = at + key.size(); i < size && data[i] >= '0' && data[i] <= '9'; ++i) sent = sent * 10 + (data[i] - '0');
         m_latencies.push_back(float((nowNs() - sent) / 1e6));
@@ -207,6 +246,8 @@ private:
     bool m_upgraded = false;
     bool m_loggedIn = false;
     int m_attempts = 0;
+    int m_sent = 0;
+    QTimer *m_pace = nullptr;
     static constexpr int kAttempts = 5;
 };
 
@@ -261,7 +302,9 @@ int main(int argc, char *argv[])
     const QCommandLineOption commands("commands", "Commands per client.", "n", "500");
     const QCommandLineOption threads("threads", "Client threads.", "n", "4");
     const QCommandLineOption timeout("timeout", "Seconds to wait for delivery.", "s", "120");
-    parser.addOptions({port, cert, user, password, clients, commands, threads, timeout});
+    const QCommandLineOption geometry("geometry-zones", "Send zone moves over this many zones.", "n", "0");
+    const QCommandLineOption interval("interval-ms", "One command per client per interval.", "ms", "0");
+    parser.addOptions({port, cert, user, password, clients, commands, threads, timeout, geometry, interval});
     parser.process(app);
 
     Settings s;
@@ -273,6 +316,8 @@ int main(int argc, char *argv[])
     s.commands = std::max(1, parser.value(commands).toInt());
     s.threads = std::clamp(parser.value(threads).toInt(), 1, s.clients);
     s.timeoutS = std::max(1, parser.value(timeout).toInt());
+    s.geometryZones = std::max(0, parser.value(geometry).toInt());
+    s.intervalMs = std::max(0, parser.value(interval).toInt());
 
     std::vector<std::unique_ptr<ClientThread>> workers;
     for (int t = 0, first = 0; t < s.threads; ++t) {
