@@ -237,7 +237,7 @@ bool ClientCommandTable::busy() const
 bool ClientCommandTable::deferredWhileBusy(const char *method, const QJsonObject &params)
 {
     // Later ones queue behind earlier ones, so they keep their order.
-    if (!busy() && m_deferred.isEmpty()) return false;
+    if (!busy() && (m_deferred.isEmpty() || m_replaying)) return false;
     m_deferred.append({QString::fromLatin1(method), params});
     if (!m_deferTimer.isActive()) m_deferTimer.start();
     return true;
@@ -247,11 +247,9 @@ void ClientCommandTable::runDeferred()
 {
     while (!m_deferred.isEmpty() && !busy()) {
         const QPair<QString, QJsonObject> next = m_deferred.takeFirst();
-        // Handled as if it arrived now; it does not queue behind itself.
-        const QList<QPair<QString, QJsonObject>> rest = m_deferred;
-        m_deferred.clear();
+        m_replaying = true;
         dispatch(QString(), QJsonObject{{QStringLiteral("method"), next.first}, {QStringLiteral("params"), next.second}});
-        m_deferred += rest;
+        m_replaying = false;
     }
     if (m_deferred.isEmpty()) m_deferTimer.stop();
 }
@@ -533,9 +531,13 @@ void ClientCommandTable::handleProjectData(const QJsonObject &params)
     if (project.isEmpty()) return;
     // The loader keeps the event loop running; a second project or an output request
     // that arrives meanwhile waits for it.
+    struct Loading
+    {
+        bool &flag;
+        ~Loading() { flag = false; }
+    } loading{m_loadingProject};
     m_loadingProject = true;
     ZvCommandPanels::instance().loadReceivedProject(project);
-    m_loadingProject = false;
 }
 
 bool ClientCommandTable::writeThumbnail(const QString &path, const QString &base64Text)

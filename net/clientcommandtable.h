@@ -106,6 +106,7 @@ private:
     Sender m_sender;
     std::function<bool()> m_busy;
     bool m_loadingProject = false;
+    bool m_replaying = false; // a put-aside notice is being handled
     QList<QPair<QString, QJsonObject>> m_deferred;
     QTimer m_deferTimer;
 };

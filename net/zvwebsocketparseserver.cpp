@@ -78,6 +78,27 @@ ZvWebSocketParseServer::ZvWebSocketParseServer()
     : m_model(std::make_unique<ZvCommandModel>()), m_controllerId(localClientId)
 {
     registerHandlers();
+    m_unlockTimer.setSingleShot(true);
+    connect(&m_unlockTimer, &QTimer::timeout, this, [this] {
+        qWarning() << "Client" << m_unlockBlockedBy << "did not finish copying the project; unlocking is allowed again";
+        m_unlockBlockedBy.clear();
+        unlockAllowed.exchange(true);
+    });
+}
+
+void ZvWebSocketParseServer::setCommandServer(ZvCommandServer *server)
+{
+    if (server == m_commandServer) return;
+    m_commandServer = server;
+    if (!server) return;
+    // A copy that ends with its client no longer keeps the operator out.
+    connect(server, &ZvCommandServer::clientDisconnected, this, [this](const QString &clientId) {
+        if (m_unlockBlockedBy.isEmpty() || clientId != m_unlockBlockedBy) return;
+        qInfo() << "Client" << clientId << "left while copying the project; unlocking is allowed again";
+        m_unlockBlockedBy.clear();
+        m_unlockTimer.stop();
+        unlockAllowed.exchange(true);
+    });
 }
 
 ZvWebSocketParseServer::~ZvWebSocketParseServer() = default;
@@ -577,9 +598,13 @@ void ZvWebSocketParseServer::handleSyncProjectNew(const QString &clientId, const
         bool ok = false;
         const int value = complete.isString() ? complete.toString().toInt(&ok, 10) : 0;
         if (ok && value != 0) {
+            m_unlockBlockedBy.clear();
+            m_unlockTimer.stop();
             unlockAllowed.exchange(true);
             return;
         }
+        m_unlockBlockedBy = clientId;
+        m_unlockTimer.start(kUnlockBlockMs);
         unlockAllowed.exchange(false);
     }
     respond(clientId, m_model->projectDataMessage());

@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -42,7 +43,7 @@ public:
     void registerHandlers();
     void dispatch(const QString &clientId, const QJsonObject &message, const ZvPeer &peer);
 
-    void setCommandServer(ZvCommandServer *server) { m_commandServer = server; }
+    void setCommandServer(ZvCommandServer *server);
     void setModel(std::unique_ptr<ZvCommandModel> model);
     ZvCommandModel &model() { return *m_model; }
     QString controllerId() const { return m_controllerId; }
@@ -113,4 +114,9 @@ private:
     ZvCommandServer *m_commandServer = nullptr;
     ZvLoginThrottle m_throttle;
     QSet<quint64> m_waitingSessions; // sessions with a held credentials check
+    // The client whose project copy keeps the lock screen from unlocking; when it goes,
+    // or after kUnlockBlockMs without its "complete", unlocking is allowed again.
+    QString m_unlockBlockedBy;
+    QTimer m_unlockTimer;
+    static constexpr int kUnlockBlockMs = 10 * 60 * 1000;
 };

@@ -14,6 +14,7 @@
 #include "zvrender/scene/zvzone.h"
 
 #include <QImage>
+#include <QSignalSpy>
 #include <QJsonArray>
 #include <QXmlStreamReader>
 
@@ -214,6 +215,27 @@ TEST_F(CommandModelTest, SceneActionListsTheProgramsZonesWithTheirRectangles)
     a.send(QStringLiteral("scenceaction"), {{"type", "1"}, {"id", "b0000000-0000-4000-8000-0000000000ff"}, {"action", "2"}});
     EXPECT_EQ(b.next(QStringLiteral("scenceactionnotify")).value("params").toObject().value("zones").toArray(),
               QJsonArray());
+}
+
+TEST_F(CommandModelTest, AControllerThatLeavesMidCopyNoLongerKeepsTheLockScreenShut)
+{
+    unlockAllowed = true;
+    auto copier = std::make_unique<TestClient>(env.certificatePath);
+    auto other = std::make_unique<TestClient>(env.certificatePath);
+    ASSERT_TRUE(copier->connectAndLogin(port, QStringLiteral("copier")));
+    ASSERT_TRUE(other->connectAndLogin(port, QStringLiteral("other")));
+    copier->send(QStringLiteral("syncprojectnew"), {{"complete", "0"}});
+    ASSERT_FALSE(copier->next(QStringLiteral("projectData"), 30000).isEmpty());
+    EXPECT_FALSE(unlockAllowed.load());
+
+    QSignalSpy left(ZvCommandServer::instance(), &ZvCommandServer::clientDisconnected);
+    other.reset();
+    ASSERT_TRUE(waitUntil([&] { return !left.isEmpty(); }, 10000));
+    EXPECT_EQ(left.first().first().toString(), QStringLiteral("other"));
+    EXPECT_FALSE(unlockAllowed.load()) << "another client's leaving changes nothing";
+
+    copier.reset();
+    EXPECT_TRUE(waitUntil([] { return unlockAllowed.load(); }, 10000));
 }
 
 } // namespace

@@ -71,20 +71,21 @@ TEST_F(FileReceiverTest, OneBlockIsSplitAtTheAnnouncedSizes)
 
 TEST_F(FileReceiverTest, ByteByByteEveryByteIsCounted)
 {
-    serve = [](QTcpSocket *s) {
-        for (int i = 0; i < 15; ++i) {
-            s->write(QByteArray(1, char('a' + i)));
-            s->flush();
-            s->waitForBytesWritten(1000);
-            QTest::qWait(5);
-        }
+    // The next byte leaves only once the last one was taken, so none arrive together.
+    int next = 0;
+    const QByteArray all("abcdefghijklmno");
+    auto sendNext = [&] {
+        if (socket && next < all.size()) socket->write(all.mid(next++, 1));
     };
+    serve = [&](QTcpSocket *) { sendNext(); };
+    QObject::connect(&receiver, &ZvTcpFileReceiver::progressChanged, &receiver, [&] { sendNext(); });
     receiver.startReceive("127.0.0.1", peer.serverPort(), {entry("a.bin", "abcdefghij"), entry("b.bin", "klmno")});
     ASSERT_TRUE(waitUntil([&] { return finished.count() == 1; }, 20000));
     EXPECT_EQ(progress.count(), 15);
     ASSERT_EQ(fileDone.count(), 2);
     EXPECT_EQ(fileDone.at(0).at(0).toInt(), 0);
     EXPECT_EQ(fileDone.at(1).at(0).toInt(), 1);
+    EXPECT_EQ(testenv::readFile(folder() + "/b.bin"), QByteArray("klmno"));
 }
 
 TEST_F(FileReceiverTest, AnExistingFileIsNeverOverwritten)
