@@ -1,6 +1,8 @@
 // Every test program runs inside one QApplication, so that widgets, fonts, images
 // and queued signals behave as in the program. ./test.sh provides an X server (Xvfb);
 // without one the tests fall back to Qt's off-screen platform.
+#include "zvrender/foundation/threadhandle.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -79,6 +81,8 @@ int main(int argc, char **argv)
     if (probe != nullptr) xcb_disconnect(probe);
     pinLoadedMesaDrivers();
     const int result = RUN_ALL_TESTS();
+    // Workers that a test's last owner let go on themselves may still be on their way out.
+    ThreadHandle::joinLetGoThreads();
     pinLoadedMesaDrivers(); // a driver a test loaded later
     return result;
 }

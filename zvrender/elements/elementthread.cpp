@@ -94,7 +94,7 @@ void ElementThread::waitForWork(bool lastHalted, int lastStop)
     std::unique_lock<std::mutex> lock(state->mutex);
     state->waitUntil(lock, [&] {
         const bool idle = m_produced.load() > m_requested.load() || m_halted.load();
-        return !(idle && m_halted.load() == lastHalted && m_stops.load() == lastStop);
+        return countIdle(!(idle && m_halted.load() == lastHalted && m_stops.load() == lastStop));
     });
 }
 

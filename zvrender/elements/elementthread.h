@@ -85,6 +85,10 @@ public:
     ZvFrameClock frameClock() const;
     // How many frames were handed to the texture thread since the thread was made.
     int postedCount() const { return m_posted.load(); }
+    // How many times the worker looked for work, found none and slept on: once it grows
+    // after a wake(), the worker has answered the wake-up, so whatever it was going to
+    // do about it is done.
+    int idleLookCount() const { return m_idleLooks.load(); }
     // The worker's thread, while it runs (for measuring it).
     pthread_t nativeHandle() const;
 
@@ -102,6 +106,12 @@ protected:
     // Waits as the worker does between frames: while nothing is requested (or halted)
     // and running, as long as halted keeps the value last seen and no stop came since.
     void waitForWork(bool lastHalted, int lastStop);
+    // The workers' wait predicates pass their answer through this.
+    bool countIdle(bool ready)
+    {
+        if (!ready) m_idleLooks.fetch_add(1);
+        return ready;
+    }
     // Restarts the time base at now; under the timing mutex.
     void restartTimeBase() { m_timeBaseUs = m_time->nowUs(); }
 
@@ -116,6 +126,7 @@ protected:
     std::atomic<int> m_frameIndex{0};
     std::atomic<int> m_frameDelay{ZvFrameClock::kStillDelayMs};
     std::atomic<int> m_posted{0};
+    std::atomic<int> m_idleLooks{0};
 
     mutable std::mutex m_textureMutex; // front index, front slot and the drop request
     std::shared_ptr<ZvD3DTexture> m_textures[2];

@@ -80,8 +80,8 @@ void ZvSubtitleThread::LoadData()
         {
             std::unique_lock<std::mutex> lock(state->mutex);
             const bool go = state->waitUntil(lock, [&] {
-                return (!m_halted.load() && m_requests.load() > 0) || m_halted.load() != lastHalted ||
-                       m_stops.load() != lastStops;
+                return countIdle((!m_halted.load() && m_requests.load() > 0) || m_halted.load() != lastHalted ||
+                                 m_stops.load() != lastStops);
             });
             if (!go) return;
         }

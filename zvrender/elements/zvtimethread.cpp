@@ -116,7 +116,7 @@ void ZvTimeThread::LoadData()
             if (!first) {
                 const bool go = state->waitFor(lock, untilNextSecond(), [&] {
                     local = now();
-                    return !sameSecond(local, last);
+                    return countIdle(!sameSecond(local, last));
                 });
                 if (!go) return;
                 if (sameSecond(local, last)) continue;

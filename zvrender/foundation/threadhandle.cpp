@@ -2,12 +2,53 @@
 
 #include <boost/thread/thread.hpp>
 
+#include <atomic>
+#include <mutex>
 #include <system_error>
+#include <vector>
 
 struct ThreadHandle::Impl
 {
     boost::thread thread;
+    // Set by the thread when its function has returned; what remains is its exit.
+    std::shared_ptr<std::atomic<bool>> ended;
 };
+
+namespace {
+
+struct LetGo
+{
+    boost::thread thread;
+    std::shared_ptr<std::atomic<bool>> ended;
+};
+
+std::mutex &letGoMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::vector<LetGo> &letGoThreads()
+{
+    static std::vector<LetGo> threads;
+    return threads;
+}
+
+// Keeps the list as short as the threads still running: the ended ones only have their
+// exit left, so joining them is brief. Under letGoMutex.
+void joinEndedLetGo(std::vector<LetGo> &threads)
+{
+    for (auto it = threads.begin(); it != threads.end();) {
+        if (it->ended->load()) {
+            it->thread.join();
+            it = threads.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+} // namespace
 
 ThreadHandle::ThreadHandle() : m_impl(std::make_unique<Impl>()) {}
 
@@ -22,7 +63,16 @@ void ThreadHandle::start(std::function<void()> run, std::size_t stackSize)
     try {
         boost::thread::attributes attributes;
         if (stackSize > 0) attributes.set_stack_size(stackSize);
-        m_impl->thread = boost::thread(attributes, std::move(run));
+        auto ended = std::make_shared<std::atomic<bool>>(false);
+        m_impl->thread = boost::thread(attributes, [run = std::move(run), ended] {
+            struct Mark
+            {
+                std::atomic<bool> &ended;
+                ~Mark() { ended.store(true); }
+            } mark{*ended};
+            run();
+        });
+        m_impl->ended = std::move(ended);
     } catch (const boost::thread_resource_error &e) {
         throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again), e.what());
     }
@@ -41,8 +91,28 @@ bool ThreadHandle::isCurrent() const
 void ThreadHandle::finish()
 {
     if (!m_impl->thread.joinable()) return;
-    if (isCurrent()) m_impl->thread.detach();
-    else m_impl->thread.join();
+    if (!isCurrent()) {
+        m_impl->thread.join();
+        return;
+    }
+    std::lock_guard<std::mutex> lock(letGoMutex());
+    std::vector<LetGo> &threads = letGoThreads();
+    joinEndedLetGo(threads);
+    threads.push_back(LetGo{std::move(m_impl->thread), std::move(m_impl->ended)});
+}
+
+void ThreadHandle::joinLetGoThreads()
+{
+    std::vector<LetGo> threads;
+    {
+        std::lock_guard<std::mutex> lock(letGoMutex());
+        threads.swap(letGoThreads());
+    }
+    const boost::thread::id self = boost::this_thread::get_id();
+    for (LetGo &entry : threads) {
+        if (entry.thread.get_id() == self) entry.thread.detach();
+        else entry.thread.join();
+    }
 }
 
 std::uintptr_t ThreadHandle::nativeHandle() const

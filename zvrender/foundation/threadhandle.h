@@ -22,8 +22,13 @@ public:
     bool joinable() const;
     // True on the thread this handle runs.
     bool isCurrent() const;
-    // Waits for the thread, or lets it go when called on it: it then ends on its own.
+    // Waits for the thread, or lets it go when called on it: it then ends on its own and
+    // is joined later by joinLetGoThreads() (or by a later let-go once it has ended).
     void finish();
+    // Waits for every thread that was let go. A program calls it before it takes down
+    // what those threads may still touch on their way out (the application object, the
+    // thread-local caches of Qt): a thread that outlives them crashes the exit.
+    static void joinLetGoThreads();
     void swap(ThreadHandle &other) noexcept { m_impl.swap(other.m_impl); }
     // The thread's system handle while it runs (pthread_t), 0 otherwise.
     std::uintptr_t nativeHandle() const;

@@ -87,7 +87,20 @@ struct LanguageScope
 class CaptionTest : public testing::Test
 {
 protected:
-    void SetUp() override { ZvTextureManager::instance().start(); }
+    void SetUp() override
+    {
+        ZvTextureManager::instance().start();
+        m_live = liveCaptionCount.load();
+    }
+    // A worker that still draws when the test lets go of its element ends it on its
+    // own; wait for that, so that no worker outlives the test program.
+    void TearDown() override
+    {
+        EXPECT_TRUE(waitUntil([this] { return liveCaptionCount.load() <= m_live; })) << "an element outlived its test";
+    }
+
+private:
+    int m_live = 0;
 };
 
 } // namespace
@@ -366,8 +379,11 @@ TEST_F(CaptionTest, RendersOncePerRequestAndAgainAfterAStop)
 
     for (int i = 0; i < 3; ++i) thread->requestRender();
     ASSERT_TRUE(waitUntil([&] { return thread->renderedCount() == 4; }));
-    EXPECT_EQ(thread->postedCount(), 4);
-    QThread::msleep(100);
+    // A picture is counted when drawn and handed on just after.
+    ASSERT_TRUE(waitUntil([&] { return thread->postedCount() == 4; }));
+    const int looks = thread->idleLookCount();
+    thread->wake();
+    ASSERT_TRUE(waitUntil([&] { return thread->idleLookCount() > looks; })) << "the worker answers a wake-up";
     EXPECT_EQ(thread->renderedCount(), 4) << "no picture without a request";
 
     // Pausing renders nothing; a stop frees the pictures; a resume renders anew.

@@ -43,6 +43,14 @@ bool waitUntil(const std::function<bool()> &condition, int limitMs = 20000)
     return condition();
 }
 
+// Wakes the worker and waits until it has looked, found nothing new and slept on.
+bool wakeAndWaitForIdle(ElementThread &thread)
+{
+    const int looks = thread.idleLookCount();
+    thread.wake();
+    return waitUntil([&] { return thread.idleLookCount() > looks; });
+}
+
 double threadCpuMs(pthread_t thread)
 {
     clockid_t clock;
@@ -96,7 +104,20 @@ std::shared_ptr<ZvTimeElement> timeOnlyClock(const std::shared_ptr<FakeTime> &fa
 class ClockTest : public testing::Test
 {
 protected:
-    void SetUp() override { ZvTextureManager::instance().start(); }
+    void SetUp() override
+    {
+        ZvTextureManager::instance().start();
+        m_live = liveClockCount.load();
+    }
+    // A worker that still draws when the test lets go of its element ends it on its
+    // own; wait for that, so that no worker outlives the test program.
+    void TearDown() override
+    {
+        EXPECT_TRUE(waitUntil([this] { return liveClockCount.load() <= m_live; })) << "an element outlived its test";
+    }
+
+private:
+    int m_live = 0;
 };
 
 } // namespace
@@ -200,8 +221,7 @@ TEST_F(ClockTest, OnePicturePerLocalSecond)
     EXPECT_EQ(thread->frontTexture()->width(), width);
 
     // Wakes within the same second draw nothing new.
-    for (int i = 0; i < 5; ++i) thread->wake();
-    QThread::msleep(50);
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(wakeAndWaitForIdle(*thread));
     EXPECT_EQ(thread->renderedCount(), 1);
 
     // Three seconds: three pictures, paused or stopped alike.
@@ -215,7 +235,7 @@ TEST_F(ClockTest, OnePicturePerLocalSecond)
         EXPECT_EQ(thread->lastText(), expected[second]);
         ASSERT_TRUE(waitUntil([&] { return thread->postedCount() == second + 2; }));
     }
-    QThread::msleep(50);
+    ASSERT_TRUE(wakeAndWaitForIdle(*thread));
     EXPECT_EQ(thread->renderedCount(), 4) << "no second picture for one second";
 
     // A new look shows from the next second on, not at once.
@@ -223,7 +243,7 @@ TEST_F(ClockTest, OnePicturePerLocalSecond)
     clock->copyCurrentAttri(bigger);
     bigger.m_FixText = L"Now:";
     clock->pushAttri(bigger);
-    QThread::msleep(50);
+    ASSERT_TRUE(wakeAndWaitForIdle(*thread));
     EXPECT_EQ(thread->lastText(), L" 09:05:06");
     fake->advance(1);
     thread->wake();

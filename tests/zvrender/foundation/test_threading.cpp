@@ -2,6 +2,7 @@
 // background loop uses.
 #include "zvrender/foundation/relaxedatomic.h"
 #include "zvrender/foundation/snapshot.h"
+#include "zvrender/foundation/threadhandle.h"
 #include "zvrender/foundation/workerthread.h"
 #include "zvrender/foundation/workqueue.h"
 
@@ -179,6 +180,34 @@ TEST(WorkerThread, AnOwnerDestroyedOnItsOwnWorkerLetsTheThreadGo)
     release.open();
     ASSERT_TRUE(eventually([&] { return finished.load(); }));
     EXPECT_TRUE(watch.expired());
+}
+
+// A program waits for the threads it let go before it takes down what they may touch on
+// their way out.
+TEST(WorkerThread, LetGoThreadsAreJoinedAtTheEnd)
+{
+    struct Owner
+    {
+        WorkerThread<> worker{"self-ending"};
+    };
+    auto owner = std::make_shared<Owner>();
+    Gate release, leave;
+    std::atomic<bool> letGo{false}, finished{false};
+    owner->worker.start([&, keep = owner](WorkerState &) mutable {
+        release.pass();
+        keep.reset();
+        letGo = true;
+        leave.pass();
+        finished = true;
+    });
+    owner.reset();
+    release.open();
+    ASSERT_TRUE(eventually([&] { return letGo.load(); }));
+    auto joined = std::async(std::launch::async, [] { ThreadHandle::joinLetGoThreads(); });
+    EXPECT_EQ(joined.wait_for(50ms), std::future_status::timeout) << "the thread is still inside its body";
+    leave.open();
+    ASSERT_EQ(joined.wait_for(kPatience), std::future_status::ready);
+    EXPECT_TRUE(finished.load());
 }
 
 TEST(WorkQueue, HandlesItemsInOrderOneAtATimeAndGoesOnAfterAFailure)
