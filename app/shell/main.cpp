@@ -19,6 +19,7 @@
 #include "zvrender/foundation/settingsstore.h"
 #include "zvrender/foundation/singleinstancelock.h"
 #include "zvrender/foundation/statictables.h"
+#include "zvrender/foundation/threadhandle.h"
 #include "zvrender/foundation/workspacefolders.h"
 #include "zvrender/gpu/configureengine.h"
 #include "zvrender/gpu/zvtexturemanager.h"
@@ -146,6 +147,8 @@ int main(int argc, char *argv[])
     ZvCommandServer::instance()->shutdown();
     ZvTextureManager::instance().stop();
     stopResourceMonitor();
+    // Element workers that ended with their element are still on their way out.
+    ThreadHandle::joinLetGoThreads();
     guard.unlock();
     return result;
 }

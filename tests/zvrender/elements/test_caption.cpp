@@ -495,7 +495,8 @@ TEST_F(CaptionTest, DestroyingEndsBothWorkers)
     // A texture upload still queued holds the element until the texture thread is done.
     caption.reset();
     EXPECT_TRUE(waitUntil([&] { return first.expired() && second.expired(); }));
-    EXPECT_EQ(liveCaptionCount.load(), before - 1);
+    // The count drops as the element's destructor ends, just after its workers go.
+    EXPECT_TRUE(waitUntil([&] { return liveCaptionCount.load() == before - 1; }));
 }
 
 // The editor pushes new records while the worker renders the record in force: every

@@ -364,7 +364,8 @@ TEST_F(ClockTest, IdleWorkerSleepsAndDestroyingEndsBoth)
     // A texture upload still queued holds the element until the texture thread is done.
     clock.reset();
     EXPECT_TRUE(waitUntil([&] { return first.expired() && second.expired(); }));
-    EXPECT_EQ(liveClockCount.load(), live - 1);
+    // The count drops as the element's destructor ends, just after its workers go.
+    EXPECT_TRUE(waitUntil([&] { return liveClockCount.load() == live - 1; }));
 }
 
 // The real local time: the worker follows the wall clock's seconds.
