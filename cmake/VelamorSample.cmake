@@ -4,6 +4,13 @@
 # is installed. Each file is written under a temporary name and renamed when complete.
 set(VELAMOR_SAMPLE_DIR ${CMAKE_BINARY_DIR}/source)
 configure_file(${CMAKE_SOURCE_DIR}/source/sample.vlprj ${VELAMOR_SAMPLE_DIR}/sample.vlprj COPYONLY)
+# The pictures the media elements show and name beside the program (audio background,
+# thumbnails, the picture a stream shows while it loads).
+file(GLOB VELAMOR_SOURCE_PICTURES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/source/*.png)
+foreach(picture ${VELAMOR_SOURCE_PICTURES})
+    get_filename_component(name ${picture} NAME)
+    configure_file(${picture} ${VELAMOR_SAMPLE_DIR}/${name} COPYONLY)
+endforeach()
 
 find_program(VELAMOR_FFMPEG ffmpeg)
 if(NOT VELAMOR_FFMPEG)

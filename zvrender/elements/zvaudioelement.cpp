@@ -4,10 +4,18 @@
 #include "element/elementxml.h"
 #include "element/playmoderules.h"
 #include "elements/mediatiming.h"
+#include "elements/zvaudiothread.h"
+#include "foundation/soundchannelmap.h"
 #include "foundation/stringconversion.h"
+#include "foundation/workspacefolders.h"
 #include "foundation/xmlvalues.h"
 #include "foundation/zvelementtype.h"
+#include "gpu/zvd3dbuffer.h"
+#include "gpu/zvd3ddata.h"
+#include "gpu/zvd3dtexture.h"
+#include "gpu/zvkeyedmutex.h"
 #include "media/mediaprobe.h"
+#include "playback/zvaudioplayer.h"
 
 #include <boost/property_tree/ptree.hpp>
 
@@ -16,19 +24,54 @@
 
 namespace pt = boost::property_tree;
 
-namespace {
-}
-
 ZvAudioElement::ZvAudioElement(const pt::wptree &node, int type) : ZvElement(type, node)
 {
     m_totalTime.store(xmlAttrInt(node, L"totalTime", 60000));
+    makeThreads();
 }
 
-ZvAudioElement::ZvAudioElement(const std::wstring &path, int type) : ZvElement(type, path) {}
+ZvAudioElement::ZvAudioElement(const std::wstring &path, int type) : ZvElement(type, path)
+{
+    makeThreads();
+}
 
 ZvAudioElement::ZvAudioElement(const std::shared_ptr<ZvAudioElement> &other) : ZvElement(other)
 {
+    makeThreads();
     if (other) m_totalTime.store(other->totalTime());
+}
+
+ZvAudioElement::~ZvAudioElement()
+{
+    for (auto &slot : m_threads) {
+        const std::shared_ptr<ZvAudioThread> t = std::atomic_exchange(&slot, std::shared_ptr<ZvAudioThread>());
+        if (t) t->shutdown();
+    }
+}
+
+void ZvAudioElement::makeThreads()
+{
+    for (int i = 0; i < 2; ++i) {
+        auto t = std::make_shared<ZvAudioThread>();
+        t->setCanvasIndex(i);
+        std::atomic_store(&m_threads[i], t);
+    }
+}
+
+std::shared_ptr<ZvAudioPlayer> ZvAudioElement::player(int index) const
+{
+    return std::atomic_load(&m_players[slot(index)]);
+}
+
+std::shared_ptr<ZvAudioThread> ZvAudioElement::thread(int index) const
+{
+    return std::atomic_load(&m_threads[slot(index)]);
+}
+
+ZvTextureRing *ZvAudioElement::textureRing(int index)
+{
+    if (index != 0 && index != 1) return nullptr;
+    return thread(index).get();
 }
 
 void ZvAudioElement::save(pt::wptree &node) const
@@ -37,17 +80,191 @@ void ZvAudioElement::save(pt::wptree &node) const
     xmlPutInt(node, L"totalTime", totalTime());
 }
 
-// The per-canvas players and workers are made here once they exist; the guid and the
-// play settings stay as read or made.
-void ZvAudioElement::init() {}
+// The guid and the play settings stay as read or made.
+void ZvAudioElement::init()
+{
+    const std::shared_ptr<ZvElement> self = shared_from_this();
+    for (int i = 0; i < 2; ++i) {
+        if (!player(i)) {
+            auto p = std::make_shared<ZvAudioPlayer>();
+            p->setCanvasIndex(i);
+            p->setElement(self);
+            std::atomic_store(&m_players[i], p);
+        }
+        if (const auto t = thread(i)) t->bindElement(self);
+    }
+}
 
 ZvElement::ModeOptions ZvAudioElement::getModeOptions() const { return modeOptionsDisabling({2, 3}); }
 int ZvAudioElement::getWidth() const { return kPictureWidth; }
 int ZvAudioElement::getHeight() const { return kPictureHeight; }
 
+std::string ZvAudioElement::mediaUrl() const
+{
+    return Unicode2Utf8(getPath());
+}
+
+void ZvAudioElement::prepare(int index)
+{
+    const std::shared_ptr<ZvAudioPlayer> p = player(index);
+    if (p) {
+        p->setPlaying(false);
+        const std::string url = mediaUrl();
+        if (!url.empty()) p->init(shared_from_this(), Utf82Unicode(url));
+        p->clearPlayCounter();
+    }
+    const std::shared_ptr<ZvAudioThread> t = thread(index);
+    if (t && !t->isCounting()) t->start();
+}
+
+void ZvAudioElement::play(int index)
+{
+    const std::shared_ptr<ZvAudioPlayer> p = player(index);
+    if (!p) return;
+    p->setPlaying(true);
+    if (getPlayState(index) == 10) {
+        const std::string url = mediaUrl();
+        if (url.empty()) return;
+        p->open(url);
+        if (const auto t = thread(index)) t->resetTiming();
+        prepare(index);
+    }
+    p->play();
+    if (const auto t = thread(index)) t->resume();
+    playSettings(index)->endHandled.store(false);
+}
+
+void ZvAudioElement::pause(int index)
+{
+    if (const std::shared_ptr<ZvAudioPlayer> p = player(index)) {
+        p->setPlaying(false);
+        p->pause();
+    }
+    if (const auto t = thread(index)) t->pause();
+}
+
+// The worker keeps running: the zone goes on showing the picture while the scene lets it.
+void ZvAudioElement::stop(int index, bool rewind, bool release)
+{
+    const std::shared_ptr<ZvAudioPlayer> p = player(index);
+    if (!p) return;
+    p->setPlaying(false);
+    p->stop(rewind, release);
+}
+
+void ZvAudioElement::close(int index)
+{
+    if (const std::shared_ptr<ZvAudioPlayer> p = player(index)) {
+        p->setPlaying(false);
+        p->stop(true, true);
+    }
+    if (const auto t = thread(index)) t->stop(true);
+}
+
+void ZvAudioElement::seek(int index, int positionMs)
+{
+    if (const std::shared_ptr<ZvAudioPlayer> p = player(index)) p->seek(positionMs);
+}
+
+// The background's frame clock is not advanced: the picture stays on its first frame.
+bool ZvAudioElement::beginPlay(int index)
+{
+    setStarted(true, index);
+    return !isFinished(index);
+}
+
+bool ZvAudioElement::render(const std::shared_ptr<ZvD3DBuffer> &vertexBuffer,
+                            const std::shared_ptr<ZvD3DData> &renderData, int index, int transparency,
+                            int brightness, int saturation, int contrast)
+{
+    const std::shared_ptr<ZvAudioThread> t = thread(index);
+    if (!t || !vertexBuffer || !renderData || !renderData->m_D3DResource) return false;
+    const ZvElementBasePtr base = playSettings(index);
+    if (getPlayState(index) == 10 && !(isFinished(index) && base->modeEnd.load() == 1)) return false;
+    const std::shared_ptr<ZvD3DTexture> front = t->frontTexture();
+    if (!front) return false;
+    if (base->entryDurtion.load() != 0) return true;
+    ZvD3DData &data = *renderData;
+    const std::shared_ptr<ZvD3DResource> device = data.m_D3DResource;
+    const float constants[4] = {static_cast<float>(int(base->transparency.load() * transparency / 100)) / 100.0f,
+                                brightness * 2 / 100.0f - 1.0f, saturation * 2 / 100.0f, contrast * 2 / 100.0f};
+    data.m_PS_General->setConstants(0, constants);
+    data.m_PS_General->bind();
+    data.m_VS_General->bind();
+    const std::shared_ptr<ZvKeyedMutex> lock = front->bindLocked(device->device(), device->context(), 0);
+    vertexBuffer->setTopology(ZV_TOPOLOGY_TRIANGLESTRIP);
+    vertexBuffer->bind(0, 0);
+    vertexBuffer->draw(4, 0);
+    if (lock) lock->ReleaseSync(0);
+    return true;
+}
+
+// The real-time canvas takes over what the pre-compilation canvas plays, at the same
+// point: it seeks to loops x length + position, so that the loops still to count are the
+// ones not yet played.
+void ZvAudioElement::syncPlaySettings()
+{
+    ZvElement::syncPlaySettings();
+    const std::shared_ptr<ZvAudioPlayer> to = player(0);
+    if (!to) return;
+    to->copyPositionFrom(player(1));
+    const int loops = to->completedLoops();
+    const int position = to->position();
+    play(0);
+    seek(0, mediaHandOverPosition(loops, totalTime(), position));
+}
+
+void ZvAudioElement::setVolume(int index, int volume, int scale)
+{
+    ZvElement::setVolume(index, volume, scale);
+    const int stored = playSettings(index)->volume.load();
+    if (const std::shared_ptr<ZvAudioPlayer> p = player(index)) p->setVolume(scale * stored / 100);
+}
+
 int ZvAudioElement::getDuration(int index) const
 {
+    if (const std::shared_ptr<ZvAudioPlayer> p = player(index)) return clampToInt(p->totalPlayTime());
     return mediaPlayLength(*playSettings(index), totalTime());
+}
+
+int ZvAudioElement::getPosition(int index) const
+{
+    const std::shared_ptr<ZvAudioPlayer> p = player(index);
+    if (!p) return 0;
+    return clampToInt(mediaPosition(*playSettings(index), p->completedLoops(), totalTime(), p->position()));
+}
+
+bool ZvAudioElement::isPlaying(int index) const
+{
+    const std::shared_ptr<ZvAudioPlayer> p = player(index);
+    return p && p->isPlaying();
+}
+
+bool ZvAudioElement::isFinished(int index) const
+{
+    const std::shared_ptr<ZvAudioPlayer> p = player(index);
+    if (!p) return false;
+    const ZvElementBasePtr base = playSettings(index);
+    return mediaFinished(*base, p->completedLoops(),
+                         mediaPosition(*base, p->completedLoops(), totalTime(), p->position()));
+}
+
+void ZvAudioElement::setPlayDuration(int index, int ms)
+{
+    ZvElement::setPlayDuration(index, ms);
+    if (const std::shared_ptr<ZvAudioPlayer> p = player(index)) p->setLoopForever();
+}
+
+void ZvAudioElement::setPlayMode(int mode, int index)
+{
+    ZvElement::setPlayMode(mode, index);
+    if (const std::shared_ptr<ZvAudioPlayer> p = player(index)) p->clearPlayCounter();
+}
+
+void ZvAudioElement::setModeEnd(int endMode, int index)
+{
+    ZvElement::setModeEnd(endMode, index);
+    if (const std::shared_ptr<ZvAudioPlayer> p = player(index)) p->clearPlayCounter();
 }
 
 bool ZvAudioElement::hasTimeline() const { return getType() == ZV_ELEMENT_AUDIO; }
@@ -66,7 +283,28 @@ void ZvAudioElement::applyModeEndRule(int endMode, int &playMode, int &modeEnd) 
 bool ZvAudioElement::supportsStopLastFrame() const { return false; }
 std::wstring ZvAudioElement::getDurationText() const { return durationText(totalTime()); }
 bool ZvAudioElement::canOpenFolder() const { return true; }
+
+void ZvAudioElement::applySoundMap(int index)
+{
+    const std::shared_ptr<ZvAudioPlayer> p = player(index);
+    const SoundChannelMapPtr map = playSettings(index)->soundMap();
+    if (!p || !map) return;
+    p->setAudioDevice(map->soundCardName());
+    p->applyChannelMatrix();
+}
+
 int ZvAudioElement::getChannelCount() const { return m_channelCount.load(); }
+
+void ZvAudioElement::applySoundChannels(int index)
+{
+    if (const std::shared_ptr<ZvAudioPlayer> p = player(index)) p->applyChannelMatrix();
+}
+
+void ZvAudioElement::makeThumbnail()
+{
+    setThumb(programDir() + (getType() == ZV_ELEMENT_AUDIO ? L"../source/audio.png"
+                                                            : L"../resource/tool/audio_capture.png"));
+}
 
 bool ZvAudioElement::opensLocalFileOnly() const
 {

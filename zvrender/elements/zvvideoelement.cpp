@@ -4,20 +4,28 @@
 #include "element/elementxml.h"
 #include "element/playmoderules.h"
 #include "elements/mediatiming.h"
+#include "elements/zvpreviewproducer.h"
+#include "foundation/canvasselectors.h"
+#include "foundation/engineconfig.h"
+#include "foundation/guid.h"
+#include "foundation/log.h"
+#include "foundation/soundchannelmap.h"
 #include "foundation/stringconversion.h"
+#include "foundation/workspacefolders.h"
 #include "foundation/xmlvalues.h"
 #include "foundation/zvelementtype.h"
+#include "gpu/zvd3dtypes.h"
 #include "media/mediaprobe.h"
+#include "media/videoframegrab.h"
+#include "playback/zvmdkplayer.h"
 
 #include <boost/property_tree/ptree.hpp>
 
 #include <algorithm>
 #include <cstdint>
+#include <exception>
 
 namespace pt = boost::property_tree;
-
-namespace {
-}
 
 ZvVideoElement::ZvVideoElement(const pt::wptree &node, int type) : ZvElement(type, node)
 {
@@ -42,6 +50,11 @@ ZvVideoElement::ZvVideoElement(const std::shared_ptr<ZvVideoElement> &other) : Z
     m_channelCount.store(other->m_channelCount.load());
 }
 
+ZvVideoElement::~ZvVideoElement()
+{
+    releaseTexture();
+}
+
 void ZvVideoElement::save(pt::wptree &node) const
 {
     ZvElement::save(node);
@@ -52,9 +65,28 @@ void ZvVideoElement::save(pt::wptree &node) const
     xmlPutInt(node, L"channelCount", m_channelCount.load());
 }
 
-// The per-canvas players are made here once they exist; the guid and the play
-// settings stay as read or made.
-void ZvVideoElement::init() {}
+std::shared_ptr<ZvVideoPlayer> ZvVideoElement::player(int index) const
+{
+    return std::atomic_load(&m_players[slot(index)]);
+}
+
+void ZvVideoElement::setPlayer(int index, std::shared_ptr<ZvVideoPlayer> player)
+{
+    if (player) player->setElement(shared_from_this());
+    std::atomic_store(&m_players[slot(index)], std::move(player));
+}
+
+// The guid and the play settings stay as read or made; the players come once the
+// process plays with our player.
+void ZvVideoElement::init()
+{
+    if (videoPlayerType() != 2) return;
+    const std::wstring adapter = EngineConfig::instance().adapterName();
+    for (int i = 0; i < 2; ++i) {
+        if (player(i)) continue;
+        setPlayer(i, std::make_shared<ZvMDKPlayer>(adapter, i));
+    }
+}
 
 ZvElement::ModeOptions ZvVideoElement::getModeOptions() const { return modeOptionsDisabling({}); }
 int ZvVideoElement::getWidth() const { return m_width.load(); }
@@ -66,9 +98,155 @@ void ZvVideoElement::setSize(int width, int height)
     m_height.store(height);
 }
 
+std::string ZvVideoElement::mediaUrl() const
+{
+    return Unicode2Utf8(getPath());
+}
+
+void ZvVideoElement::prepare(int index)
+{
+    const std::shared_ptr<ZvVideoPlayer> p = player(index);
+    if (!p) return;
+    p->setPlayingFlag(false);
+    const std::string url = mediaUrl();
+    if (url.empty()) return; // refused: the zone stays empty, the reason is logged
+    p->init(shared_from_this(), Utf82Unicode(url));
+    p->open(url);
+    p->clearPlayCounter();
+}
+
+void ZvVideoElement::play(int index)
+{
+    const std::shared_ptr<ZvVideoPlayer> p = player(index);
+    if (!p) return;
+    p->setPlayingFlag(true);
+    if (getPlayState(index) == 10) {
+        const std::string url = mediaUrl();
+        if (url.empty()) return;
+        p->open(url);
+    }
+    p->Resume();
+}
+
+void ZvVideoElement::pause(int index)
+{
+    const std::shared_ptr<ZvVideoPlayer> p = player(index);
+    if (!p) return;
+    p->setPlayingFlag(false);
+    p->pause();
+}
+
+void ZvVideoElement::stop(int index, bool rewind, bool release)
+{
+    const std::shared_ptr<ZvVideoPlayer> p = player(index);
+    if (!p) return;
+    p->setPlayingFlag(false);
+    p->stop(rewind, release);
+}
+
+void ZvVideoElement::close(int index)
+{
+    stop(index, true, true);
+}
+
+void ZvVideoElement::seek(int index, int positionMs)
+{
+    if (const std::shared_ptr<ZvVideoPlayer> p = player(index)) p->seek(positionMs);
+}
+
+bool ZvVideoElement::beginPlay(int index)
+{
+    setStarted(true, index);
+    return !isFinished(index);
+}
+
+bool ZvVideoElement::render(const std::shared_ptr<ZvD3DBuffer> &vertexBuffer,
+                            const std::shared_ptr<ZvD3DData> &renderData, int index, int transparency,
+                            int brightness, int saturation, int contrast)
+{
+    const std::shared_ptr<ZvVideoPlayer> p = player(index);
+    if (!p) return false;
+    const ZvElementBasePtr base = playSettings(index);
+    if (getPlayState(index) == 10 && !(isFinished(index) && base->modeEnd.load() == 1)) return false;
+    if (base->entryDurtion.load() != 0) return false;
+    const int alpha = int(base->transparency.load() * transparency / 100);
+    return p->draw(vertexBuffer, renderData, alpha, brightness, contrast, saturation);
+}
+
+// The real-time canvas takes over what the pre-compilation canvas plays, at the same
+// point: it seeks to loops x length + position, so that the loops it has to count
+// towards the end are the ones already played.
+void ZvVideoElement::syncPlaySettings()
+{
+    ZvElement::syncPlaySettings();
+    const std::shared_ptr<ZvVideoPlayer> from = player(1);
+    const std::shared_ptr<ZvVideoPlayer> to = player(0);
+    if (!to) return;
+    const int loops = from ? from->completedLoops() : 0;
+    const int position = from ? from->position() : 0;
+    prepare(0);
+    play(0);
+    if (from) to->copyCountersFrom(from);
+    seek(0, mediaHandOverPosition(loops, totalTime(), position));
+}
+
+void ZvVideoElement::setVolume(int index, int volume, int scale)
+{
+    ZvElement::setVolume(index, volume, scale);
+    const int stored = playSettings(index)->volume.load();
+    if (const std::shared_ptr<ZvVideoPlayer> p = player(index)) p->setVolume(scale * stored / 100);
+}
+
 int ZvVideoElement::getDuration(int index) const
 {
+    if (const std::shared_ptr<ZvVideoPlayer> p = player(index)) return clampToInt(p->totalPlayTime());
     return mediaPlayLength(*playSettings(index), totalTime());
+}
+
+int ZvVideoElement::getPosition(int index) const
+{
+    const std::shared_ptr<ZvVideoPlayer> p = player(index);
+    if (!p) return 0;
+    return clampToInt(mediaPosition(*playSettings(index), p->completedLoops(), totalTime(), p->position()));
+}
+
+bool ZvVideoElement::isPlaying(int index) const
+{
+    const std::shared_ptr<ZvVideoPlayer> p = player(index);
+    return p && p->isPlaying();
+}
+
+bool ZvVideoElement::isFinished(int index) const
+{
+    const std::shared_ptr<ZvVideoPlayer> p = player(index);
+    if (!p) return false;
+    const ZvElementBasePtr base = playSettings(index);
+    return mediaFinished(*base, p->completedLoops(),
+                         mediaPosition(*base, p->completedLoops(), totalTime(), p->position()));
+}
+
+void ZvVideoElement::setPlayDuration(int index, int ms)
+{
+    ZvElement::setPlayDuration(index, ms);
+    if (const std::shared_ptr<ZvVideoPlayer> p = player(index)) p->loopForever();
+}
+
+void ZvVideoElement::setPlayTimes(int index, int count)
+{
+    ZvElement::setPlayTimes(index, count);
+    if (const std::shared_ptr<ZvVideoPlayer> p = player(index)) p->loopForever();
+}
+
+void ZvVideoElement::setPlayMode(int mode, int index)
+{
+    ZvElement::setPlayMode(mode, index);
+    if (const std::shared_ptr<ZvVideoPlayer> p = player(index)) p->clearPlayCounter();
+}
+
+void ZvVideoElement::setModeEnd(int endMode, int index)
+{
+    ZvElement::setModeEnd(endMode, index);
+    if (const std::shared_ptr<ZvVideoPlayer> p = player(index)) p->clearPlayCounter();
 }
 
 bool ZvVideoElement::hasTimeline() const { return true; }
@@ -85,9 +263,95 @@ void ZvVideoElement::applyModeEndRule(int endMode, int &playMode, int &modeEnd) 
 }
 
 std::wstring ZvVideoElement::getDurationText() const { return durationText(totalTime()); }
+
+int ZvVideoElement::getFrameRate(int index) const
+{
+    const std::shared_ptr<ZvVideoPlayer> p = player(index);
+    return p ? p->frameRate() : 0;
+}
+
 bool ZvVideoElement::containsVideo() const { return true; }
 bool ZvVideoElement::canOpenFolder() const { return true; }
+
+int ZvVideoElement::getPixelFormat() const
+{
+    const std::shared_ptr<ZvVideoPlayer> p = player(0) ? player(0) : player(1);
+    return p ? p->frameFormat() : ZV_FORMAT_B8G8R8A8_UNORM;
+}
+
+void ZvVideoElement::applySoundMap(int index)
+{
+    const std::shared_ptr<ZvVideoPlayer> p = player(index);
+    const SoundChannelMapPtr map = playSettings(index)->soundMap();
+    if (!p || !map) return;
+    p->setAudioDevice(map->soundCardName());
+    p->setChannelMatrix();
+}
+
 int ZvVideoElement::getChannelCount() const { return m_channelCount.load(); }
+
+void ZvVideoElement::applySoundChannels(int index)
+{
+    if (const std::shared_ptr<ZvVideoPlayer> p = player(index)) p->setChannelMatrix();
+}
+
+bool ZvVideoElement::hasFrame(int index) const
+{
+    const std::shared_ptr<ZvVideoPlayer> p = player(index);
+    return p && p->decodedFrames() > 0;
+}
+
+// A path read from a project file may be shown, but the element writes only to the path
+// it names itself (in the data root, after its checked guid).
+std::wstring ZvVideoElement::ownPicturePath(const std::wstring &current, const wchar_t *folder,
+                                            const wchar_t *extension) const
+{
+    if (!current.empty() && fileExists(current)) return std::wstring();
+    const std::wstring id = guid();
+    if (!isGuidText(id)) return std::wstring();
+    return dataRoot() + folder + id + extension;
+}
+
+void ZvVideoElement::makeThumbnail()
+{
+    const std::wstring target = ownPicturePath(thumb(), L"thumbnail/", L".jpg");
+    if (!target.empty()) {
+        if (thumb() != target) setThumb(target);
+        const std::wstring video = getPath();
+        // A failed grab leaves no file: the next call tries again.
+        if (!fileExists(target) && fileExists(video)) GrabVideoFrame(video, target, 65, 55, 1.0);
+    }
+    makePreview();
+}
+
+void ZvVideoElement::makePreview()
+{
+    if (static_cast<long long>(getWidth()) * getHeight() < kPreviewPixels) return;
+    const std::wstring target = ownPicturePath(previewThumb(), L"preview/", L".png");
+    if (target.empty()) return;
+    if (previewThumb() != target) setPreviewThumb(target);
+    const std::wstring video = getPath();
+    if (fileExists(target) || !fileExists(video)) return;
+    // Render loops may ask again before the job has run: one job at a time.
+    if (m_previewQueued->exchange(true)) return;
+    const std::shared_ptr<std::atomic<bool>> queued = m_previewQueued;
+    try {
+        ZvPreviewProducer::instance().enqueue(
+            [queued](const std::wstring &source, const std::wstring &preview, int width, int height,
+                     double seconds) {
+                struct Done
+                {
+                    std::shared_ptr<std::atomic<bool>> flag;
+                    ~Done() { flag->store(false); }
+                } done{queued};
+                return grabFirstFrameIfMissing(source, preview, width, height, seconds);
+            },
+            video, target, 1920, 1080, 0.0);
+    } catch (const std::exception &error) {
+        queued->store(false);
+        qCWarning(logElements, "No preview for a video: %s", error.what());
+    }
+}
 
 bool ZvVideoElement::opensLocalFileOnly() const
 {

@@ -85,6 +85,8 @@ bool ZvAudioPlayer::open(const std::string &url)
     if (!control()) init(element, Utf82Unicode(url));
     const std::shared_ptr<MDKPlayerControl> control = this->control();
     if (!control) return false;
+    // Looping is set before the medium loads: a short medium may reach its end at once.
+    control->setLoop(-1);
     const bool opened = control->open(url);
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -96,7 +98,6 @@ bool ZvAudioPlayer::open(const std::string &url)
         element->setPlayState(12, m_canvasIndex);
         element->playSettings(m_canvasIndex)->endHandled = false;
         m_playing = true;
-        control->setLoop(-1);
     }
     return opened;
 }

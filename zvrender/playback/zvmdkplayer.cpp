@@ -84,13 +84,14 @@ bool ZvMDKPlayer::open(const std::string &url)
     if (!controlLocked()) init(element, Utf82Unicode(url));
     const std::shared_ptr<MDKPlayerControl> control = controlLocked();
     if (!control) return false;
+    // Looping is set before the medium loads: a short medium may reach its end at once.
+    control->setLoop(-1);
     const bool opened = control->open(url);
     if (opened) {
         setVolume(-1);
         resetCounters();
         element->setPlayState(12, canvasIndex());
         element->playSettings(canvasIndex())->endHandled = false;
-        setLoop(-1);
     }
     return opened;
 }
