@@ -1,7 +1,11 @@
 #include "elements/zvexternalaudioelement.h"
 
 #include "element/elementkind.h"
+#include "foundation/log.h"
+#include "foundation/stringconversion.h"
 #include "foundation/zvelementtype.h"
+#include "media/maskedurl.h"
+#include "media/mediaaddress.h"
 
 #include <boost/property_tree/ptree.hpp>
 
@@ -21,6 +25,15 @@ ZvExternalAudioElement::ZvExternalAudioElement(const std::shared_ptr<ZvExternalA
 }
 
 bool ZvExternalAudioElement::isFileMedia() const { return false; }
+
+std::string ZvExternalAudioElement::mediaUrl() const
+{
+    const std::string url = captureDeviceAddress(Unicode2Utf8(getPath()), false);
+    std::string why;
+    if (isAllowedCaptureAddress(url, &why)) return url;
+    qCWarning(logElements, "Sound input refused (%s): %s", why.c_str(), maskedUrl(url).c_str());
+    return std::string();
+}
 
 namespace {
 

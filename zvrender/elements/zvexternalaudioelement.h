@@ -2,7 +2,8 @@
 
 #include "elements/zvaudioelement.h"
 
-// An audio capture device (type 23); the element's path holds the device name.
+// An audio capture device (type 23); the element's path holds the sound input's name
+// (opened through the sound server) or its whole capture address.
 class ZvExternalAudioElement : public ZvAudioElement
 {
 public:
@@ -11,4 +12,7 @@ public:
     explicit ZvExternalAudioElement(const std::shared_ptr<ZvExternalAudioElement> &other);
 
     bool isFileMedia() const override;
+
+protected:
+    std::string mediaUrl() const override;
 };

@@ -3,7 +3,9 @@
 #include "elements/zvvideoelement.h"
 #include "foundation/relaxedatomic.h"
 
-// A video capture device (type 22); the element's path holds the device name.
+// A video capture device (type 22); the element's path holds the device name (a V4L2
+// node such as "/dev/video0") or its whole capture address. Plays on the real-time
+// canvas only: one player opens a device.
 class ZvExternVideoElement : public ZvVideoElement
 {
 public:
@@ -15,11 +17,18 @@ public:
     ModeOptions getModeOptions() const override;
     bool hasTimeline() const override;
     bool isFileMedia() const override;
+    void prepare(int index) override;
+    void play(int index) override;
+    void seek(int index, int positionMs) override;
+    void makeThumbnail() override;
 
     void setCaptureFormat(int width, int height, int frameRate);
     int resolutionWidth() const { return m_resolutionWidth.load(); }
     int resolutionHeight() const { return m_resolutionHeight.load(); }
     int frameRateS() const { return m_frameRateS.load(); }
+
+protected:
+    std::string mediaUrl() const override;
 
 private:
     RelaxedAtomic<int> m_resolutionWidth{720};

@@ -3,7 +3,13 @@
 #include "element/elementfactory.h"
 #include "element/elementkind.h"
 #include "element/elementxml.h"
+#include "foundation/log.h"
+#include "foundation/stringconversion.h"
+#include "foundation/workspacefolders.h"
 #include "foundation/zvelementtype.h"
+#include "media/maskedurl.h"
+#include "media/mediaaddress.h"
+#include "playback/zvvideoplayer.h"
 
 #include <boost/property_tree/ptree.hpp>
 
@@ -35,6 +41,53 @@ ZvStreamingMediaElement::~ZvStreamingMediaElement()
 ZvElement::ModeOptions ZvStreamingMediaElement::getModeOptions() const { return modeOptionsOf({0, 2, 3, 4, 5, 6}); }
 bool ZvStreamingMediaElement::hasTimeline() const { return false; }
 bool ZvStreamingMediaElement::isFileMedia() const { return false; }
+
+std::string ZvStreamingMediaElement::mediaUrl() const
+{
+    const std::string url = Unicode2Utf8(getPath());
+    std::string why;
+    if (isAllowedStreamAddress(url, &why)) return url;
+    qCWarning(logElements, "Stream address refused (%s): %s", why.c_str(), maskedUrl(url).c_str());
+    return std::string();
+}
+
+void ZvStreamingMediaElement::prepare(int index)
+{
+    if (index != 0) return;
+    const std::shared_ptr<ZvVideoPlayer> p = player(0);
+    if (!p) return;
+    p->setPlayingFlag(false);
+    const std::string url = mediaUrl();
+    if (url.empty()) return;
+    p->init(shared_from_this(), Utf82Unicode(url));
+    p->clearPlayCounter();
+    p->setProperty("avformat.rtsp_transport", rtspTransport() == 1 ? "tcp" : "udp");
+    // Never a local file, whatever the stream (a playlist) points at.
+    p->setProperty("avformat.protocol_whitelist", streamProtocolWhitelist());
+}
+
+// One player opens a source: the pre-compilation canvas does not play it.
+// (A player released by a close is made again with the transport.)
+void ZvStreamingMediaElement::play(int index)
+{
+    if (index != 0) return;
+    if (getPlayState(0) == 10) prepare(0);
+    ZvVideoElement::play(index);
+}
+
+void ZvStreamingMediaElement::seek(int, int) {}
+
+void ZvStreamingMediaElement::makeThumbnail()
+{
+    setThumb(programDir() + L"../source/mediastream.png");
+    makePreview();
+}
+
+// Shown until the stream delivers its first pictures.
+void ZvStreamingMediaElement::makePreview()
+{
+    if (previewThumb().empty()) setPreviewThumb(programDir() + L"../source/loading.png");
+}
 
 namespace {
 

@@ -356,7 +356,7 @@ bool ZvAVPlayer::onSessionThread() const
     return m_session && m_session->isOwnThread();
 }
 
-void ZvAVPlayer::startSession(int64_t startMs, PrepareCallback callback)
+void ZvAVPlayer::startSession(int64_t startMs, PrepareCallback callback, bool afterDrop)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_url.empty()) return;
@@ -374,6 +374,11 @@ void ZvAVPlayer::startSession(int64_t startMs, PrepareCallback callback)
     if (threads != m_properties.end()) s.threads = std::max(0, std::atoi(threads->second.c_str()));
     const auto sync = m_properties.find("video.sync");
     s.fast = sync != m_properties.end() && sync->second == "none";
+    const auto limit = m_properties.find("live.timeout_ms");
+    if (limit != m_properties.end()) s.timeLimitMs = std::max(0, std::atoi(limit->second.c_str()));
+    const auto reconnect = m_properties.find("live.reconnect_ms");
+    if (reconnect != m_properties.end()) s.reconnectMs = std::max(0, std::atoi(reconnect->second.c_str()));
+    s.waitBeforeOpening = afterDrop && s.reconnectMs > 0;
     static const std::string prefix = "avformat.";
     for (const auto &p : m_properties)
         if (p.first.compare(0, prefix.size(), prefix) == 0 && !p.second.empty())
@@ -452,6 +457,32 @@ void ZvAVPlayer::mediumFailed(ZvPlayerSession &s, const std::string &why)
     m_stateChanged.notify_all();
     if (requested) m_callbacks.state(Stopped);
     m_callbacks.status(Invalid);
+}
+
+void ZvAVPlayer::mediumDropped(ZvPlayerSession &s, const std::string &why)
+{
+    if (s.abort) return;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_session || &m_session->state != &s || m_target == Stopped) return;
+        // On the dropped session's own demux thread: it is retired here; the session that
+        // replaces it ends it before opening the source again.
+        s.interrupt();
+        m_retired.push_back(std::move(m_session));
+    }
+    WriteDebugLog("Lost " + maskedUrl(s.url) + ": " + why + "; opening it again");
+    startSession(0, nullptr, true);
+}
+
+void ZvAVPlayer::releaseRetired()
+{
+    std::vector<std::unique_ptr<Session>> retired;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        // Never the caller's own: the current session is not among them.
+        retired.swap(m_retired);
+    }
+    retired.clear(); // joins their threads
 }
 
 void ZvAVPlayer::mediumPrepared(ZvPlayerSession &s)

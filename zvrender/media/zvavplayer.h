@@ -42,7 +42,9 @@
 // Properties: "decoder.ffmpeg.threads" (decoder threads), "audio.device" (the sound card
 // by name; empty: no card), "avformat.NAME" (demuxer and protocol options, e.g.
 // "avformat.rtsp_transport"), "video.sync" ("none": frames as fast as they decode and no
-// sound, for measuring).
+// sound, for measuring), "live.timeout_ms" (how long opening and each read of a live
+// medium may block), "live.reconnect_ms" (a live medium that fails to open or drops is
+// opened again after this pause, for as long as it is wanted; 0 or unset: never).
 //
 // Callbacks run on the player's threads (the state callback also on the caller's).
 class ZvAVPlayer : private ZvPlayerHost
@@ -149,7 +151,8 @@ public:
 private:
     struct Session;
 
-    void startSession(int64_t startMs, PrepareCallback callback);
+    // afterDrop: a live medium that dropped is opened again after its reconnect pause.
+    void startSession(int64_t startMs, PrepareCallback callback, bool afterDrop = false);
     void stopSession();
     void applyState(State state);
     bool onSessionThread() const;
@@ -164,6 +167,8 @@ private:
     void mediumLoading() override;
     void mediumLoaded(ZvPlayerSession &session) override;
     void mediumFailed(ZvPlayerSession &session, const std::string &why) override;
+    void mediumDropped(ZvPlayerSession &session, const std::string &why) override;
+    void releaseRetired() override;
     void mediumPrepared(ZvPlayerSession &session) override;
     void loopStarts(int64_t timeUs) override { m_timeline.addLoopStart(timeUs); }
     void primed(ZvPlayerSession &session) override;

@@ -17,12 +17,12 @@ namespace {
 
 constexpr int64_t kMaxQueuedBytes = 32 * 1024 * 1024;
 constexpr int64_t kDefaultFrameUs = 40000;
+constexpr int kRetryLogEvery = 30;
 
 } // namespace
 
-bool ZvDemuxLoop::open()
+bool ZvDemuxLoop::openSource()
 {
-    m_host.mediumLoading();
     std::map<std::string, std::string> options = m_s.options;
     bool opened = m_s.source.open(m_s.url, options, m_s.wantVideo, true, &m_s.abort);
     if (!opened && !m_s.abort && (options.count("video_size") || options.count("framerate"))) {
@@ -32,10 +32,32 @@ bool ZvDemuxLoop::open()
         options.erase("framerate");
         opened = m_s.source.open(m_s.url, options, m_s.wantVideo, true, &m_s.abort);
     }
-    if (!opened) {
-        m_host.mediumFailed(m_s, m_s.source.error());
-        return false;
+    return opened;
+}
+
+bool ZvDemuxLoop::open()
+{
+    m_host.mediumLoading();
+    m_s.source.setTimeLimit(m_s.timeLimitMs);
+    if (m_s.waitBeforeOpening) {
+        m_host.releaseRetired(); // the dropped session still holds the source
+        if (!m_s.pause(m_s.reconnectMs)) return false;
     }
+    // A live source that is missing or refuses is tried again while the player wants it;
+    // one line in the log for the first failure and then one every kRetryLogEvery.
+    int failures = 0;
+    while (!openSource()) {
+        if (m_s.abort) return false;
+        if (m_s.reconnectMs <= 0) {
+            m_host.mediumFailed(m_s, m_s.source.error());
+            return false;
+        }
+        if (failures++ % kRetryLogEvery == 0)
+            WriteDebugLog("Cannot open " + maskedUrl(m_s.url) + ": " + m_s.source.error() + "; trying again every " +
+                          std::to_string(m_s.reconnectMs) + " ms");
+        if (!m_s.pause(m_s.reconnectMs)) return false;
+    }
+    if (failures > 0 || m_s.waitBeforeOpening) WriteDebugLog("Opened " + maskedUrl(m_s.url) + " again");
     if (const AVStream *stream = m_s.source.videoStream()) {
         m_s.hasVideo = m_s.video.open(stream, m_s.videoDecoders, m_s.threads);
         m_s.videoPackets.timeBaseNum = stream->time_base.num;
@@ -173,6 +195,15 @@ void ZvDemuxLoop::run()
         }
         if (result < 0) {
             if (m_s.abort) break;
+            if (m_live && m_s.reconnectMs > 0) {
+                // The source stopped sending or went away: a new session opens it afresh
+                // (its stream may come back with another size or codec).
+                char text[AV_ERROR_MAX_STRING_SIZE] = {0};
+                av_strerror(result, text, sizeof text);
+                m_host.mediumDropped(m_s, result == AVERROR_EXIT ? std::string("no data within the time limit")
+                                                                 : std::string(text));
+                break;
+            }
             endOfMedium();
             continue;
         }

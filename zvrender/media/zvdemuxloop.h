@@ -8,7 +8,9 @@ struct ZvPlayerSession;
 
 // The demux phase of a session, on a thread of its own: opens the medium and its
 // decoders, then reads packets into the video and sound queues, ahead of the decoders by
-// a bounded amount. Seeks and loops reach the decoders as markers in those queues.
+// a bounded amount. Seeks and loops reach the decoders as markers in those queues. A
+// live medium that reconnects is opened again and again until it answers, and when it
+// drops the player is told to start over.
 //
 // Lock order: takes only the session's wakeMutex (and the queues' own locks), and calls
 // the host with neither held.
@@ -21,6 +23,7 @@ public:
 
 private:
     bool open();
+    bool openSource();
     void pushFlush(int64_t targetUs);
     void pushMarker(int kind, int64_t timeUs);
     // The end of the medium: the next loop or the end marker.

@@ -8,6 +8,7 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <chrono>
 #include <mutex>
 
 namespace {
@@ -32,10 +33,27 @@ ZvMediaSource::~ZvMediaSource()
     close();
 }
 
+namespace {
+
+int64_t steadyNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+} // namespace
+
 int ZvMediaSource::interrupted(void *opaque)
 {
-    const auto *abort = static_cast<const std::atomic<bool> *>(opaque);
-    return abort && abort->load() ? 1 : 0;
+    const auto *source = static_cast<const ZvMediaSource *>(opaque);
+    if (source->m_abort && source->m_abort->load()) return 1;
+    const int64_t deadline = source->m_deadlineNs.load();
+    return deadline != 0 && steadyNs() > deadline ? 1 : 0;
+}
+
+void ZvMediaSource::armDeadline()
+{
+    m_deadlineNs = m_timeLimitMs > 0 ? steadyNs() + int64_t(m_timeLimitMs) * 1000000 : 0;
 }
 
 void ZvMediaSource::close()
@@ -78,21 +96,25 @@ bool ZvMediaSource::open(const std::string &url, const std::map<std::string, std
         return false;
     }
     m_context->interrupt_callback.callback = &ZvMediaSource::interrupted;
-    m_context->interrupt_callback.opaque = const_cast<std::atomic<bool> *>(abort);
+    m_context->interrupt_callback.opaque = this;
+    armDeadline();
     AVDictionary *dictionary = nullptr;
     for (const auto &option : options) av_dict_set(&dictionary, option.first.c_str(), option.second.c_str(), 0);
     int result = avformat_open_input(&m_context, input.c_str(), format, &dictionary);
     av_dict_free(&dictionary);
     if (result < 0) {
-        m_error = errorText(result);
+        m_error = timedOut() ? "no answer within the time limit" : errorText(result);
+        m_deadlineNs = 0;
         return false; // avformat_open_input freed the context
     }
     result = avformat_find_stream_info(m_context, nullptr);
     if (result < 0) {
-        m_error = errorText(result);
+        m_error = timedOut() ? "no answer within the time limit" : errorText(result);
+        m_deadlineNs = 0;
         close();
         return false;
     }
+    m_deadlineNs = 0;
 
     if (wantVideo) {
         m_video = av_find_best_stream(m_context, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
@@ -149,7 +171,17 @@ bool ZvMediaSource::isLive() const
 int ZvMediaSource::read(AVPacket *packet)
 {
     if (!m_context) return AVERROR(EINVAL);
-    return av_read_frame(m_context, packet);
+    // A file is read as slowly as its disk allows; a live source that falls silent fails.
+    if (m_timeLimitMs > 0 && isLive()) armDeadline();
+    const int result = av_read_frame(m_context, packet);
+    m_deadlineNs = 0;
+    return result;
+}
+
+bool ZvMediaSource::timedOut() const
+{
+    const int64_t deadline = m_deadlineNs.load();
+    return deadline != 0 && steadyNs() > deadline && !(m_abort && m_abort->load());
 }
 
 bool ZvMediaSource::seek(int64_t us)

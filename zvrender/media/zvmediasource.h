@@ -28,6 +28,9 @@ public:
               bool wantAudio, const std::atomic<bool> *abort);
     void close();
     const std::string &error() const { return m_error; }
+    // How long opening, and each read of a live medium, may block before it fails (0: no
+    // limit): an address that never answers must not hold its player for ever.
+    void setTimeLimit(int ms) { m_timeLimitMs = ms; }
 
     const AVStream *videoStream() const;
     const AVStream *audioStream() const;
@@ -47,9 +50,13 @@ public:
 
 private:
     static int interrupted(void *opaque);
+    void armDeadline();
+    bool timedOut() const;
 
     AVFormatContext *m_context = nullptr;
     const std::atomic<bool> *m_abort = nullptr;
+    int m_timeLimitMs = 0;
+    std::atomic<int64_t> m_deadlineNs{0}; // 0: none
     int m_video = -1;
     int m_audio = -1;
     int64_t m_startUs = 0;

@@ -43,6 +43,12 @@ public:
     // Demux loop: the medium opened (loaded is set under the state mutex), or did not.
     virtual void mediumLoaded(ZvPlayerSession &session) = 0;
     virtual void mediumFailed(ZvPlayerSession &session, const std::string &why) = 0;
+    // Demux loop: a live medium that reconnects fell silent or broke off; the player opens
+    // it afresh in a new session (the demux loop returns at once).
+    virtual void mediumDropped(ZvPlayerSession &session, const std::string &why) = 0;
+    // Demux loop of the session that replaced a dropped one: ends the retired sessions
+    // (joins their threads), so that the source they held (a bound port, a device) is free.
+    virtual void releaseRetired() = 0;
     // Demux loop: the first picture is on its way; reports it and applies the state asked for.
     virtual void mediumPrepared(ZvPlayerSession &session) = 0;
     // Demux loop: a loop of the medium starts at timeUs on the time line.

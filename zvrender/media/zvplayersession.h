@@ -11,6 +11,7 @@
 #include "media/zvvideodecoder.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -45,6 +46,13 @@ struct ZvPlayerSession
     int threads = 0;
     bool fast = false;      // "video.sync" "none": no clock, no sound
     bool wantVideo = true;  // false for a player of sound only
+    // Live media ("live.timeout_ms", "live.reconnect_ms"): how long opening and each read
+    // may block, and the pause between attempts to open a source that failed or dropped
+    // (0: a failure is final).
+    int timeLimitMs = 0;
+    int reconnectMs = 0;
+    // A session that replaces a dropped one waits before its first attempt.
+    bool waitBeforeOpening = false;
 
     std::atomic<bool> abort{false};
     ZvMediaSource source;
@@ -104,6 +112,14 @@ struct ZvPlayerSession
         }
         std::lock_guard<std::mutex> lock(wakeMutex);
         wake.notify_all();
+    }
+
+    // Waits up to ms unless the session ends first; false when it ended.
+    bool pause(int ms)
+    {
+        std::unique_lock<std::mutex> lock(wakeMutex);
+        wake.wait_for(lock, std::chrono::milliseconds(ms), [this] { return abort.load(); });
+        return !abort;
     }
 
     // Wakes the demux and present loops to look again.

@@ -100,8 +100,16 @@ bool MDKPlayerControl::open(const std::string &url)
 {
     if (url.empty()) return false;
     stop();
-    // Media files are read as local files only; streams and devices open as they are.
-    if (m_localFileOnly) m_player->setProperty("avformat.protocol_whitelist", "file,pipe");
+    // Media files are read as local files only; streams and devices open as they are,
+    // within a time limit, and again after they fail or drop while they are wanted.
+    if (m_localFileOnly) {
+        m_player->setProperty("avformat.protocol_whitelist", "file,pipe");
+    } else if (!m_owner.expired()) {
+        if (m_player->property("live.timeout_ms").empty())
+            m_player->setProperty("live.timeout_ms", std::to_string(kLiveTimeLimitMs));
+        if (m_player->property("live.reconnect_ms").empty())
+            m_player->setProperty("live.reconnect_ms", std::to_string(kLiveReconnectMs));
+    }
     if (m_usesCaptureFormat && m_captureWidth > 0 && m_captureHeight > 0) {
         m_player->setProperty("avformat.video_size",
                               std::to_string(m_captureWidth) + "x" + std::to_string(m_captureHeight));

@@ -30,6 +30,12 @@ class ZvVideoPlayer;
 class MDKPlayerControl : public std::enable_shared_from_this<MDKPlayerControl>
 {
 public:
+    // Live media (streams, capture devices): how long opening and each read may block,
+    // and the pause before a source that is missing or dropped is opened again. A user
+    // may set the player's "live.timeout_ms" and "live.reconnect_ms" before opening.
+    static constexpr int kLiveTimeLimitMs = 10000;
+    static constexpr int kLiveReconnectMs = 2000;
+
     // mediaType 0 video, 1 audio.
     MDKPlayerControl(const std::wstring &adapterName, int canvasIndex, int mediaType);
     ~MDKPlayerControl();
