@@ -45,7 +45,7 @@ const std::vector<QString> &clips()
 {
     static const std::vector<QString> files = [] {
         std::vector<QString> out;
-        const char *sources[kZones] = {"testsrc2", "testsrc", "smptehdbars", "mandelbrot"};
+        const char *sources[kZones] = {"testsrc2", "testsrc", "smptehdbars", "rgbtestsrc"};
         for (int i = 0; i < kZones; ++i) {
             const QString path = folder().path() + QString("/zone%1.mp4").arg(i);
             QProcess p;
@@ -89,6 +89,9 @@ void FourZones1080p30(benchmark::State &state)
             element->setTotalTime(int((kSeconds + 2) * 1000));
             element->setFrameRate(kFps);
             element->init();
+            // Counted by loops, so that the position runs on across a loop.
+            element->playSettings(0)->playMode = 2;
+            element->playSettings(0)->playTimes = 1000;
             element->prepare(0);
             zones.push_back(element);
         }
