@@ -1,0 +1,3 @@
+#include "sidechannellog.h"
+
+Q_LOGGING_CATEGORY(sideChannelLog, "velamor.sidechannel")
