@@ -7,6 +7,7 @@
 #include "app/common/styletable.h"
 #include "app/common/zvmenu.h"
 #include "app/common/zvmessagebox.h"
+#include "app/library/medialibrarywidget.h"
 #include "app/mainwindow/shellstartup.h"
 #include "app/mainwindow/startpage.h"
 #include "net/zvcommandclient.h"
@@ -200,6 +201,7 @@ void MainWindow::reloadProjectView()
     repaint();
     for (int number : {MediaLibrary, ProgramManagement, ProgramEditor, Output, Attribute, PlayProgress})
         if (DockWidgetPanel *p = panel(number)) p->toggleView(true);
+    if (mediaLibraryWidget *library = mediaLibrary()) library->reloadLibrary();
     if (const auto scheme = getCurScheme(); scheme && titleLabel)
         titleLabel->setText(QString::fromStdWString(scheme->getName()));
     hideLoadingWindow();

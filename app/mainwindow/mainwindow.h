@@ -11,6 +11,7 @@
 
 #include <array>
 
+class mediaLibraryWidget;
 class QMenu;
 class QMenuBar;
 class QTimer;
@@ -53,6 +54,8 @@ public:
     void refreshTexts();
     void createStatusBar();
     void reloadProjectView();
+    // The media library panel once the panels exist; null before.
+    mediaLibraryWidget *mediaLibrary() const;
     void refreshPanels();
     bool isOutputRequested() const { return outputRequested; }
     void updateStyle() override;

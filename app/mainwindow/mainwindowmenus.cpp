@@ -3,6 +3,7 @@
 #include "app/common/shellvalues.h"
 #include "app/common/styletable.h"
 #include "app/common/zvmenu.h"
+#include "app/library/medialibrarywidget.h"
 #include "app/mainwindow/externaltoollauncher.h"
 #include "app/mainwindow/mainwindow.h"
 #include "app/mainwindow/startpage.h"
@@ -282,7 +283,9 @@ void MainWindow::buildTitleWidget()
 void MainWindow::onMaterialMenu(QAction *action)
 {
     // The media library panel carries these commands; without it there is nothing to add to.
-    if (!panelWidgets[size_t(MediaLibrary - 1)] || !action) return;
+    mediaLibraryWidget *library = mediaLibrary();
+    if (!library || !action) return;
+    library->runMaterialMenuEntry(action->data().toInt());
 }
 
 void MainWindow::onScreenModeMenu(QAction *action)
@@ -328,6 +331,7 @@ void MainWindow::updateStyle()
     setObjectName(QStringLiteral("mainWindow"));
     setStyleSheet(QStringLiteral("#mainWindow{border: none;}"));
     if (startPage) startPage->updateStyle();
+    if (mediaLibraryWidget *library = mediaLibrary()) library->applyTheme();
     if (titleWidget) titleWidget->setStyleSheet(themeStyleSheet(QStringLiteral("TitleStyle")));
     for (QPushButton *button : {lockButton.data(), maximizeButton.data(), closeButton.data()})
         if (button) button->setStyleSheet(themeStyleSheet(QStringLiteral("QPushButtonMenu")));

@@ -2,6 +2,7 @@
 #include "app/common/lanstr.h"
 #include "app/common/loadingui.h"
 #include "app/common/zvmenu.h"
+#include "app/library/medialibrarywidget.h"
 #include "app/mainwindow/docklayout.h"
 #include "app/mainwindow/mainwindow.h"
 #include "app/mainwindow/startpage.h"
@@ -149,6 +150,7 @@ void MainWindow::initZVShowData()
 
 void MainWindow::initDockPanels()
 {
+    if (!panelWidgets[size_t(MediaLibrary - 1)]) panelWidgets[size_t(MediaLibrary - 1)] = new mediaLibraryWidget;
     updateStyle();
     showStartPage(false);
     for (int n = 1; n <= kPanelCount; ++n) {
@@ -183,6 +185,15 @@ void MainWindow::initDockPanels()
                 if (auto *p = qobject_cast<DockWidgetPanel *>(now)) activationPanel(p);
             });
     focusProgramEditorPanel();
+    if (mediaLibraryWidget *library = mediaLibrary()) {
+        library->retranslateTexts();
+        library->reloadLibrary();
+    }
+}
+
+mediaLibraryWidget *MainWindow::mediaLibrary() const
+{
+    return qobject_cast<mediaLibraryWidget *>(panelWidgets[size_t(MediaLibrary - 1)]);
 }
 
 void MainWindow::placePanelsByDefault()
