@@ -11,6 +11,7 @@ static void registerShellResources()
 {
     Q_INIT_RESOURCE(shell);
     Q_INIT_RESOURCE(translations);
+    Q_INIT_RESOURCE(librarytools);
 }
 
 void initShellResources()
