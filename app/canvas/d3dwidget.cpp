@@ -1,44 +1,60 @@
 #include "app/canvas/d3dwidget.h"
 
+#include "app/canvas/editing/canvasarea.h"
+#include "app/canvas/editing/zonecommandsink.h"
+#include "app/canvas/overlaytextures.h"
+
+#include "net/zonemessages.h"
+
 #include "zvrender/foundation/debuglog.h"
+#include "zvrender/gpu/zvd3dbuffer.h"
 #include "zvrender/gpu/zvd3ddata.h"
 #include "zvrender/gpu/zvd3dtexture.h"
+#include "zvrender/gpu/zvd3dtypes.h"
+#include "zvrender/project/currentscenes.h"
+#include "zvrender/scene/overlaydraw.h"
 #include "zvrender/scene/zvarearect.h"
 #include "zvrender/scene/zvcanvas.h"
+#include "zvrender/scene/zvscence.h"
+#include "zvrender/scene/zvzone.h"
 
+#include <QAction>
+#include <QCursor>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QPixmap>
+#include <QWheelEvent>
 
 #include <string>
 
+const char *const D3DWidget::kLibraryItemFormat = "application/x-TAVIKItemMimeData";
+const char *const D3DWidget::kClockToolFormat = "ClockData";
+const char *const D3DWidget::kCaptionToolFormat = "SubtitleData";
+
 namespace {
 
-// The truncation of (coordinate - excess / zoom): moves a widget coordinate back by the
-// canvas units it overshot.
-int pullBack(int coordinate, double excess, int zoom)
+std::function<void(QKeyEvent *)> &mainKeyHandler()
 {
-    return int(coordinate - excess / zoom);
+    static std::function<void(QKeyEvent *)> handler;
+    return handler;
 }
 
-// Corrects one axis of a widget point whose canvas coordinate c overshoots [low, high];
-// the low edge first. True when it did.
-bool clampAxis(int *widget, double *canvas, double low, double high, int zoom)
+// A pan cursor with its hot spot in the middle; a hand when the picture is missing.
+QCursor panCursor(bool pressed)
 {
-    if (*canvas < low) {
-        *widget = pullBack(*widget, *canvas - low, zoom);
-        *canvas = low;
-        return true;
-    }
-    if (*canvas > high) {
-        *widget = pullBack(*widget, *canvas - high, zoom);
-        *canvas = high;
-        return true;
-    }
-    return false;
+    const QPixmap picture(pressed ? QStringLiteral(":/resource/programEditor/move_canvas_press.png")
+                                  : QStringLiteral(":/resource/programEditor/move_canvas_normal.png"));
+    if (picture.isNull()) return QCursor(pressed ? Qt::ClosedHandCursor : Qt::OpenHandCursor);
+    return QCursor(picture, picture.width() / 2, picture.height() / 2);
 }
 
 } // namespace
 
-D3DWidget::D3DWidget(QWidget *parent) : D3DRenderBase(parent), groupRect(std::make_unique<ZvAreaRect>())
+D3DWidget::D3DWidget(QWidget *parent) : D3DRenderBase(parent), m_commandSink(&ZoneCommandSink::commandClient())
 {
     setAcceptDrops(true);
     setFocusPolicy(Qt::StrongFocus);
@@ -50,6 +66,16 @@ D3DWidget::~D3DWidget()
     running = false;
     waitRenderTask();
     m_RenderData.reset();
+}
+
+void D3DWidget::setMainKeyHandler(std::function<void(QKeyEvent *)> handler)
+{
+    mainKeyHandler() = std::move(handler);
+}
+
+std::shared_ptr<ZvScence> D3DWidget::scene() const
+{
+    return m_Canvas ? m_Canvas->getScene() : nullptr;
 }
 
 void D3DWidget::onFirstShow()
@@ -69,23 +95,13 @@ int D3DWidget::canvasToWidget(int x, int y, int *outX, int *outY)
 
 int D3DWidget::widgetToCanvas(int x, int y, double *outX, double *outY)
 {
-    const int zoom = m_Canvas->getZoom();
-    *outX = double(zoom) * x + m_Canvas->getViewX();
-    *outY = double(zoom) * y + m_Canvas->getViewY();
+    canvasarea::widgetToCanvas(*m_Canvas, x, y, outX, outY);
     return 0;
 }
 
 void D3DWidget::onPointerMoved(int x, int y)
 {
-    const int lx = lastPoint[0];
-    const int ly = lastPoint[1];
-    if (x == lx && y == ly) return;
-    if (x == lx || y == ly) {
-        decideMoveState(x, y);
-        return;
-    }
-    decideMoveState(lx, y);
-    if (lastPoint[0] != x || lastPoint[1] != y) decideMoveState(x, y);
+    canvasarea::splitPointerStep(edit.lastPoint, x, y, [this](int a, int b) { decideMoveState(a, b); });
 }
 
 void D3DWidget::zoomIn()
@@ -140,11 +156,7 @@ void D3DWidget::setDragOffset(ZvAreaRect *rect, double x, double y)
 
 bool D3DWidget::clampToCanvasArea(int *widgetX, int *widgetY, double *canvasX, double *canvasY)
 {
-    const int zoom = m_Canvas->getZoom();
-    const double ox = m_Canvas->canvasOriginX;
-    const double oy = m_Canvas->canvasOriginY;
-    bool corrected = clampAxis(widgetX, canvasX, ox, ox + kAreaWidth, zoom);
-    corrected = clampAxis(widgetY, canvasY, oy, oy + kAreaHeight, zoom) || corrected;
+    const bool corrected = canvasarea::clampToArea(*m_Canvas, widgetX, widgetY, canvasX, canvasY);
     insideArea = !corrected;
     return corrected;
 }
@@ -154,12 +166,12 @@ bool D3DWidget::clampGroupRect(int *x, int *y)
     const int zoom = m_Canvas->getZoom();
     const double ox = m_Canvas->canvasOriginX;
     const double oy = m_Canvas->canvasOriginY;
-    const ZVRectangle corners = groupRect->corners;
+    const ZVRectangle corners = edit.groupRect.corners;
     for (int i = 0; i < 4; ++i) {
-        double cx = double(*x - lastPoint[0]) * zoom + corners[i].x;
-        double cy = double(*y - lastPoint[1]) * zoom + corners[i].y;
-        bool corrected = clampAxis(x, &cx, ox, ox + kAreaWidth, zoom);
-        corrected = clampAxis(y, &cy, oy, oy + kAreaHeight, zoom) || corrected;
+        double cx = double(*x - edit.lastPoint[0]) * zoom + corners[i].x;
+        double cy = double(*y - edit.lastPoint[1]) * zoom + corners[i].y;
+        bool corrected = canvasarea::clampAxis(x, &cx, ox, ox + kAreaWidth, zoom);
+        corrected = canvasarea::clampAxis(y, &cy, oy, oy + kAreaHeight, zoom) || corrected;
         if (corrected) {
             insideArea = false;
             return true;
@@ -190,7 +202,323 @@ void D3DWidget::onFrameReady()
     update();
 }
 
+// ---- Rubber band, angle, cursor, pan ----
+
+void D3DWidget::updateRubberBand(int x, int y)
+{
+    canvasarea::setBandRect(*m_Canvas, edit.lastPoint, x, y, edit.groupRect);
+}
+
+void D3DWidget::clearRubberBand()
+{
+    edit.groupRect.setRect(0, 0, 0, 0, m_Canvas ? m_Canvas->getZoom() : 1);
+}
+
+void D3DWidget::setSelectedZoneAngle(int angle)
+{
+    if (!m_Canvas) return;
+    if (const std::shared_ptr<ZvZone> zone = m_Canvas->getSelectedZone()) zone->setAngle(angle);
+}
+
+void D3DWidget::setCursorPos(int x, int y)
+{
+    QWidget *from = cursorWidget ? cursorWidget : this;
+    QCursor::setPos(from->mapToGlobal(QPoint(x, y)));
+}
+
+void D3DWidget::setGlobalCursorPos(int x, int y)
+{
+    QCursor::setPos(x, y);
+}
+
+void D3DWidget::updatePanCursor()
+{
+    if (panMode) {
+        if (cursorWidget) cursorWidget->setCursor(Qt::ArrowCursor);
+        panMode = false;
+    } else {
+        if (cursorWidget) cursorWidget->setCursor(panCursor(false));
+        panMode = true;
+    }
+}
+
+void D3DWidget::panCanvas(int x, int y, int kind)
+{
+    switch (kind) {
+    case 1:
+        edit.lastPoint[0] = x;
+        edit.lastPoint[1] = y;
+        if (cursorWidget) cursorWidget->setCursor(panCursor(true));
+        panning = true;
+        break;
+    case 2:
+        if (!panning) break;
+        // Vertical first, like every pointer step.
+        if (y != edit.lastPoint[1]) emit SetWheelVertical(y - edit.lastPoint[1]);
+        if (x != edit.lastPoint[0]) emit SetWheelHorizontal(x - edit.lastPoint[0]);
+        edit.lastPoint[0] = x;
+        edit.lastPoint[1] = y;
+        break;
+    case 3:
+        edit.lastPoint[0] = 0;
+        edit.lastPoint[1] = 0;
+        panning = false;
+        if (cursorWidget) cursorWidget->setCursor(panCursor(false));
+        break;
+    default: break;
+    }
+}
+
+void D3DWidget::resetDragState()
+{
+    edit.zonePressed = false;
+    ctrlHeld = false;
+    edit.rubberBandActive = false;
+    panMode = false;
+    panning = false;
+}
+
+// ---- Global display, fit, undo ----
+
+void D3DWidget::toggleGlobalDisplay()
+{
+    if (isGlobalDisplay())
+        disableGlobalDisplay();
+    else
+        enableGlobalDisplay();
+}
+
+void D3DWidget::disableGlobalDisplay()
+{
+    if (m_Canvas) m_Canvas->disableGlobalDisplay();
+    if (dropWidget) dropWidget->dropsAccepted = false;
+}
+
+void D3DWidget::enableGlobalDisplay()
+{
+    if (m_Canvas) m_Canvas->enableGlobalDisplay();
+    if (dropWidget) dropWidget->dropsAccepted = true;
+}
+
+bool D3DWidget::isGlobalDisplay()
+{
+    return m_Canvas && m_Canvas->getGlobalDisplayStatus();
+}
+
+bool D3DWidget::toggleFitToScreen()
+{
+    const bool was = m_Canvas->isFitToScreen();
+    m_Canvas->fitToScreen = !was;
+    return was;
+}
+
+bool D3DWidget::isFitToScreen()
+{
+    return m_Canvas && m_Canvas->isFitToScreen();
+}
+
+void D3DWidget::undo()
+{
+    if (const auto s = scene()) s->undo();
+    clearMultiSelection();
+}
+
+void D3DWidget::redo()
+{
+    if (const auto s = scene()) s->redo();
+    clearMultiSelection();
+}
+
+void D3DWidget::onLayerAction()
+{
+    const auto *action = qobject_cast<QAction *>(sender());
+    const std::shared_ptr<ZvScence> s = scene();
+    if (!action || !s) return;
+    const wchar_t *code = nullptr;
+    switch (action->data().toInt()) {
+    case 0: s->bringZoneToFront(); code = L"0"; break;
+    case 1: s->sendZoneToBack(); code = L"1"; break;
+    // The command's 2 is one place toward the front, 3 one toward the back.
+    case 2: s->moveZoneBackward(); code = L"3"; break;
+    case 3: s->moveZoneForward(); code = L"2"; break;
+    default: return;
+    }
+    if (const std::shared_ptr<ZvZone> zone = s->getSelectedZone())
+        m_commandSink->sendCommandText(buildLevelAdjustMessage(zone, code, s->getCanvasType()));
+}
+
+// ---- Overlays (render thread) ----
+
+void D3DWidget::loadOverlayTextures()
+{
+    if (!overlayTextures.empty() || !m_RenderData) return;
+    overlayTextures = loadOverlayPictures(m_RenderData->m_D3DResource);
+}
+
+void D3DWidget::drawOverlays()
+{
+    drawGroupOutline();
+    if (!m_RenderData || !m_RenderData->m_VB_Points) return;
+    ZvD3DBuffer &points = *m_RenderData->m_VB_Points;
+    if (points.count() == 0) return;
+    overlaydraw::drawSolid(*m_RenderData, points, ZvColour{1, 0, 0, 1}, ZV_TOPOLOGY_POINTLIST, points.count());
+}
+
+// ---- Events ----
+
 void D3DWidget::mousePressEvent(QMouseEvent *) {}
+
+void D3DWidget::mouseMoveEvent(QMouseEvent *event)
+{
+    if (panMode)
+        panCanvas(event->pos().x(), event->pos().y(), 2);
+    else
+        MoveStateMachine(event->pos().x(), event->pos().y(), 2);
+}
+
+void D3DWidget::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (panMode)
+        panCanvas(event->pos().x(), event->pos().y(), 3);
+    else
+        MoveStateMachine(event->pos().x(), event->pos().y(), 3);
+}
+
+void D3DWidget::wheelEvent(QWheelEvent *event)
+{
+    const int notches = event->angleDelta().y() / 120;
+    if (notches == 0) return;
+    if (event->modifiers() & Qt::ControlModifier) {
+        if (notches > 0)
+            zoomIn();
+        else
+            zoomOut();
+    } else {
+        emit SetWheelVertical(notches > 0 ? 64 : -64);
+    }
+}
+
+void D3DWidget::keyPressEvent(QKeyEvent *event)
+{
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    if (ctrl) ctrlHeld = true;
+    if (event->modifiers() & Qt::ShiftModifier) shiftHeld = true;
+
+    const std::shared_ptr<ZvScence> s = scene();
+    bool toMainWindow = false;
+    switch (event->key()) {
+    case Qt::Key_Space:
+        if (const std::shared_ptr<ZvScence> current = currentCanvasScene()) {
+            if (!current->isPlaying())
+                current->play();
+            else
+                current->pause();
+        }
+        break;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+        if (ctrl) zoomIn();
+        break;
+    case Qt::Key_Minus:
+        if (ctrl) zoomOut();
+        break;
+    case Qt::Key_D:
+        if (ctrl) emit NewScence();
+        if ((event->modifiers() & Qt::ShiftModifier) && s) emit UpdateScenceFromGuid(QString::fromStdWString(s->getSourceGuid()));
+        break;
+    case Qt::Key_L:
+        if (ctrl && m_Canvas)
+            if (const std::shared_ptr<ZvZone> zone = m_Canvas->getSelectedZone()) zone->postEvent19();
+        toMainWindow = true;
+        break;
+    case Qt::Key_R:
+        if (ctrl) resetView();
+        break;
+    case Qt::Key_Y:
+        if (ctrl) redo();
+        break;
+    case Qt::Key_Z:
+        if (ctrl) undo();
+        break;
+    // Shift turns "[" into "{": both stand for the layer keys that the zone menu shows.
+    case Qt::Key_BraceLeft:
+    case Qt::Key_BracketLeft:
+        if (s && ctrlHeld && shiftHeld)
+            s->sendZoneToBack();
+        else if (s && ctrl)
+            s->moveZoneBackward();
+        break;
+    case Qt::Key_BraceRight:
+    case Qt::Key_BracketRight:
+        if (s && ctrlHeld && shiftHeld)
+            s->bringZoneToFront();
+        else if (s && ctrl)
+            s->moveZoneForward();
+        break;
+    case Qt::Key_Delete:
+        if (ctrl) {
+            if (s) s->removeAllZones();
+            // The zones are gone; a later Delete must not name them.
+            clearMultiSelection();
+            clearRubberBand();
+        } else {
+            deleteSelection();
+        }
+        break;
+    default: toMainWindow = true; break;
+    }
+    if (toMainWindow && mainKeyHandler()) mainKeyHandler()(event);
+    QWidget::keyPressEvent(event);
+}
+
+void D3DWidget::keyReleaseEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Control) ctrlHeld = false;
+    if (event->modifiers() & Qt::ShiftModifier) shiftHeld = false;
+}
+
+void D3DWidget::focusInEvent(QFocusEvent *event)
+{
+    event->ignore();
+}
+
+void D3DWidget::focusOutEvent(QFocusEvent *event)
+{
+    event->ignore();
+}
+
+void D3DWidget::dragEnterEvent(QDragEnterEvent *event)
+{
+    event->acceptProposedAction();
+}
+
+void D3DWidget::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (!dropsAccepted) {
+        event->ignore();
+        return;
+    }
+    const char *const formats[] = {kLibraryItemFormat, kClockToolFormat, kCaptionToolFormat};
+    for (int kind = 0; kind < 3; ++kind) {
+        if (event->mimeData() && event->mimeData()->hasFormat(QString::fromLatin1(formats[kind]))) {
+            dropKind = kind;
+            event->acceptProposedAction();
+            return;
+        }
+    }
+    event->ignore();
+}
+
+void D3DWidget::dropEvent(QDropEvent *event)
+{
+    switch (dropKind) {
+    case 0: emit itemDropped(event->pos()); break;
+    case 1: emit itemToolDropped(event->pos(), DRAG_CLOCK); break;
+    case 2: emit itemToolDropped(event->pos(), DRAG_CAPTION); break;
+    default: return;
+    }
+    event->acceptProposedAction();
+}
 
 bool D3DWidget::nativeEvent(const QByteArray &, void *, long *)
 {

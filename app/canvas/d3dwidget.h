@@ -2,25 +2,33 @@
 
 #include "app/canvas/d3drenderbase.h"
 #include "app/canvas/dragtype.h"
+#include "app/canvas/editing/zoneeditstate.h"
 
 #include "zvrender/foundation/zvrectangle.h"
 
 #include <QPoint>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
 
+class QKeyEvent;
+class ZoneCommandSink;
 class ZvAreaRect;
 class ZvD3DTexture;
+class ZvScence;
 class ZvElement;
 class ZvZone;
 
 // The editable canvas: the view transform between widget pixels and canvas units (the
 // canvas's integer zoom is units per pixel), the 100000 x 50000 unit area a drag is
 // clamped to, the editing state that the pointer's state machine works on, and the
-// re-layout that the render loop makes when it sees a new widget size.
+// re-layout that the render loop makes when it sees a new widget size. Also the input
+// every editable canvas shares: keys, wheel, panning, drops of library items and tools,
+// the rubber band, undo and redo, the layer order of the selected zone and the overlay
+// pictures.
 //
 // Threads: as D3DRenderBase. The view operations run on the GUI thread against the
 // canvas, whose view values are single atomics; applyPendingResize runs on the render
@@ -59,18 +67,64 @@ public:
     virtual void resetView();
     virtual void emitAddFinish();
 
+    // The rubber band between lastPoint and (x, y); none.
+    virtual void updateRubberBand(int x, int y);
+    virtual void clearRubberBand();
+    virtual void setSelectedZoneAngle(int angle);
+    // From cursorWidget coordinates, or from the screen's.
+    virtual void setCursorPos(int x, int y);
+    virtual void setGlobalCursorPos(int x, int y);
+    // kind 1 press, 2 move, 3 release, while the pan mode is on.
+    virtual void panCanvas(int x, int y, int kind);
+    virtual void updatePanCursor();
+    virtual void resetDragState();
+    // The canvas draws nothing but its axis lines, and takes no pointer or drop, while
+    // its global display is off.
+    virtual void toggleGlobalDisplay();
+    virtual void disableGlobalDisplay();
+    virtual void enableGlobalDisplay();
+    virtual bool isGlobalDisplay();
+    virtual void undo();
+    virtual void redo();
+    // Returns the value it had.
+    virtual bool toggleFitToScreen();
+    virtual bool isFitToScreen();
+    // On the render thread, after the zones: the group outline, then the outline's dots.
+    virtual void drawOverlays();
+    // On the render thread, once: the twelve overlay pictures.
+    virtual void loadOverlayTextures();
+
+    void setMouseStatePress() { edit.mouseState = ZoneEditState::kPressed; }
+    void setMouseStateMove() { edit.mouseState = ZoneEditState::kMoved; }
+    void setMouseStateRelease() { edit.mouseState = ZoneEditState::kReleased; }
+
     // What the editing canvas fills in; nothing (or false) here.
     virtual void updateGroupRect() {}
     virtual void deleteSelection() {}
-    virtual void applyGroupRect() {}
+    virtual void applyGroupRect(int x, int y) { (void)x, (void)y; }
     virtual void clearMultiSelection() {}
     virtual void onContextMenuAction() {}
     virtual void setLastPoint(int x, int y) { (void)x, (void)y; }
-    virtual bool computeSnap() { return false; }
-    virtual void MoveStateMachine() {}
+    virtual bool computeSnap(ZvAreaRect *rect, bool horizontal, bool forward)
+    {
+        (void)rect, (void)horizontal, (void)forward;
+        return false;
+    }
+    virtual void MoveStateMachine(int x, int y, int type) { (void)x, (void)y, (void)type; }
     virtual void decideMoveState(int x, int y) { (void)x, (void)y; }
     virtual void computeZonesBounds() {}
     virtual void drawGroupOutline() {}
+
+    // Where commands go: the program's command client unless replaced (tests).
+    virtual void setCommandSink(ZoneCommandSink &sink) { m_commandSink = &sink; }
+    ZoneCommandSink &commandSink() const { return *m_commandSink; }
+    // The main window's handler of keys the canvas does not take.
+    static void setMainKeyHandler(std::function<void(QKeyEvent *)> handler);
+
+    // The library item, clock tool and caption tool payloads, in the order tested.
+    static const char *const kLibraryItemFormat;
+    static const char *const kClockToolFormat;
+    static const char *const kCaptionToolFormat;
 
     // The widget point (truncated) as the rectangle's drag anchor in canvas units.
     void setDragOffset(ZvAreaRect *rect, double x, double y);
@@ -88,12 +142,9 @@ public:
     D3DWidget *dropWidget = nullptr;
     int lastSize[2] = {0, 0};
     int canvasKind = 0;
-    int editMode = 11;
-    int lastPoint[2] = {0, 0};
-    int mouseState = 0;
-    bool zonePressed = false;
-    bool rubberBandActive = false;
-    std::unique_ptr<ZvAreaRect> groupRect;
+    // editMode, lastPoint, mouseState, zonePressed, rubberBandActive, groupRect and the
+    // multi-selection.
+    ZoneEditState edit;
     bool ctrlHeld = false;
     bool shiftHeld = false;
     bool panMode = false;
@@ -108,6 +159,8 @@ public:
 
 public slots:
     void onFrameReady();
+    // The layer entries of the zone menu (data 0 to 3).
+    virtual void onLayerAction();
 
 signals:
     void SetWheelVertical(int steps);
@@ -127,5 +180,20 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
     bool nativeEvent(const QByteArray &eventType, void *message, long *result) override;
+
+    // The scene of the bound canvas.
+    std::shared_ptr<ZvScence> scene() const;
+
+    ZoneCommandSink *m_commandSink;
 };

@@ -85,7 +85,7 @@ public:
     void decideMoveState(int x, int y) override
     {
         steps.emplace_back(x, y);
-        if (jumpToEnd) lastPoint[0] = endX, lastPoint[1] = endY;
+        if (jumpToEnd) edit.lastPoint[0] = endX, edit.lastPoint[1] = endY;
     }
     std::vector<std::pair<int, int>> steps;
     bool jumpToEnd = false;
@@ -317,9 +317,9 @@ TEST(RenderWidget, TheGroupRectangleStopsAtTheAreaEdge)
     canvas->zoom = 2;
     const int ox = canvas->canvasOriginX;
     // 100 units wide, its right edge 20 units from the area's right edge.
-    widget.groupRect->setRect(ox + 100000 - 120, 0, 100, 50, 1);
-    widget.lastPoint[0] = 500;
-    widget.lastPoint[1] = 300;
+    widget.edit.groupRect.setRect(ox + 100000 - 120, 0, 100, 50, 1);
+    widget.edit.lastPoint[0] = 500;
+    widget.edit.lastPoint[1] = 300;
 
     int x = 505, y = 300; // 10 units right: still inside
     EXPECT_FALSE(widget.clampGroupRect(&x, &y));
@@ -336,8 +336,8 @@ TEST(RenderWidget, TheGroupRectangleStopsAtTheAreaEdge)
 TEST(RenderWidget, ADiagonalStepReachesTheStateMachineVerticalFirst)
 {
     StepWidget widget;
-    widget.lastPoint[0] = 10;
-    widget.lastPoint[1] = 20;
+    widget.edit.lastPoint[0] = 10;
+    widget.edit.lastPoint[1] = 20;
     widget.onPointerMoved(10, 20);
     EXPECT_TRUE(widget.steps.empty());
     widget.onPointerMoved(15, 20);
