@@ -143,15 +143,23 @@ void ZvCommandServer::broadcastText(const std::wstring &json, const QString &exc
     broadcast(message, excludedId);
 }
 
-void ZvCommandServer::markLoggedIn(const QString &clientId, quint64 session)
+void ZvCommandServer::markLoggedIn(const QString &clientId, quint64 session, const QHostAddress &address)
 {
-    m_loggedInSessions.insert(session);
+    m_loggedInSessions.insert(session, address);
     if (ZvWebsocketServer *server = webSocketServer()) server->addAuthenticated(clientId, session);
 }
 
 void ZvCommandServer::closeSession(quint64 session, const QString &reason)
 {
     if (ZvWebsocketServer *server = webSocketServer()) server->closeSession(session, reason);
+}
+
+bool ZvCommandServer::hasLoggedInSessionFrom(const QHostAddress &address) const
+{
+    if (address.isNull()) return false;
+    for (const QHostAddress &from : m_loggedInSessions)
+        if (from.isEqual(address, QHostAddress::TolerantConversion)) return true;
+    return false;
 }
 
 bool ZvCommandServer::isLoggedIn(const QString &clientId) const

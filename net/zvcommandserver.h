@@ -5,6 +5,7 @@
 
 #include <QHostAddress>
 #include <QJsonObject>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -53,9 +54,14 @@ public:
     void broadcastText(const std::wstring &json, const QString &excludedId);
     // The login belongs to the session it came in; a later session under the same id
     // must log in again.
-    void markLoggedIn(const QString &clientId, quint64 session);
+    void markLoggedIn(const QString &clientId, quint64 session, const QHostAddress &address = QHostAddress());
     bool isLoggedIn(const QString &clientId) const;
     bool isSessionLoggedIn(quint64 session) const { return m_loggedInSessions.contains(session); }
+    // Whether a session logged in now came from that address (the side channels admit
+    // remote peers by it). GUI thread.
+    bool hasLoggedInSessionFrom(const QHostAddress &address) const;
+    // Forgets the session's login: its connection closed or it hand-shook again.
+    void endSession(quint64 session) { m_loggedInSessions.remove(session); }
     void closeSession(quint64 session, const QString &reason);
 
     ZvWebSocketParseServer &parseServer() { return m_parseServer; }
@@ -77,7 +83,7 @@ private:
 
     ZvWebSocketParseServer m_parseServer;
     std::atomic<WorkerThread *> m_worker{nullptr};
-    QSet<quint64> m_loggedInSessions; // GUI thread only
+    QHash<quint64, QHostAddress> m_loggedInSessions; // GUI thread only: session -> peer address
     std::mutex m_mutex;
     std::atomic<bool> m_initialized{false};
     QHostAddress m_listenAddress{QHostAddress::Any};

@@ -51,7 +51,7 @@ void ZvCommandServer::WorkerThread::setupServer(quint16 port, const QHostAddress
     // Queued behind every message of the session, so a login still being handled is
     // forgotten after it.
     QObject::connect(m_server, &ZvWebsocketServer::sessionEnded, m_owner,
-                     [owner](quint64 session) { owner->m_loggedInSessions.remove(session); });
+                     [owner](quint64 session) { owner->endSession(session); });
     QObject::connect(m_server, &ZvWebsocketServer::serverStarted, m_server, [this, port](bool ok) {
         if (ok)
             qInfo() << "Command server started on port" << port;

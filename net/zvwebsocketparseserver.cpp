@@ -396,7 +396,7 @@ void ZvWebSocketParseServer::checkLogin(const QString &clientId, const QJsonObje
     if (credentialsMatch(params, user, password)) {
         m_throttle.succeeded(peer);
         if (!m_model->hasOpenProject()) sendLoginResult(-3, clientId, peer.session);
-        if (m_commandServer) m_commandServer->markLoggedIn(clientId, peer.session);
+        if (m_commandServer) m_commandServer->markLoggedIn(clientId, peer.session, peer.address);
         sendLoginResult(0, clientId, peer.session);
         qInfo() << "Client" << clientId << "logged in";
     } else {

@@ -2,6 +2,7 @@
 
 #include "nettestsupport.h"
 
+#include <QHostAddress>
 #include <QJsonDocument>
 #include <QProcess>
 
@@ -24,6 +25,20 @@ ToolRun runSideChannelClient(const QStringList &arguments, int timeoutMs)
     const QStringList lines = run.output.trimmed().split('\n');
     if (!lines.isEmpty()) run.result = QJsonDocument::fromJson(lines.last().toUtf8()).object();
     return run;
+}
+
+FrameSender::FrameSender(quint16 port, const QByteArray &frameBytes, int intervalMs) : frame(frameBytes)
+{
+    QObject::connect(&timer, &QTimer::timeout, this, [this] {
+        if (socket.state() == QAbstractSocket::ConnectedState) socket.write(frame);
+    });
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    timer.start(intervalMs);
+}
+
+bool FrameSender::waitConnected(int timeoutMs)
+{
+    return waitUntil([&] { return socket.state() == QAbstractSocket::ConnectedState; }, timeoutMs);
 }
 
 } // namespace nettest

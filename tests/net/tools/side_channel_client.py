@@ -7,7 +7,8 @@ Each command prints one JSON object on its last line.
 
     side_channel_client.py progress --port N [--frames K]
         Connects to the progress relay and reads K progress frames; prints the last one
-        decoded and how many of them showed an element playing.
+        decoded, how many entries showed an element playing and, per element guid, the
+        elapsed times it showed while playing.
 
     side_channel_client.py feedback --port N [--frames K]
         Connects to the picture feedback relay, reads K frames and decodes their WebP
@@ -91,7 +92,7 @@ def decode_progress(frame):
 
 def progress(args):
     sock = socket.create_connection(("127.0.0.1", args.port), timeout=TIMEOUT)
-    frames, playing, elapsed = 0, 0, []
+    frames, playing, elapsed = 0, 0, {}
     last = None
     while frames < args.frames:
         last = decode_progress(read_frame(sock, 8))
@@ -100,13 +101,15 @@ def progress(args):
             for entry in zone["entries"]:
                 if entry["playing"]:
                     playing += 1
-                    elapsed.append(entry["elapsed"])
-    return {"frames": frames, "playingEntries": playing, "elapsed": elapsed[-20:], "last": last}
+                    elapsed.setdefault(entry["guid"], []).append(entry["elapsed"])
+    return {"frames": frames, "playingEntries": playing, "elapsed": {g: e[-20:] for g, e in elapsed.items()},
+            "last": last}
 
 
-def webp_size(payload):
+def webp_size(payload, strip=0, centres=None):
     """Width and height of a WebP file: decoded by PIL when it is there, else read from
-    the RIFF container's VP8 header."""
+    the RIFF container's VP8 header. With PIL, centres gets the colour at the middle of
+    each strip."""
     if payload[:4] != b"RIFF" or payload[8:12] != b"WEBP":
         raise ValueError("not a WebP file")
     if struct.unpack("<I", payload[4:8])[0] + 8 != len(payload):
@@ -116,6 +119,10 @@ def webp_size(payload):
         import io
         image = Image.open(io.BytesIO(payload))
         image.load()
+        if centres is not None and strip > 0:
+            rgb = image.convert("RGB")
+            centres[:] = [list(rgb.getpixel((rgb.size[0] // 2, y + strip // 2)))
+                          for y in range(0, rgb.size[1] - strip + 1, strip)]
         return image.size[0], image.size[1], "pil"
     except ImportError:
         pass
@@ -143,7 +150,8 @@ def feedback(args):
             raise ValueError("feedback frame fields disagree with its length")
         names = [field(frame[28 + 36 * i:64 + 36 * i]) for i in range(a + b)]
         payload = frame[28 + 36 * (a + b):]
-        w, h, decoder = webp_size(payload)
+        centres = []
+        w, h, decoder = webp_size(payload, strip, centres)
         sizes.add((w, h))
         heights.add(strip)
         ids = {"realTime": names[:a], "preCompilation": names[a:]}
@@ -154,7 +162,7 @@ def feedback(args):
         payload_bytes += len(payload)
     rate = (frames - 1) / (last - first) if last > first else 0
     return {"frames": frames, "rate": rate, "sizes": sorted(sizes), "strips": sorted(heights), "ids": ids,
-            "decoder": decoder, "meanPayload": payload_bytes // max(frames, 1)}
+            "decoder": decoder, "meanPayload": payload_bytes // max(frames, 1), "centres": centres}
 
 
 def closed_by_peer(sock, wait=TIMEOUT):

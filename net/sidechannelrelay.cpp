@@ -1,0 +1,208 @@
+#include "sidechannelrelay.h"
+
+#include "packetcodec.h"
+#include "sidechannellog.h"
+
+#include <QTcpServer>
+#include <QTcpSocket>
+
+SideChannelRelay::SideChannelRelay(const QString &name, quint32 minFrameLength, FrameCheck frameCheck,
+                                   QObject *parent)
+    : QObject(parent), m_name(name), m_minFrameLength(minFrameLength), m_frameCheck(std::move(frameCheck))
+{
+    m_clock.start();
+    connect(&m_checkTimer, &QTimer::timeout, this, &SideChannelRelay::checkPeers);
+}
+
+SideChannelRelay::~SideChannelRelay()
+{
+    close();
+}
+
+void SideChannelRelay::setAccessCheck(SideChannelAccess::Check check)
+{
+    m_accessCheck = std::move(check);
+}
+
+void SideChannelRelay::setLimits(const Limits &limits)
+{
+    m_limits = limits;
+    if (m_checkTimer.isActive()) m_checkTimer.start(m_limits.checkIntervalMs);
+}
+
+bool SideChannelRelay::admits(const QHostAddress &address) const
+{
+    return m_accessCheck ? m_accessCheck(address) : SideChannelAccess::admits(address);
+}
+
+bool SideChannelRelay::listen(quint16 port)
+{
+    if (!m_server) {
+        m_server = new QTcpServer(this);
+        connect(m_server, &QTcpServer::newConnection, this, &SideChannelRelay::onNewConnection);
+    }
+    if (!m_server->listen(QHostAddress::Any, port)) {
+        m_error = m_server->errorString();
+        return false;
+    }
+    m_error.clear();
+    m_checkTimer.start(m_limits.checkIntervalMs);
+    return true;
+}
+
+bool SideChannelRelay::isListening() const
+{
+    return m_server && m_server->isListening();
+}
+
+quint16 SideChannelRelay::port() const
+{
+    return isListening() ? m_server->serverPort() : 0;
+}
+
+void SideChannelRelay::close()
+{
+    m_checkTimer.stop();
+    if (m_server) m_server->close();
+    while (!m_peers.isEmpty()) drop(m_peers.first().socket, QString(), false);
+}
+
+QList<QTcpSocket *> SideChannelRelay::peers() const
+{
+    QList<QTcpSocket *> sockets;
+    for (const Peer &peer : m_peers) sockets.append(peer.socket);
+    return sockets;
+}
+
+QString SideChannelRelay::peerText(const QTcpSocket *socket)
+{
+    return QStringLiteral("%1:%2").arg(socket->peerAddress().toString()).arg(socket->peerPort());
+}
+
+int SideChannelRelay::indexOf(const QTcpSocket *socket) const
+{
+    for (int i = 0; i < m_peers.size(); ++i)
+        if (m_peers[i].socket == socket) return i;
+    return -1;
+}
+
+bool SideChannelRelay::makeRoom()
+{
+    for (const Peer &peer : m_peers) {
+        const bool own = m_ownClientPort != 0 && peer.socket->peerPort() == m_ownClientPort
+                         && SideChannelAccess::isLoopback(peer.socket->peerAddress());
+        if (!peer.hasSent && !own) {
+            drop(peer.socket, QStringLiteral("making room for a newer peer"));
+            return true;
+        }
+    }
+    return false;
+}
+
+void SideChannelRelay::onNewConnection()
+{
+    while (m_server && m_server->hasPendingConnections()) {
+        QTcpSocket *socket = m_server->nextPendingConnection();
+        const QString text = peerText(socket);
+        QString refusal;
+        if (!admits(socket->peerAddress()))
+            refusal = QStringLiteral("no logged-in command session from that address");
+        else if (m_peers.size() >= m_limits.maxPeers && !makeRoom())
+            refusal = QStringLiteral("too many peers");
+        if (!refusal.isEmpty()) {
+            qCWarning(sideChannelLog).noquote() << m_name << "refused" << text << ":" << refusal;
+            socket->abort();
+            socket->deleteLater();
+            emit peerDropped(text, refusal);
+            continue;
+        }
+        // A peer that vanished without closing is found by the system's keep-alive.
+        socket->setSocketOption(QAbstractSocket::KeepAliveOption, 1);
+        m_peers.append(Peer{socket});
+        connect(socket, &QTcpSocket::readyRead, this, &SideChannelRelay::onReadyRead);
+        connect(socket, &QTcpSocket::disconnected, this, &SideChannelRelay::onDisconnected);
+        emit peerConnected(socket);
+    }
+}
+
+void SideChannelRelay::onReadyRead()
+{
+    auto *socket = qobject_cast<QTcpSocket *>(sender());
+    if (!socket || indexOf(socket) < 0) return;
+    for (;;) {
+        const QByteArray frame = PacketCodec::readFrame(socket, m_minFrameLength);
+        if (frame.isEmpty() && socket->state() != QAbstractSocket::ConnectedState) {
+            drop(socket, QStringLiteral("a frame length out of bounds"));
+            return;
+        }
+        const int index = indexOf(socket);
+        if (index < 0) return;
+        if (frame.isEmpty()) {
+            Peer &peer = m_peers[index];
+            if (socket->bytesAvailable() == 0) peer.partialSinceMs = -1;
+            else if (peer.partialSinceMs < 0) peer.partialSinceMs = m_clock.elapsed();
+            return;
+        }
+        if (m_frameCheck && !m_frameCheck(frame)) {
+            drop(socket, QStringLiteral("a frame whose fields disagree with its length"));
+            return;
+        }
+        m_peers[index].hasSent = true;
+        m_peers[index].partialSinceMs = -1;
+        emit frameReceived(socket, frame);
+        forward(socket, frame);
+    }
+}
+
+void SideChannelRelay::forward(QTcpSocket *from, const QByteArray &frame)
+{
+    for (const Peer &peer : m_peers) {
+        QTcpSocket *to = peer.socket;
+        if (to == from || to->state() != QAbstractSocket::ConnectedState) continue;
+        // Whole frames only; a peer that lags skips frames rather than growing us.
+        if (to->bytesToWrite() > m_limits.maxBacklogBytes) continue;
+        if (to->write(frame) > 0) {
+            to->flush();
+            emit frameForwarded(from, to, frame);
+        }
+    }
+}
+
+void SideChannelRelay::onDisconnected()
+{
+    auto *socket = qobject_cast<QTcpSocket *>(sender());
+    const int index = indexOf(socket);
+    if (index < 0) return;
+    m_peers.removeAt(index);
+    socket->disconnect(this);
+    emit peerDisconnected(socket);
+    socket->deleteLater();
+}
+
+bool SideChannelRelay::drop(QTcpSocket *socket, const QString &why, bool announce)
+{
+    const int index = indexOf(socket);
+    if (index < 0) return false;
+    m_peers.removeAt(index);
+    socket->disconnect(this);
+    if (announce) {
+        qCWarning(sideChannelLog).noquote() << m_name << "dropped" << peerText(socket) << ":" << why;
+        emit peerDropped(peerText(socket), why);
+        emit peerDisconnected(socket);
+    }
+    socket->abort();
+    socket->deleteLater();
+    return true;
+}
+
+void SideChannelRelay::checkPeers()
+{
+    const qint64 now = m_clock.elapsed();
+    const QList<Peer> peers = m_peers;
+    for (const Peer &peer : peers) {
+        if (!admits(peer.socket->peerAddress()))
+            drop(peer.socket, QStringLiteral("its command session ended"));
+        else if (peer.partialSinceMs >= 0 && now - peer.partialSinceMs > m_limits.partialFrameMs)
+            drop(peer.socket, QStringLiteral("half a frame left waiting"));
+    }
+}
