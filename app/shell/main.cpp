@@ -9,8 +9,14 @@
 #include "app/mainwindow/mainwindow.h"
 #include "app/mainwindow/shellstartup.h"
 #include "app/mainwindow/trayicon.h"
+#include "app/common/appsettings.h"
+#include "net/progressclient.h"
+#include "net/progressserver.h"
 #include "net/zvcommandclient.h"
 #include "net/zvcommandserver.h"
+#include "net/zvpicturefeedbackclient.h"
+#include "net/zvpicturefeedbackserver.h"
+#include "net/zvudpserver.h"
 #include "zvrender/element/installenginehooks.h"
 #include "zvrender/foundation/canvasselectors.h"
 #include "zvrender/foundation/log.h"
@@ -49,6 +55,34 @@ void startCommandServer()
         server->setListenAddress(QHostAddress::LocalHost);
     }
     server->init(port);
+}
+
+// The picture feedback relay and its client, the beacon, then the progress relay and its
+// client. Run beside others (VELAMOR_COMMAND_PORT set), each takes a free port.
+void startSideChannels()
+{
+    const bool fixedPorts = !qEnvironmentVariableIsSet("VELAMOR_COMMAND_PORT");
+    ZvPictureFeedbackServer *feedbackRelay = ZvPictureFeedbackServer::getInstance();
+    feedbackRelay->start(fixedPorts ? ZvPictureFeedbackServer::kPort : 0);
+    if (feedbackRelay->isListening())
+        ZvPictureFeedbackClient::getInstance()->connectToServer(QStringLiteral("127.0.0.1"), feedbackRelay->port());
+    ZvUdpServer *beacon = ZvUdpServer::getInstance();
+    beacon->setLanDiscovery(createAppSettings()->value(QStringLiteral("lanDiscovery"), false).toBool());
+    beacon->start(fixedPorts ? ZvUdpServer::kBeaconPort : 0);
+    ProgressServer *progressRelay = ProgressServer::getInstance();
+    if (progressRelay->start(fixedPorts ? ProgressServer::kPort : 0))
+        ProgressClient::getInstance()->connectToServer(QStringLiteral("127.0.0.1"), progressRelay->port());
+}
+
+// Their threads read the project and hold GL devices: they end before the window and
+// the application object do.
+void stopSideChannels()
+{
+    ZvUdpServer::getInstance()->stop();
+    ZvPictureFeedbackClient::getInstance()->disconnectFromServer();
+    ZvPictureFeedbackServer::getInstance()->stop();
+    ProgressClient::getInstance()->stop();
+    ProgressServer::getInstance()->stop();
 }
 
 // The path of the project opened at start, empty when none was opened.
@@ -130,6 +164,7 @@ int main(int argc, char *argv[])
         window->showMinimized();
         window->showMaximized();
         window->updateStyle();
+        startSideChannels();
         auto tray = std::make_unique<TrayIcon>(window.get());
         tray->setVisible(true);
 
@@ -138,6 +173,7 @@ int main(int argc, char *argv[])
         if (qEnvironmentVariableIntValue("VELAMOR_NO_DAEMON") != 1) launchDaemon();
         reportShown(project);
         result = app.exec();
+        stopSideChannels();
         tray.reset();
         window.reset();
     }
