@@ -3,6 +3,7 @@
 #include "app/canvas/editing/canvasarea.h"
 #include "app/canvas/editing/zonecommandsink.h"
 #include "app/canvas/overlaytextures.h"
+#include "app/common/dragpayload.h"
 
 #include "net/zonemessages.h"
 
@@ -30,10 +31,6 @@
 #include <QWheelEvent>
 
 #include <string>
-
-const char *const D3DWidget::kLibraryItemFormat = "application/x-TAVIKItemMimeData";
-const char *const D3DWidget::kClockToolFormat = "ClockData";
-const char *const D3DWidget::kCaptionToolFormat = "SubtitleData";
 
 namespace {
 
@@ -498,23 +495,22 @@ void D3DWidget::dragMoveEvent(QDragMoveEvent *event)
         event->ignore();
         return;
     }
-    const char *const formats[] = {kLibraryItemFormat, kClockToolFormat, kCaptionToolFormat};
-    for (int kind = 0; kind < 3; ++kind) {
-        if (event->mimeData() && event->mimeData()->hasFormat(QString::fromLatin1(formats[kind]))) {
-            dropKind = kind;
-            event->acceptProposedAction();
-            return;
-        }
+    // A drag of none of the three keeps the kind an earlier move of it found.
+    const CanvasDropKind kind = canvasDropKind(event->mimeData());
+    if (kind == CanvasDropNothing) {
+        event->ignore();
+        return;
     }
-    event->ignore();
+    dropKind = kind;
+    event->acceptProposedAction();
 }
 
 void D3DWidget::dropEvent(QDropEvent *event)
 {
     switch (dropKind) {
-    case 0: emit itemDropped(event->pos()); break;
-    case 1: emit itemToolDropped(event->pos(), DRAG_CLOCK); break;
-    case 2: emit itemToolDropped(event->pos(), DRAG_CAPTION); break;
+    case CanvasDropLibraryItem: emit itemDropped(event->pos()); break;
+    case CanvasDropClock:
+    case CanvasDropCaption: emit itemToolDropped(event->pos(), toolDragType(CanvasDropKind(dropKind))); break;
     default: return;
     }
     event->acceptProposedAction();

@@ -121,10 +121,6 @@ public:
     // The main window's handler of keys the canvas does not take.
     static void setMainKeyHandler(std::function<void(QKeyEvent *)> handler);
 
-    // The library item, clock tool and caption tool payloads, in the order tested.
-    static const char *const kLibraryItemFormat;
-    static const char *const kClockToolFormat;
-    static const char *const kCaptionToolFormat;
 
     // The widget point (truncated) as the rectangle's drag anchor in canvas units.
     void setDragOffset(ZvAreaRect *rect, double x, double y);

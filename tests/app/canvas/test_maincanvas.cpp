@@ -5,6 +5,7 @@
 
 #include "app/canvas/d3dmainwidget.h"
 #include "app/canvas/editing/zonecommandsink.h"
+#include "app/common/dragpayload.h"
 #include "app/common/zvmenu.h"
 
 #include "zvrender/project/zvscheme.h"
@@ -97,10 +98,10 @@ protected:
                          Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(widget.get(), &move);
     }
-    bool drop(const QPoint &at, const char *format)
+    bool drop(const QPoint &at, const QString &format)
     {
         QMimeData data;
-        data.setData(QString::fromLatin1(format), QByteArray("1"));
+        data.setData(format, QByteArray("1"));
         QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(widget.get(), &enter);
         QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
@@ -185,7 +186,7 @@ TEST_F(MainCanvas, LibraryDropAddsAZoneOnEmptyCanvasAndReplacesTheElementOfAZone
                      [&](QPoint at) { widget->addElementAt(at, element); });
     canvas()->fitToScreen = false;
 
-    ASSERT_TRUE(drop(QPoint(300, 250), D3DWidget::kLibraryItemFormat));
+    ASSERT_TRUE(drop(QPoint(300, 250), libraryItemMimeType));
     ASSERT_EQ(scene()->getDrawList().size(), 1u);
     const auto added = scene()->getDrawList().front();
     EXPECT_EQ(added->getElement(), element);
@@ -199,7 +200,7 @@ TEST_F(MainCanvas, LibraryDropAddsAZoneOnEmptyCanvasAndReplacesTheElementOfAZone
     const auto target = addZone(0, 0, 400, 400);
     const ZVRectangle where = target->rectSnapshot().corners;
     element = std::make_shared<SolidElement>(Qt::blue);
-    ASSERT_TRUE(drop(QPoint(50, 50), D3DWidget::kLibraryItemFormat));
+    ASSERT_TRUE(drop(QPoint(50, 50), libraryItemMimeType));
     const auto list = scene()->getDrawList();
     ASSERT_EQ(list.size(), 2u);
     const auto replaced = list.back();
@@ -211,14 +212,14 @@ TEST_F(MainCanvas, LibraryDropAddsAZoneOnEmptyCanvasAndReplacesTheElementOfAZone
 
     // Tools report their kind; with the display off nothing is taken.
     QSignalSpy tools(widget.get(), &D3DWidget::itemToolDropped);
-    ASSERT_TRUE(drop(QPoint(300, 250), D3DWidget::kClockToolFormat));
+    ASSERT_TRUE(drop(QPoint(300, 250), clockToolMimeType));
     ASSERT_EQ(tools.size(), 1);
     EXPECT_EQ(tools.at(0).at(1).value<DRAG_TYPE>(), DRAG_CLOCK);
     widget->disableGlobalDisplay();
-    EXPECT_FALSE(drop(QPoint(300, 250), D3DWidget::kLibraryItemFormat));
-    EXPECT_FALSE(drop(QPoint(300, 250), "text/plain"));
+    EXPECT_FALSE(drop(QPoint(300, 250), libraryItemMimeType));
+    EXPECT_FALSE(drop(QPoint(300, 250), QStringLiteral("text/plain")));
     widget->enableGlobalDisplay();
-    EXPECT_FALSE(drop(QPoint(300, 250), "text/plain"));
+    EXPECT_FALSE(drop(QPoint(300, 250), QStringLiteral("text/plain")));
 }
 
 TEST_F(MainCanvas, ZoneMenuActionsSendTheirCommandsAndSwallowTheNextLeftPress)
