@@ -107,6 +107,9 @@ int main(int argc, char **argv)
         const qint64 gap = tick.restart() - 2;
         longestStall = std::max(longestStall, gap);
         if (gap > 50) ++stallsOver50;
+        if (gap > 200 && std::getenv("BENCH_LIBRARY_VERBOSE"))
+            std::fprintf(stderr, "stall %lld ms at %.2f s: %d picture and %d video thumbnails shown\n",
+                         static_cast<long long>(gap), clock.elapsed() / 1000.0, pictureThumbs, videoThumbs);
     });
 
     clock.start();

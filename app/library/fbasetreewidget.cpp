@@ -1,5 +1,6 @@
 #include "app/library/fbasetreewidget.h"
 
+#include "app/common/dragpayload.h"
 #include "app/common/lanstr.h"
 #include "app/common/stylename.h"
 #include "app/common/styletable.h"
@@ -58,10 +59,18 @@ FBaseTreeWidget::FBaseTreeWidget(QWidget *parent) : QTreeWidget(parent)
     setDragDropOverwriteMode(false);
     setDragDropMode(QAbstractItemView::DragDrop);
     connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *item) { onFolderExpanded(item, true); });
+    const auto forget = [this] { m_rowOfElement.clear(); };
+    connect(model(), &QAbstractItemModel::rowsAboutToBeRemoved, this, forget);
+    connect(model(), &QAbstractItemModel::modelAboutToBeReset, this, forget);
+    connect(model(), &QAbstractItemModel::layoutAboutToBeChanged, this, forget);
     connect(this, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem *item) { onFolderExpanded(item, false); });
 }
 
-FBaseTreeWidget::~FBaseTreeWidget() = default;
+FBaseTreeWidget::~FBaseTreeWidget()
+{
+    // The model outlives this part of the tree and resets as it goes.
+    disconnect(model(), nullptr, this, nullptr);
+}
 
 // ---- Layouts ----
 
@@ -129,9 +138,15 @@ std::shared_ptr<ZvFolderElement> FBaseTreeWidget::folderOfItem(QTreeWidgetItem *
 QTreeWidgetItem *FBaseTreeWidget::findItemByElement(const std::shared_ptr<ZvElement> &element) const
 {
     if (!element) return nullptr;
-    for (QTreeWidgetItemIterator it(const_cast<FBaseTreeWidget *>(this)); *it; ++it)
-        if (elementOfItem(*it) == element) return *it;
-    return nullptr;
+    // A hit is checked: a row widget may have taken another element (Replace).
+    QTreeWidgetItem *cached = m_rowOfElement.value(element.get());
+    if (cached && elementOfItem(cached) == element) return cached;
+    m_rowOfElement.clear();
+    for (QTreeWidgetItemIterator it(const_cast<FBaseTreeWidget *>(this)); *it; ++it) {
+        if (const std::shared_ptr<ZvElement> held = elementOfItem(*it))
+            if (!m_rowOfElement.contains(held.get())) m_rowOfElement.insert(held.get(), *it);
+    }
+    return m_rowOfElement.value(element.get());
 }
 
 QTreeWidgetItem *FBaseTreeWidget::findItemByGuid(const std::wstring &guid) const
@@ -280,8 +295,7 @@ void FBaseTreeWidget::mouseMoveEvent(QMouseEvent *event)
 
     multiDropDone = false;
     const QList<QTreeWidgetItem *> selected = selectedItems();
-    auto *mime = new QMimeData;
-    mime->setData(QString::fromLatin1(selected.size() < 2 ? kItemMime : kMultiItemMime), QByteArray());
+    QMimeData *mime = makeLibraryRowPayload(selected.size());
     dragItems = selected;
 
     auto *drag = new QDrag(this);
@@ -326,7 +340,7 @@ bool FBaseTreeWidget::isOwnPayload(const QDropEvent *event) const
 {
     const QMimeData *mime = event->mimeData();
     return event->source() == this &&
-           (mime->hasFormat(QString::fromLatin1(kItemMime)) || mime->hasFormat(QString::fromLatin1(kMultiItemMime)));
+           (mime->hasFormat(libraryItemMimeType) || mime->hasFormat(libraryMultiItemMimeType));
 }
 
 void FBaseTreeWidget::dragEnterEvent(QDragEnterEvent *event)
@@ -366,8 +380,8 @@ void FBaseTreeWidget::dragMoveEvent(QDragMoveEvent *event)
     dropAllowed = true;
     const QMimeData *mime = event->mimeData();
     const bool own = event->source() == this;
-    const bool single = own && mime->hasFormat(QString::fromLatin1(kItemMime));
-    const bool multi = own && mime->hasFormat(QString::fromLatin1(kMultiItemMime));
+    const bool single = own && mime->hasFormat(libraryItemMimeType);
+    const bool multi = own && mime->hasFormat(libraryMultiItemMimeType);
     if (single || multi) {
         const QPoint pos = event->pos();
         QTreeWidgetItem *target = itemAt(pos);
@@ -402,10 +416,10 @@ void FBaseTreeWidget::dropEvent(QDropEvent *event)
     const QMimeData *mime = event->mimeData();
     const bool own = event->source() == this;
     QTreeWidgetItem *target = itemAt(event->pos());
-    if (own && mime->hasFormat(QString::fromLatin1(kItemMime))) {
+    if (own && mime->hasFormat(libraryItemMimeType)) {
         if (!pressedItem) return;
         moveDraggedItem(pressedItem, target, event->pos());
-    } else if (own && mime->hasFormat(QString::fromLatin1(kMultiItemMime))) {
+    } else if (own && mime->hasFormat(libraryMultiItemMimeType)) {
         multiDropDone = true;
         removeNestedItems(dragItems);
         moveDragItems(dragItems, target, event->pos());

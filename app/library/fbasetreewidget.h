@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QPoint>
 #include <QString>
@@ -27,9 +28,6 @@ class FBaseTreeWidget : public QTreeWidget
     Q_OBJECT
 
 public:
-    static constexpr const char *kItemMime = "application/x-TAVIKItemMimeData";
-    static constexpr const char *kMultiItemMime = "application/x-TAVIKMultiItemMimeData";
-
     // Files dropped from outside: the paths, the folder they go into (empty: the top
     // level) and that folder's row (null at the top level). When set, the library adds
     // them itself without blocking; otherwise the tree adds them at once.
@@ -132,6 +130,10 @@ private:
     bool acceptFileDrops = false;
     FileDropHandler m_fileDropHandler;
     BusyTest m_busyTest;
+    // The first row of each element, rebuilt in one walk when a lookup misses and dropped
+    // whenever rows leave the tree (so every item in it is alive): a library of
+    // thousands of rows finds a row without walking them all each time.
+    mutable QHash<const ZvElement *, QTreeWidgetItem *> m_rowOfElement;
 };
 
 // The theme's "treeWidget_Compilation" sheet on the widget.

@@ -118,7 +118,9 @@ void MediaLibraryForm::setupUi(QWidget *panel)
     setupTree(treeWidget);
     treeWidget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     treeWidget->setStyleSheet(QStringLiteral("margin:0px;"));
-    treeWidget->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    // The tree scrolls its rows itself: grown to its contents inside the outer scroll
+    // area, a library of thousands of rows would lay out and show every row widget.
+    treeWidget->setSizeAdjustPolicy(QAbstractScrollArea::AdjustIgnored);
     treeWidget->setAutoScrollMargin(8);
     treeWidget->setDragDropOverwriteMode(false);
     treeWidget->setDropIndicatorShown(false);

@@ -7,6 +7,7 @@
 #include "app/library/medialibrarywidget.h"
 #include "app/library/rename.h"
 #include "zvrender/element/zvelementmanager.h"
+#include "zvrender/foundation/canvasselectors.h"
 #include "zvrender/element/zvfolderelement.h"
 #include "zvrender/elements/zvimageelement.h"
 #include "zvrender/project/zvscheme.h"
@@ -16,6 +17,7 @@
 
 #include <QJsonArray>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -237,4 +239,69 @@ TEST_F(LibraryCommands, LocatingFindsMaterialsAtAnyDepthButNeverFolders)
     tree->setCurrentItem(nullptr);
     panel->locateMaterial(guidOf("A"));
     EXPECT_EQ(tree->currentItem(), nullptr);
+}
+
+TEST_F(LibraryCommands, DoubleClickReplacesTheSelectedZoneAndOnlyThenTellsThePeers)
+{
+    auto scheme = std::make_shared<ZvScheme>();
+    setCurScheme(scheme);
+    const auto scene = scheme->getEditScence();
+    ASSERT_NE(scene, nullptr);
+    const auto zone = scene->addZone(elementNamed("top.png"), ZvAreaRect(0, 0, 100, 100, 1), 1, 0, false, true, L"");
+    ASSERT_NE(zone, nullptr);
+    scene->setSelectedZone(zone);
+
+    // A folder row changes nothing.
+    panel->on_treeWidget_itemDoubleClicked(rowNamed(tree, "A"), 0);
+    EXPECT_TRUE(sentText.empty());
+
+    panel->on_treeWidget_itemDoubleClicked(rowNamed(tree, "clip.mp4"), 0);
+    ASSERT_EQ(sentText.size(), 2u);
+    EXPECT_NE(sentText.at(0).find(L"deletearea"), std::wstring::npos);
+    EXPECT_NE(sentText.at(1).find(L"addarea"), std::wstring::npos);
+    ASSERT_NE(scene->getSelectedZone(), nullptr);
+}
+
+TEST_F(LibraryCommands, AToolDropAddsTheElementAnnouncesItAndPlacesItOnTheCurrentCanvas)
+{
+    std::vector<std::pair<int, QPoint>> placed;
+    panel->hooks().placeOnCanvas = [&](int kind, const std::shared_ptr<ZvElement> &element, const QPoint &pos) {
+        EXPECT_EQ(element->getType(), ZV_ELEMENT_CLOCK);
+        placed.emplace_back(kind, pos);
+    };
+    // No tile current: the clock joins the library only.
+    panel->onToolDropped(QPoint(10, 20), 1);
+    EXPECT_EQ(methods(), QStringList({"addelementnotify"}));
+    EXPECT_TRUE(placed.empty());
+    EXPECT_EQ(panel->currentTab(), 0);
+    const auto clock = tree->elementOfItem(tree->currentItem());
+    ASSERT_NE(clock, nullptr);
+    EXPECT_EQ(clock->getType(), ZV_ELEMENT_CLOCK);
+    EXPECT_EQ(ZvElementManager::GetInstance().m_Collections.back(), clock);
+
+    panel->form()->listWidget_Tool->setCurrentRow(0);
+    setCurrentCanvasType(1);
+    panel->onToolDropped(QPoint(30, 40), 1);
+    setCurrentCanvasType(0);
+    ASSERT_EQ(placed.size(), 1u);
+    EXPECT_EQ(placed.front().first, 1);
+    EXPECT_EQ(placed.front().second, QPoint(30, 40));
+}
+
+TEST_F(LibraryCommands, AGeneratedElementForAFolderWithoutACurrentRowIsDropped)
+{
+    const auto before = modelShape();
+    tree->setCurrentItem(nullptr);
+    panel->placeGeneratedElement(std::make_shared<ZvImageElement>(L"/x/web.png", 10, 10, 1), true, false);
+    EXPECT_EQ(modelShape(), before);
+    EXPECT_TRUE(sent.empty());
+
+    // Into the current folder row: the element, its announcement with the folder's id, its row.
+    select({"B"});
+    const auto element = std::make_shared<ZvImageElement>(L"/x/web.png", 10, 10, 1);
+    panel->placeGeneratedElement(element, true, false);
+    ASSERT_EQ(methods(), QStringList({"addelementnotify"}));
+    EXPECT_EQ(sent.front().value("params").toObject().value("targetid").toString(), guidOf("B"));
+    EXPECT_EQ(rowName(tree, tree->currentItem()->parent()), "B");
+    EXPECT_EQ(treeShape(tree), modelShape());
 }
