@@ -1,5 +1,7 @@
 #include "elements/elementthread.h"
 
+#include <algorithm>
+
 #include "element/zvelement.h"
 #include "gpu/zvd3dtexture.h"
 #include "gpu/zvtexturemanager.h"
@@ -82,6 +84,13 @@ void ElementThread::resetTiming()
     m_requested.store(0);
 }
 
+void ElementThread::setElapsed(int ms)
+{
+    std::lock_guard<std::mutex> lock(m_timingMutex);
+    m_elapsed.store(std::max(ms, 0));
+    restartTimeBase();
+}
+
 void ElementThread::wake()
 {
     if (const std::shared_ptr<WorkerState> state = m_worker.state()) state->notify();
@@ -150,6 +159,12 @@ void ElementThread::postFrame(const CpuBuffer &buffer, int kind)
 void ElementThread::freeBuffers()
 {
     for (CpuBuffer &buffer : m_buffers) buffer = CpuBuffer();
+}
+
+void ElementThread::releaseBuffers()
+{
+    std::lock_guard<std::mutex> lock(m_workMutex);
+    freeBuffers();
 }
 
 int ElementThread::cycleLength() const

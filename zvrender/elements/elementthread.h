@@ -24,8 +24,9 @@ class ZvElement;
 // Always made with std::make_shared; the worker holds its own thread object while it
 // runs, so the owner must call shutdown() (its destructor does) before letting go.
 //
-// Lock order: the worker's state mutex, the timing mutex and the texture mutex are never
-// held together; the subclass's own locks come before any of them.
+// Lock order: the work mutex (the CPU buffers and what a subclass reads them from) first;
+// the worker's state mutex, the timing mutex and the texture mutex are never held
+// together; the subclass's own locks come before any of them.
 class ElementThread : public ZvTextureRing, public std::enable_shared_from_this<ElementThread>
 {
 public:
@@ -52,6 +53,11 @@ public:
     void pause();
     void resume();
     void resetTiming();
+    // The play clock of workers that keep time themselves (captions, clocks): the
+    // elapsed time is set and counted on from now.
+    void setElapsed(int ms);
+    void restartClock() { setElapsed(0); }
+    void copyElapsedFrom(const ElementThread &other) { setElapsed(other.elapsed()); }
     void wake();
     // Ends running, wakes the worker and joins it (lets it go when called on it).
     void shutdown();
@@ -64,8 +70,10 @@ public:
     virtual bool tick();
     // Hands a filled buffer to the texture thread.
     void postFrame(const CpuBuffer &buffer, int kind);
-    // Frees both CPU buffers.
+    // Frees both CPU buffers; the caller holds the work mutex or owns the worker.
     void freeBuffers();
+    // Frees both CPU buffers under the work mutex (the worker may be filling one).
+    void releaseBuffers();
 
     std::shared_ptr<ZvD3DTexture> frontTexture() const;
     std::shared_ptr<ZvD3DTexture> &backTexture() override;
@@ -118,6 +126,7 @@ protected:
     RelaxedAtomic<int> m_index{0};
     WorkerThread<> m_worker{"element worker"};
 
+    mutable std::mutex m_workMutex; // the CPU buffers and what the subclass reads them from
     CpuBuffer m_buffers[2];
     std::atomic<int> m_writeIndex{0};
     std::atomic<int> m_produced{0};

@@ -27,35 +27,20 @@ namespace pt = boost::property_tree;
 ZvAudioElement::ZvAudioElement(const pt::wptree &node, int type) : ZvElement(type, node)
 {
     m_totalTime.store(xmlAttrInt(node, L"totalTime", 60000));
-    makeThreads();
 }
 
 ZvAudioElement::ZvAudioElement(const std::wstring &path, int type) : ZvElement(type, path)
 {
-    makeThreads();
 }
 
 ZvAudioElement::ZvAudioElement(const std::shared_ptr<ZvAudioElement> &other) : ZvElement(other)
 {
-    makeThreads();
     if (other) m_totalTime.store(other->totalTime());
 }
 
 ZvAudioElement::~ZvAudioElement()
 {
-    for (auto &slot : m_threads) {
-        const std::shared_ptr<ZvAudioThread> t = std::atomic_exchange(&slot, std::shared_ptr<ZvAudioThread>());
-        if (t) t->shutdown();
-    }
-}
-
-void ZvAudioElement::makeThreads()
-{
-    for (int i = 0; i < 2; ++i) {
-        auto t = std::make_shared<ZvAudioThread>();
-        t->setCanvasIndex(i);
-        std::atomic_store(&m_threads[i], t);
-    }
+    m_threads.shutdownAll(false);
 }
 
 std::shared_ptr<ZvAudioPlayer> ZvAudioElement::player(int index) const
@@ -65,7 +50,7 @@ std::shared_ptr<ZvAudioPlayer> ZvAudioElement::player(int index) const
 
 std::shared_ptr<ZvAudioThread> ZvAudioElement::thread(int index) const
 {
-    return std::atomic_load(&m_threads[slot(index)]);
+    return m_threads.at(slot(index));
 }
 
 ZvTextureRing *ZvAudioElement::textureRing(int index)

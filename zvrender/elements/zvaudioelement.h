@@ -1,6 +1,7 @@
 #pragma once
 
 #include "element/zvelement.h"
+#include "elements/canvasthreads.h"
 #include "foundation/relaxedatomic.h"
 #include "gpu/zvtextureringowner.h"
 #include "playback/zvplayerowner.h"
@@ -85,10 +86,9 @@ protected:
     virtual std::string mediaUrl() const;
 
 private:
-    void makeThreads();
 
     std::shared_ptr<ZvAudioPlayer> m_players[2];  // std::atomic_load/store
-    std::shared_ptr<ZvAudioThread> m_threads[2];  // std::atomic_load/store
+    CanvasThreads<ZvAudioThread> m_threads;
     RelaxedAtomic<int> m_totalTime{60000};
     RelaxedAtomic<int> m_channelCount{2};
 };

@@ -40,7 +40,6 @@ ZvImageElement::ZvImageElement(const pt::wptree &node) : ZvElement(ZV_ELEMENT_IM
     m_height.store(xmlAttrInt(node, L"height", 0));
     m_imageOpt.store(xmlAttrBool(node, L"imageOpt", false));
     m_frames.store(xmlAttrInt(node, L"frames", 1));
-    makeThreads();
 }
 
 ZvImageElement::ZvImageElement(const std::wstring &path, int width, int height, int frames)
@@ -49,12 +48,10 @@ ZvImageElement::ZvImageElement(const std::wstring &path, int width, int height, 
     m_width.store(width);
     m_height.store(height);
     m_frames.store(frames);
-    makeThreads();
 }
 
 ZvImageElement::ZvImageElement(const std::shared_ptr<ZvImageElement> &other) : ZvElement(other)
 {
-    makeThreads();
     if (!other) return;
     m_width.store(other->m_width.load());
     m_height.store(other->m_height.load());
@@ -65,24 +62,12 @@ ZvImageElement::ZvImageElement(const std::shared_ptr<ZvImageElement> &other) : Z
 ZvImageElement::~ZvImageElement()
 {
     releaseTexture();
-    for (auto &slot : m_threads) {
-        const std::shared_ptr<ZvImageThread> thread = std::atomic_exchange(&slot, std::shared_ptr<ZvImageThread>());
-        if (thread) thread->shutdown();
-    }
-}
-
-void ZvImageElement::makeThreads()
-{
-    for (int i = 0; i < 2; ++i) {
-        auto thread = std::make_shared<ZvImageThread>();
-        thread->setCanvasIndex(i);
-        std::atomic_store(&m_threads[i], thread);
-    }
+    m_threads.shutdownAll(false);
 }
 
 std::shared_ptr<ZvImageThread> ZvImageElement::thread(int index) const
 {
-    return std::atomic_load(&m_threads[slot(index)]);
+    return m_threads.at(slot(index));
 }
 
 ZvTextureRing *ZvImageElement::textureRing(int index)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "element/zvelement.h"
+#include "elements/canvasthreads.h"
 #include "foundation/relaxedatomic.h"
 #include "gpu/zvtextureringowner.h"
 
@@ -61,7 +62,6 @@ public:
     static constexpr long long kPreviewPixels = 3840LL * 2160LL;
 
 private:
-    void makeThreads();
     // Where to write a thumbnail or preview; empty when the current one exists or the guid
     // cannot name a file.
     std::wstring ownPicturePath(const std::wstring &current, const wchar_t *folder, const wchar_t *extension) const;
@@ -70,6 +70,6 @@ private:
     RelaxedAtomic<int> m_height{0};
     RelaxedAtomic<int> m_frames{1};
     RelaxedAtomic<bool> m_imageOpt{false};
-    std::shared_ptr<ZvImageThread> m_threads[2]; // std::atomic_load/store
+    CanvasThreads<ZvImageThread> m_threads;
     std::shared_ptr<std::atomic<bool>> m_previewQueued = std::make_shared<std::atomic<bool>>(false);
 };

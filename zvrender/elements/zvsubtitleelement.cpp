@@ -37,30 +37,23 @@ bool scrolls(int code) { return code == 3 || code == 5 || code == 7 || code == 9
 ZvSubtitleElement::ZvSubtitleElement(const pt::wptree &node) : ZvElement(ZV_ELEMENT_CAPTION, node)
 {
     ++liveCaptionCount;
-    m_attri[0].read(node);
-    m_attri[1].copyFrom(m_attri[0]);
+    m_attri.read(node);
     textWidth.store(xmlAttrInt(node, L"textWidth", -1));
     textHeight.store(xmlAttrInt(node, L"textHeight", -1));
     CustomWidth.store(xmlAttrInt(node, L"CustomWidth", -1));
     CustomHeight.store(xmlAttrInt(node, L"CustomHeight", -1));
-    makeThreads();
 }
 
 ZvSubtitleElement::ZvSubtitleElement(const std::wstring &name, int, int, int) : ZvElement(ZV_ELEMENT_CAPTION, name)
 {
     ++liveCaptionCount;
-    makeThreads();
 }
 
 ZvSubtitleElement::ZvSubtitleElement(const std::shared_ptr<ZvSubtitleElement> &other) : ZvElement(other)
 {
     ++liveCaptionCount;
-    makeThreads();
     if (!other) return;
-    std::lock_guard<std::mutex> lock(other->m_attriMutex);
-    m_attriIndex.store(other->m_attriIndex.load());
-    m_attri[0].copyFrom(other->m_attri[0]);
-    m_attri[1].copyFrom(other->m_attri[1]);
+    m_attri.copyFrom(other->m_attri);
     textWidth.store(other->textWidth.load());
     textHeight.store(other->textHeight.load());
     CustomWidth.store(other->CustomWidth.load());
@@ -69,40 +62,14 @@ ZvSubtitleElement::ZvSubtitleElement(const std::shared_ptr<ZvSubtitleElement> &o
 
 ZvSubtitleElement::~ZvSubtitleElement()
 {
-    for (auto &slot : m_threads) {
-        const std::shared_ptr<ZvSubtitleThread> t = std::atomic_exchange(&slot, std::shared_ptr<ZvSubtitleThread>());
-        if (!t) continue;
-        t->stop(true);
-        t->shutdown();
-    }
+    m_threads.shutdownAll(true);
     releaseTexture();
     --liveCaptionCount;
 }
 
-void ZvSubtitleElement::makeThreads()
-{
-    for (int i = 0; i < 2; ++i) {
-        auto t = std::make_shared<ZvSubtitleThread>();
-        t->setCanvasIndex(i);
-        std::atomic_store(&m_threads[i], t);
-    }
-}
-
-std::shared_ptr<ZvSubtitleThread> ZvSubtitleElement::makeBoundThread(int index)
-{
-    auto t = std::make_shared<ZvSubtitleThread>();
-    t->setCanvasIndex(slot(index));
-    t->bindElement(shared_from_this());
-    t->restartClock();
-    std::shared_ptr<ZvSubtitleThread> expected;
-    // Another thread may have made it meanwhile: keep that one.
-    if (!std::atomic_compare_exchange_strong(&m_threads[slot(index)], &expected, t)) return expected;
-    return t;
-}
-
 std::shared_ptr<ZvSubtitleThread> ZvSubtitleElement::thread(int index) const
 {
-    return std::atomic_load(&m_threads[slot(index)]);
+    return m_threads.at(slot(index));
 }
 
 ZvTextureRing *ZvSubtitleElement::textureRing(int index)
@@ -129,7 +96,7 @@ void ZvSubtitleElement::init()
     const std::shared_ptr<ZvElement> self = shared_from_this();
     for (int i = 0; i < 2; ++i) {
         std::shared_ptr<ZvSubtitleThread> t = thread(i);
-        if (!t) t = makeBoundThread(i);
+        if (!t) t = m_threads.makeBound(slot(i), shared_from_this());
         t->bindElement(self);
         createEffect(i);
     }
@@ -139,20 +106,17 @@ ZvElement::ModeOptions ZvSubtitleElement::getModeOptions() const { return modeOp
 
 int ZvSubtitleElement::getWidth() const
 {
-    std::lock_guard<std::mutex> lock(m_attriMutex);
-    return m_attri[m_attriIndex.load()].width;
+    return m_attri.readCurrent([](const SubtitleElementAttri &record) { return record.width; });
 }
 
 int ZvSubtitleElement::getHeight() const
 {
-    std::lock_guard<std::mutex> lock(m_attriMutex);
-    return m_attri[m_attriIndex.load()].height;
+    return m_attri.readCurrent([](const SubtitleElementAttri &record) { return record.height; });
 }
 
 int ZvSubtitleElement::currentCode() const
 {
-    std::lock_guard<std::mutex> lock(m_attriMutex);
-    return m_attri[m_attriIndex.load()].effect;
+    return m_attri.readCurrent([](const SubtitleElementAttri &record) { return record.effect; });
 }
 
 int ZvSubtitleElement::getDuration(int index) const
@@ -176,7 +140,7 @@ bool ZvSubtitleElement::supportsStopLastFrame() const { return false; }
 void ZvSubtitleElement::prepare(int index)
 {
     std::shared_ptr<ZvSubtitleThread> t = thread(index);
-    if (!t) t = makeBoundThread(index);
+    if (!t) t = m_threads.makeBound(slot(index), shared_from_this());
     if (!t->isCounting()) t->start();
 }
 
@@ -284,13 +248,11 @@ bool ZvSubtitleElement::render(const std::shared_ptr<ZvD3DBuffer> &vertexBuffer,
     if (!effect) return false;
 
     int boxWidth = 0, boxHeight = 0, code = 0;
-    {
-        std::lock_guard<std::mutex> lock(m_attriMutex);
-        const SubtitleElementAttri &record = m_attri[m_attriIndex.load()];
+    m_attri.readCurrent([&](const SubtitleElementAttri &record) {
         boxWidth = record.width;
         boxHeight = record.height;
         code = record.effect;
-    }
+    });
     float u = 1.0f, v = 1.0f;
     repeatCoordinates(code, boxWidth, boxHeight, textWidth.load(), textHeight.load(), u, v);
     std::vector<float> vertices;
@@ -325,13 +287,11 @@ void ZvSubtitleElement::advanceEffect(int index)
     const std::shared_ptr<ZvEffect> effect = currentEffect(index);
     if (!front || !effect) return;
     int code = 0, speed = 0, stay = 0;
-    {
-        std::lock_guard<std::mutex> lock(m_attriMutex);
-        const SubtitleElementAttri &record = m_attri[m_attriIndex.load()];
+    m_attri.readCurrent([&](const SubtitleElementAttri &record) {
         code = record.effect;
         speed = record.Speed;
         stay = record.StayTimes;
-    }
+    });
     const uint32_t distance = effectDistance(code, front->width(), front->height());
     effect->setStep(speed);
     effect->setSpan(distance, false);
@@ -340,28 +300,23 @@ void ZvSubtitleElement::advanceEffect(int index)
     effect->step();
 }
 
-SubtitleElementAttri &ZvSubtitleElement::currentAttri() { return m_attri[m_attriIndex.load()]; }
-const SubtitleElementAttri &ZvSubtitleElement::currentAttri() const { return m_attri[m_attriIndex.load()]; }
-SubtitleElementAttri &ZvSubtitleElement::pendingAttri() { return m_attri[(m_attriIndex.load() + 1) % 2]; }
+SubtitleElementAttri &ZvSubtitleElement::currentAttri() { return m_attri.current(); }
+const SubtitleElementAttri &ZvSubtitleElement::currentAttri() const { return m_attri.current(); }
+SubtitleElementAttri &ZvSubtitleElement::pendingAttri() { return m_attri.pending(); }
 
 void ZvSubtitleElement::swapAttri()
 {
-    std::lock_guard<std::mutex> lock(m_attriMutex);
-    m_attriIndex.store((m_attriIndex.load() + 1) % 2);
+    m_attri.swap();
 }
 
 void ZvSubtitleElement::pushAttri(const SubtitleElementAttri &record)
 {
-    std::lock_guard<std::mutex> lock(m_attriMutex);
-    const int pending = (m_attriIndex.load() + 1) % 2;
-    m_attri[pending].copyFrom(record);
-    m_attriIndex.store(pending);
+    m_attri.push(record);
 }
 
 void ZvSubtitleElement::copyCurrentAttri(SubtitleElementAttri &out) const
 {
-    std::lock_guard<std::mutex> lock(m_attriMutex);
-    out.copyFrom(m_attri[m_attriIndex.load()]);
+    m_attri.copyCurrent(out);
 }
 
 void ZvSubtitleElement::applyAttri(int index)
@@ -402,15 +357,7 @@ void ZvSubtitleElement::assignFrom(const std::shared_ptr<ZvSubtitleElement> &oth
 {
     if (!other || other.get() == this) return;
     ZvElement::copyFrom(other);
-    {
-        // Both records at once: lock the two caption mutexes together, never one by one.
-        std::unique_lock<std::mutex> mine(m_attriMutex, std::defer_lock);
-        std::unique_lock<std::mutex> theirs(other->m_attriMutex, std::defer_lock);
-        std::lock(mine, theirs);
-        m_attri[0].copyFrom(other->m_attri[0]);
-        m_attri[1].copyFrom(other->m_attri[1]);
-        m_attriIndex.store(other->m_attriIndex.load());
-    }
+    m_attri.copyFrom(other->m_attri);
     textWidth.store(other->textWidth.load());
     textHeight.store(other->textHeight.load());
     CustomWidth.store(other->CustomWidth.load());

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "element/zvelement.h"
+#include "elements/attripair.h"
+#include "elements/canvasthreads.h"
 #include "elements/subtitleelementattri.h"
 #include "foundation/relaxedatomic.h"
 #include "gpu/zvtextureringowner.h"
@@ -98,12 +100,8 @@ public:
     RelaxedAtomic<int> CustomHeight{-1};
 
 private:
-    void makeThreads();
-    std::shared_ptr<ZvSubtitleThread> makeBoundThread(int index);
     int currentCode() const;
 
-    mutable std::mutex m_attriMutex;
-    SubtitleElementAttri m_attri[2];
-    RelaxedAtomic<int> m_attriIndex{0};
-    std::shared_ptr<ZvSubtitleThread> m_threads[2]; // std::atomic_load/store
+    AttriPair<SubtitleElementAttri> m_attri;
+    CanvasThreads<ZvSubtitleThread> m_threads;
 };

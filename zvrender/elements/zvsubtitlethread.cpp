@@ -44,29 +44,6 @@ void ZvSubtitleThread::requestRender()
     wake();
 }
 
-void ZvSubtitleThread::setElapsed(int ms)
-{
-    std::lock_guard<std::mutex> lock(m_timingMutex);
-    m_elapsed.store(std::max(ms, 0));
-    restartTimeBase();
-}
-
-void ZvSubtitleThread::restartClock()
-{
-    setElapsed(0);
-}
-
-void ZvSubtitleThread::copyElapsedFrom(const ZvSubtitleThread &other)
-{
-    setElapsed(other.elapsed());
-}
-
-void ZvSubtitleThread::releaseBuffers()
-{
-    std::lock_guard<std::mutex> lock(m_workMutex);
-    freeBuffers();
-}
-
 // Renders only when asked or when the stop state changes. A render that gives nothing
 // (a box never measured) or a post the texture thread drops does not make it try again
 // until the next request: an unmeasured caption costs nothing.

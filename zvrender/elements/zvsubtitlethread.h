@@ -25,13 +25,8 @@ public:
     void bindElement(const std::shared_ptr<ZvElement> &element);
     // Asks for one more picture of the record in force.
     void requestRender();
-    void setElapsed(int ms);
-    void restartClock();
-    void copyElapsedFrom(const ZvSubtitleThread &other);
     // The scene's per-pass tick: steps the effect and the play clock once per pass.
     bool tick() override;
-    // Frees both CPU pictures (the worker may be rendering into one).
-    void releaseBuffers();
     // Pictures rendered since the thread was made.
     int renderedCount() const { return m_rendered.load(); }
 
@@ -55,5 +50,4 @@ private:
     std::weak_ptr<ZvSubtitleElement> m_element;
     std::atomic<int> m_requests{0};
     std::atomic<int> m_rendered{0};
-    std::mutex m_workMutex; // the CPU buffers
 };

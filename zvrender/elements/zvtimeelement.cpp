@@ -31,10 +31,7 @@ ZvTimeElement::ZvTimeElement(const pt::wptree &node) : ZvElement(ZV_ELEMENT_CLOC
     ++liveClockCount;
     width.store(xmlAttrInt(node, L"width", 0));
     height.store(xmlAttrInt(node, L"height", 0));
-    m_attri[0].read(node);
-    // The pending record starts as the record in force: the editor fills it from there.
-    m_attri[1].copyFrom(m_attri[0]);
-    makeThreads();
+    m_attri.read(node);
 }
 
 ZvTimeElement::ZvTimeElement(int w, int h) : ZvElement(ZV_ELEMENT_CLOCK)
@@ -42,57 +39,27 @@ ZvTimeElement::ZvTimeElement(int w, int h) : ZvElement(ZV_ELEMENT_CLOCK)
     ++liveClockCount;
     width.store(w);
     height.store(h);
-    makeThreads();
 }
 
 ZvTimeElement::ZvTimeElement(const std::shared_ptr<ZvTimeElement> &other) : ZvElement(other)
 {
     ++liveClockCount;
-    makeThreads();
     if (!other) return;
     width.store(other->width.load());
     height.store(other->height.load());
-    std::lock_guard<std::mutex> lock(other->m_attriMutex);
-    m_attriIndex.store(other->m_attriIndex.load());
-    m_attri[0].copyFrom(other->m_attri[0]);
-    m_attri[1].copyFrom(other->m_attri[1]);
+    m_attri.copyFrom(other->m_attri);
 }
 
 ZvTimeElement::~ZvTimeElement()
 {
-    for (auto &slot : m_threads) {
-        const std::shared_ptr<ZvTimeThread> t = std::atomic_exchange(&slot, std::shared_ptr<ZvTimeThread>());
-        if (!t) continue;
-        t->stop(true);
-        t->shutdown();
-    }
+    m_threads.shutdownAll(true);
     releaseTexture();
     --liveClockCount;
 }
 
-void ZvTimeElement::makeThreads()
-{
-    for (int i = 0; i < 2; ++i) {
-        auto t = std::make_shared<ZvTimeThread>();
-        t->setCanvasIndex(i);
-        std::atomic_store(&m_threads[i], t);
-    }
-}
-
-std::shared_ptr<ZvTimeThread> ZvTimeElement::makeBoundThread(int index)
-{
-    auto t = std::make_shared<ZvTimeThread>();
-    t->setCanvasIndex(slot(index));
-    t->bindElement(shared_from_this());
-    t->restartClock();
-    std::shared_ptr<ZvTimeThread> expected;
-    if (!std::atomic_compare_exchange_strong(&m_threads[slot(index)], &expected, t)) return expected;
-    return t;
-}
-
 std::shared_ptr<ZvTimeThread> ZvTimeElement::thread(int index) const
 {
-    return std::atomic_load(&m_threads[slot(index)]);
+    return m_threads.at(slot(index));
 }
 
 ZvTextureRing *ZvTimeElement::textureRing(int index)
@@ -138,7 +105,7 @@ void ZvTimeElement::init()
     const std::shared_ptr<ZvElement> self = shared_from_this();
     for (int i = 0; i < 2; ++i) {
         std::shared_ptr<ZvTimeThread> t = thread(i);
-        if (!t) t = makeBoundThread(i);
+        if (!t) t = m_threads.makeBound(slot(i), shared_from_this());
         t->bindElement(self);
     }
 }
@@ -146,7 +113,7 @@ void ZvTimeElement::init()
 void ZvTimeElement::prepare(int index)
 {
     std::shared_ptr<ZvTimeThread> t = thread(index);
-    if (!t) t = makeBoundThread(index);
+    if (!t) t = m_threads.makeBound(slot(index), shared_from_this());
     if (!t->isRunning() || t->isHalted()) t->start();
 }
 
@@ -190,7 +157,7 @@ void ZvTimeElement::syncPlaySettings()
 {
     ZvElement::syncPlaySettings();
     std::shared_ptr<ZvTimeThread> realTime = thread(0);
-    if (!realTime) realTime = makeBoundThread(0);
+    if (!realTime) realTime = m_threads.makeBound(slot(0), shared_from_this());
     if (const auto preCompilation = thread(1)) realTime->copyElapsedFrom(*preCompilation);
 }
 
@@ -259,28 +226,23 @@ int ZvTimeElement::getDuration(int index) const
     return stillPlayLength(*playSettings(index), kCycleMs);
 }
 
-TimeElementAttri &ZvTimeElement::currentAttri() { return m_attri[m_attriIndex.load()]; }
-const TimeElementAttri &ZvTimeElement::currentAttri() const { return m_attri[m_attriIndex.load()]; }
-TimeElementAttri &ZvTimeElement::pendingAttri() { return m_attri[(m_attriIndex.load() + 1) % 2]; }
+TimeElementAttri &ZvTimeElement::currentAttri() { return m_attri.current(); }
+const TimeElementAttri &ZvTimeElement::currentAttri() const { return m_attri.current(); }
+TimeElementAttri &ZvTimeElement::pendingAttri() { return m_attri.pending(); }
 
 void ZvTimeElement::swapAttri()
 {
-    std::lock_guard<std::mutex> lock(m_attriMutex);
-    m_attriIndex.store((m_attriIndex.load() + 1) % 2);
+    m_attri.swap();
 }
 
 void ZvTimeElement::pushAttri(const TimeElementAttri &record)
 {
-    std::lock_guard<std::mutex> lock(m_attriMutex);
-    const int pending = (m_attriIndex.load() + 1) % 2;
-    m_attri[pending].copyFrom(record);
-    m_attriIndex.store(pending);
+    m_attri.push(record);
 }
 
 void ZvTimeElement::copyCurrentAttri(TimeElementAttri &out) const
 {
-    std::lock_guard<std::mutex> lock(m_attriMutex);
-    out.copyFrom(m_attri[m_attriIndex.load()]);
+    m_attri.copyCurrent(out);
 }
 
 void ZvTimeElement::applyPlayModeRule(int mode, int &playMode, int &modeEnd) const

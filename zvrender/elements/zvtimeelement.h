@@ -1,6 +1,8 @@
 #pragma once
 
 #include "element/zvelement.h"
+#include "elements/attripair.h"
+#include "elements/canvasthreads.h"
 #include "elements/timeelementattri.h"
 #include "foundation/relaxedatomic.h"
 #include "gpu/zvtextureringowner.h"
@@ -74,11 +76,7 @@ public:
     RelaxedAtomic<int> height{0};
 
 private:
-    void makeThreads();
-    std::shared_ptr<ZvTimeThread> makeBoundThread(int index);
 
-    mutable std::mutex m_attriMutex;
-    TimeElementAttri m_attri[2];
-    RelaxedAtomic<int> m_attriIndex{0};
-    std::shared_ptr<ZvTimeThread> m_threads[2]; // std::atomic_load/store
+    AttriPair<TimeElementAttri> m_attri;
+    CanvasThreads<ZvTimeThread> m_threads;
 };

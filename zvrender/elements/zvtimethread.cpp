@@ -63,29 +63,6 @@ ClockTime ZvTimeThread::localNow() const
     return source();
 }
 
-void ZvTimeThread::setElapsed(int ms)
-{
-    std::lock_guard<std::mutex> lock(m_timingMutex);
-    m_elapsed.store(std::max(ms, 0));
-    restartTimeBase();
-}
-
-void ZvTimeThread::restartClock()
-{
-    setElapsed(0);
-}
-
-void ZvTimeThread::copyElapsedFrom(const ZvTimeThread &other)
-{
-    setElapsed(other.elapsed());
-}
-
-void ZvTimeThread::releaseBuffers()
-{
-    std::lock_guard<std::mutex> lock(m_workMutex);
-    freeBuffers();
-}
-
 std::wstring ZvTimeThread::lastText() const
 {
     std::lock_guard<std::mutex> lock(m_workMutex);

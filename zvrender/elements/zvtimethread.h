@@ -32,11 +32,7 @@ public:
     void bindElement(const std::shared_ptr<ZvElement> &element);
     // Replaces the local time (tests drive a clock with it; wake() makes the loop look).
     void setTimeSource(TimeSource source);
-    void setElapsed(int ms);
-    void restartClock();
-    void copyElapsedFrom(const ZvTimeThread &other);
     bool tick() override;
-    void releaseBuffers();
 
     // Pictures made since the thread was made, and the text of the last one.
     int renderedCount() const { return m_rendered.load(); }
@@ -64,6 +60,5 @@ private:
     mutable std::mutex m_sourceMutex;
     TimeSource m_source;
     std::atomic<int> m_rendered{0};
-    mutable std::mutex m_workMutex; // the CPU buffers and the last text
-    std::wstring m_lastText;
+    std::wstring m_lastText; // under the work mutex
 };
