@@ -132,7 +132,9 @@ TEST_F(DaemonFixture, LogOnStartWithAutoStartStartsTheMainProgramAtTheFirstCheck
     configureTarget();
     testenv::writeFile(dataRoot() + "/config/settings.xml", "<settings autoStart=\"1\" other=\"x\"><broken");
     startDaemon({"--launched-by-velamor", "--self--start--"});
-    ASSERT_TRUE(waitFor([&] { return standinPids().size() == 1; })) << log().toStdString();
+    // The daemon logs the verification it schedules after the launch it makes.
+    ASSERT_TRUE(waitFor([&] { return standinPids().size() == 1 && log().contains("Scheduling verification in"); }))
+        << log().toStdString();
     const QString text = log();
     EXPECT_TRUE(text.contains("=== Daemon started autonomously ==="));
     EXPECT_TRUE(text.contains("First run: true"));

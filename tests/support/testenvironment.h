@@ -4,8 +4,11 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <ostream>
 #include <string>
+
+#include <pthread.h>
 
 // Readable gtest messages for Qt strings.
 inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
@@ -34,6 +37,14 @@ private:
 };
 
 bool writeFile(const QString &path, const QByteArray &bytes);
+// Looks at the condition every few milliseconds until it holds or limitMs have passed;
+// the calling thread's events wait (for workers that need no event loop).
+bool waitUntil(const std::function<bool()> &condition, int limitMs = 20000);
+// The same, serving the calling thread's events between looks (widgets, sockets,
+// queued signals, child processes).
+bool waitServing(const std::function<bool()> &condition, int limitMs = 20000);
+// Processor time the thread has used, in ms; -1 when it cannot be read.
+double threadCpuMs(pthread_t thread);
 QByteArray readFile(const QString &path);
 
 } // namespace testenv

@@ -19,14 +19,7 @@ namespace transcodertest {
 
 inline bool waitFor(const std::function<bool()> &condition, int limitMs = 120000)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > limitMs) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(10);
-    }
-    return true;
+    return testenv::waitServing(condition, limitMs);
 }
 
 // A short generated clip: test pattern and a tone, H.264 and AAC in MP4 unless the

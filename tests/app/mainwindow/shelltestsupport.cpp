@@ -120,13 +120,7 @@ void BoxAnswerer::poll()
 
 bool waitFor(const std::function<bool()> &done, int limitMs)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > limitMs) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
+    return testenv::waitServing(done, limitMs);
 }
 
 QString saveScreenshot(QWidget *window, const QString &name)

@@ -2,6 +2,7 @@
 // in force, the play clock, and scrolling through a real scene under Mesa.
 #include "support/manualclock.h"
 #include "support/testenvironment.h"
+#include "liveelementtest.h"
 #include "../scene/drawtestsupport.h"
 
 #include "zvrender/elements/zveffect.h"
@@ -32,25 +33,8 @@ using namespace drawtest;
 
 namespace {
 
-bool waitUntil(const std::function<bool()> &condition, int limitMs = 20000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < limitMs) {
-        if (condition()) return true;
-        QThread::msleep(5);
-    }
-    return condition();
-}
-
-double threadCpuMs(pthread_t thread)
-{
-    clockid_t clock;
-    if (pthread_getcpuclockid(thread, &clock) != 0) return -1;
-    timespec ts{};
-    clock_gettime(clock, &ts);
-    return ts.tv_sec * 1000.0 + ts.tv_nsec / 1e6;
-}
+using testenv::threadCpuMs;
+using testenv::waitUntil;
 
 std::shared_ptr<ZvSubtitleElement> newCaption()
 {
@@ -77,31 +61,7 @@ std::shared_ptr<ZvSubtitleElement> measuredCaption(const std::wstring &text, int
     return caption;
 }
 
-struct LanguageScope
-{
-    explicit LanguageScope(int language) : saved(engineLanguage.load()) { engineLanguage.store(language); }
-    ~LanguageScope() { engineLanguage.store(saved); }
-    int saved;
-};
-
-class CaptionTest : public testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ZvTextureManager::instance().start();
-        m_live = liveCaptionCount.load();
-    }
-    // A worker that still draws when the test lets go of its element ends it on its
-    // own; wait for that, so that no worker outlives the test program.
-    void TearDown() override
-    {
-        EXPECT_TRUE(waitUntil([this] { return liveCaptionCount.load() <= m_live; })) << "an element outlived its test";
-    }
-
-private:
-    int m_live = 0;
-};
+using CaptionTest = LiveElementTest<liveCaptionCount>;
 
 } // namespace
 

@@ -3,6 +3,7 @@
 // through a real scene.
 #include "support/manualclock.h"
 #include "support/testenvironment.h"
+#include "liveelementtest.h"
 #include "../scene/drawtestsupport.h"
 
 #include "zvrender/elements/clocktext.h"
@@ -32,16 +33,8 @@ using namespace drawtest;
 
 namespace {
 
-bool waitUntil(const std::function<bool()> &condition, int limitMs = 20000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < limitMs) {
-        if (condition()) return true;
-        QThread::msleep(5);
-    }
-    return condition();
-}
+using testenv::threadCpuMs;
+using testenv::waitUntil;
 
 // Wakes the worker and waits until it has looked, found nothing new and slept on.
 bool wakeAndWaitForIdle(ElementThread &thread)
@@ -49,15 +42,6 @@ bool wakeAndWaitForIdle(ElementThread &thread)
     const int looks = thread.idleLookCount();
     thread.wake();
     return waitUntil([&] { return thread.idleLookCount() > looks; });
-}
-
-double threadCpuMs(pthread_t thread)
-{
-    clockid_t clock;
-    if (pthread_getcpuclockid(thread, &clock) != 0) return -1;
-    timespec ts{};
-    clock_gettime(clock, &ts);
-    return ts.tv_sec * 1000.0 + ts.tv_nsec / 1e6;
 }
 
 // A local time that moves only when the test says so.
@@ -78,13 +62,6 @@ struct FakeTime
     }
 };
 
-struct LanguageScope
-{
-    explicit LanguageScope(int language) : saved(engineLanguage.load()) { engineLanguage.store(language); }
-    ~LanguageScope() { engineLanguage.store(saved); }
-    int saved;
-};
-
 // A clock that shows only the time, in a font every machine has.
 std::shared_ptr<ZvTimeElement> timeOnlyClock(const std::shared_ptr<FakeTime> &fake)
 {
@@ -101,24 +78,7 @@ std::shared_ptr<ZvTimeElement> timeOnlyClock(const std::shared_ptr<FakeTime> &fa
     return clock;
 }
 
-class ClockTest : public testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ZvTextureManager::instance().start();
-        m_live = liveClockCount.load();
-    }
-    // A worker that still draws when the test lets go of its element ends it on its
-    // own; wait for that, so that no worker outlives the test program.
-    void TearDown() override
-    {
-        EXPECT_TRUE(waitUntil([this] { return liveClockCount.load() <= m_live; })) << "an element outlived its test";
-    }
-
-private:
-    int m_live = 0;
-};
+using ClockTest = LiveElementTest<liveClockCount>;
 
 } // namespace
 

@@ -33,6 +33,9 @@ using namespace rendertest;
 
 namespace {
 
+using testenv::threadCpuMs;
+using testenv::waitUntil;
+
 std::shared_ptr<ZvImageElement> makeElement(const QString &path, int width, int height, int frames = 1)
 {
     auto element = std::make_shared<ZvImageElement>(path.toStdWString(), width, height, frames);
@@ -85,27 +88,6 @@ bool waitForColour(OffscreenTarget &target, ZvImageElement &element, int index, 
         QThread::msleep(5);
     }
     return false;
-}
-
-bool waitUntil(const std::function<bool()> &condition)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < 20000) {
-        if (condition()) return true;
-        QThread::msleep(5);
-    }
-    return false;
-}
-
-// Processor time of a thread in ms.
-double threadCpuMs(pthread_t thread)
-{
-    clockid_t clock;
-    if (pthread_getcpuclockid(thread, &clock) != 0) return -1;
-    timespec ts{};
-    clock_gettime(clock, &ts);
-    return ts.tv_sec * 1000.0 + ts.tv_nsec / 1e6;
 }
 
 class ImageElementTest : public testing::Test

@@ -1,5 +1,7 @@
 #include "playertestsupport.h"
 
+#include "support/testenvironment.h"
+
 #include "zvrender/elements/zvvideoelement.h"
 
 #include <dlfcn.h>
@@ -61,12 +63,7 @@ std::shared_ptr<ZvVideoElement> videoElement(const std::wstring &path, int width
 
 bool waitFor(const std::function<bool()> &pred, double seconds)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(int(seconds * 1000));
-    while (std::chrono::steady_clock::now() < end) {
-        if (pred()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return pred();
+    return testenv::waitUntil(pred, int(seconds * 1000));
 }
 
 } // namespace playertest
