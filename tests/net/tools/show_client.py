@@ -9,27 +9,20 @@ Then A sends hostile announcements that must change nothing they should not.
 
 Exit status 0 and "OK" on success; otherwise the reason and status 1."""
 
-import argparse
 import asyncio
 import base64
 import hashlib
-import json
 import os
-import ssl
 import struct
 import sys
 import uuid
 import xml.etree.ElementTree as ET
 import zlib
 
-import websockets
+from controller import connect, main
 
 TIMEOUT = 30
 PROGRAM = "b0000000-0000-4000-8000-000000000001"
-
-
-def digest(text):
-    return hashlib.sha1(text.encode("utf-8")).hexdigest()
 
 
 def png(width, height, rgb):
@@ -57,42 +50,6 @@ def webp_size(data):
     if kind == b"VP8X":
         return int.from_bytes(data[24:27], "little") + 1, int.from_bytes(data[27:30], "little") + 1
     raise RuntimeError(f"unknown WebP chunk {kind}")
-
-
-class Client:
-    def __init__(self, client_id, socket):
-        self.client_id = client_id
-        self.socket = socket
-
-    async def send(self, method, params):
-        await self.socket.send(json.dumps({"clientId": self.client_id, "method": method, "params": params}))
-
-    async def until(self, accept):
-        before = []
-        while True:
-            message = json.loads(await asyncio.wait_for(self.socket.recv(), TIMEOUT))
-            if accept(message):
-                return before, message
-            before.append(message)
-
-    async def receive(self, method):
-        return (await self.until(lambda m: m.get("method") == method))[1]
-
-
-async def connect(uri, context, client_id, args):
-    socket = await websockets.connect(uri, ssl=context, max_size=None)
-    client = Client(client_id, socket)
-    await socket.send(json.dumps({"clientId": client_id, "method": "handshake"}))
-    _, reply = await client.until(lambda m: m.get("type") == "handshake_response")
-    if reply.get("status") != "success":
-        raise RuntimeError(f"{client_id}: handshake answered {reply}")
-    await client.send("Login", {"user": digest(args.user), "password": digest(args.password), "version": "4"})
-    while True:
-        result = await client.receive("LoginResult")
-        if result["params"]["result"] == "0":
-            return client
-        if result["params"]["result"] in ("-1", "-3"):
-            raise RuntimeError(f"{client_id}: login answered {result['params']['result']}")
 
 
 class FileServer:
@@ -259,12 +216,8 @@ async def hostile_announcements(a, args, existing_id):
 
 
 async def run(args):
-    context = ssl.SSLContext(ssl.PROTOCOL_TLS_CLIENT)
-    context.minimum_version = ssl.TLSVersion.TLSv1_2
-    context.load_verify_locations(args.cert)
-    uri = f"wss://127.0.0.1:{args.port}"
-    a = await connect(uri, context, "controller-a", args)
-    b = await connect(uri, context, "controller-b", args)
+    a = await connect(args.port, args.cert, "controller-a", args.user, args.password, TIMEOUT)
+    b = await connect(args.port, args.cert, "controller-b", args.user, args.password, TIMEOUT)
     try:
         element_id = await drive_the_show(a, b, args)
         await hostile_announcements(a, args, element_id)
@@ -273,22 +226,5 @@ async def run(args):
         await b.socket.close()
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--port", type=int, required=True)
-    parser.add_argument("--cert", required=True)
-    parser.add_argument("--user", required=True)
-    parser.add_argument("--password", required=True)
-    parser.add_argument("--data-dir", required=True)
-    args = parser.parse_args()
-    try:
-        asyncio.run(run(args))
-    except Exception as error:  # noqa: BLE001 - every failure is reported the same way
-        print(f"FAILED: {type(error).__name__}: {error}")
-        return 1
-    print("OK")
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(run, ["--data-dir"]))
