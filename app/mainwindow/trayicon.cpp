@@ -3,11 +3,13 @@
 #include "app/common/lanstr.h"
 #include "app/mainwindow/mainwindow.h"
 
+#include <QEvent>
 #include <QMenu>
 
 TrayIcon::TrayIcon(MainWindow *window) : m_window(window), m_menu(new QMenu)
 {
-    m_menu->addAction(lanStr("Restore"), this, &TrayIcon::onTrayRestore);
+    m_restore = m_menu->addAction(lanStr("Restore"), this, &TrayIcon::onTrayRestore);
+    m_menu->installEventFilter(this);
     setContextMenu(m_menu);
     connect(this, &QSystemTrayIcon::activated, this, &TrayIcon::onTrayActivated);
     setToolTip(QStringLiteral("Velamor"));
@@ -18,6 +20,17 @@ TrayIcon::~TrayIcon()
 {
     setContextMenu(nullptr);
     delete m_menu;
+}
+
+bool TrayIcon::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_menu && event->type() == QEvent::LanguageChange) retranslate();
+    return QSystemTrayIcon::eventFilter(watched, event);
+}
+
+void TrayIcon::retranslate()
+{
+    m_restore->setText(lanStr("Restore"));
 }
 
 void TrayIcon::onTrayRestore()

@@ -3,6 +3,7 @@
 #include <QSystemTrayIcon>
 
 class MainWindow;
+class QAction;
 class QMenu;
 
 // The tray icon with its "Restore" entry: restores a minimised main window, or
@@ -17,8 +18,16 @@ public:
 
     void onTrayRestore();
     void onTrayActivated(QSystemTrayIcon::ActivationReason reason);
+    QMenu *menu() const { return m_menu; }
+
+protected:
+    // The menu is a window of its own: a language switch reaches it, not the icon.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void retranslate();
+
     MainWindow *m_window;
     QMenu *m_menu;
+    QAction *m_restore;
 };

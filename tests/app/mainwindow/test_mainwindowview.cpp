@@ -9,6 +9,7 @@
 #include "app/common/styletable.h"
 #include "app/common/zvmenu.h"
 #include "app/mainwindow/mainwindow.h"
+#include "app/mainwindow/trayicon.h"
 #include "zvrender/foundation/statictables.h"
 #include "zvrender/project/zvscheme.h"
 
@@ -154,6 +155,8 @@ TEST_F(ProjectWindowTest, LanguageSwitchRebuildsTheMenusAndDeletesTheOldOnes)
     QPointer<QMenu> oldProject = menuNamed(window->menuBarWidget(), "projectMenu");
     QPointer<QMenu> oldView = window->viewMenuWidget();
     QPointer<QAction> oldFloat = window->panelActionsOf(1).floatAction;
+    TrayIcon tray(window.get());
+    ASSERT_EQ(tray.menu()->actions().size(), 1);
 
     // The language in use: nothing is reloaded, the menus stay.
     entry(language, 0)->trigger();
@@ -177,12 +180,15 @@ TEST_F(ProjectWindowTest, LanguageSwitchRebuildsTheMenusAndDeletesTheOldOnes)
     EXPECT_TRUE(window->toolBarActionList().at(2)->isEnabled());
     EXPECT_EQ(window->panel(MainWindow::MediaLibrary)->windowTitle(), "미디어 라이브러리");
     EXPECT_EQ(window->toolBarActionList().at(4)->toolTip(), "출력 열기[Ctrl+Alt+O]");
+    EXPECT_TRUE(waitFor([&] { return tray.menu()->actions().value(0)->text() == "복원"; }))
+        << "the tray menu follows";
 
     entry(rebuilt, 3)->trigger();
     ASSERT_TRUE(waitFor([&] { return menuTitles(window->menuBarWidget()).value(0) == "&Dự án"; }));
     EXPECT_EQ(engineLanguage.load(), 4);
     entry(menuNamed(window->menuBarWidget(), "languageMenu"), 0)->trigger();
     ASSERT_TRUE(waitFor([&] { return menuTitles(window->menuBarWidget()).value(0) == "&Project"; }));
+    EXPECT_TRUE(waitFor([&] { return tray.menu()->actions().value(0)->text() == "Restore"; }));
 }
 
 TEST_F(ProjectWindowTest, ThemesRestyleTheFrameAndAreKeptForTheNextStart)

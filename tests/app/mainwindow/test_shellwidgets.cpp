@@ -3,6 +3,7 @@
 #include "shelltestsupport.h"
 
 #include "app/common/styletable.h"
+#include "app/common/tipswindow.h"
 #include "app/common/zvcustomtitlebar.h"
 #include "app/common/zvmenu.h"
 #include "app/common/zvmessagebox.h"
@@ -13,6 +14,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QtTest>
@@ -191,4 +194,23 @@ TEST(TitleBar, ActsOnItsTargetOnlyAndShowsHelpWhenGiven)
     applyPopWindowStyle(&owner);
     EXPECT_EQ(owner.objectName(), "popWindow");
     EXPECT_EQ(owner.styleSheet(), styleSheetFor(currentTheme, "WindowBorder"));
+}
+
+TEST(TipsWindow, ShowsItsTextOnTopAndClosesOnOk)
+{
+    ShellEnvironment env;
+    tipsWindow tips(QStringLiteral("The media is busy."));
+    EXPECT_EQ(tips.objectName(), "tipsWindow");
+    EXPECT_TRUE(tips.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(tips.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(tips.findChild<QLabel *>("labelText")->text(), "The media is busy.");
+    EXPECT_EQ(tips.findChild<QPushButton *>("pushButton")->text(), "OK");
+    EXPECT_EQ(tips.titleBar()->title(), "Tips");
+    EXPECT_TRUE(tips.findChild<QLayout *>("horizontalLayout_titleBar"));
+    applyPopWindowStyle(&tips);
+    tips.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tips));
+    QTest::mouseClick(tips.button(), Qt::LeftButton);
+    EXPECT_FALSE(tips.isVisible()) << "OK closes it";
+    EXPECT_EQ(tips.objectName(), "popWindow");
 }
