@@ -28,7 +28,7 @@ bool GeneratedElementPlacer::place(const std::shared_ptr<ZvElement> &element)
         if (held && held->getType() == ZV_ELEMENT_FOLDER) folder = std::dynamic_pointer_cast<ZvFolderElement>(held);
     }
     const int added = ZvElementManager::GetInstance().addLibraryElement(element, folder);
-    element->makeThumbnail();
+    if (m_makeThumbnail) element->makeThumbnail();
     const QString folderId = folder ? QString::fromStdWString(folder->guid()) : QString();
     if (m_panel) m_panel->sendAddElementNotify(folderId, element);
     if (added != 0) return false;
@@ -38,8 +38,10 @@ bool GeneratedElementPlacer::place(const std::shared_ptr<ZvElement> &element)
     m_row = folder ? new QTreeWidgetItem(current) : new QTreeWidgetItem(m_tree);
     m_panel->fillMaterialRow(m_row, element, true, false, QString());
     m_panel->setCurrentTab(0);
+    // The new row becomes the current one too, so that the next command acts on it.
     m_tree->clearSelection();
     m_row->setSelected(true);
+    m_tree->setCurrentItem(m_row);
     m_tree->scrollToItem(m_row);
     return true;
 }

@@ -19,6 +19,8 @@ public:
     // False when the dialog was opened from a folder but the tree has no current row:
     // nothing can be placed then.
     bool hasTarget() const;
+    // Elements that show a fixed picture (captions, capture devices) need no thumbnail.
+    void setMakesThumbnail(bool make) { m_makeThumbnail = make; }
     // Adds the element, makes its thumbnail, tells peers and shows the new row selected on
     // the Material tab. False when there was no target or the library refused it.
     bool place(const std::shared_ptr<ZvElement> &element);
@@ -30,5 +32,6 @@ private:
     LibraryPanelHost *m_panel;
     QTreeWidget *m_tree;
     bool m_intoFolder;
+    bool m_makeThumbnail = true;
     QTreeWidgetItem *m_row = nullptr;
 };

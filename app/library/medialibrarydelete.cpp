@@ -90,7 +90,7 @@ void mediaLibraryWidget::sendDeleteElements(IdMap ids)
 
 void mediaLibraryWidget::showDeleteTip(const std::vector<ElementPtr> &refused)
 {
-    if (!m_deleteTip) m_deleteTip = new MedialibrayDeleteTip(mainWindowInstance ? mainWindowInstance : this);
+    if (!m_deleteTip) m_deleteTip = new MedialibrayDeleteTip(dialogParent());
     m_deleteTip->resize(500, 400);
     m_deleteTip->setLibraryWidget(this);
     m_deleteTip->showUsages(refused);

@@ -1,5 +1,6 @@
 #include "app/library/medialibraryform.h"
 
+#include "app/library/baselistwidget.h"
 #include "app/library/fbasetreewidget.h"
 
 #include <QCoreApplication>
@@ -180,7 +181,7 @@ void MediaLibraryForm::setupUi(QWidget *panel)
     scrollArea->setSizeAdjustPolicy(QAbstractScrollArea::AdjustIgnored);
     scrollAreaWidgetContents = scrollArea->widget();
     scrollAreaWidgetContents->setStyleSheet(QStringLiteral("border:0px;"));
-    listWidget_Tool = named(new QListWidget(scrollAreaWidgetContents), "listWidget_Tool");
+    listWidget_Tool = named(new BaseListWidget(scrollAreaWidgetContents), "listWidget_Tool");
     listWidget_Tool->setMinimumSize(100, 0);
     listWidget_Tool->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
     listWidget_Tool->setDragEnabled(false);

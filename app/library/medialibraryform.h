@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class BaseListWidget;
 class FBaseTreeWidget;
 class QGroupBox;
 class QGridLayout;
@@ -51,7 +52,7 @@ public:
     QWidget *tabWidget_Tool = nullptr;
     QScrollArea *scrollArea = nullptr;
     QWidget *scrollAreaWidgetContents = nullptr;
-    QListWidget *listWidget_Tool = nullptr;
+    BaseListWidget *listWidget_Tool = nullptr;
 
     QWidget *tabWidget_output = nullptr;
     QScrollArea *scrollArea_4 = nullptr;

@@ -5,7 +5,10 @@
 #include "app/common/shellvalues.h"
 #include "app/common/zvmenu.h"
 #include "app/common/zvmessagebox.h"
+#include "app/library/customwidget.h"
 #include "app/library/fbasetreewidget.h"
+#include "app/library/materialaddlist.h"
+#include "app/library/materialcollection.h"
 #include "app/library/materiallist.h"
 #include "app/library/medialibraryform.h"
 #include "app/library/rename.h"
@@ -31,26 +34,6 @@
 
 namespace {
 
-struct AddEntry
-{
-    const char *text;
-    const char *icon;
-    bool separatorAfter;
-};
-
-const AddEntry kAddEntries[] = {
-    {"Add local material", ":/resource/Menu/add_local_material_24.png", false},
-    {"Add local folder", ":/resource/Menu/add_local_folder_24.png", false},
-    {"Add subtitlest", ":/resource/Menu/add_subtitle_24.png", false},
-    {"Add office", ":/resource/Menu/add_office_24.png", true},
-    {"Add site", ":/resource/Menu/add_site_24.png", false},
-    {"Add streaming media", ":/resource/Menu/add_streaming_media_24.png", false},
-    {"Add NDI network screen", ":/resource/Menu/add_NDI_24.png", true},
-    {"New folder", ":/resource/Menu/new_folder_24.png", false},
-    {"Add video capture", ":/resource/zvicon/video_capture.png", false},
-    {"Add audio capture", ":/resource/zvicon/audio_capture.png", false},
-};
-
 const char *const kDeleteIcon = ":/resource/Attribute/delete_16.png";
 
 QAction *entry(ZvMenu *menu, int number, const char *text, const char *icon, QObject *receiver, const char *slot)
@@ -64,8 +47,8 @@ QAction *entry(ZvMenu *menu, int number, const char *text, const char *icon, QOb
 
 void fillAddList(ZvMenu *menu, QObject *receiver, const char *slot)
 {
-    for (int number = 0; number < 10; ++number) {
-        const AddEntry &e = kAddEntries[number];
+    for (int number = 0; number < kMaterialAddCount; ++number) {
+        const MaterialAddEntry &e = kMaterialAddList[number];
         entry(menu, number, e.text, e.icon, receiver, slot);
         if (e.separatorAfter) menu->addSeparator();
     }
@@ -264,7 +247,7 @@ void mediaLibraryWidget::slot_CompilationMenu()
     case 2: deleteSelectedCollections(); break;
     case 3: renameCurrentCollection(); break;
     case 4:
-        if (m_hooks.showUsage) m_hooks.showUsage(ui->treeWidget_Compilation->elementOfItem(ui->treeWidget_Compilation->currentItem()));
+        queryCollectionUsage();
         break;
     default: break;
     }
@@ -274,7 +257,19 @@ void mediaLibraryWidget::slot_CompilationMenuBlank() { on_pushButton_add_Compila
 
 void mediaLibraryWidget::on_pushButton_add_Compilation_clicked()
 {
-    if (m_hooks.newPlaylist) m_hooks.newPlaylist();
+    if (ensureCollectionEditor()) {
+        placeCollectionEditor();
+        m_collectionEditor->initTree();
+        m_collectionEditor->resetName();
+    } else {
+        m_collectionEditor->resetName();
+        m_collectionEditor->clearItems();
+        placeCollectionEditor();
+    }
+    m_collectionEditor->retranslateTexts();
+    m_collectionEditor->setListMode(ui->treeWidget->isCompactLayout());
+    m_collectionEditor->setEditMode(false);
+    m_collectionEditor->applyTheme();
 }
 
 void mediaLibraryWidget::on_pushButton_delete_clicked() { deleteSelectedMaterials(); }
@@ -393,12 +388,7 @@ void mediaLibraryWidget::replaceCurrentMaterial()
     ElementPtr replacement;
     if (ZvElementManager::GetInstance().replaceLibraryElementMedia(old, m_fileList.first().toStdWString(), replacement,
                                                                    parent) != 0) {
-        auto *box = new ZvMessageBox(QMessageBox::Warning, lanStr("Replace"),
-                                     lanStr("The media is currently playing, and the resources do not support replacement."),
-                                     QMessageBox::Ok, mainWindowInstance ? mainWindowInstance : this);
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->setModal(false);
-        box->show();
+        showTip(lanStr("The media is currently playing, and the resources do not support replacement."));
         return;
     }
     const QString folderId = parent ? QString::fromStdWString(parent->guid()) : QString();
@@ -417,8 +407,36 @@ void mediaLibraryWidget::openContainingFolder()
 
 void mediaLibraryWidget::queryMaterialUsage()
 {
+    if (!m_usageDialog) {
+        m_usageDialog = new CustomWidget(dialogParent());
+        m_usageDialog->setWindowFlag(Qt::Window);
+    }
+    m_usageDialog->resize(500, 400);
     const ElementPtr element = ui->treeWidget->elementOfItem(ui->treeWidget->currentItem());
-    if (element && m_hooks.showUsage) m_hooks.showUsage(element);
+    if (!element) return;
+    m_usageDialog->setPanel(this);
+    m_usageDialog->setElement(element);
+    m_usageDialog->show();
+}
+
+CustomWidget *mediaLibraryWidget::usageDialog() const { return m_usageDialog; }
+
+void mediaLibraryWidget::queryCollectionUsage()
+{
+    // One window per request: several play lists can be compared side by side.
+    auto *window = new CustomWidget(dialogParent());
+    window->setWindowFlag(Qt::Window);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->resize(500, 400);
+    const QList<QTreeWidgetItem *> rows = ui->treeWidget_Compilation->selectedItems();
+    const ElementPtr element = rows.isEmpty() ? nullptr : ui->treeWidget_Compilation->elementOfItem(rows.first());
+    if (!element) {
+        window->close();
+        return;
+    }
+    window->setPanel(this);
+    window->setElement(element);
+    window->show();
 }
 
 // ---- Play lists ----
@@ -441,11 +459,42 @@ void mediaLibraryWidget::editCollection()
     if (!isElementFreeInCurrentScenes(element)) {
         ZvMessageBox box(QMessageBox::Warning, lanStr("Playlist edit"),
                          lanStr("This is currently playing and editing is prohibited."), QMessageBox::Ok,
-                         mainWindowInstance ? mainWindowInstance : this);
+                         dialogParent());
         box.exec();
         return;
     }
-    if (m_hooks.editPlaylist) m_hooks.editPlaylist(element);
+    if (ensureCollectionEditor()) {
+        m_collectionEditor->initTree();
+    } else {
+        m_collectionEditor->clearItems();
+        m_collectionEditor->setListMode(ui->treeWidget->isCompactLayout());
+    }
+    m_collectionEditor->loadCollection(std::dynamic_pointer_cast<ZvCollectionElement>(element));
+    m_collectionEditor->show();
+    m_collectionEditor->retranslateTexts();
+    m_collectionEditor->setEditMode(true);
+    m_collectionEditor->setEditedCollection(std::dynamic_pointer_cast<ZvCollectionElement>(element));
+    m_collectionEditor->applyTheme();
+}
+
+bool mediaLibraryWidget::ensureCollectionEditor()
+{
+    if (m_collectionEditor) return false;
+    m_collectionEditor = new MaterialCollection(this);
+    m_collectionEditor->setLibraryWidget(this);
+    connect(m_collectionEditor, &MaterialCollection::AddCollection, this, &mediaLibraryWidget::addCollectionItem);
+    connect(m_collectionEditor, &MaterialCollection::UpdateCollection, this, &mediaLibraryWidget::update_collection);
+    m_collectionEditor->setSourceTree(ui->treeWidget);
+    return true;
+}
+
+void mediaLibraryWidget::placeCollectionEditor()
+{
+    // Centred over the main window, near the top of the screen.
+    QWidget *window = mainWindowInstance ? mainWindowInstance : this->window();
+    const QPoint centre = window->mapToGlobal(QPoint((window->width() - m_collectionEditor->width()) / 2, 0));
+    m_collectionEditor->move(centre.x(), 34);
+    m_collectionEditor->show();
 }
 
 void mediaLibraryWidget::update_collection()
@@ -486,12 +535,7 @@ void mediaLibraryWidget::on_treeWidget_itemDoubleClicked(QTreeWidgetItem *item, 
     // The scene replaces first: peers hear of the change only when it happened.
     const std::shared_ptr<ZvZone> replaced = scene->replaceZoneElement(zone, element, true);
     if (!replaced) {
-        auto *box = new ZvMessageBox(QMessageBox::Warning, lanStr("Replace"),
-                                     lanStr("The zone cannot show this material."), QMessageBox::Ok,
-                                     mainWindowInstance ? mainWindowInstance : this);
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->setModal(false);
-        box->show();
+        showTip(lanStr("The zone cannot show this material."));
         return;
     }
     if (m_sendCommandText) m_sendCommandText(buildDeleteAreaMessage({zone}, currentCanvasType(), 0));

@@ -5,12 +5,14 @@
 #include "app/common/lanstr.h"
 #include "app/common/stylename.h"
 #include "app/common/styletable.h"
+#include "app/library/baselistwidget.h"
 #include "app/library/fbasetreewidget.h"
 #include "app/library/libraryimporter.h"
 #include "app/library/materiallist.h"
 #include "app/library/medialibraryform.h"
 #include "app/library/mydelegate.h"
 #include "app/library/thumbnailworkers.h"
+#include "app/library/toolwidget.h"
 #include "zvrender/element/collectionregistry.h"
 #include "zvrender/element/zvcollectionelement.h"
 #include "zvrender/element/zvelementmanager.h"
@@ -211,7 +213,7 @@ void mediaLibraryWidget::fillCompilationRow(QTreeWidgetItem *row, const ElementP
     tree->viewport()->update();
 }
 
-void mediaLibraryWidget::fillElementRow(QTreeWidget *tree, QTreeWidgetItem *row, const ElementPtr &element)
+void mediaLibraryWidget::fillElementRow(QTreeWidget *tree, QTreeWidgetItem *row, std::shared_ptr<ZvElement> element)
 {
     if (!tree || !row || !element) return;
     QString picture = QString::fromStdWString(element->thumb());
@@ -300,7 +302,7 @@ void mediaLibraryWidget::applyTheme()
     const QString theme = currentStyleName();
     applyCompilationTreeStyle(ui->treeWidget);
     applyCompilationTreeStyle(ui->treeWidget_Compilation);
-    ui->listWidget_Tool->setStyleSheet(styleSheetFor(theme, QStringLiteral("listWidget_Tool")));
+    applyToolListStyle(ui->listWidget_Tool);
     ui->scrollArea->setStyleSheet(styleSheetFor(theme, QStringLiteral("mediaScrollArea")));
     ui->tabWidget->setStyleSheet(styleSheetFor(theme, QStringLiteral("QTabbar_Normal")));
     setStyleSheet(QStringLiteral("#noBorderWidget{border:0px;}"));
@@ -448,18 +450,31 @@ void mediaLibraryWidget::fillToolList()
     list->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     list->setWrapping(true);
     list->setSpacing(2);
-    const struct
-    {
-        const char *icon;
-        const char *name;
-        int kind;
-    } tiles[] = {{":/resource/tool/clock_48.png", "Clock", 1}, {":/resource/tool/subtitle_48.png", "Subtitle", 2}};
-    for (const auto &tile : tiles) {
-        auto *item = new QListWidgetItem(QIcon(QString::fromLatin1(tile.icon)), lanStr(tile.name), list);
+    const char *const icons[] = {":/resource/tool/clock_48.png", ":/resource/tool/subtitle_48.png"};
+    for (int kind = 1; kind <= 2; ++kind) {
+        auto *tile = new ToolWidget;
+        tile->setIcon(QString::fromLatin1(icons[kind - 1]));
+        tile->resetIconSize();
+        tile->setToolKind(kind);
+        m_toolWidgets[size_t(kind - 1)] = tile;
+        auto *item = new QListWidgetItem(list);
         item->setSizeHint(QSize(100, 100));
-        item->setData(Qt::UserRole, tile.kind);
-        item->setTextAlignment(Qt::AlignCenter);
+        list->setItemWidget(item, tile);
     }
+    nameToolTiles();
+}
+
+ToolWidget *mediaLibraryWidget::toolTile(int row) const
+{
+    QListWidgetItem *item = ui->listWidget_Tool->item(row);
+    return item ? qobject_cast<ToolWidget *>(ui->listWidget_Tool->itemWidget(item)) : nullptr;
+}
+
+void mediaLibraryWidget::nameToolTiles()
+{
+    const char *const names[] = {"Clock", "Subtitle", "Weather", "CountUp", "Dial_plate", "CountDown"};
+    for (size_t i = 0; i < m_toolWidgets.size(); ++i)
+        if (m_toolWidgets[i]) m_toolWidgets[i]->setName(lanStr(names[i]));
 }
 
 void mediaLibraryWidget::on_pushButton_show_clicked()
@@ -511,6 +526,5 @@ void mediaLibraryWidget::retranslateTexts()
     for (int i = 0; i < ui->tabWidget->count() && i < 4; ++i) ui->tabWidget->setTabText(i, lanStr(tabs[i]));
     ui->lineEdit_search_name->setPlaceholderText(lanStr("Enter keyword search"));
     ui->lineEdit_search_name_Compilation->setPlaceholderText(lanStr("Enter keyword search"));
-    const char *tiles[] = {"Clock", "Subtitle"};
-    for (int i = 0; i < ui->listWidget_Tool->count() && i < 2; ++i) ui->listWidget_Tool->item(i)->setText(lanStr(tiles[i]));
+    nameToolTiles();
 }

@@ -1,12 +1,22 @@
 #include "app/library/medialibrarywidget.h"
 
+#include "app/canvas/d3dmainwidget.h"
 #include "app/common/lanstr.h"
+#include "app/common/shellvalues.h"
+#include "app/common/tipswindow.h"
+#include "app/common/zvcustomtitlebar.h"
+#include "app/library/baselistwidget.h"
 #include "app/library/fbasetreewidget.h"
+#include "app/library/generatedelementplacer.h"
 #include "app/library/libraryimporter.h"
 #include "app/library/libraryresources.h"
+#include "app/library/materialaddlist.h"
 #include "app/library/materiallist.h"
 #include "app/library/medialibraryform.h"
+#include "app/library/ndisearch.h"
+#include "app/library/streamingmedia.h"
 #include "app/library/thumbnailworkers.h"
+#include "app/library/toolwidget.h"
 #include "net/elementmessages.h"
 #include "net/zonemessages.h"
 #include "net/zvcommandclient.h"
@@ -29,6 +39,7 @@
 #include <QQueue>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTimer>
 
 namespace {
 
@@ -41,26 +52,6 @@ const char *const kMediaFilters[] = {
     "Image files (*.png *.jpg *.jpeg *.bmp *.JPG *.JPEG *.gif);",
     "Audio files (*.mp3 *.mp2 *.midi *.aac *.ogg *.wav);",
     "Office files (*.doc *.docx *.wps *.xls *xlsx *.xla *.xlm *.xlt *.xll *.wks *.et *.ppt *.pptx *dps *.pdf);",
-};
-
-struct AddEntry
-{
-    const char *text;
-    const char *icon;
-    bool separatorAfter;
-};
-
-const AddEntry kAddList[] = {
-    {"Add local material", ":/resource/Menu/add_local_material_24.png", false},
-    {"Add local folder", ":/resource/Menu/add_local_folder_24.png", false},
-    {"Add subtitlest", ":/resource/Menu/add_subtitle_24.png", false},
-    {"Add office", ":/resource/Menu/add_office_24.png", true},
-    {"Add site", ":/resource/Menu/add_site_24.png", false},
-    {"Add streaming media", ":/resource/Menu/add_streaming_media_24.png", false},
-    {"Add NDI network screen", ":/resource/Menu/add_NDI_24.png", true},
-    {"New folder", ":/resource/Menu/new_folder_24.png", false},
-    {"Add video capture", ":/resource/zvicon/video_capture.png", false},
-    {"Add audio capture", ":/resource/zvicon/audio_capture.png", false},
 };
 
 QStringList filterList(std::initializer_list<const char *> filters)
@@ -79,6 +70,9 @@ mediaLibraryWidget::mediaLibraryWidget(QWidget *parent) : QWidget(parent), ui(ne
     m_thumbnails = new ThumbnailWorkers(this);
     m_importer = new LibraryImporter([this](const LibraryImporter::Batch &batch) { applyImportBatch(&batch); }, this);
     ui->setupUi(this);
+    // The four tiles past the caption are named but never shown; the two shown are made
+    // by every fill of the tool list.
+    for (size_t i = 2; i < m_toolWidgets.size(); ++i) m_toolWidgets[i] = new ToolWidget;
     retranslateTexts();
     ui->tabWidget->setCurrentIndex(m_currentTab);
     connect(this, &mediaLibraryWidget::show_thumbnail, this, &mediaLibraryWidget::on_show_thumbnail);
@@ -107,6 +101,7 @@ mediaLibraryWidget::~mediaLibraryWidget()
     m_importer = nullptr;
     delete m_thumbnails;
     m_thumbnails = nullptr;
+    for (size_t i = 2; i < m_toolWidgets.size(); ++i) delete m_toolWidgets[i].data();
     delete ui;
 }
 
@@ -124,8 +119,8 @@ void mediaLibraryWidget::sendCommand(const QJsonObject &command)
 
 void mediaLibraryWidget::fillAddMaterialMenu(QMenu *menu)
 {
-    for (int number = 0; number < 10; ++number) {
-        const AddEntry &entry = kAddList[number];
+    for (int number = 0; number < kMaterialAddCount; ++number) {
+        const MaterialAddEntry &entry = kMaterialAddList[number];
         QAction *action = menu->addAction(lanStr(entry.text));
         action->setData(QVariant(uint(number)));
         connect(action, SIGNAL(triggered()), this, SLOT(slot_MateriaMenu()));
@@ -316,12 +311,28 @@ void mediaLibraryWidget::addWebsite(bool intoFolder)
 
 void mediaLibraryWidget::addStreamingMedia(bool intoFolder)
 {
-    if (m_hooks.addStreamingMedia) m_hooks.addStreamingMedia(intoFolder);
+    auto *dialog = new streamingmedia(dialogParent());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setPanel(this);
+    dialog->setTree(ui->treeWidget);
+    dialog->setIntoFolder(intoFolder);
+    dialog->show();
+    dialog->prepare();
+    dialog->applyTheme();
 }
 
 void mediaLibraryWidget::addNdiSource(bool intoFolder)
 {
-    if (m_hooks.addNdiSource) m_hooks.addNdiSource(intoFolder);
+    auto *dialog = new NDISearch(dialogParent());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setPanel(this);
+    dialog->setTree(ui->treeWidget);
+    dialog->setIntoFolder(intoFolder);
+    dialog->resize(700, 664);
+    dialog->show();
+    dialog->applyTheme();
+    // The search starts once the dialog is on screen.
+    QTimer::singleShot(0, dialog, &NDISearch::startSearch);
 }
 
 void mediaLibraryWidget::addVideoCapture(bool intoFolder)
@@ -336,22 +347,9 @@ void mediaLibraryWidget::addAudioCapture(bool intoFolder)
 
 void mediaLibraryWidget::placeGeneratedElement(const ElementPtr &element, bool intoFolder, bool makeThumbnail)
 {
-    if (!element) return;
-    FBaseTreeWidget *tree = ui->treeWidget;
-    QTreeWidgetItem *current = tree->currentItem();
-    if (intoFolder && !current) return;
-    const FolderPtr folder = intoFolder ? tree->folderOfItem(current) : nullptr;
-    const int added = ZvElementManager::GetInstance().addLibraryElement(element, folder);
-    const QString folderId = folder ? QString::fromStdWString(folder->guid()) : QString();
-    if (makeThumbnail) element->makeThumbnail();
-    sendAddElementNotify(folderId, element);
-    if (added != 0) return;
-    // Into the folder row when the current row is a folder; beside it otherwise, where
-    // the element went in the library (the top level).
-    QTreeWidgetItem *row = folder && current ? new QTreeWidgetItem(current) : new QTreeWidgetItem(tree);
-    fillMaterialRow(row, element, true, false, QString());
-    setCurrentTab(0);
-    selectOnly(tree, row);
+    GeneratedElementPlacer placer(this, ui->treeWidget, intoFolder);
+    placer.setMakesThumbnail(makeThumbnail);
+    placer.place(element);
 }
 
 // ---- Rows from the command channel ----
@@ -435,7 +433,7 @@ void mediaLibraryWidget::onItemDropped(const QPoint &pos)
     if (!current) return;
     const ElementPtr element = tree->elementOfItem(current);
     if (!element || element->getType() == ZV_ELEMENT_FOLDER) return;
-    if (m_hooks.placeOnCanvas) m_hooks.placeOnCanvas(canvasKind == 1 ? 1 : 0, element, pos);
+    placeOnCanvas(canvasKind, element, pos);
 }
 
 void mediaLibraryWidget::onToolDropped(const QPoint &pos, int toolKind)
@@ -471,15 +469,51 @@ void mediaLibraryWidget::onToolDropped(const QPoint &pos, int toolKind)
         setCurrentTab(0);
         selectOnly(ui->treeWidget, row);
     }
-    if (ui->listWidget_Tool->currentItem() && m_hooks.placeOnCanvas)
+    QListWidgetItem *tile = ui->listWidget_Tool->currentItem();
+    if (!tile) return;
+    if (auto *tool = qobject_cast<ToolWidget *>(ui->listWidget_Tool->itemWidget(tile))) tool->setElement(element);
+    placeOnCanvas(canvasKind, element, pos);
+}
+
+void mediaLibraryWidget::placeOnCanvas(int canvasKind, const ElementPtr &element, const QPoint &pos)
+{
+    if (m_hooks.placeOnCanvas) {
         m_hooks.placeOnCanvas(canvasKind == 1 ? 1 : 0, element, pos);
+        return;
+    }
+    D3DMainWidget *canvas = canvasKind == 1 ? m_preCanvas : m_realCanvas;
+    if (canvas) canvas->addElementAt(pos, element);
+}
+
+void mediaLibraryWidget::setCanvases(D3DMainWidget *realCanvas, D3DMainWidget *preCanvas)
+{
+    m_realCanvas = realCanvas;
+    m_preCanvas = preCanvas;
 }
 
 void mediaLibraryWidget::setCurrentTab(int index) { ui->tabWidget->setCurrentIndex(index); }
 
+std::shared_ptr<ZvElement> mediaLibraryWidget::elementOfItem(QTreeWidgetItem *row) const
+{
+    auto *tree = row ? qobject_cast<FBaseTreeWidget *>(row->treeWidget()) : nullptr;
+    return tree ? tree->elementOfItem(row) : nullptr;
+}
+
+void mediaLibraryWidget::requestLocation(const QString &id, int kind) { emit get_location(id, kind); }
+
+QWidget *mediaLibraryWidget::dialogParent() { return mainWindowInstance ? mainWindowInstance : this; }
+
+void mediaLibraryWidget::showTip(const QString &text)
+{
+    auto *tip = new tipsWindow(text, dialogParent());
+    tip->setAttribute(Qt::WA_DeleteOnClose);
+    tip->show();
+    applyPopWindowStyle(tip);
+}
+
 // ---- Command messages ----
 
-void mediaLibraryWidget::sendAddElementNotify(const QString &folderId, const ElementPtr &element)
+void mediaLibraryWidget::sendAddElementNotify(QString folderId, std::shared_ptr<ZvElement> element)
 {
     sendCommand(buildAddElementNotify(folderId, {element}));
 }

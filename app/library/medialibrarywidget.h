@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/library/librarypanelhost.h"
 #include "app/library/medialibraydeletetip.h"
 
 #include <QJsonObject>
@@ -15,8 +16,11 @@
 #include <memory>
 #include <string>
 
+class CustomWidget;
+class D3DMainWidget;
 class FBaseTreeWidget;
 class LibraryImporter;
+class MaterialCollection;
 class MaterialList;
 class MediaLibraryForm;
 class MedialibrayDeleteTip;
@@ -25,6 +29,7 @@ class QMenu;
 class QTreeWidget;
 class QTreeWidgetItem;
 class ThumbnailWorkers;
+class ToolWidget;
 class ZvElement;
 class ZvFolderElement;
 class ZvZone;
@@ -34,7 +39,7 @@ class ZvZone;
 // materials, keeps the rows in the library's order through every drag, makes thumbnails
 // on worker threads, renames and deletes, and mirrors every change on the command
 // channel.
-class mediaLibraryWidget : public QWidget
+class mediaLibraryWidget : public QWidget, public LibraryPanelHost
 {
     Q_OBJECT
 
@@ -47,19 +52,13 @@ public:
     // that owns the window (empty: the entry does nothing).
     struct Hooks
     {
-        // Puts an element on an editing canvas (0 real-time, 1 pre-compilation).
+        // Puts an element on an editing canvas (0 real-time, 1 pre-compilation) in place
+        // of the canvases given by setCanvases.
         std::function<void(int canvasKind, const ElementPtr &, const QPoint &)> placeOnCanvas;
-        std::function<void(bool intoFolder)> addStreamingMedia;
-        std::function<void(bool intoFolder)> addNdiSource;
         std::function<void(bool intoFolder)> addSubtitle;
         std::function<void(bool intoFolder)> addWebsite;
         std::function<void(bool intoFolder)> addVideoCapture;
         std::function<void(bool intoFolder)> addAudioCapture;
-        // The play-list editor: a new list, or an existing one to edit.
-        std::function<void()> newPlaylist;
-        std::function<void(const ElementPtr &)> editPlaylist;
-        // The usage window of an element.
-        std::function<void(const ElementPtr &)> showUsage;
         // The media file dialog; returns the chosen paths.
         std::function<QStringList(const QStringList &filters)> chooseFiles;
         std::function<QString()> chooseFolder;
@@ -69,6 +68,8 @@ public:
     ~mediaLibraryWidget() override;
 
     Hooks &hooks() { return m_hooks; }
+    // The two editing canvases that library elements and tools are placed on (not owned).
+    void setCanvases(D3DMainWidget *realCanvas, D3DMainWidget *preCanvas);
     // Where commands go (the program's command client unless replaced).
     void setCommandSender(std::function<void(const QJsonObject &)> sender) { m_sendCommand = std::move(sender); }
     void setCommandTextSender(std::function<void(const std::wstring &)> sender) { m_sendCommandText = std::move(sender); }
@@ -79,6 +80,10 @@ public:
     ThumbnailWorkers *thumbnailWorkers() const { return m_thumbnails; }
     LibraryImporter *importer() const { return m_importer; }
     MedialibrayDeleteTip *deleteTip() const { return m_deleteTip; }
+    MaterialCollection *collectionEditor() const { return m_collectionEditor; }
+    CustomWidget *usageDialog() const;
+    // The shown tool tiles: clock, then caption.
+    ToolWidget *toolTile(int row) const;
     int currentTab() const { return m_currentTab; }
     // No import queued or running and no thumbnail awaited.
     bool isIdle() const;
@@ -113,16 +118,18 @@ public:
     void onItemDropped(const QPoint &pos);
     // Tool kind 1 clock, 2 caption.
     void onToolDropped(const QPoint &pos, int toolKind);
-    void setCurrentTab(int index);
-    void sendAddElementNotify(const QString &folderId, const ElementPtr &element);
+    void setCurrentTab(int index) override;
+    void sendAddElementNotify(QString folderId, std::shared_ptr<ZvElement> element) override;
+    std::shared_ptr<ZvElement> elementOfItem(QTreeWidgetItem *row) const override;
+    void requestLocation(const QString &id, int kind) override;
     void sendElementFileInfo(const QString &folderId, const QString &elementId, const QString &path, int port);
     void sendAddArea(const std::shared_ptr<ZvZone> &zone);
 
     // Rows.
     void fillMaterialRow(QTreeWidgetItem *row, std::shared_ptr<ZvElement> element, bool newRow, bool sendFileInfo,
-                         QString folderId);
+                         QString folderId) override;
     void fillCompilationRow(QTreeWidgetItem *row, const ElementPtr &collection, bool newRow);
-    void fillElementRow(QTreeWidget *tree, QTreeWidgetItem *row, const ElementPtr &element);
+    void fillElementRow(QTreeWidget *tree, QTreeWidgetItem *row, std::shared_ptr<ZvElement> element) override;
     void startThumbnailTask(FBaseTreeWidget *tree, const ElementPtr &element, bool make, bool sendFileInfo,
                             const QString &folderId);
     void applyTheme();
@@ -132,6 +139,7 @@ public:
     void reloadMaterialTree();
     void reloadCompilationTree();
     void fillToolList();
+    void nameToolTiles();
     void addFolderRows(QTreeWidgetItem *row, std::shared_ptr<ZvFolderElement> folder, int depth, bool newRows,
                        bool sendFileInfo, QString folderId);
     void refreshFolderRows(QTreeWidgetItem *folderRow, FBaseTreeWidget *tree);
@@ -153,6 +161,7 @@ public:
     void queryMaterialUsage();
     void duplicateCollection();
     void editCollection();
+    void queryCollectionUsage();
     // Whether "Accessing folders" is offered for the element: a local file that exists.
     static bool hasFileLocation(const ElementPtr &element);
     // Whether an element's media file is missing (a local path that names no file).
@@ -219,6 +228,14 @@ private:
     void showInRow(FBaseTreeWidget *tree, MaterialList *widget, const ElementPtr &element, const QString &thumb,
                    bool withDuration);
     void sendCommand(const QJsonObject &command);
+    void placeOnCanvas(int canvasKind, const ElementPtr &element, const QPoint &pos);
+    // Makes the play-list editor on first use; false when it already existed.
+    bool ensureCollectionEditor();
+    void placeCollectionEditor();
+    // Parent of the panel's dialogs: the main window when there is one.
+    QWidget *dialogParent();
+    // A pop-up that tells one thing and does not block the panel.
+    void showTip(const QString &text);
     void writeDetailColumns(QTreeWidgetItem *row, const ElementPtr &element);
 
     MediaLibraryForm *ui = nullptr;
@@ -228,6 +245,13 @@ private:
     int m_rowTextHeight = 0;
     int m_currentTab = 0;
     QPointer<MedialibrayDeleteTip> m_deleteTip;
+    QPointer<D3DMainWidget> m_realCanvas;
+    QPointer<D3DMainWidget> m_preCanvas;
+    MaterialCollection *m_collectionEditor = nullptr;
+    QPointer<CustomWidget> m_usageDialog;
+    // Clock, caption, then four tiles that are named but never shown. The tool list owns
+    // the two it shows and deletes them when it is cleared, so a reload makes them anew.
+    std::array<QPointer<ToolWidget>, 6> m_toolWidgets;
     bool m_reloaded = false;
     Hooks m_hooks;
     ThumbnailWorkers *m_thumbnails = nullptr;

@@ -3,6 +3,7 @@
 #include "app/common/shellvalues.h"
 #include "app/common/styletable.h"
 #include "app/common/zvmenu.h"
+#include "app/library/materialaddlist.h"
 #include "app/library/medialibrarywidget.h"
 #include "app/mainwindow/externaltoollauncher.h"
 #include "app/mainwindow/mainwindow.h"
@@ -52,12 +53,8 @@ private:
     MainWindow *m_window;
 };
 
-struct MenuEntry
-{
-    const char *text;
-    const char *icon;
-    bool separatorAfter;
-};
+// The project menu's entries have the shape of the add list's.
+using MenuEntry = MaterialAddEntry;
 
 const MenuEntry kProjectEntries[] = {
     {"New", ":/resource/Menu/new_project_24.png", false},
@@ -68,19 +65,6 @@ const MenuEntry kProjectEntries[] = {
     {"Pack up", ":/resource/Menu/pack_24.png", false},
     {"Close Project", ":/resource/Menu/close_24.png", true},
     {"Exit", ":/resource/Menu/exit_24.png", true},
-};
-
-const MenuEntry kMaterialEntries[] = {
-    {"Add local material", ":/resource/Menu/add_local_material_24.png", false},
-    {"Add local folder", ":/resource/Menu/add_local_folder_24.png", false},
-    {"Add subtitlest", ":/resource/Menu/add_subtitle_24.png", false},
-    {"Add office", ":/resource/Menu/add_office_24.png", true},
-    {"Add site", ":/resource/Menu/add_site_24.png", false},
-    {"Add streaming media", ":/resource/Menu/add_streaming_media_24.png", false},
-    {"Add NDI network screen", ":/resource/Menu/add_NDI_24.png", true},
-    {"New folder", ":/resource/Menu/new_folder_24.png", false},
-    {"Add video capture", ":/resource/zvicon/video_capture.png", false},
-    {"Add audio capture", ":/resource/zvicon/audio_capture.png", false},
 };
 
 const char *const kLanguages[] = {"English", "Chinese", "Korean", "Vietnamese"};
@@ -156,7 +140,7 @@ QMenu *MainWindow::buildMenu(int index, const QString &title)
     case 1:
         materialMenu = menu;
         menu->setObjectName(QStringLiteral("materialMenu"));
-        addEntries(kMaterialEntries, 10);
+        addEntries(kMaterialAddList, kMaterialAddCount);
         connect(menu, &QMenu::triggered, this, &MainWindow::onMaterialMenu);
         break;
     case 3: {

@@ -1,5 +1,6 @@
 #include "librarytestsupport.h"
 
+#include "app/library/baselistwidget.h"
 #include "app/library/fbasetreewidget.h"
 #include "app/library/materiallist.h"
 #include "app/library/medialibraydeletetip.h"
