@@ -4,6 +4,8 @@
 // (b) real-time playback on the null sound sink: picture/sound offset p50 and p99 (goal:
 //     within 20 ms) and processor time per second of video;
 // (c) the loop seam: the extra gap at a loop boundary (goal: under one frame).
+#include "benchclip.h"
+
 #include "zvrender/gpu/zvd3dresource.h"
 #include "zvrender/gpu/zvd3dtexture.h"
 #include "zvrender/media/zvavplayer.h"
@@ -43,14 +45,7 @@ const std::string &clip()
 {
     static const std::string path = [] {
         const QString out = folder().path() + "/bench1080.mp4";
-        QProcess p;
-        p.start("/usr/bin/ffmpeg",
-                {"-nostdin", "-y", "-v", "error", "-f", "lavfi", "-i",
-                 "testsrc2=s=1920x1080:r=30:d=" + QString::number(kClipSeconds), "-f", "lavfi", "-i",
-                 "sine=frequency=440:sample_rate=48000:duration=" + QString::number(kClipSeconds), "-c:v", "libx264",
-                 "-preset", "veryfast", "-pix_fmt", "yuv420p", "-g", "60", "-c:a", "aac", "-ac", "2", "-shortest",
-                 out});
-        p.waitForFinished(300000);
+        writeBenchClip(out, "testsrc2", kClipSeconds, 440);
         return out.toStdString();
     }();
     return path;

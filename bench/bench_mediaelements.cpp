@@ -3,6 +3,7 @@
 // processor time per second; next to the same four files decoded side by side by
 // "ffmpeg -threads 2 -i FILE -f null -". Goals: no zone below 95 % of its frames due; the
 // offset p99 within 20 ms.
+#include "benchclip.h"
 #include "processstatus.h"
 
 #include "zvrender/elements/zvvideoelement.h"
@@ -48,14 +49,7 @@ const std::vector<QString> &clips()
         const char *sources[kZones] = {"testsrc2", "testsrc", "smptehdbars", "rgbtestsrc"};
         for (int i = 0; i < kZones; ++i) {
             const QString path = folder().path() + QString("/zone%1.mp4").arg(i);
-            QProcess p;
-            p.start("/usr/bin/ffmpeg",
-                    {"-nostdin", "-y", "-v", "error", "-f", "lavfi", "-i",
-                     QString("%1=s=1920x1080:r=30:d=%2").arg(sources[i]).arg(kSeconds + 2), "-f", "lavfi", "-i",
-                     QString("sine=frequency=%1:sample_rate=48000:duration=%2").arg(300 + 100 * i).arg(kSeconds + 2),
-                     "-c:v", "libx264", "-preset", "veryfast", "-pix_fmt", "yuv420p", "-g", "60", "-c:a", "aac",
-                     "-ac", "2", "-shortest", path});
-            p.waitForFinished(600000);
+            writeBenchClip(path, sources[i], kSeconds + 2, 300 + 100 * i);
             out.push_back(path);
         }
         return out;

@@ -26,7 +26,7 @@ QHBoxLayout *centredRow(const char *name, QWidget *widget)
 } // namespace
 
 tipsWindow::tipsWindow(const QString &text, QWidget *parent)
-    : QWidget(parent), m_titleBar(new ZvCustomTitleBar(this)), m_label(new QLabel(this)),
+    : QWidget(parent), m_label(new QLabel(this)),
       m_button(new QPushButton(this))
 {
     setObjectName(QStringLiteral("tipsWindow"));
@@ -41,10 +41,7 @@ tipsWindow::tipsWindow(const QString &text, QWidget *parent)
 
     auto *titleRow = new QHBoxLayout;
     titleRow->setObjectName(QStringLiteral("horizontalLayout_titleBar"));
-    titleRow->setContentsMargins(0, 0, 0, 0);
-    m_titleBar->setTitle(lanStr("Tips"));
-    m_titleBar->setTargetWindow(this);
-    titleRow->addWidget(m_titleBar);
+    m_titleBar = ZvCustomTitleBar::addTo(titleRow, this, lanStr("Tips"));
 
     auto *rows = new QVBoxLayout;
     rows->setObjectName(QStringLiteral("verticalLayout"));

@@ -23,7 +23,7 @@ private slots:
     void on_pushButton_clicked();
 
 private:
-    ZvCustomTitleBar *m_titleBar;
+    ZvCustomTitleBar *m_titleBar = nullptr;
     QLabel *m_label;
     QPushButton *m_button;
 };

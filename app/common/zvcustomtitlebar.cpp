@@ -4,6 +4,7 @@
 #include "app/common/styletable.h"
 #include "zvrender/foundation/statictables.h"
 
+#include <QBoxLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -48,6 +49,16 @@ ZvCustomTitleBar::ZvCustomTitleBar(QWidget *parent) : QWidget(parent), m_owner(p
     connect(m_maximizeButton, &QPushButton::clicked, this, &ZvCustomTitleBar::onMaxmizeButtonClicked);
     applyTheme();
     m_titleLabel->setText(QStringLiteral(" ") + tr("Untitled"));
+}
+
+ZvCustomTitleBar *ZvCustomTitleBar::addTo(QBoxLayout *row, QWidget *window, const QString &title)
+{
+    auto *bar = new ZvCustomTitleBar(window);
+    bar->setTitle(title);
+    bar->setTargetWindow(window);
+    row->addWidget(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    return bar;
 }
 
 ZvCustomTitleBar::~ZvCustomTitleBar() = default;

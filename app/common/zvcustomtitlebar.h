@@ -5,6 +5,7 @@
 #include <QString>
 #include <QWidget>
 
+class QBoxLayout;
 class QLabel;
 class QPushButton;
 
@@ -17,6 +18,10 @@ class ZvCustomTitleBar : public QWidget
 public:
     explicit ZvCustomTitleBar(QWidget *parent = nullptr);
     ~ZvCustomTitleBar() override;
+
+    // The title row of a frameless window: a bar with that title moving the window,
+    // added to the row, which loses its margins.
+    static ZvCustomTitleBar *addTo(QBoxLayout *row, QWidget *window, const QString &title);
 
     void setTitle(const QString &title);
     QString title() const;

@@ -90,12 +90,9 @@ void mediaLibraryWidget::writeDetailColumns(QTreeWidgetItem *row, const ElementP
     row->setText(6, QString::fromStdWString(element->getPath()));
 }
 
-void mediaLibraryWidget::fillMaterialRow(QTreeWidgetItem *row, std::shared_ptr<ZvElement> element, bool newRow,
-                                         bool sendFileInfo, QString folderId)
+MaterialList *mediaLibraryWidget::layOutRow(FBaseTreeWidget *tree, QTreeWidgetItem *row, const ElementPtr &element,
+                                            bool newRow)
 {
-    if (!row || !element) return;
-    FBaseTreeWidget *tree = qobject_cast<FBaseTreeWidget *>(row->treeWidget());
-    if (!tree) tree = ui->treeWidget;
     const QString name = QString::fromStdWString(element->getName());
     const QString size = sizeText(element);
     const QString duration = QString::fromStdWString(element->getDurationText());
@@ -112,7 +109,7 @@ void mediaLibraryWidget::fillMaterialRow(QTreeWidgetItem *row, std::shared_ptr<Z
             widget->setElement(element);
         } else {
             widget = tree->rowWidget(row);
-            if (!widget) return;
+            if (!widget) return nullptr;
             widget->showName();
             widget->resetIconSize();
         }
@@ -131,7 +128,7 @@ void mediaLibraryWidget::fillMaterialRow(QTreeWidgetItem *row, std::shared_ptr<Z
             widget->setElement(element);
         } else {
             widget = tree->rowWidget(row);
-            if (!widget) return;
+            if (!widget) return nullptr;
             widget->hideName();
         }
         writeDetailColumns(row, element);
@@ -140,12 +137,22 @@ void mediaLibraryWidget::fillMaterialRow(QTreeWidgetItem *row, std::shared_ptr<Z
         row->setSizeHint(0, QSize(65, h + 25));
     }
     if (tree->itemWidget(row, 0) != widget) tree->setItemWidget(row, 0, widget);
+    return widget;
+}
 
+void mediaLibraryWidget::fillMaterialRow(QTreeWidgetItem *row, std::shared_ptr<ZvElement> element, bool newRow,
+                                         bool sendFileInfo, QString folderId)
+{
+    if (!row || !element) return;
+    FBaseTreeWidget *tree = qobject_cast<FBaseTreeWidget *>(row->treeWidget());
+    if (!tree) tree = ui->treeWidget;
+    MaterialList *widget = layOutRow(tree, row, element, newRow);
+    if (!widget) return;
     if (newRow) {
         const QString thumb = QString::fromStdWString(element->thumb());
         if (keepsThumbnail(element) && fileThere(thumb) && !isMediaMissing(element)) {
             widget->setThumbnail(thumb);
-            widget->setResolutionText(size);
+            widget->setResolutionText(sizeText(element));
         } else {
             startThumbnailTask(tree, element, true, sendFileInfo, folderId);
         }
@@ -157,55 +164,13 @@ void mediaLibraryWidget::fillCompilationRow(QTreeWidgetItem *row, const ElementP
 {
     if (!row || !collection) return;
     FBaseTreeWidget *tree = ui->treeWidget_Compilation;
-    const QString name = QString::fromStdWString(collection->getName());
-    const QString size = sizeText(collection);
-    const QString duration = QString::fromStdWString(collection->getDurationText());
-    const int h = m_rowTextHeight;
-    MaterialList *widget = nullptr;
-    if (tree->isCompactLayout()) {
-        if (m_materialDelegate) {
-            m_materialDelegate->setRowHeight(90);
-            m_materialDelegate->setIconWidth(95);
-        }
-        if (newRow) {
-            widget = new MaterialList;
-            widget->setContent(QString::fromLatin1(kLoadingPicture), name, size, duration, false);
-            widget->setElement(collection);
-        } else {
-            widget = tree->rowWidget(row);
-            if (!widget) return;
-            widget->showName();
-            widget->resetIconSize();
-        }
-        widget->setFixedSize(width(), 55);
-        row->setSizeHint(0, QSize(width(), 65));
-    } else {
-        if (m_materialDelegate) {
-            m_materialDelegate->setRowHeight(h + 25);
-            m_materialDelegate->setIconWidth(65);
-        }
-        if (newRow) {
-            widget = new MaterialList;
-            widget->setContent(QString::fromLatin1(kLoadingPicture), QString(), QString(), QString(), false);
-            widget->hideName();
-            widget->setTexts(name, size, duration);
-            widget->setElement(collection);
-        } else {
-            widget = tree->rowWidget(row);
-            if (!widget) return;
-            widget->hideName();
-        }
-        writeDetailColumns(row, collection);
-        widget->setIconSize(QSize(55, h + 15));
-        widget->setFixedSize(65, h + 20);
-        row->setSizeHint(0, QSize(65, h + 25));
-    }
-    if (tree->itemWidget(row, 0) != widget) tree->setItemWidget(row, 0, widget);
+    MaterialList *widget = layOutRow(tree, row, collection, newRow);
+    if (!widget) return;
     if (newRow) {
         const QString thumb = QString::fromStdWString(collection->thumb());
         if (fileThere(thumb)) {
             widget->setThumbnail(thumb);
-            widget->setResolutionText(size);
+            widget->setResolutionText(sizeText(collection));
         } else {
             startThumbnailTask(tree, collection, true, false, QString());
         }

@@ -237,6 +237,9 @@ private:
     // A pop-up that tells one thing and does not block the panel.
     void showTip(const QString &text);
     void writeDetailColumns(QTreeWidgetItem *row, const ElementPtr &element);
+    // The row widget in the tree's layout, new or the row's own; null when an existing
+    // row has none.
+    MaterialList *layOutRow(FBaseTreeWidget *tree, QTreeWidgetItem *row, const ElementPtr &element, bool newRow);
 
     MediaLibraryForm *ui = nullptr;
     QStringList m_fileList;

@@ -96,11 +96,7 @@ NDISearch::NDISearch(QWidget *parent) : QWidget(parent)
     QMetaObject::connectSlotsByName(this);
 
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    m_titleBar = new ZvCustomTitleBar(this);
-    m_titleBar->setTitle(lanStr("NDI Search"));
-    m_titleBar->setTargetWindow(this);
-    ui.horizontalLayout_title->addWidget(m_titleBar);
-    ui.horizontalLayout_title->setContentsMargins(0, 0, 0, 0);
+    m_titleBar = ZvCustomTitleBar::addTo(ui.horizontalLayout_title, this, lanStr("NDI Search"));
     ui.label->setText(lanStr("Material Name"));
     ui.flashButton->setText(lanStr("Refresh"));
     ui.confirmButton->setText(lanStr("Confirm"));

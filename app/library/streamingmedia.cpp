@@ -107,11 +107,7 @@ streamingmedia::streamingmedia(QWidget *parent) : QWidget(parent), m_prober(prob
     QMetaObject::connectSlotsByName(this);
 
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    m_titleBar = new ZvCustomTitleBar(this);
-    m_titleBar->setTitle(lanStr("Mediastream"));
-    m_titleBar->setTargetWindow(this);
-    ui.horizontalLayout_title->addWidget(m_titleBar);
-    ui.horizontalLayout_title->setContentsMargins(0, 0, 0, 0);
+    m_titleBar = ZvCustomTitleBar::addTo(ui.horizontalLayout_title, this, lanStr("Mediastream"));
     ui.label_material->setText(lanStr("Material Name"));
     ui.label_Weburl->setText(lanStr("Web URL"));
     ui.label_comMode->setText(lanStr("Communication Mode"));

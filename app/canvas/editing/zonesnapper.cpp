@@ -8,6 +8,7 @@
 #include "zvrender/scene/zvscreenstencil.h"
 #include "zvrender/scene/zvzone.h"
 
+#include <array>
 #include <cfloat>
 #include <cmath>
 
@@ -79,61 +80,50 @@ double ZoneSnapper::findShift(const Box &box, ZvSnapRecord *guides, bool horizon
     const int z = zoom();
     const double limit = 6.0 * z;
     // A vertical guide (x) follows horizontal motion, a horizontal one (y) vertical motion.
-    auto guideX = [&](int boxCorner, double distance, const ZvPoint &target) {
+    auto guide = [&](bool x, int boxCorner, double distance, const ZvPoint &target) {
         ZvSnapRecord &g = guides[box.corner[boxCorner]];
-        if (distance < g.alignXDistance) {
-            g.alignXDistance = distance;
-            g.alignXPoint = target;
-        }
-    };
-    auto guideY = [&](int boxCorner, double distance, const ZvPoint &target) {
-        ZvSnapRecord &g = guides[box.corner[boxCorner]];
-        if (distance < g.alignYDistance) {
-            g.alignYDistance = distance;
-            g.alignYPoint = target;
+        double &nearest = x ? g.alignXDistance : g.alignYDistance;
+        if (distance < nearest) {
+            nearest = distance;
+            (x ? g.alignXPoint : g.alignYPoint) = target;
         }
     };
     auto level = [&](double edge, double t) {
         return exactLevel ? edge == t : std::fabs(edge - t) <= std::fabs(edge) * DBL_EPSILON;
     };
 
+    // The box's two x edges (left, right) or y edges (top, bottom), each with its two
+    // corners ordered from the other axis's low side to its high side.
+    struct Edge
+    {
+        double at;
+        int corners[2];
+    };
+    auto edgesOf = [&](bool xEdges) {
+        return xEdges ? std::array<Edge, 2>{{{box.minX, {TL, BL}}, {box.maxX, {TR, BR}}}}
+                      : std::array<Edge, 2>{{{box.minY, {TL, TR}}, {box.maxY, {BL, BR}}}};
+    };
+    // Both corners of an x edge take a vertical guide to the target, those of a y edge a
+    // horizontal one, each at its distance along the edge.
+    auto guideEdge = [&](bool xEdge, const Edge &edge, const ZvPoint &t) {
+        const double along = xEdge ? t.y : t.x;
+        const double low = xEdge ? box.minY : box.minX;
+        const double high = xEdge ? box.maxY : box.maxX;
+        guide(xEdge, edge.corners[0], std::fabs(along - low), t);
+        guide(xEdge, edge.corners[1], std::fabs(along - high), t);
+    };
+    auto coordinate = [](bool x, const ZvPoint &t) { return x ? t.x : t.y; };
+
     // Targets level with an edge across the motion only show that they line up.
     double best = limit;
+    const bool levelX = !horizontal;
     for (const ZvPoint &t : points) {
-        if (horizontal) {
-            if (level(box.minY, t.y) && isWithinSnapDistance(box.minY, t.y, z)) {
-                const double d = t.y - box.minY;
-                best = minByMagnitude(best, d);
-                if (best == d) {
-                    guideY(TL, std::fabs(t.x - box.minX), t);
-                    guideY(TR, std::fabs(t.x - box.maxX), t);
-                }
-            }
-            if (level(box.maxY, t.y) && isWithinSnapDistance(box.maxY, t.y, z)) {
-                const double d = t.y - box.maxY;
-                best = minByMagnitude(best, d);
-                if (best == d) {
-                    guideY(BL, std::fabs(t.x - box.minX), t);
-                    guideY(BR, std::fabs(t.x - box.maxX), t);
-                }
-            }
-        } else {
-            if (level(box.minX, t.x) && isWithinSnapDistance(box.minX, t.x, z)) {
-                const double d = t.x - box.minX;
-                best = minByMagnitude(best, d);
-                if (best == d) {
-                    guideX(TL, std::fabs(t.y - box.minY), t);
-                    guideX(BL, std::fabs(t.y - box.maxY), t);
-                }
-            }
-            if (level(box.maxX, t.x) && isWithinSnapDistance(box.maxX, t.x, z)) {
-                const double d = t.x - box.maxX;
-                best = minByMagnitude(best, d);
-                if (best == d) {
-                    guideX(TR, std::fabs(t.y - box.minY), t);
-                    guideX(BR, std::fabs(t.y - box.maxY), t);
-                }
-            }
+        for (const Edge &edge : edgesOf(levelX)) {
+            const double target = coordinate(levelX, t);
+            if (!level(edge.at, target) || !isWithinSnapDistance(edge.at, target, z)) continue;
+            const double d = target - edge.at;
+            best = minByMagnitude(best, d);
+            if (best == d) guideEdge(levelX, edge, t);
         }
     }
 
@@ -146,27 +136,9 @@ double ZoneSnapper::findShift(const Box &box, ZvSnapRecord *guides, bool horizon
         best = std::min(best, d);
         return d == best;
     };
-    for (const ZvPoint &t : points) {
-        if (horizontal) {
-            if (consider(box.minX, t.x)) {
-                guideX(TL, std::fabs(t.y - box.minY), t);
-                guideX(BL, std::fabs(t.y - box.maxY), t);
-            }
-            if (consider(box.maxX, t.x)) {
-                guideX(TR, std::fabs(t.y - box.minY), t);
-                guideX(BR, std::fabs(t.y - box.maxY), t);
-            }
-        } else {
-            if (consider(box.minY, t.y)) {
-                guideY(TL, std::fabs(t.x - box.minX), t);
-                guideY(TR, std::fabs(t.x - box.maxX), t);
-            }
-            if (consider(box.maxY, t.y)) {
-                guideY(BL, std::fabs(t.x - box.minX), t);
-                guideY(BR, std::fabs(t.x - box.maxX), t);
-            }
-        }
-    }
+    for (const ZvPoint &t : points)
+        for (const Edge &edge : edgesOf(horizontal))
+            if (consider(edge.at, coordinate(horizontal, t))) guideEdge(horizontal, edge, t);
     if (best < limit) return forward ? best : -best;
     return 0;
 }

@@ -2,8 +2,8 @@
 // counters, and real playback of a generated tone through a scene, with the background
 // picture its worker hands to the texture thread read back from the zone.
 #include "../media/mediafixtures.h"
-#include "../scene/drawtestsupport.h"
 #include "support/testenvironment.h"
+#include "zonescene.h"
 
 #include "zvrender/element/zvelementbase.h"
 #include "zvrender/elements/zvaudioelement.h"
@@ -124,7 +124,7 @@ TEST(AudioElement, ThumbnailsAndTheShippedBackground)
         EXPECT_FALSE(QImage(build + "/resource/tool/" + name).isNull()) << name;
 }
 
-class AudioSceneTest : public testing::Test
+class AudioSceneTest : public testing::Test, protected ZoneScene
 {
 protected:
     void SetUp() override
@@ -136,8 +136,6 @@ protected:
         QImage background(64, 36, QImage::Format_ARGB32);
         background.fill(QColor(0, 200, 0));
         ASSERT_TRUE(background.save(dir.filePath("source/audiobg.png")));
-        scene = std::make_shared<ZvScence>();
-        scene->setCanvasType(0);
     }
     void TearDown() override
     {
@@ -152,37 +150,14 @@ protected:
         element = std::make_shared<ZvAudioElement>(file.toStdWString(), 4);
         element->setTotalTime(totalMs);
         element->init();
-        zone = scene->addZone(element, ZvAreaRect(20, 10, 120, 80, 1), 1, 0, false, false, L"");
-        zone->setKeepProportion(false);
-    }
-
-    Picture pass()
-    {
-        target.begin();
-        scene->renderFrame(canvas, target.data, {}, false);
-        target.end();
-        return readPicture(target);
-    }
-
-    bool passUntil(const std::function<bool(const Picture &)> &done, int limitMs = 20000)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < limitMs) {
-            if (done(pass())) return true;
-            QTest::qWait(5);
-        }
-        return false;
+        zone = show(element);
     }
 
     static bool green(Bgra p) { return p.g > 150 && p.r < 50 && p.b < 50; }
 
     testenv::TempDir dir;
     std::shared_ptr<ZvAudioElement> element;
-    std::shared_ptr<ZvScence> scene;
     ZvZonePtr zone;
-    Target target = makeTarget(200, 100);
-    std::shared_ptr<ZvCanvas> canvas = pixelCanvas(200, 100);
 };
 
 TEST_F(AudioSceneTest, PlaysLoopsShowsItsPictureAndEnds)

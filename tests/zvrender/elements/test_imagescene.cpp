@@ -3,7 +3,7 @@
 #include "../imaging/imagetestsupport.h"
 #include "support/manualclock.h"
 #include "support/testenvironment.h"
-#include "../scene/drawtestsupport.h"
+#include "zonescene.h"
 
 #include "zvrender/elements/zvimageelement.h"
 #include "zvrender/elements/zvimagethread.h"
@@ -52,7 +52,7 @@ int frameOfColour(Bgra pixel)
     return -1;
 }
 
-class ImageSceneTest : public testing::Test
+class ImageSceneTest : public testing::Test, protected ZoneScene
 {
 protected:
     void SetUp() override
@@ -64,8 +64,6 @@ protected:
         ASSERT_TRUE(makeTimedGif(gif, kColours, kHundredths, 64, 48));
         element = std::make_shared<ZvImageElement>(gif.toStdWString(), 64, 48, 3);
         element->init();
-        scene = std::make_shared<ZvScence>();
-        scene->setCanvasType(0); // the real-time canvas's scene
     }
     void TearDown() override
     {
@@ -74,41 +72,17 @@ protected:
         resetLibrary();
     }
 
-    ZvZonePtr addZone(int x, int y, int w, int h)
-    {
-        auto zone = scene->addZone(element, ZvAreaRect(x, y, uint32_t(w), uint32_t(h), 1), 1, 0, false, false, L"");
-        zone->setKeepProportion(false);
-        return zone;
-    }
+    ZvZonePtr addZone(int x, int y, int w, int h) { return show(element, x, y, w, h); }
 
-    // One scene pass of the real-time canvas into the target, read back.
-    Picture pass()
-    {
-        target.begin();
-        scene->renderFrame(canvas, target.data, {}, false);
-        target.end();
-        return readPicture(target);
-    }
-
-    // Passes until the pixel at (x, y) shows the frame (the texture thread publishes on
-    // its own time).
+    // Passes until the pixel at (x, y) shows the frame.
     bool passUntil(int frame, int x, int y)
     {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < 20000) {
-            if (frameOfColour(pass().at(x, y)) == frame) return true;
-            QThread::msleep(5);
-        }
-        return false;
+        return ZoneScene::passUntil([&](const Picture &p) { return frameOfColour(p.at(x, y)) == frame; });
     }
 
     testenv::TempDir dir;
     QString gif;
     std::shared_ptr<ZvImageElement> element;
-    std::shared_ptr<ZvScence> scene;
-    Target target = makeTarget(200, 100);
-    std::shared_ptr<ZvCanvas> canvas = pixelCanvas(200, 100);
 };
 
 } // namespace

@@ -2,8 +2,8 @@
 // a capture device played through a generated stand-in behind the same path, and network
 // streams made by ffmpeg on loopback (UDP MPEG-TS, HTTP), which drop and come back.
 #include "../media/mediafixtures.h"
-#include "../scene/drawtestsupport.h"
 #include "support/testenvironment.h"
+#include "zonescene.h"
 
 #include "zvrender/element/zvelementbase.h"
 #include "zvrender/elements/zvexternalaudioelement.h"
@@ -139,15 +139,13 @@ std::shared_ptr<MDKPlayerControl> controlOf(const std::shared_ptr<ZvVideoElement
     return player ? player->control() : nullptr;
 }
 
-class LiveElementTest : public testing::Test
+class LiveElementTest : public testing::Test, protected ZoneScene
 {
 protected:
     void SetUp() override
     {
         setVideoPlayerType(2);
         InitWorkspaceFolders(dir.widePath("bin") + L"/", dir.widePath("data") + L"/");
-        scene = std::make_shared<ZvScence>();
-        scene->setCanvasType(0);
     }
     void TearDown() override
     {
@@ -169,30 +167,10 @@ protected:
         return element;
     }
 
-    ZvZonePtr show(const std::shared_ptr<ZvElement> &element)
-    {
-        auto zone = scene->addZone(element, ZvAreaRect(20, 10, 120, 80, 1), 1, 0, false, false, L"");
-        zone->setKeepProportion(false);
-        return zone;
-    }
-
-    Picture pass()
-    {
-        target.begin();
-        scene->renderFrame(canvas, target.data, {}, false);
-        target.end();
-        return readPicture(target);
-    }
-
+    // Devices and streams open slower than files.
     bool passUntil(const std::function<bool(const Picture &)> &done, int limitMs = 30000)
     {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < limitMs) {
-            if (done(pass())) return true;
-            QTest::qWait(10);
-        }
-        return false;
+        return ZoneScene::passUntil(done, limitMs, 10);
     }
 
     // testsrc shows colour bars: a zone showing it has saturated pixels.
@@ -248,10 +226,7 @@ protected:
 
     testenv::TempDir dir;
     std::vector<std::shared_ptr<ZvVideoElement>> elements;
-    std::shared_ptr<ZvScence> scene;
     std::unique_ptr<QProcess> source;
-    Target target = makeTarget(200, 100);
-    std::shared_ptr<ZvCanvas> canvas = pixelCanvas(200, 100);
 };
 
 TEST_F(LiveElementTest, CaptureXmlRulesAndTheRealTimeCanvasOnly)

@@ -2,8 +2,8 @@
 // whose counters the test sets, and real playback of generated media through a scene
 // (frames read back from the zone at chosen times, loops, play end, hand-over).
 #include "../media/mediafixtures.h"
-#include "../scene/drawtestsupport.h"
 #include "support/testenvironment.h"
+#include "zonescene.h"
 
 #include "zvrender/element/zvelementbase.h"
 #include "zvrender/elements/zvvideoelement.h"
@@ -226,15 +226,13 @@ int counterFrame(Bgra pixel)
     return int(std::lround(pixel.g * 219.0 / 255.0 + 16.0));
 }
 
-class VideoSceneTest : public testing::Test
+class VideoSceneTest : public testing::Test, protected ZoneScene
 {
 protected:
     void SetUp() override
     {
         setVideoPlayerType(2);
         InitWorkspaceFolders(dir.widePath("bin") + L"/", dir.widePath("data") + L"/");
-        scene = std::make_shared<ZvScence>();
-        scene->setCanvasType(0);
     }
     void TearDown() override
     {
@@ -255,33 +253,13 @@ protected:
         ASSERT_TRUE(element->player(0));
         ASSERT_TRUE(element->player(1));
         // The zone prepares its element on the element's dispatcher, as the program does.
-        zone = scene->addZone(element, ZvAreaRect(20, 10, 120, 80, 1), 1, 0, false, false, L"");
-        zone->setKeepProportion(false);
+        zone = show(element);
     }
 
     // Waits while the GUI thread serves the players' devices.
     static bool waitUntil(const std::function<bool()> &done, int limitMs = 20000)
     {
         return QTest::qWaitFor(done, limitMs);
-    }
-
-    Picture pass()
-    {
-        target.begin();
-        scene->renderFrame(canvas, target.data, {}, false);
-        target.end();
-        return readPicture(target);
-    }
-
-    bool passUntil(const std::function<bool(const Picture &)> &done, int limitMs = 20000)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < limitMs) {
-            if (done(pass())) return true;
-            QTest::qWait(5);
-        }
-        return false;
     }
 
     bool showsFrame(int frame)
@@ -291,10 +269,7 @@ protected:
 
     testenv::TempDir dir;
     std::shared_ptr<ZvVideoElement> element;
-    std::shared_ptr<ZvScence> scene;
     ZvZonePtr zone;
-    Target target = makeTarget(200, 100);
-    std::shared_ptr<ZvCanvas> canvas = pixelCanvas(200, 100);
 };
 
 TEST_F(VideoSceneTest, ZoneShowsTheFrameOfTheChosenTimes)

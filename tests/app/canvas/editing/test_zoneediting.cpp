@@ -141,6 +141,27 @@ TEST_F(EditingTest, SnapPullsWithinSixPixelsTimesZoomOntoACornerAhead)
     }
 }
 
+TEST_F(EditingTest, AVerticalMoveSnapsDownAndMarksBothAxesGuides)
+{
+    canvas->zoom = 4;
+    const auto moving = addZone(400, 400, 400, 400);
+    addZone(400, 820, 400, 400);
+    press(150, 150);
+    moveTo(150, 151);
+    const ZvAreaRect rect = moving->rectSnapshot();
+    EXPECT_EQ(rect.maxY(), 820);
+    // Ahead: the bottom corners take horizontal guides to the target's top corners.
+    EXPECT_EQ(rect.snapRecords[3].alignYDistance, 0);
+    EXPECT_EQ(rect.snapRecords[3].alignYPoint.x, 400);
+    EXPECT_EQ(rect.snapRecords[3].alignYPoint.y, 820);
+    EXPECT_EQ(rect.snapRecords[2].alignYPoint.x, 800);
+    // Level across the motion: the left and right edges line up with the target's.
+    EXPECT_EQ(rect.snapRecords[0].alignXPoint.x, 400);
+    EXPECT_EQ(rect.snapRecords[1].alignXPoint.x, 800);
+    EXPECT_LT(rect.snapRecords[0].alignXDistance, ZvSnapRecord::kNoAlignment);
+    release();
+}
+
 TEST_F(EditingTest, SnappedZoneHoldsForSixPixelsThenSnapsOnOrJumpsSevenTimesZoom)
 {
     struct Row
