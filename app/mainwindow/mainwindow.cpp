@@ -8,9 +8,14 @@
 #include "app/common/zvmenu.h"
 #include "app/common/zvmessagebox.h"
 #include "app/library/medialibrarywidget.h"
+#include "app/mainwindow/engineevents.h"
+#include "app/mainwindow/shellcommandpanels.h"
 #include "app/mainwindow/shellstartup.h"
 #include "app/mainwindow/startpage.h"
+#include "app/output/outputport.h"
+#include "app/project/projectcommands.h"
 #include "net/zvcommandclient.h"
+#include "net/zvcommandpanels.h"
 #include "net/zvcommandserver.h"
 #include "net/zvloginmessages.h"
 #include "zvrender/element/signalemitter.h"
@@ -51,15 +56,6 @@ quint16 commandPort()
     return server->isRunning() ? server->listeningPort() : quint16(9999);
 }
 
-// Runs the task on the project worker while the window keeps painting, at most 20 ms
-// of events per round.
-template <typename T> T waitForProjectTask(std::future<T> &future)
-{
-    while (future.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return future.get();
-}
-
 } // namespace
 
 MainWindow::MainWindow(QWidget *parent) : DemoDockWindow(parent)
@@ -77,9 +73,18 @@ MainWindow::MainWindow(QWidget *parent) : DemoDockWindow(parent)
     createStatusBar();
     statusTimer = new QTimer(this);
     connect(statusTimer, &QTimer::timeout, this, &MainWindow::UpdateStatus);
-    SignalEmitter::registerMetaTypes();
     statusTimer->start(1000);
     createToolBar();
+
+    outputPort_ = new OutputPort(this);
+    connect(outputPort_, &OutputPort::openStateChanged, this, &MainWindow::updateOutputIcons);
+    connect(outputPort_, &OutputPort::activateRequested, this, [this] { activateWindow(); });
+    connect(qApp, &QGuiApplication::screenAdded, outputPort_, &OutputPort::onScreenAdded);
+    connect(qApp, &QGuiApplication::screenRemoved, outputPort_, &OutputPort::onScreenRemoved);
+    projectCommands_ = new ProjectCommands(this);
+    engineEvents_ = new EngineEvents(this);
+    connect(outputPort_, &OutputPort::keyPressed, engineEvents_, &EngineEvents::handleKeyPress);
+    ZvCommandPanels::install(std::make_shared<ShellCommandPanels>(this));
 
     startPage = new StartPage;
     startPage->refreshProjectList();
@@ -103,7 +108,10 @@ MainWindow::MainWindow(QWidget *parent) : DemoDockWindow(parent)
 MainWindow::~MainWindow()
 {
     statusTimer->stop();
-    if (autoSaveTimer) autoSaveTimer->stop();
+    projectCommands_->autoSaveTimer()->stop();
+    projectCommands_->waitForAutoSave();
+    outputPort_->closeOutputPort(false);
+    ZvCommandPanels::install(nullptr);
     stopResourceMonitor();
     saveAppearance();
     notifyDaemon("close");
@@ -236,6 +244,41 @@ void MainWindow::closeWindow()
     close();
 }
 
+bool MainWindow::isOutputRequested() const
+{
+    return outputPort_->isOutputRequested();
+}
+
+bool MainWindow::isOutputOpen() const
+{
+    return outputPort_->isOutputOpen();
+}
+
+void MainWindow::openOutputPort(bool fromPeer)
+{
+    outputPort_->openOutputPort(fromPeer);
+}
+
+void MainWindow::closeOutputPort(bool fromPeer)
+{
+    outputPort_->closeOutputPort(fromPeer);
+}
+
+void MainWindow::openOutputsOnStart()
+{
+    outputPort_->openOutputsOnStart();
+}
+
+void MainWindow::updateOutputIcons(bool open)
+{
+    if (openOutputAction)
+        openOutputAction->setIcon(QIcon(open ? QStringLiteral(":/resource/zvicon/open_export_32.png")
+                                             : QStringLiteral(":/resource/zvicon/open_export_black_32.png")));
+    if (closeOutputAction)
+        closeOutputAction->setIcon(QIcon(open ? QStringLiteral(":/resource/zvicon/close_export_black_32.png")
+                                              : QStringLiteral(":/resource/zvicon/close_output_port_32.png")));
+}
+
 void MainWindow::sendLoginOut(int result)
 {
     ZvCommandClient::instance()->sendCommand(buildLoginOutMessage(result));
@@ -243,6 +286,7 @@ void MainWindow::sendLoginOut(int result)
 
 void MainWindow::keyPressEvent(QKeyEvent *event)
 {
+    if (engineEvents_->handleKeyPress(event)) return;
     DemoDockWindow::keyPressEvent(event);
 }
 
@@ -291,6 +335,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
             return;
         }
     }
+    outputPort_->closeOutputPort(false);
     closing = true;
     event->accept();
     // Floating panels are windows of their own: left open they would keep the program running.
@@ -314,28 +359,51 @@ void MainWindow::changeEvent(QEvent *event)
 
 bool MainWindow::openProject(const QString &path)
 {
-    refreshTexts();
-    StartLoadZvSchemeUI();
-    const std::wstring file = QDir::fromNativeSeparators(path).toStdWString();
-    auto future = runProjectTask([file] { return ZvScheme::LoadProject(file); });
-    std::shared_ptr<ZvScheme> scheme = waitForProjectTask(future);
-    if (!scheme) {
-        hideLoadingWindow();
-        ZvMessageBox::critical(this, lanStr("Tips"), lanStr("The project could not be loaded.") + QStringLiteral("\n") + path);
-        return false;
-    }
-    setCurScheme(scheme);
-    initZVShowData();
-    return true;
+    return projectCommands_->openProject(path);
 }
 
 bool MainWindow::saveProject()
 {
-    const auto scheme = getCurScheme();
-    if (!scheme) return true;
-    StartLoadZvSchemeUI(QStringLiteral("Saving"));
-    auto future = runProjectTask([scheme] { return scheme->SaveProject(); });
-    const bool saved = waitForProjectTask(future);
-    hideLoadingWindow();
-    return saved;
+    return projectCommands_->saveProject();
+}
+
+bool MainWindow::loadReceivedProject(const QString &projectText)
+{
+    return projectCommands_->loadReceivedProject(projectText);
+}
+
+void MainWindow::slot_newProject(const QString &folder, const QString &name)
+{
+    projectCommands_->newProject(folder, name);
+}
+
+void MainWindow::slot_SaveAsProject(const QString &folder, const QString &name)
+{
+    projectCommands_->saveProjectAs(folder, name);
+}
+
+void MainWindow::slot_PackProjectProject(const QString &folder, const QString &name, bool allMaterials)
+{
+    projectCommands_->packProject(folder, name, allMaterials);
+}
+
+void MainWindow::outSaveProject()
+{
+    projectCommands_->autoSaveNow();
+}
+
+void MainWindow::showProjectClosed()
+{
+    for (QMenu *menu : {static_cast<QMenu *>(viewMenu), static_cast<QMenu *>(projectMenu),
+                        static_cast<QMenu *>(materialMenu)})
+        if (menu) menu->setEnabled(false);
+    for (QAction *action : {outputManagementAction, openOutputAction, closeOutputAction, saveAction, newAction,
+                            openAction})
+        if (action) action->setEnabled(false);
+    menusEnabled = false;
+    for (int number : {PlayProgress, Attribute, Output, ProgramManagement, ProgramEditor, MediaLibrary})
+        if (DockWidgetPanel *p = panel(number)) p->toggleView(false);
+    if (startPage) startPage->refreshProjectList();
+    showStartPage(true);
+    if (titleLabel) titleLabel->setText(titleText_);
 }

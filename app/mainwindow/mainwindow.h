@@ -11,8 +11,12 @@
 
 #include <array>
 
+class EngineEvents;
 class mediaLibraryWidget;
+class OutputPort;
+class ProjectCommands;
 class QMenu;
+class QScreen;
 class QMenuBar;
 class QTimer;
 class QToolBar;
@@ -57,7 +61,8 @@ public:
     // The media library panel once the panels exist; null before.
     mediaLibraryWidget *mediaLibrary() const;
     void refreshPanels();
-    bool isOutputRequested() const { return outputRequested; }
+    bool isOutputRequested() const;
+    bool isOutputOpen() const;
     void updateStyle() override;
     void switchLanguage(QMenu *menu, int index);
 
@@ -65,6 +70,17 @@ public:
     // a message) when it cannot be loaded, leaving the open project as it was.
     bool openProject(const QString &path);
     bool saveProject();
+    bool loadReceivedProject(const QString &projectText);
+    void openOutputPort(bool fromPeer);
+    void closeOutputPort(bool fromPeer);
+    void openOutputsOnStart();
+    // Back to the start page after Close Project: project controls off, panels closed.
+    void showProjectClosed();
+    void sendLoginOut(int result);
+    void rebuildRecentProjectsMenu();
+    OutputPort *outputPort() const { return outputPort_; }
+    ProjectCommands *projectCommands() const { return projectCommands_; }
+    EngineEvents *engineEvents() const { return engineEvents_; }
 
     // For the tests and the panels' subsystems.
     QMenuBar *menuBarWidget() const { return menuBar; }
@@ -81,7 +97,21 @@ public:
     StartPage *startPageWidget() const { return startPage; }
     QWidget *titleBarWidget() const { return titleWidget; }
 
+signals:
+    // Before the open project is replaced or closed, and after: panels stop and restart
+    // their canvases around it.
+    void projectAboutToChange();
+    void projectChanged();
+    // The command channel puts a program on the canvas of that type (0 real-time, 1
+    // pre-compilation) while its render loop is stopped.
+    void stopDrawRequested(int canvasType);
+    void startDrawRequested(int canvasType);
+
 public slots:
+    void slot_newProject(const QString &folder, const QString &name);
+    void slot_SaveAsProject(const QString &folder, const QString &name);
+    void slot_PackProjectProject(const QString &folder, const QString &name, bool allMaterials);
+    void outSaveProject();
     void UpdateStatus();
     void minimizeWindow();
     void maximizeWindow();
@@ -130,8 +160,7 @@ private:
     void placePanelsByDefault();
     void focusProgramEditorPanel();
     void updatePanelFeatureMarks(int number);
-    void sendLoginOut(int result);
-    void rebuildRecentProjectsMenu();
+    void updateOutputIcons(bool open);
     QMenu *buildMenu(int index, const QString &title);
 
     // The six panel widgets; null until their subsystems provide them.
@@ -139,7 +168,9 @@ private:
     std::array<DockWidgetPanel *, kPanelCount> panels{};
     std::array<PanelActions, kPanelCount> panelActions{};
 
-    QTimer *autoSaveTimer = nullptr;
+    OutputPort *outputPort_ = nullptr;
+    ProjectCommands *projectCommands_ = nullptr;
+    EngineEvents *engineEvents_ = nullptr;
     QTimer *statusTimer = nullptr;
     QLabel *versionLabel = nullptr;
     QLabel *statusLabel = nullptr;
@@ -156,7 +187,6 @@ private:
     QPointer<QWidget> titleWidget;
     QString titleText_ = QStringLiteral("Velamor");
 
-    bool outputOpen = false;
     QToolBar *standardToolBar = nullptr;
     bool projectDataReady = false;
     ZvMenu *recentProjectsMenu = nullptr;
@@ -174,7 +204,6 @@ private:
     // The menus of the latest build; deleted at the next, since the menu bar does not own them.
     QList<QMenu *> builtMenus;
     bool menusEnabled = false;
-    bool outputRequested = false;
     bool inResize = false;
     bool closing = false;
 };

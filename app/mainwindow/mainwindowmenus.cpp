@@ -3,10 +3,13 @@
 #include "app/common/shellvalues.h"
 #include "app/common/styletable.h"
 #include "app/common/zvmenu.h"
+#include "app/common/zvmessagebox.h"
 #include "app/library/materialaddlist.h"
 #include "app/library/medialibrarywidget.h"
 #include "app/mainwindow/externaltoollauncher.h"
 #include "app/mainwindow/mainwindow.h"
+#include "app/project/projectcommands.h"
+#include "app/project/projecttarget.h"
 #include "app/mainwindow/startpage.h"
 #include "zvrender/foundation/monitors.h"
 #include "zvrender/foundation/recentprojects.h"
@@ -190,11 +193,11 @@ void MainWindow::rebuildRecentProjectsMenu()
     std::vector<RecentProjectRecord> records;
     loadRecentProjects(records);
     if (records.size() > 6) records.resize(6);
-    for (const RecentProjectRecord &record : records) {
-        const QString path = QString::fromStdWString(record.path);
-        QAction *action = recentProjectsMenu->addPaddedAction(QString::fromStdWString(record.name));
-        action->setToolTip(path);
-        connect(action, &QAction::triggered, this, [this, path] { openProject(path); });
+    for (size_t i = 0; i < records.size(); ++i) {
+        const QString path = QString::fromStdWString(records[i].path);
+        QAction *action = recentProjectsMenu->addPaddedAction(path);
+        action->setData(int(i));
+        connect(action, &QAction::triggered, this, [this, path] { projectCommands_->openRecentProject(path); });
     }
 }
 
@@ -336,19 +339,49 @@ void MainWindow::onProjectMenu()
     auto *action = qobject_cast<QAction *>(sender());
     if (!action) return;
     switch (action->data().toInt()) {
+    case 0: {
+        QString folder, name;
+        if (chooseProjectTarget(this, lanStr("New Project"), folder, name)) slot_newProject(folder, name);
+        break;
+    }
     case 1: {
-        const QStringList files = getOpenFileList({QStringLiteral("File(*.zvproj *.vlprj)")}, true);
-        if (files.size() == 1) openProject(files.first());
+        const QStringList files = getOpenFileList({lanStr("File(*.zvproj *.vlprj)")}, true);
+        if (files.size() != 1) {
+            ZvMessageBox::informationWithButtons(this, lanStr("tips"),
+                                                 lanStr("Only one path can be selected or the selection path is empty!"),
+                                                 lanStr("OK"));
+            break;
+        }
+        openProject(files.first());
         break;
     }
     case 3:
-        saveProject();
+        // "success!" only when the file was written.
+        if (saveProject())
+            ZvMessageBox::informationWithButtons(this, lanStr("tips"), lanStr("success!"), lanStr("OK"));
+        else
+            ZvMessageBox::critical(this, lanStr("Tips"), lanStr("The project could not be saved."));
+        break;
+    case 4: {
+        QString folder, name;
+        if (chooseProjectTarget(this, lanStr("Save as Project"), folder, name)) slot_SaveAsProject(folder, name);
+        break;
+    }
+    case 5: {
+        QString folder, name;
+        if (!chooseProjectTarget(this, lanStr("Pack up"), folder, name)) break;
+        const bool all = ZvMessageBox::question(this, lanStr("Tips"), lanStr("Pack all material files?"))
+                         == QMessageBox::Yes;
+        slot_PackProjectProject(folder, name, all);
+        break;
+    }
+    case 6:
+        projectCommands_->closeProject();
         break;
     case 7:
         close();
         break;
     default:
-        // New, Save as, Pack up and Close Project are the project commands' own.
         break;
     }
 }

@@ -4,6 +4,7 @@
 #include "app/common/zvmessagebox.h"
 #include "app/mainwindow/mainwindow.h"
 #include "app/mainwindow/startpage.h"
+#include "app/project/projecttarget.h"
 #include "zvrender/project/zvscheme.h"
 
 #include <QAction>
@@ -96,8 +97,19 @@ void MainWindow::ToolbarSlots()
         setShowFps(!showFps());
         action->setIcon(QIcon(fpsIcon(showFps())));
         break;
+    case 0: {
+        QString folder, name;
+        if (chooseProjectTarget(this, lanStr("New Project"), folder, name)) slot_newProject(folder, name);
+        break;
+    }
+    case 4:
+        if (!isOutputOpen()) openOutputPort(false);
+        break;
+    case 5:
+        if (isOutputOpen()) closeOutputPort(false);
+        break;
     default:
-        // New project, the output port and Output Management belong to their own subsystems.
+        // Output Management belongs to the screen layout's subsystem.
         break;
     }
 }

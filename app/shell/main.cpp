@@ -104,6 +104,9 @@ QString openProjectAtStart(MainWindow &window, const QStringList &arguments)
 void reportShown(const QString &project)
 {
     QTimer::singleShot(0, [project] {
+        // Run beside a test on a free port, the outside controllers read where to connect.
+        if (qEnvironmentVariableIsSet("VELAMOR_COMMAND_PORT"))
+            logStdout("Velamor: command server on port %u\n", unsigned(ZvCommandServer::instance()->listeningPort()));
         if (project.isEmpty())
             logStdout("Velamor: main window shown with the start page\n");
         else

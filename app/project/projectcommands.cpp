@@ -1,0 +1,300 @@
+#include "app/project/projectcommands.h"
+
+#include "app/common/lanstr.h"
+#include "app/common/loadingui.h"
+#include "app/common/zvmessagebox.h"
+#include "app/mainwindow/mainwindow.h"
+#include "app/output/outputport.h"
+#include "zvrender/foundation/debuglog.h"
+#include "zvrender/foundation/settingsstore.h"
+#include "zvrender/foundation/xmlfile.h"
+#include "zvrender/project/projectpaths.h"
+#include "zvrender/project/projecttaskpool.h"
+#include "zvrender/project/zvscheme.h"
+#include "zvrender/scene/zvscence.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QCoreApplication>
+#include <QDir>
+#include <QTimer>
+
+#include <boost/property_tree/ptree.hpp>
+
+namespace {
+
+// Serves the window's events, at most 20 ms a round, until the task is done.
+template <typename T> T waitServing(std::future<T> &future)
+{
+    while (future.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return future.get();
+}
+
+bool saveCurrentProjectTask(const std::shared_ptr<ZvScheme> &scheme)
+{
+    WriteDebugLog("SaveProjectFunction start:");
+    bool saved = false;
+    if (scheme) {
+        WriteDebugLog("curScheme is not empty!");
+        saved = scheme->SaveProject();
+    } else {
+        WriteDebugLog("curScheme is empty!");
+    }
+    WriteDebugLog("SaveProjectFunction finished:");
+    return saved;
+}
+
+// The project's own file: folder + "/" + name + ".vlprj"; empty when the folder is
+// empty or the name is not one file name.
+QString projectFilePath(const ZvScheme &scheme)
+{
+    const std::wstring folder = scheme.getPath();
+    const std::wstring name = scheme.getName();
+    if (folder.empty()) return QString();
+    if (!isSinglePathComponent(name)) {
+        WriteDebugLog("auto-save skipped: the project name is not a file name");
+        return QString();
+    }
+    return QDir::cleanPath(QString::fromStdWString(withTrailingSlash(folder) + name) + QStringLiteral(".vlprj"));
+}
+
+struct BusyFlag
+{
+    explicit BusyFlag(bool &flag) : flag(flag) { flag = true; }
+    ~BusyFlag() { flag = false; }
+    bool &flag;
+};
+
+} // namespace
+
+ProjectCommands::ProjectCommands(MainWindow *window) : QObject(window), window(window), timer(new QTimer(this))
+{
+    connect(timer, &QTimer::timeout, this, &ProjectCommands::autoSaveNow);
+    timer->start(kAutoSaveIntervalMs);
+}
+
+ProjectCommands::~ProjectCommands()
+{
+    timer->stop();
+    waitForAutoSave();
+}
+
+void ProjectCommands::showTip(const QString &text)
+{
+    ZvMessageBox::informationWithButtons(window, lanStr("tips"), text, lanStr("OK"));
+}
+
+void ProjectCommands::stopScenes(const SchemePtr &scheme)
+{
+    if (!scheme) return;
+    if (const auto real = scheme->getRealScence()) real->stop(true, true);
+    if (const auto pre = scheme->getPreScence()) pre->stop(true, true);
+}
+
+bool ProjectCommands::loadWith(const std::function<SchemePtr()> &loader, bool mayOpenOutputs)
+{
+    if (busy) {
+        WriteDebugLog("project load refused: another project command is running");
+        return false;
+    }
+    SchemePtr scheme;
+    {
+        BusyFlag guard(busy);
+        window->repaint();
+        window->refreshTexts();
+        StartLoadZvSchemeUI();
+        auto future = runProjectTask(loader);
+        scheme = waitServing(future);
+    }
+    if (!scheme) {
+        hideLoadingWindow();
+        showTip(lanStr("Loading failed, the file is damaged or lost!"));
+        return false;
+    }
+    emit window->projectAboutToChange();
+    setCurScheme(scheme);
+    window->initZVShowData();
+    stopScenes(scheme);
+    if (QLabel *title = window->titleText()) title->setText(QString::fromStdWString(scheme->getName()));
+    window->refreshPanels();
+    // Open outputs showed the displays of the project that went.
+    OutputPort *port = window->outputPort();
+    if (port->isOutputOpen()) port->reopenOutputWindows();
+    emit window->projectChanged();
+    hideLoadingWindow();
+    if (mayOpenOutputs && settingsInstance().canvasPlayDefault() && !port->isOutputOpen()) port->openOutputsOnStart();
+    return true;
+}
+
+bool ProjectCommands::openProject(const QString &path)
+{
+    const std::wstring file = QDir::fromNativeSeparators(path).toStdWString();
+    return loadWith([file] { return ZvScheme::LoadProject(file); }, true);
+}
+
+bool ProjectCommands::loadReceivedProject(const QString &projectText)
+{
+    const std::wstring text = projectText.toStdWString();
+    return loadWith([text] { return ZvScheme::LoadProjectByName(text); }, false);
+}
+
+bool ProjectCommands::runBehindCover(const QString &text, const std::function<bool()> &task)
+{
+    if (busy) {
+        WriteDebugLog("project task refused: another project command is running");
+        return false;
+    }
+    bool done = false;
+    {
+        BusyFlag guard(busy);
+        StartLoadZvSchemeUI(text);
+        auto future = runProjectTask(task);
+        done = waitServing(future);
+    }
+    hideLoadingWindow();
+    return done;
+}
+
+bool ProjectCommands::saveProject()
+{
+    const SchemePtr scheme = getCurScheme();
+    const bool saved = runBehindCover(lanStr("The project is being saved."),
+                                      [scheme] { return saveCurrentProjectTask(scheme); });
+    window->rebuildRecentProjectsMenu();
+    return saved;
+}
+
+bool ProjectCommands::saveProjectAs(const QString &folder, const QString &name)
+{
+    const SchemePtr scheme = getCurScheme();
+    if (!scheme) return false;
+    const std::wstring f = QDir::fromNativeSeparators(folder).toStdWString(), n = name.toStdWString();
+    const bool saved = runBehindCover(lanStr("The project is being saved."),
+                                      [scheme, f, n] { return scheme->SaveProjectTo(f, n); });
+    if (saved && window->titleText()) window->titleText()->setText(QString::fromStdWString(scheme->getName()));
+    window->rebuildRecentProjectsMenu();
+    showTip(saved ? lanStr("success!") : lanStr("The project could not be saved."));
+    return saved;
+}
+
+bool ProjectCommands::packProject(const QString &folder, const QString &name, bool allMaterials)
+{
+    const SchemePtr scheme = getCurScheme();
+    if (!scheme) return false;
+    const std::wstring f = QDir::fromNativeSeparators(folder).toStdWString(), n = name.toStdWString();
+    const bool packed = runBehindCover(lanStr("The project is being exported."), [scheme, f, n, allMaterials] {
+        return scheme->packageProject(f, n, allMaterials);
+    });
+    showTip(packed ? lanStr("success!") : lanStr("The project could not be exported."));
+    return packed;
+}
+
+bool ProjectCommands::newProject(const QString &folder, const QString &name)
+{
+    if (busy) return false;
+    if (getCurScheme() && !saveProject()) {
+        ZvMessageBox::critical(window, lanStr("Tips"), lanStr("The project could not be saved."));
+        return false;
+    }
+    const std::wstring n = name.toStdWString();
+    if (folder.isEmpty() || !isSinglePathComponent(n)) {
+        showTip(lanStr("New project failed!"));
+        return false;
+    }
+    StartLoadZvSchemeUI();
+    emit window->projectAboutToChange();
+    // The display list is the desktop's, read here on the GUI thread.
+    const SchemePtr scheme = ZvScheme::newProject(QDir::fromNativeSeparators(folder).toStdWString(), n);
+    if (!scheme) {
+        hideLoadingWindow();
+        emit window->projectChanged();
+        showTip(lanStr("New project failed!"));
+        return false;
+    }
+    if (window->projectPanelsReady())
+        window->reloadProjectView();
+    else
+        window->initZVShowData();
+    if (QLabel *title = window->titleText()) title->setText(QString::fromStdWString(scheme->getName()));
+    if (window->outputPort()->isOutputOpen()) window->outputPort()->reopenOutputWindows();
+    emit window->projectChanged();
+    hideLoadingWindow();
+    window->activateWindow();
+    return true;
+}
+
+bool ProjectCommands::closeProject()
+{
+    if (busy) return false;
+    ZvMessageBox box(window);
+    box.setWindowTitle(lanStr("Tips"));
+    box.setText(lanStr("Do you need to save the project?"));
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    box.button(QMessageBox::Yes)->setText(lanStr("Yes"));
+    box.button(QMessageBox::No)->setText(lanStr("No"));
+    box.button(QMessageBox::Cancel)->setText(lanStr("Cancel"));
+    box.exec();
+    QAbstractButton *clicked = box.clickedButton();
+    const bool save = clicked == box.button(QMessageBox::Yes);
+    if (!save && clicked != box.button(QMessageBox::No)) return false;
+
+    const SchemePtr scheme = getCurScheme();
+    if (save) window->sendLoginOut(1);
+    emit window->projectAboutToChange();
+    stopScenes(scheme);
+    window->outputPort()->closeOutputPort(false);
+    if (save && !saveProject()) {
+        // Nothing is lost silently: the project stays open.
+        emit window->projectChanged();
+        ZvMessageBox::critical(window, lanStr("Tips"), lanStr("The project could not be saved."));
+        return false;
+    }
+    window->showProjectClosed();
+    stopScenes(scheme);
+    setCurScheme(nullptr);
+    emit window->projectChanged();
+    return true;
+}
+
+void ProjectCommands::openRecentProject(const QString &path)
+{
+    if (!getCurScheme()) return;
+    ZvMessageBox box(QMessageBox::Question, lanStr("Tips"), lanStr("Do you need to save the project?"),
+                     QMessageBox::Yes | QMessageBox::No);
+    box.button(QMessageBox::Yes)->setText(lanStr("Yes"));
+    box.button(QMessageBox::No)->setText(lanStr("No"));
+    if (box.exec() == QMessageBox::Yes && !saveProject()) {
+        ZvMessageBox::critical(window, lanStr("Tips"), lanStr("The project could not be saved."));
+        return;
+    }
+    openProject(path);
+}
+
+bool ProjectCommands::autoSaveNow()
+{
+    const SchemePtr scheme = getCurScheme();
+    if (!window->menusAreEnabled() || !settingsInstance().autoSave() || !scheme || busy) return false;
+    if (autoSaveFuture.valid() && autoSaveFuture.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
+        return false;
+    if (projectTaskPool().isBusy()) return false;
+    const QString path = projectFilePath(*scheme);
+    if (path.isEmpty()) return false;
+    // The copy is taken here, on the GUI thread; the worker touches only the copy.
+    auto tree = std::make_shared<tptree>();
+    scheme->toPtree(*tree);
+    const std::wstring file = path.toStdWString();
+    autoSaveFuture = runProjectTask([tree, file]() mutable {
+        const bool written = writeXmlUtf8(file, *tree);
+        if (!written) WriteDebugLog("auto-save failed");
+        tree.reset();
+        return written;
+    });
+    return true;
+}
+
+bool ProjectCommands::waitForAutoSave()
+{
+    if (!autoSaveFuture.valid()) return true;
+    return autoSaveFuture.get();
+}

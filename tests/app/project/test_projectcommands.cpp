@@ -1,0 +1,265 @@
+// The &Project commands of the main window on a copy of the sample project: what they
+// write, what the user sees, and what stays as it was when something fails.
+#include "../mainwindow/shelltestsupport.h"
+
+#include "app/mainwindow/mainwindow.h"
+#include "app/output/outputport.h"
+#include "app/project/projectcommands.h"
+#include "zvrender/element/zvelementmanager.h"
+#include "zvrender/foundation/settingsstore.h"
+#include "zvrender/foundation/workspacefolders.h"
+#include "zvrender/project/zvscheme.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+using namespace shelltest;
+
+namespace {
+
+ino_t inodeOf(const QString &path)
+{
+    struct stat info{};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+}
+
+class ProjectCommandsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        env.seedSettings({"language=0", "autosave=true", "style=4", "showFPS=false"});
+        setCurScheme(nullptr);
+        SettingsStore &settings = settingsInstance();
+        saved = {settings.autoSave(), settings.canvasPlayDefault()};
+        settings.setAutoSave(true);
+        settings.setCanvasPlayDefault(false);
+        project = env.copySampleProject();
+        window = makeMainWindow();
+        commands = window->projectCommands();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        setCurScheme(nullptr);
+        settingsInstance().setAutoSave(saved.autoSave);
+        settingsInstance().setCanvasPlayDefault(saved.playDefault);
+    }
+
+    struct
+    {
+        bool autoSave, playDefault;
+    } saved{};
+    ShellEnvironment env;
+    QString project;
+    std::unique_ptr<MainWindow> window;
+    ProjectCommands *commands = nullptr;
+};
+
+} // namespace
+
+TEST_F(ProjectCommandsTest, BothProjectExtensionsOpenThroughTheOneLoader)
+{
+    const QString old = env.folder("project/sample.zvproj");
+    ASSERT_TRUE(QFile::copy(project, old));
+    for (const QString &path : {project, old}) {
+        ASSERT_TRUE(window->openProject(path)) << path.toStdString();
+        ASSERT_TRUE(getCurScheme());
+        EXPECT_EQ(window->titleText()->text(), "sample");
+        EXPECT_FALSE(window->isStartPageShown());
+    }
+}
+
+TEST_F(ProjectCommandsTest, ADamagedFileShowsTheBoxAndKeepsTheOpenProject)
+{
+    ASSERT_TRUE(window->openProject(project));
+    const auto before = getCurScheme();
+    const size_t libraryRows = ZvElementManager::GetInstance().m_Collections.size();
+    ASSERT_GT(libraryRows, 0u);
+
+    testenv::writeFile(env.folder("broken.vlprj"), "<project name=\"broken\"><unclosed>");
+    for (const QString &path : {env.folder("broken.vlprj"), env.folder("missing.vlprj")}) {
+        BoxAnswerer answer("OK");
+        EXPECT_FALSE(window->openProject(path));
+        EXPECT_TRUE(answer.answered());
+        EXPECT_EQ(answer.title(), "tips");
+        EXPECT_EQ(answer.text(), "Loading failed, the file is damaged or lost!");
+        EXPECT_EQ(getCurScheme(), before) << path.toStdString();
+        EXPECT_EQ(window->titleText()->text(), "sample");
+        EXPECT_EQ(ZvElementManager::GetInstance().m_Collections.size(), libraryRows);
+        EXPECT_TRUE(window->menusAreEnabled());
+    }
+}
+
+TEST_F(ProjectCommandsTest, AutoSaveReplacesTheFileWholeAndOnlyWhenItMay)
+{
+    ASSERT_TRUE(window->openProject(project));
+    EXPECT_EQ(commands->autoSaveTimer()->interval(), 60000);
+    EXPECT_TRUE(commands->autoSaveTimer()->isActive());
+
+    // Renamed over the old file, never rewritten in place: a new inode, a whole file, no
+    // temporary left beside it.
+    const ino_t before = inodeOf(project);
+    ASSERT_NE(before, ino_t(0));
+    ASSERT_TRUE(commands->autoSaveNow());
+    ASSERT_TRUE(commands->waitForAutoSave());
+    EXPECT_NE(inodeOf(project), before);
+    EXPECT_TRUE(ZvScheme::LoadProject(project.toStdWString())) << "the auto-saved file loads";
+    setCurScheme(nullptr);
+    ASSERT_TRUE(window->openProject(project));
+    EXPECT_EQ(QDir(QFileInfo(project).absolutePath()).entryList({"sample.vlprj*"}, QDir::Files),
+              QStringList{"sample.vlprj"});
+
+    // A folder stored without its "/" still gives folder + "/" + name + ".vlprj".
+    const auto scheme = getCurScheme();
+    scheme->setPathAndName(QFileInfo(project).absolutePath().toStdWString(), L"sample");
+    const ino_t second = inodeOf(project);
+    ASSERT_TRUE(commands->autoSaveNow());
+    ASSERT_TRUE(commands->waitForAutoSave());
+    EXPECT_NE(inodeOf(project), second);
+
+    // Off in the settings, without a folder, or while another project command runs:
+    // nothing starts.
+    settingsInstance().setAutoSave(false);
+    EXPECT_FALSE(commands->autoSaveNow());
+    settingsInstance().setAutoSave(true);
+    scheme->setPathAndName(L"", L"sample");
+    EXPECT_FALSE(commands->autoSaveNow());
+    scheme->setPathAndName(QFileInfo(project).absolutePath().toStdWString() + L"/", L"sample");
+    bool startedDuringSave = true;
+    QTimer::singleShot(0, [&] { startedDuringSave = commands->autoSaveNow(); });
+    EXPECT_TRUE(window->saveProject());
+    EXPECT_FALSE(startedDuringSave) << "an auto-save never overlaps a save";
+}
+
+TEST_F(ProjectCommandsTest, SaveAsWritesTheNewFileAndPackReportsTheOutcome)
+{
+    ASSERT_TRUE(window->openProject(project));
+    const QString folder = env.folder("elsewhere");
+    QDir().mkpath(folder);
+    {
+        BoxAnswerer answer("OK");
+        window->slot_SaveAsProject(folder, "copy");
+        EXPECT_EQ(answer.text(), "success!");
+    }
+    EXPECT_TRUE(QFileInfo::exists(folder + "/copy.vlprj"));
+    EXPECT_EQ(QString::fromStdWString(getCurScheme()->getName()), "copy");
+    EXPECT_EQ(window->titleText()->text(), "copy");
+    {
+        // A name that is no file name writes nothing and says so.
+        BoxAnswerer answer("OK");
+        window->slot_SaveAsProject(folder, "../escape");
+        EXPECT_EQ(answer.text(), "The project could not be saved.");
+        EXPECT_FALSE(QFileInfo::exists(env.folder("escape.vlprj")));
+    }
+    QDir().mkpath(env.folder("packs"));
+    struct Case
+    {
+        const char *name;
+        const char *text;
+    };
+    for (const Case &c : {Case{"pack", "success!"}, Case{"../pack", "The project could not be exported."}}) {
+        BoxAnswerer answer("OK");
+        window->slot_PackProjectProject(env.folder("packs"), c.name, false);
+        EXPECT_EQ(answer.text(), c.text) << c.name;
+    }
+    EXPECT_TRUE(QFileInfo::exists(env.folder("packs/pack/pack.vlprj")));
+}
+
+TEST_F(ProjectCommandsTest, CloseProjectCancelKeepsEverythingNoReturnsToTheStartPageYesSavesFirst)
+{
+    ASSERT_TRUE(window->openProject(project));
+    const auto scheme = getCurScheme();
+    {
+        BoxAnswerer answer("Cancel");
+        EXPECT_FALSE(commands->closeProject());
+        EXPECT_EQ(answer.text(), "Do you need to save the project?");
+        EXPECT_EQ(sorted(answer.buttons()), (QStringList{"Cancel", "No", "Yes"}));
+        EXPECT_EQ(getCurScheme(), scheme);
+        EXPECT_FALSE(window->isStartPageShown());
+    }
+    int aboutToChange = 0, changed = 0;
+    QObject::connect(window.get(), &MainWindow::projectAboutToChange, [&] { ++aboutToChange; });
+    QObject::connect(window.get(), &MainWindow::projectChanged, [&] { ++changed; });
+    const ino_t before = inodeOf(project);
+    {
+        BoxAnswerer answer("No");
+        EXPECT_TRUE(commands->closeProject());
+    }
+    EXPECT_FALSE(getCurScheme());
+    EXPECT_TRUE(window->isStartPageShown());
+    EXPECT_FALSE(window->menusAreEnabled());
+    EXPECT_EQ(window->titleText()->text(), "Velamor");
+    EXPECT_EQ(inodeOf(project), before) << "No saves nothing";
+    EXPECT_EQ(aboutToChange, 1);
+    EXPECT_EQ(changed, 1);
+    EXPECT_FALSE(commands->autoSaveNow()) << "no project, no auto-save";
+
+    ASSERT_TRUE(window->openProject(project));
+    EXPECT_TRUE(window->menusAreEnabled());
+    {
+        BoxAnswerer answer("Yes");
+        EXPECT_TRUE(commands->closeProject());
+    }
+    EXPECT_NE(inodeOf(project), before) << "Yes saved the project first";
+    EXPECT_FALSE(getCurScheme());
+}
+
+TEST_F(ProjectCommandsTest, AReceivedProjectLivesInTheDataRootUnderOneFileNameAndOpensNoOutputs)
+{
+    settingsInstance().setCanvasPlayDefault(true);
+    qputenv("VELAMOR_FAKE_MONITORS", "640x360+0+0,640x360+640+0");
+    ASSERT_TRUE(window->openProject(project));
+    const QByteArray text = testenv::readFile(project);
+    QString received = QString::fromUtf8(text);
+    // The peer's name tries to leave the data root.
+    received.replace(QRegularExpression("name=\"sample\""), "name=\"../../outside\"");
+    window->outputPort()->closeOutputPort(true);
+    ASSERT_TRUE(window->loadReceivedProject(received));
+    qunsetenv("VELAMOR_FAKE_MONITORS");
+    const auto scheme = getCurScheme();
+    ASSERT_TRUE(scheme);
+    EXPECT_EQ(QString::fromStdWString(scheme->getPath()), env.dataRoot());
+    EXPECT_EQ(QString::fromStdWString(scheme->getName()), "outside");
+    EXPECT_FALSE(window->outputPort()->isOutputOpen()) << "a received project never opens the outputs";
+    EXPECT_TRUE(window->outputPort()->windows().isEmpty());
+
+    ASSERT_TRUE(commands->autoSaveNow());
+    ASSERT_TRUE(commands->waitForAutoSave());
+    EXPECT_TRUE(QFileInfo::exists(env.dataRoot() + "outside.vlprj"));
+    EXPECT_FALSE(QFileInfo::exists(env.folder("outside.vlprj")));
+
+    BoxAnswerer answer("OK");
+    EXPECT_FALSE(window->loadReceivedProject("<project"));
+    EXPECT_EQ(answer.text(), "Loading failed, the file is damaged or lost!");
+    EXPECT_EQ(getCurScheme(), scheme);
+}
+
+TEST_F(ProjectCommandsTest, NewProjectSavesTheOpenOneAndRefusesANameThatIsNoFileName)
+{
+    ASSERT_TRUE(window->openProject(project));
+    const ino_t before = inodeOf(project);
+    const QString folder = env.folder("new");
+    QDir().mkpath(folder);
+    window->slot_newProject(folder, "fresh");
+    EXPECT_NE(inodeOf(project), before) << "the open project was saved first";
+    ASSERT_TRUE(getCurScheme());
+    EXPECT_EQ(QString::fromStdWString(getCurScheme()->getName()), "fresh");
+    EXPECT_EQ(window->titleText()->text(), "fresh");
+    EXPECT_TRUE(window->menusAreEnabled());
+
+    const auto fresh = getCurScheme();
+    BoxAnswerer answer("OK");
+    window->slot_newProject(folder, "a/b");
+    EXPECT_EQ(answer.text(), "New project failed!");
+    EXPECT_EQ(getCurScheme(), fresh);
+}
