@@ -8,6 +8,7 @@
 #include "app/common/zvmenu.h"
 #include "app/common/zvmessagebox.h"
 #include "app/library/medialibrarywidget.h"
+#include "app/lock/locksetting.h"
 #include "app/mainwindow/engineevents.h"
 #include "app/mainwindow/shellcommandpanels.h"
 #include "app/mainwindow/shellstartup.h"
@@ -236,7 +237,10 @@ void MainWindow::maximizeWindow()
 
 void MainWindow::lockUI()
 {
-    // The lock screen belongs to the lock subsystem; without it the button does nothing.
+    auto *dialog = new LockSetting(this);
+    dialog->initData();
+    dialog->setFixedSize(400, 300);
+    dialog->show();
 }
 
 void MainWindow::closeWindow()

@@ -1,10 +1,21 @@
 #include "app/mainwindow/shellcommandpanels.h"
 
+#include "app/lock/lockscreen.h"
 #include "app/mainwindow/mainwindow.h"
 #include "app/output/outputport.h"
 #include "app/project/projectcommands.h"
 
 ShellCommandPanels::ShellCommandPanels(MainWindow *window) : window(window) {}
+
+void ShellCommandPanels::showLockScreen()
+{
+    ::showLockScreen();
+}
+
+void ShellCommandPanels::hideLockScreen()
+{
+    ::hideLockScreen();
+}
 
 bool ShellCommandPanels::isOutputOpen() const
 {

@@ -12,6 +12,8 @@ class ShellCommandPanels : public ZvCommandPanels
 public:
     explicit ShellCommandPanels(MainWindow *window);
 
+    void showLockScreen() override;
+    void hideLockScreen() override;
     bool isOutputOpen() const override;
     void openOutputPort(bool fromPeer) override;
     void closeOutputPort(bool fromPeer) override;

@@ -1,6 +1,7 @@
 #include "app/mainwindow/trayicon.h"
 
 #include "app/common/lanstr.h"
+#include "app/lock/lockscreen.h"
 #include "app/mainwindow/mainwindow.h"
 
 #include <QEvent>
@@ -49,4 +50,9 @@ void TrayIcon::onTrayActivated(QSystemTrayIcon::ActivationReason reason)
     else
         m_window->minimizeWindow();
     m_window->activateWindow();
+    // Cover and prompt follow the restored window.
+    if (isScreenLocked()) {
+        hideLockScreen();
+        showLockScreen();
+    }
 }

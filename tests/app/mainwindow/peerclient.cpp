@@ -69,7 +69,7 @@ bool PeerClient::connectAndLogin(const QString &id)
         if (!found) return false;
         const QString code = result.value("params").toObject().value("result").toString();
         if (code == "0") return true;
-        if (code == "-1" || code == "-3") return false;
+        if (code == "-1") return false; // "-3" (no project open) comes before the "0"
     }
 }
 
