@@ -10,6 +10,7 @@
 #include "app/mainwindow/mainwindow.h"
 #include "app/project/projectcommands.h"
 #include "app/project/projecttarget.h"
+#include "app/settings/globalsetting.h"
 #include "app/mainwindow/startpage.h"
 #include "zvrender/foundation/monitors.h"
 #include "zvrender/foundation/recentprojects.h"
@@ -285,8 +286,12 @@ void MainWindow::onScreenModeMenu(QAction *action)
 
 void MainWindow::onSettingMenu(QAction *action)
 {
-    // The system settings dialog is the settings subsystem's; "Online setting" stays disabled.
-    Q_UNUSED(action);
+    // "Online setting" stays disabled.
+    if (!action || action->data().toInt() != 0) return;
+    auto *dialog = new GlobalSetting(this);
+    dialog->show();
+    dialog->initData();
+    dialog->updateStyle();
 }
 
 void MainWindow::onLanguageMenu(QAction *action)
