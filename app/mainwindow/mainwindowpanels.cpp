@@ -4,6 +4,7 @@
 #include "app/common/zvmenu.h"
 #include "app/library/medialibrarywidget.h"
 #include "app/mainwindow/docklayout.h"
+#include "app/mainwindow/engineevents.h"
 #include "app/mainwindow/mainwindow.h"
 #include "app/mainwindow/startpage.h"
 #include "zvrender/foundation/debuglog.h"
@@ -186,6 +187,8 @@ void MainWindow::initDockPanels()
             });
     focusProgramEditorPanel();
     if (mediaLibraryWidget *library = mediaLibrary()) {
+        connect(library, &mediaLibraryWidget::get_location, engineEvents(), &EngineEvents::GetLocation,
+                Qt::UniqueConnection);
         library->retranslateTexts();
         library->reloadLibrary();
     }

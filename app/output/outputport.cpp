@@ -14,7 +14,22 @@ OutputPort::OutputPort(QObject *parent) : QObject(parent) {}
 
 OutputPort::~OutputPort()
 {
-    closeAllWindows();
+    // No event loop may follow: what is left goes now.
+    for (D3DFinalWidget *window : outputWindows) retire(window);
+    outputWindows.clear();
+    for (const QPointer<D3DFinalWidget> &window : retiring) {
+        if (!window) continue;
+        disconnect(window, nullptr, this, nullptr);
+        window->StopDraw();
+        delete window.data();
+    }
+}
+
+void OutputPort::retire(D3DFinalWidget *window)
+{
+    retiring.removeAll(nullptr);
+    retiring.append(window);
+    window->deleteLater();
 }
 
 void OutputPort::saveFinalDisplaySnapshot()
@@ -28,13 +43,14 @@ void OutputPort::saveFinalDisplaySnapshot()
 
 void OutputPort::closeAllWindows()
 {
-    // Each close takes its window out of the list: work on a copy.
+    // Each close takes its window out of the list: work on a copy. The windows go once
+    // control is back in the event loop, since a key in one of them may have asked.
     const QList<D3DFinalWidget *> open = outputWindows;
     for (D3DFinalWidget *window : open) {
         window->StopDraw();
         window->close();
     }
-    for (D3DFinalWidget *window : outputWindows) window->deleteLater();
+    for (D3DFinalWidget *window : outputWindows) retire(window);
     outputWindows.clear();
 }
 
@@ -137,6 +153,6 @@ void OutputPort::onFinalWidgetClosed(D3DFinalWidget *window)
     if (!outputWindows.removeOne(window)) return;
     // The window is still inside its own close event.
     window->StopDraw();
-    window->deleteLater();
+    retire(window);
     if (outputWindows.isEmpty() && outputOpen) setOpen(false);
 }

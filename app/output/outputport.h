@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QRect>
 
 #include <vector>
@@ -56,8 +57,11 @@ private:
     void closeAllWindows();
     void setOpen(bool open);
     void sendOutputAction(int action);
+    void retire(D3DFinalWidget *window);
 
     QList<D3DFinalWidget *> outputWindows;
+    // Closed windows waiting for the event loop to delete them.
+    QList<QPointer<D3DFinalWidget>> retiring;
     // Desktop rectangles of the project's displays at the last opening, in list order.
     std::vector<QRect> displayRects;
     bool outputOpen = false;

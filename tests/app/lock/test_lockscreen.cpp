@@ -99,6 +99,12 @@ TEST_F(LockScreenTest, TheCoverAndPromptSitOverTheWindowAndAShowWhileLockedChang
     EXPECT_EQ(prompt->passwordEdit()->echoMode(), QLineEdit::Password);
     EXPECT_EQ(prompt->confirmButton()->text(), "OK");
     saveScreenshot(prompt, "lock-light");
+    const QString theme = currentTheme;
+    currentTheme = "Dark";
+    prompt->updateStyle();
+    saveScreenshot(prompt, "lock-dark");
+    currentTheme = theme;
+    prompt->updateStyle();
 
     window->move(window->x() + 50, window->y());
     settingsInstance().setOpacity(100);

@@ -8,6 +8,7 @@
 #include "app/settings/audiomappingrowwidget.h"
 #include "app/settings/globalsetting.h"
 #include "zvrender/foundation/settingsstore.h"
+#include "zvrender/foundation/statictables.h"
 #include "zvrender/foundation/workspacefolders.h"
 #include "zvrender/gpu/gpuadaptermanager.h"
 
@@ -155,6 +156,12 @@ TEST_F(SettingsDialogTest, OkWithoutChangesWritesTheSameValuesAndSendsNothing)
                              "pushButton_users", "pushButton_audio", "pushButton_procedure"})
         click(dialog, page);
     saveScreenshot(dialog, "settings-general-light");
+    click(dialog, "pushButton_audio");
+    const QString theme = currentTheme;
+    currentTheme = "Dark";
+    dialog->updateStyle();
+    saveScreenshot(dialog, "settings-audio-dark");
+    currentTheme = theme;
     QFile::remove(settingsFile);
     okButton(dialog)->click();
     ASSERT_TRUE(QFile::exists(settingsFile)) << "OK writes the file";
