@@ -217,8 +217,11 @@ TEST_F(OutputPortTest, ClosingTheProjectClosesTheOutputsAndSaysZero)
 
 TEST_F(OutputPortTest, ScreensThatGoCloseTheirWindowsAndTheRequestOutlivesThem)
 {
+    // Opened twice in a row: the windows are made anew, one per display.
+    window->openOutputPort(false);
     window->openOutputPort(false);
     ASSERT_TRUE(windowsShown({kFirst, kSecond}));
+    EXPECT_TRUE(waitFor([] { return viewableWindowsAt(kFirst) == 1 && viewableWindowsAt(kSecond) == 1; }));
     const qint64 openKey = openIconKey();
     QScreen *screen = port->windows().first()->currentScreen();
     ASSERT_TRUE(screen);

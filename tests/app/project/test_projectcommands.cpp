@@ -6,6 +6,7 @@
 #include "app/output/outputport.h"
 #include "app/project/projectcommands.h"
 #include "zvrender/element/zvelementmanager.h"
+#include "zvrender/foundation/recentprojects.h"
 #include "zvrender/foundation/settingsstore.h"
 #include "zvrender/foundation/workspacefolders.h"
 #include "zvrender/project/zvscheme.h"
@@ -15,6 +16,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QRegularExpression>
 #include <QTimer>
 
@@ -262,4 +265,34 @@ TEST_F(ProjectCommandsTest, NewProjectSavesTheOpenOneAndRefusesANameThatIsNoFile
     window->slot_newProject(folder, "a/b");
     EXPECT_EQ(answer.text(), "New project failed!");
     EXPECT_EQ(getCurScheme(), fresh);
+}
+
+TEST_F(ProjectCommandsTest, TheRecentSubmenuShowsSixPathsAndAsksBeforeReplacingTheOpenProject)
+{
+    ASSERT_TRUE(window->openProject(project));
+    QStringList paths;
+    for (int i = 1; i <= 8; ++i) {
+        const QString path = env.folder(QStringLiteral("project/recent%1.vlprj").arg(i));
+        ASSERT_TRUE(QFile::copy(project, path));
+        updateProjectListEntry(path.toStdWString(), L"");
+        paths.prepend(path);
+    }
+    window->rebuildRecentProjectsMenu();
+    QMenu *projectMenu = menuNamed(window->menuBarWidget(), "projectMenu");
+    ASSERT_TRUE(projectMenu);
+    QMenu *recent = nullptr;
+    for (QAction *action : projectMenu->actions())
+        if (action->menu()) recent = action->menu();
+    ASSERT_TRUE(recent);
+    QStringList shown;
+    for (QAction *action : recent->actions()) shown << action->text().trimmed();
+    ASSERT_EQ(shown.size(), 6);
+    EXPECT_EQ(shown, paths.mid(0, 6)) << "the newest first, by their paths";
+
+    const ino_t before = inodeOf(project);
+    BoxAnswerer answer("No");
+    recent->actions().at(1)->trigger();
+    EXPECT_EQ(answer.text(), "Do you need to save the project?");
+    EXPECT_EQ(inodeOf(project), before) << "No saves nothing";
+    EXPECT_EQ(window->titleText()->text(), "recent7") << "the second entry, opened";
 }
