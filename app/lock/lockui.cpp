@@ -182,7 +182,13 @@ void lockui::on_pushButton_clicked()
     }
     const QString typed = lineEdit->text();
     lineEdit->clear();
-    if (isBackingOff() || typed.isEmpty()) return;
+    if (typed.isEmpty()) return;
+    if (isBackingOff()) {
+        ZvMessageBox::warningWithButtons(nullptr, lanStr("Warning"),
+                                         lanStr("Too many wrong passwords. Try again in a moment."), lanStr("OK"),
+                                         QString(), QString(), 0, -1);
+        return;
+    }
     if (failures >= kAllowedFailures) failures = kAllowedFailures - 1; // the back-off has run out: one more try
 
     std::wstring user, password;

@@ -147,7 +147,9 @@ TEST_F(LockScreenTest, FiveWrongPasswordsInARowHoldEvenTheRightOneBack)
     showLockScreen();
     for (int i = 0; i < lockui::kAllowedFailures; ++i) typeAndEnter(QStringLiteral("guess %1").arg(i));
     EXPECT_TRUE(lockPrompt()->isBackingOff());
+    BoxAnswerer answer("OK");
     typeAndEnter(lockPassword);
+    EXPECT_EQ(answer.text(), "Too many wrong passwords. Try again in a moment.");
     EXPECT_TRUE(isScreenLocked());
 }
 
