@@ -1,4 +1,5 @@
 // The six dock panels, their default layout and the View menu.
+#include "app/attributes/attributemanagement.h"
 #include "app/common/lanstr.h"
 #include "app/common/loadingui.h"
 #include "app/common/zvmenu.h"
@@ -152,6 +153,7 @@ void MainWindow::initZVShowData()
 void MainWindow::initDockPanels()
 {
     if (!panelWidgets[size_t(MediaLibrary - 1)]) panelWidgets[size_t(MediaLibrary - 1)] = new mediaLibraryWidget;
+    if (!panelWidgets[size_t(Attribute - 1)]) panelWidgets[size_t(Attribute - 1)] = AttributeManagement::makeDockPanel();
     updateStyle();
     showStartPage(false);
     for (int n = 1; n <= kPanelCount; ++n) {

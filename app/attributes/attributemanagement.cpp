@@ -1,0 +1,159 @@
+#include "app/attributes/attributemanagement.h"
+
+#include "app/attributes/programwidget.h"
+#include "app/attributes/zoneattributewidget.h"
+#include "app/common/lanstr.h"
+#include "app/common/stylename.h"
+#include "app/common/styletable.h"
+#include "zvrender/element/signalemitter.h"
+#include "zvrender/project/zvscheme.h"
+#include "zvrender/scene/zvscence.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QSpacerItem>
+#include <QVBoxLayout>
+
+AttributeManagement::AttributeManagement(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("AttributeManagement"));
+    resize(400, 300);
+    setWindowTitle(QStringLiteral("Form"));
+    auto *vertical = new QVBoxLayout(this);
+    vertical->setObjectName(QStringLiteral("verticalLayout"));
+    vertical->setSpacing(0);
+    vertical->setContentsMargins(0, 0, 0, 0);
+    auto *heading = new QHBoxLayout;
+    heading->setObjectName(QStringLiteral("horizontalLayout"));
+    heading->setSpacing(0);
+    label_ParameterSettings = new QLabel(this);
+    label_ParameterSettings->setObjectName(QStringLiteral("label_ParameterSettings"));
+    heading->addWidget(label_ParameterSettings);
+    heading->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    vertical->addLayout(heading);
+    scrollArea = new QScrollArea(this);
+    scrollArea->setObjectName(QStringLiteral("scrollArea"));
+    scrollArea->setFrameShape(QFrame::StyledPanel);
+    scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scrollArea->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    scrollArea->setWidgetResizable(true);
+    vertical->addWidget(scrollArea);
+
+    programWidget = new ProgramWidget;
+    programWidget->setObjectName(QStringLiteral("programWidget"));
+    programWidget->setMinimumWidth(400);
+    programWidget->initTables();
+    programWidget->hide();
+    zoneWidget = new ZoneAttributeWidget;
+    zoneWidget->setObjectName(QStringLiteral("zoneWidget"));
+    zoneWidget->setMinimumWidth(400);
+    zoneWidget->updateStyle();
+    zoneWidget->hide();
+    auto *container = new QWidget;
+    container->setObjectName(QStringLiteral("scrollAreaWidgetContents"));
+    auto *stack = new QVBoxLayout(container);
+    stack->setContentsMargins(0, 0, 0, 10);
+    stack->addWidget(programWidget, 1);
+    stack->addWidget(zoneWidget, 2);
+    scrollArea->setWidget(container);
+    label_ParameterSettings->setText(lanStr("Parameter Setting"));
+}
+
+AttributeManagement *AttributeManagement::makeDockPanel()
+{
+    auto *panel = new AttributeManagement;
+    panel->connectSignals();
+    panel->translateUi();
+    panel->updateStyle();
+    return panel;
+}
+
+void AttributeManagement::connectSignals()
+{
+    connect(signalEmitterInstance, &SignalEmitter::sendZoneSignal, this, [this](int code) {
+        if (code == 0 || code == 1) slot_DispatchZoneSignal(code);
+    });
+    connect(signalEmitterInstance, &SignalEmitter::sendScenceSignal, this, [this](int code) {
+        if (code >= 2) slot_DispatchScenceSignal(code);
+    });
+}
+
+void AttributeManagement::slot_DispatchZoneSignal(int canvasType)
+{
+    const auto scheme = getCurScheme();
+    if (!scheme) return;
+    scene = canvasType != 0 ? scheme->getPreScence() : scheme->getRealScence();
+    showZone(scene ? scene->getSelectedZone() : nullptr);
+}
+
+void AttributeManagement::showZone(const std::shared_ptr<ZvZone> &shown)
+{
+    if (shown && shown == zone && displayMode == 1) {
+        zoneWidget->updateTables();
+        return;
+    }
+    if (!shown) {
+        hideAttributes();
+        return;
+    }
+    if (displayMode != 1) {
+        displayMode = 1;
+        scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        zoneWidget->show();
+        zoneWidget->translateUi();
+        programWidget->hide();
+    }
+    zone = shown;
+    m_zoneEverShown = true;
+    zoneWidget->setZone(scene, zone);
+    zoneWidget->updateTables();
+}
+
+void AttributeManagement::slot_DispatchScenceSignal(int)
+{
+    const auto scheme = getCurScheme();
+    const auto program = scheme ? scheme->getCurrentProgram() : nullptr;
+    if (!program) return;
+    if (program == scene && displayMode == 0) {
+        programWidget->refresh();
+        return;
+    }
+    if (displayMode != 0) {
+        displayMode = 0;
+        scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        programWidget->show();
+        zoneWidget->hide();
+    }
+    scene = program;
+    programWidget->setScence(program);
+}
+
+void AttributeManagement::UpdateZoneName(std::shared_ptr<ZvElement>)
+{
+    if (m_zoneEverShown) zoneWidget->updateZoneName();
+}
+
+void AttributeManagement::hideAttributes()
+{
+    if (displayMode == 2) return;
+    displayMode = 2;
+    programWidget->hide();
+    zoneWidget->hide();
+}
+
+void AttributeManagement::updateStyle()
+{
+    scrollArea->setStyleSheet(styleSheetFor(currentStyleName(), QStringLiteral("QScrollArea")));
+    programWidget->updateStyle();
+    zoneWidget->updateStyle();
+}
+
+void AttributeManagement::translateUi()
+{
+    zoneWidget->translateUi();
+    programWidget->translateUi();
+    label_ParameterSettings->setText(lanStr("Parameter Setting"));
+}

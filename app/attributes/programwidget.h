@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QWidget>
+
+#include <memory>
+
+class MediaCanvasAttribute;
+class ProgramAttributeWidgetBase;
+class ZvScence;
+
+// The program panel: the program's name table above one row per zone.
+class ProgramWidget : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ProgramWidget(QWidget *parent = nullptr);
+
+    void initTables();
+    void updateStyle();
+    void setScence(const std::shared_ptr<ZvScence> &program);
+    void refresh();
+    void translateUi();
+
+    ProgramAttributeWidgetBase *programTable = nullptr;
+    MediaCanvasAttribute *mediaTable = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+};

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QWidget>
+
+#include <list>
+#include <map>
+#include <memory>
+
+class QVBoxLayout;
+class ZoneAttributeWidgetBase;
+class ZvScence;
+class ZvZone;
+
+// The zone frame: the header table, then the tables the zone's element offers (base,
+// sound channels, colour), stacked in that order. The four tables are made once and
+// only moved in and out of the layout.
+class ZoneAttributeWidget : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ZoneAttributeWidget(QWidget *parent = nullptr);
+
+    void resetLayout();
+    void createTables();
+    void setZone(const std::shared_ptr<ZvScence> &scene, const std::shared_ptr<ZvZone> &zone);
+    void updateTables();
+    void translateUi();
+    void updateZoneName();
+    void updateStyle();
+
+    // Keys: -1 header, 0 base, 1 sound channels, 2 colour.
+    std::map<int, ZoneAttributeWidgetBase *> tables;
+    std::list<ZoneAttributeWidgetBase *> shownTables;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QVBoxLayout *m_layout = nullptr;
+    std::shared_ptr<ZvScence> m_scene;
+    std::shared_ptr<ZvZone> m_zone;
+};
