@@ -1,5 +1,6 @@
 // The six dock panels, their default layout and the View menu.
 #include "app/attributes/attributemanagement.h"
+#include "app/editors/elementeditors.h"
 #include "app/common/lanstr.h"
 #include "app/common/loadingui.h"
 #include "app/common/zvmenu.h"
@@ -154,6 +155,7 @@ void MainWindow::initDockPanels()
 {
     if (!panelWidgets[size_t(MediaLibrary - 1)]) panelWidgets[size_t(MediaLibrary - 1)] = new mediaLibraryWidget;
     if (!panelWidgets[size_t(Attribute - 1)]) panelWidgets[size_t(Attribute - 1)] = AttributeManagement::makeDockPanel();
+    ElementEditors::install();
     updateStyle();
     showStartPage(false);
     for (int n = 1; n <= kPanelCount; ++n) {

@@ -145,6 +145,31 @@ int ZvExcelElement::getMargin(int side) const
 }
 
 int ZvExcelElement::getOutputWidth() const { return m_outputWidth.load(); }
+
+void ZvExcelElement::setOutputWidth(int width)
+{
+    if (width > 0) m_outputWidth.store(width);
+}
+
+void ZvExcelElement::setOutputHeight(int height)
+{
+    if (height > 0) m_outputHeight.store(height);
+}
+
+void ZvExcelElement::setMargin(int side, int value)
+{
+    if (side >= 0 && side < 4) m_margins[side].store(value);
+}
+
+int ZvExcelElement::paddedWidth() const
+{
+    return m_outputWidth.load() + m_margins[2].load() + m_margins[3].load();
+}
+
+int ZvExcelElement::paddedHeight() const
+{
+    return m_outputHeight.load() + m_margins[0].load() + m_margins[1].load();
+}
 int ZvExcelElement::getOutputHeight() const { return m_outputHeight.load(); }
 
 std::wstring ZvExcelElement::md5() const

@@ -47,6 +47,32 @@ public:
     uint32_t backColor() const { return m_backColor.load(); }
     int flippingEffect() const { return m_flippingEffect.load(); }
 
+    // The display settings its editor changes (GUI thread; readers take them at any
+    // time). An output side that is not above 0 is ignored.
+    bool getLoop() const { return m_loop.load(); }
+    bool getColorReverse() const { return m_colorReverse.load(); }
+    bool getAutoPlay() const { return m_autoPlay.load(); }
+    int getFrameInterval() const { return m_frameInterval.load(); }
+    int getScrollSpeed() const { return m_scrollSpeed.load(); }
+    int getScrollDirection() const { return m_scrollDirection.load(); }
+    int getDistanceBtwHT() const { return m_distanceBtwHT.load(); }
+    void setOutputPageNum(bool on) { m_outputPageNum.store(on); }
+    void setPageNumSize(int size) { m_pageNumSize.store(size); }
+    void setLoop(bool on) { m_loop.store(on); }
+    void setColorReverse(bool on) { m_colorReverse.store(on); }
+    void setOutputWidth(int width);
+    void setOutputHeight(int height);
+    void setFlippingEffect(int effect) { m_flippingEffect.store(effect); }
+    void setAutoPlay(bool on) { m_autoPlay.store(on); }
+    void setFrameInterval(int seconds) { m_frameInterval.store(seconds); }
+    void setScrollSpeed(int speed) { m_scrollSpeed.store(speed); }
+    void setDistanceBtwHT(int distance) { m_distanceBtwHT.store(distance); }
+    void setMargin(int side, int value); // 0 top, 1 bottom, 2 left, 3 right
+    void setBackColor(uint32_t argb) { m_backColor.store(argb); }
+    // One output page with its margins.
+    int paddedWidth() const;
+    int paddedHeight() const;
+
 private:
     RelaxedAtomic<int> m_width{0};
     RelaxedAtomic<int> m_height{0};
