@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QSpacerItem>
 
+#include <algorithm>
+
 MediaCanvasAttribute::MediaCanvasAttribute(QWidget *parent) : ProgramAttributeWidgetBase(parent)
 {
     setRowCount(0);
@@ -70,6 +72,10 @@ void MediaCanvasAttribute::updateUi()
             insertRow(index);
             setSpan(index, 0, 1, 2);
             setCellWidget(index, 0, line);
+            // Rows are as high as their row widget needs, the header as its own.
+            verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+            setRowHeight(0, headerHeight);
+            setRowHeight(index, std::max(line->sizeHint().height(), 40));
         }
     }
     refreshRows();

@@ -36,7 +36,10 @@ void ProgramWidget::initTables()
 void ProgramWidget::updateStyle()
 {
     const QString theme = currentStyleName();
-    setStyleSheet(styleSheetFor(theme, QStringLiteral("programWidget")) + styleSheetFor(theme, QStringLiteral("QCheckBox")));
+    // A theme without a sheet of its own for the panel takes the zone frame's.
+    QString panel = styleSheetFor(theme, QStringLiteral("programWidget"));
+    if (panel.isEmpty()) panel = styleSheetFor(theme, QStringLiteral("zoneAttrWidget"));
+    setStyleSheet(panel + styleSheetFor(theme, QStringLiteral("QCheckBox")));
     programTable->updateStyle();
     mediaTable->updateStyle();
 }

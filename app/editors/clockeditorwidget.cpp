@@ -290,6 +290,12 @@ void ClockEditorWidget::edit(const std::string &field, std::function<void(TimeEl
 {
     if (!clockElement) return;
     m_edits[field] = std::move(change);
+    rebuildPending();
+}
+
+void ClockEditorWidget::rebuildPending()
+{
+    if (!clockElement) return;
     clockAttri = &clockElement->pendingAttri();
     clockAttri->copyFrom(clockElement->currentAttri());
     for (const auto &[name, apply] : m_edits) apply(*clockAttri);
@@ -423,6 +429,7 @@ void ClockEditorWidget::on_lineEdit_clockName_editingFinished()
 
 void ClockEditorWidget::on_pushButton_ok_clicked()
 {
+    rebuildPending(); // an update since the last edit is kept too
     accept();
 }
 

@@ -111,6 +111,8 @@ private:
     void buildForm();
     // Records one change of the dialog and rebuilds the pending record with it.
     void edit(const std::string &field, std::function<void(TimeElementAttri &)> change);
+    // The record in force with the dialog's changes on it, into the pending record.
+    void rebuildPending();
     void chooseColour(QPushButton *button, uint32_t TimeElementAttri::*field, const std::string &name);
 
     std::map<std::string, std::function<void(TimeElementAttri &)>> m_edits;

@@ -162,6 +162,7 @@ void ExcelSetting::buildForm()
     rollRow->addStretch();
     stackedWidget->addWidget(page);
     stackedWidget->addWidget(page2);
+    stackedWidget->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     settings->addWidget(stackedWidget);
 
     settings->addWidget(label_11 = named(new QLabel(p), "label_11"));

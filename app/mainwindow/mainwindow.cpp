@@ -1,5 +1,6 @@
 #include "app/mainwindow/mainwindow.h"
 
+#include "app/attributes/attributemanagement.h"
 #include "app/common/appsettings.h"
 #include "app/common/lanstr.h"
 #include "app/common/loadingui.h"
@@ -198,6 +199,8 @@ void MainWindow::refreshTexts()
 void MainWindow::reloadProjectView()
 {
     sendLoginOut(1);
+    if (auto *attributes = qobject_cast<AttributeManagement *>(panelWidgets[size_t(Attribute - 1)]))
+        attributes->hideAttributes();
     for (QMenu *menu : {static_cast<QMenu *>(viewMenu), static_cast<QMenu *>(projectMenu),
                         static_cast<QMenu *>(materialMenu)})
         if (menu) menu->setEnabled(true);

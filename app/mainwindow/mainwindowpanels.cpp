@@ -1,9 +1,9 @@
 // The six dock panels, their default layout and the View menu.
 #include "app/attributes/attributemanagement.h"
-#include "app/editors/elementeditors.h"
 #include "app/common/lanstr.h"
 #include "app/common/loadingui.h"
 #include "app/common/zvmenu.h"
+#include "app/editors/elementeditors.h"
 #include "app/library/medialibrarywidget.h"
 #include "app/mainwindow/docklayout.h"
 #include "app/mainwindow/engineevents.h"
@@ -154,7 +154,12 @@ void MainWindow::initZVShowData()
 void MainWindow::initDockPanels()
 {
     if (!panelWidgets[size_t(MediaLibrary - 1)]) panelWidgets[size_t(MediaLibrary - 1)] = new mediaLibraryWidget;
-    if (!panelWidgets[size_t(Attribute - 1)]) panelWidgets[size_t(Attribute - 1)] = AttributeManagement::makeDockPanel();
+    if (!panelWidgets[size_t(Attribute - 1)]) {
+        auto *attributes = AttributeManagement::makeDockPanel();
+        connect(mediaLibrary(), &mediaLibraryWidget::changeAtrributeZoneName, attributes,
+                &AttributeManagement::UpdateZoneName);
+        panelWidgets[size_t(Attribute - 1)] = attributes;
+    }
     ElementEditors::install();
     updateStyle();
     showStartPage(false);

@@ -136,6 +136,16 @@ TEST_F(ClockEditorTest, UpdateArrivingWhileOpenIsNotLost)
     EXPECT_EQ(now.m_FixText, L"From the controller");
     EXPECT_EQ(now.m_nFontSize, 70);
     EXPECT_EQ(now.m_bBold, bold);
+
+    // An update after the last edit is kept as well.
+    const auto other = clockElement();
+    open(other);
+    editor->lineEdit_fixText->setText("Edited");
+    set(other, [](TimeElementAttri &r) { r.m_nFontSize = 100; });
+    QTest::mouseClick(editor->pushButton_ok, Qt::LeftButton);
+    other->swapAttri();
+    EXPECT_EQ(other->currentAttri().m_FixText, L"Edited");
+    EXPECT_EQ(other->currentAttri().m_nFontSize, 100);
 }
 
 TEST_F(ClockEditorTest, ScreenshotsInBothThemes)
