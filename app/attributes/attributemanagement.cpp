@@ -63,7 +63,6 @@ AttributeManagement::AttributeManagement(QWidget *parent) : QWidget(parent)
 AttributeManagement *AttributeManagement::makeDockPanel()
 {
     auto *panel = new AttributeManagement;
-    panel->connectSignals();
     panel->translateUi();
     panel->updateStyle();
     return panel;
@@ -71,12 +70,18 @@ AttributeManagement *AttributeManagement::makeDockPanel()
 
 void AttributeManagement::connectSignals()
 {
-    connect(signalEmitterInstance, &SignalEmitter::sendZoneSignal, this, [this](int code) {
-        if (code == 0 || code == 1) slot_DispatchZoneSignal(code);
-    });
-    connect(signalEmitterInstance, &SignalEmitter::sendScenceSignal, this, [this](int code) {
-        if (code >= 2) slot_DispatchScenceSignal(code);
-    });
+    connect(signalEmitterInstance, &SignalEmitter::sendZoneSignal, this, &AttributeManagement::dispatchZoneSignal);
+    connect(signalEmitterInstance, &SignalEmitter::sendScenceSignal, this, &AttributeManagement::dispatchScenceSignal);
+}
+
+void AttributeManagement::dispatchZoneSignal(int code)
+{
+    if (code == 0 || code == 1) slot_DispatchZoneSignal(code);
+}
+
+void AttributeManagement::dispatchScenceSignal(int code)
+{
+    if (code >= 2) slot_DispatchScenceSignal(code);
 }
 
 void AttributeManagement::slot_DispatchZoneSignal(int canvasType)

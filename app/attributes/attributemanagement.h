@@ -20,15 +20,14 @@ class AttributeManagement : public QWidget
 
 public:
     explicit AttributeManagement(QWidget *parent = nullptr);
-    // The dock's panel as the main window makes it: following the engine's signals,
-    // translated, styled, hidden until a zone or program is selected.
+    // The dock's panel as the main window makes it: translated, styled, hidden until a
+    // zone or program is selected. The main window feeds it the engine's signals.
     static AttributeManagement *makeDockPanel();
 
     void hideAttributes();
     void updateStyle();
     void translateUi();
-    // Follows the engine's zone and scene signals (canvas types 0 and 1 for zones,
-    // 2 or more for programs).
+    // Follows the engine's signals straight from the emitter (without the main window).
     void connectSignals();
 
     ZoneAttributeWidget *zoneWidget = nullptr;
@@ -41,6 +40,10 @@ public:
     std::shared_ptr<ZvScence> scene;
 
 public slots:
+    // Zone signals of canvas types 0 and 1 and scene signals of programs (2 or more);
+    // the others are not the dock's.
+    void dispatchZoneSignal(int code);
+    void dispatchScenceSignal(int code);
     void slot_DispatchZoneSignal(int canvasType);
     void slot_DispatchScenceSignal(int code);
     void UpdateZoneName(std::shared_ptr<ZvElement> element);

@@ -189,6 +189,8 @@ void MainWindow::refreshTexts()
             if (action) action->setEnabled(false);
     }
     if (startPage) startPage->translateUi();
+    if (auto *attributes = qobject_cast<AttributeManagement *>(panelWidgets[size_t(Attribute - 1)]))
+        attributes->translateUi();
     static const char *const titles[] = {"Program editor", "Playback progress", "Attribute",
                                          "Program management", "Media library", "Output"};
     for (int i = 0; i < kPanelCount; ++i)
@@ -199,8 +201,6 @@ void MainWindow::refreshTexts()
 void MainWindow::reloadProjectView()
 {
     sendLoginOut(1);
-    if (auto *attributes = qobject_cast<AttributeManagement *>(panelWidgets[size_t(Attribute - 1)]))
-        attributes->hideAttributes();
     for (QMenu *menu : {static_cast<QMenu *>(viewMenu), static_cast<QMenu *>(projectMenu),
                         static_cast<QMenu *>(materialMenu)})
         if (menu) menu->setEnabled(true);

@@ -1,4 +1,5 @@
 // The title row and the menus of the main window, rebuilt whole at every refresh.
+#include "app/attributes/attributemanagement.h"
 #include "app/common/lanstr.h"
 #include "app/common/shellvalues.h"
 #include "app/common/styletable.h"
@@ -324,6 +325,8 @@ void MainWindow::updateStyle()
     setStyleSheet(QStringLiteral("#mainWindow{border: none;}"));
     if (startPage) startPage->updateStyle();
     if (mediaLibraryWidget *library = mediaLibrary()) library->applyTheme();
+    if (auto *attributes = qobject_cast<AttributeManagement *>(panelWidgets[size_t(Attribute - 1)]))
+        attributes->updateStyle();
     if (titleWidget) titleWidget->setStyleSheet(themeStyleSheet(QStringLiteral("TitleStyle")));
     for (QPushButton *button : {lockButton.data(), maximizeButton.data(), closeButton.data()})
         if (button) button->setStyleSheet(themeStyleSheet(QStringLiteral("QPushButtonMenu")));

@@ -158,6 +158,9 @@ void MainWindow::initDockPanels()
         auto *attributes = AttributeManagement::makeDockPanel();
         connect(mediaLibrary(), &mediaLibraryWidget::changeAtrributeZoneName, attributes,
                 &AttributeManagement::UpdateZoneName);
+        connect(engineEvents(), &EngineEvents::zoneSignal, attributes, &AttributeManagement::dispatchZoneSignal);
+        connect(engineEvents(), &EngineEvents::scenceSignal, attributes, &AttributeManagement::dispatchScenceSignal);
+        connect(this, &MainWindow::projectAboutToChange, attributes, &AttributeManagement::hideAttributes);
         panelWidgets[size_t(Attribute - 1)] = attributes;
     }
     ElementEditors::install();
