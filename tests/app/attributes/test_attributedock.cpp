@@ -13,6 +13,8 @@
 #include "app/attributes/zoneattributewidget.h"
 #include "zvrender/element/signalemitter.h"
 #include "zvrender/element/zvelement.h"
+#include "zvrender/elements/documentsettings.h"
+#include "zvrender/elements/zvpdfelement.h"
 #include "zvrender/project/zvscheme.h"
 #include "zvrender/scene/zvscence.h"
 #include "zvrender/scene/zvzone.h"
@@ -24,6 +26,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -217,6 +220,34 @@ TEST_F(AttributeDockTest, ProgramSignalShowsTheProgramPanelAndKeepsTheZone)
     EXPECT_EQ(dock.displayMode, 0);
     project.select(zone);
     EXPECT_EQ(dock.displayMode, 1);
+}
+
+TEST_F(AttributeDockTest, DocumentZoneShowsThePageRowUntilAnotherZoneIsShown)
+{
+    const auto pdf = std::make_shared<ZvPDFElement>(L"/nonexistent/slides.pdf");
+    pdf->settings().frames = 5;
+    const auto document = project.addZone(pdf);
+    project.select(document);
+    ZoneAttributeWidgetBase *header = dock.zoneWidget->tables.at(-1);
+    ASSERT_TRUE(header->pageBox);
+    EXPECT_TRUE(header->pageRowShown);
+    EXPECT_EQ(header->pageBox->minimum(), 1);
+    EXPECT_EQ(header->pageBox->maximum(), 5);
+    EXPECT_TRUE(header->pageTimer->isActive());
+    const int rows = header->rowCount();
+
+    QTest::mouseClick(header->pageDownButton, Qt::LeftButton);
+    header->pageBox->setValue(3);
+    EXPECT_EQ(project.sink.methods(), QStringList({"pageChange", "pageChange"}));
+    EXPECT_EQ(project.sink.last().value("params").toObject().value("action").toString(), "2");
+
+    project.select(project.addZone(imageElement()));
+    EXPECT_FALSE(header->pageRowShown);
+    EXPECT_TRUE(header->isRowHidden(rows - 1));
+    EXPECT_FALSE(header->pageTimer->isActive());
+    project.select(document);
+    EXPECT_EQ(header->rowCount(), rows) << "the row is built once";
+    EXPECT_FALSE(header->isRowHidden(rows - 1));
 }
 
 TEST_F(AttributeDockTest, ScreenshotsInBothThemes)
