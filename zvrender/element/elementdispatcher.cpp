@@ -25,11 +25,16 @@ ElementDispatcher::~ElementDispatcher()
 
 void ElementDispatcher::start()
 {
-    m_queue.start();
+    std::lock_guard<std::mutex> lock(m_startMutex);
+    m_accepting = true;
 }
 
 void ElementDispatcher::stop()
 {
+    {
+        std::lock_guard<std::mutex> lock(m_startMutex);
+        m_accepting = false;
+    }
     bool stopping = false;
     // Dropped events may hold other elements; they are released outside every lock.
     std::deque<std::shared_ptr<ZvEvent>> dropped = m_queue.stop([&stopping] {
@@ -44,10 +49,21 @@ void ElementDispatcher::stop()
 
 bool ElementDispatcher::isRunning() const
 {
+    std::lock_guard<std::mutex> lock(m_startMutex);
+    return m_accepting;
+}
+
+bool ElementDispatcher::hasThread() const
+{
     return m_queue.isRunning();
 }
 
 void ElementDispatcher::post(std::shared_ptr<ZvEvent> event)
 {
-    if (event) m_queue.post(std::move(event));
+    if (!event) return;
+    {
+        std::lock_guard<std::mutex> lock(m_startMutex);
+        if (m_accepting && !m_queue.isRunning()) m_queue.start();
+    }
+    m_queue.post(std::move(event));
 }

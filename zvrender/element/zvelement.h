@@ -23,8 +23,9 @@ class ZvD3DTexture;
 
 // Base class of every media element: folders, play lists and all media kinds. Always
 // held by std::shared_ptr. Every per-canvas operation takes a canvas index, 0 for the
-// real-time canvas and 1 for the pre-compilation canvas. Each element runs a
-// dispatcher thread for its whole life that applies its queued events in order.
+// real-time canvas and 1 for the pre-compilation canvas. An element's queued events are
+// applied in order by its dispatcher thread, made by the first event and kept for the
+// element's life.
 class ZvElement : public std::enable_shared_from_this<ZvElement>
 {
 public:
@@ -134,6 +135,7 @@ public:
     void postEvent(std::shared_ptr<ZvEvent> event);
     void startDispatcher();
     bool isDispatcherRunning() const { return m_dispatcher.isRunning(); }
+    bool hasDispatcherThread() const { return m_dispatcher.hasThread(); }
     void releaseTexture();
 
     std::shared_ptr<ZvEffect> currentEffect(int index) const;
@@ -182,7 +184,7 @@ private:
     std::shared_ptr<ZvD3DTexture> m_cachedTexture;
     RelaxedAtomic<int> m_effectSelector[2] = {{0}, {0}};
 
-    ElementDispatcher m_dispatcher; // last: its thread starts once everything else exists
+    ElementDispatcher m_dispatcher; // last: no event reaches it before everything else exists
 };
 
 using ZvElementPtr = std::shared_ptr<ZvElement>;

@@ -214,6 +214,36 @@ TEST_F(Dispatcher, ElementDestroyedElsewhereJoinsItsThread)
     EXPECT_TRUE(threadsDropTo(threadsBefore));
 }
 
+TEST_F(Dispatcher, OnlyElementsThatReceiveEventsHoldAThread)
+{
+    // A library of materials that no zone plays holds no dispatcher threads.
+    const int threadsBefore = threadCount();
+    std::vector<std::shared_ptr<ZvElement>> library;
+    for (int i = 0; i < 300; ++i) library.push_back(std::make_shared<ZvElement>(ZV_ELEMENT_IMAGE));
+    EXPECT_LT(threadCount(), threadsBefore + 20);
+    for (const auto &element : library) {
+        EXPECT_TRUE(element->isDispatcherRunning());
+        EXPECT_FALSE(element->hasDispatcherThread());
+    }
+
+    // The first event makes the thread; the events keep their order.
+    OrderLog log;
+    for (int i = 0; i < 50; ++i) library.front()->postEvent(std::make_shared<SequenceEvent>(log, 0, i));
+    std::promise<void> done;
+    library.front()->postEvent(std::make_shared<CallbackEvent>([&] { done.set_value(); }));
+    ASSERT_EQ(done.get_future().wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    EXPECT_TRUE(library.front()->hasDispatcherThread());
+    ASSERT_EQ(log.applied.size(), 50u);
+    for (int i = 0; i < 50; ++i) EXPECT_EQ(log.applied[size_t(i)].second, i);
+
+    // Releasing elements that never had a thread joins nothing and prints nothing.
+    testing::internal::CaptureStdout();
+    library.erase(library.begin() + 1, library.end());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    library.clear();
+    EXPECT_TRUE(threadsDropTo(threadsBefore));
+}
+
 TEST_F(Dispatcher, AFailingEventDoesNotStopTheQueue)
 {
     auto element = std::make_shared<ZvElement>(ZV_ELEMENT_IMAGE);
