@@ -3,6 +3,7 @@
 #include "packetcodec.h"
 #include "sidechannellog.h"
 
+#include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -156,9 +157,14 @@ void SideChannelRelay::onReadyRead()
 
 void SideChannelRelay::forward(QTcpSocket *from, const QByteArray &frame)
 {
-    for (const Peer &peer : m_peers) {
-        QTcpSocket *to = peer.socket;
-        if (to == from || to->state() != QAbstractSocket::ConnectedState) continue;
+    // A write, or a slot of frameForwarded, may end a peer's connection at once; its
+    // disconnected signal then takes it out of m_peers. Walk a copy and pass over peers
+    // that went meanwhile.
+    QList<QPointer<QTcpSocket>> targets;
+    targets.reserve(m_peers.size());
+    for (const Peer &peer : m_peers) targets.append(peer.socket);
+    for (const QPointer<QTcpSocket> &to : targets) {
+        if (!to || to == from || indexOf(to) < 0 || to->state() != QAbstractSocket::ConnectedState) continue;
         // Whole frames only; a peer that lags skips frames rather than growing us.
         if (to->bytesToWrite() > m_limits.maxBacklogBytes) continue;
         if (to->write(frame) > 0) {

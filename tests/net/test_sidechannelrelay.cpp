@@ -132,6 +132,37 @@ TEST_F(RelayTest, FramesGoToEveryOtherPeerAndNotBackToTheirSender)
     }
 }
 
+TEST_F(RelayTest, APeerThatGoesWhileAFrameIsForwardedIsPassedOver)
+{
+    for (const Channel &channel : channels()) {
+        SCOPED_TRACE(channel.name);
+        channel.start();
+        QList<QTcpSocket *> accepted; // the relay's ends, in connection order
+        QObject::connect(channel.relay, &SideChannelRelay::peerConnected, channel.relay,
+                         [&](QTcpSocket *socket) { accepted.append(socket); });
+        QTcpSocket sender, first, second, third;
+        QTcpSocket *const clients[] = {&sender, &first, &second, &third};
+        for (int i = 0; i < 4; ++i) {
+            clients[i]->connectToHost(QHostAddress::LocalHost, channel.relay->port());
+            ASSERT_TRUE(nettest::waitUntil([&] { return accepted.size() == i + 1; }, 30000));
+        }
+
+        // While the frame goes to the first peer, the second one's connection ends.
+        QTcpSocket *goes = accepted.at(2);
+        const auto once = QObject::connect(channel.relay, &SideChannelRelay::frameForwarded, channel.relay,
+                                           [&](QTcpSocket *, QTcpSocket *to) {
+                                               if (to == accepted.at(1)) goes->disconnectFromHost();
+                                           });
+        sender.write(channel.frame);
+        EXPECT_TRUE(nettest::waitUntil([&] { return first.bytesAvailable() >= channel.frame.size(); }, 30000));
+        EXPECT_TRUE(nettest::waitUntil([&] { return third.bytesAvailable() >= channel.frame.size(); }, 30000))
+            << "the peer after the one that went still gets the frame";
+        EXPECT_TRUE(nettest::waitUntil([&] { return channel.relay->peerCount() == 3; }, 30000));
+        QObject::disconnect(once);
+        channel.stop();
+    }
+}
+
 TEST(SideChannelAccess, LoopbackAndAddressesWithALoggedInSessionAreAdmitted)
 {
     const QHostAddress controller("192.0.2.7");

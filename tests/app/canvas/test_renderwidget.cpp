@@ -9,6 +9,7 @@
 #include "zvrender/scene/zvcanvas.h"
 
 #include <QSignalSpy>
+#include <QWidget>
 #include <QtTest>
 
 #include <gtest/gtest.h>
@@ -213,14 +214,20 @@ TEST(RenderWidget, DestroyedWhileDrawingStopsItsLoopFirst)
 
 TEST(RenderWidget, ANewSizeIsLaidOutByTheNextFrame)
 {
-    ColourWidget widget(QColor(0, 128, 128));
-    place(widget, 4, 80, 60);
-    widget.show();
+    // Inside a panel, as the program holds its canvases: a top-level window's resize
+    // reaches the widget only when the window system confirms it.
+    QWidget host;
+    place(host, 4, 160, 120);
+    ColourWidget widget(QColor(0, 128, 128), 16, &host);
+    widget.setGeometry(0, 0, 80, 60);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
     widget.onFirstShow();
     const auto canvas = widget.canvas();
     ASSERT_TRUE(waitFor([&] { return canvas->getCanvasWidth() == 80 && canvas->getCanvasHeight() == 60; }));
     widget.resize(140, 100); // nothing happens on the GUI thread
+    ASSERT_EQ(widget.size(), QSize(140, 100));
     EXPECT_TRUE(waitFor([&] { return canvas->getCanvasWidth() == 140 && canvas->getCanvasHeight() == 100; }));
     EXPECT_TRUE(waitFor([&] { return canvas->viewportWidth == 140 && canvas->viewportHeight == 100; }));
     const QRect area(slot(4), QSize(140, 100));
