@@ -464,7 +464,12 @@ void D3DWidget::keyPressEvent(QKeyEvent *event)
         break;
     default: toMainWindow = true; break;
     }
-    if (toMainWindow && mainKeyHandler()) mainKeyHandler()(event);
+    if (toMainWindow && mainKeyHandler()) {
+        // Handled there: passed on to the parents as well, the window would act twice.
+        mainKeyHandler()(event);
+        event->accept();
+        return;
+    }
     QWidget::keyPressEvent(event);
 }
 

@@ -1,6 +1,7 @@
 #include "app/mainwindow/mainwindow.h"
 
 #include "app/attributes/attributemanagement.h"
+#include "app/canvas/d3dwidget.h"
 #include "app/common/appsettings.h"
 #include "app/common/lanstr.h"
 #include "app/common/loadingui.h"
@@ -91,6 +92,8 @@ MainWindow::MainWindow(QWidget *parent) : DemoDockWindow(parent)
     startPage = new StartPage;
     startPage->refreshProjectList();
     connect(startPage, &StartPage::openRequested, this, [this](const QString &path) { openProject(path); });
+    connect(startPage, &StartPage::newProjectRequested, this,
+            [this](const QString &path, const QString &name) { slot_newProject(path, name); });
     setStartPage(startPage);
 
     ZvCommandClient *client = ZvCommandClient::instance();
@@ -104,11 +107,16 @@ MainWindow::MainWindow(QWidget *parent) : DemoDockWindow(parent)
     settingsInstance().loginCredentials(user, password);
     client->sendCommandText(buildLoginMessage(user, password));
 
+    // The keys the editing canvases do not take.
+    D3DWidget::setMainKeyHandler([this](QKeyEvent *event) { engineEvents_->handleKeyPress(event); });
     notifyDaemon("start");
 }
 
 MainWindow::~MainWindow()
 {
+    D3DWidget::setMainKeyHandler(nullptr);
+    // The canvases draw the open project on threads of their own.
+    emit projectAboutToChange();
     statusTimer->stop();
     projectCommands_->autoSaveTimer()->stop();
     projectCommands_->waitForAutoSave();
@@ -344,6 +352,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
     }
     outputPort_->closeOutputPort(false);
     closing = true;
+    emit projectAboutToChange();
     event->accept();
     // Floating panels are windows of their own: left open they would keep the program running.
     for (ads::CFloatingDockContainer *floating : dockPanelManager()->floatingWidgets()) floating->hide();

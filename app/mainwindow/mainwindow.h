@@ -15,6 +15,9 @@ class EngineEvents;
 class mediaLibraryWidget;
 class OutputPort;
 class ProjectCommands;
+class programEditorWidget;
+class programManagementWidget;
+class StstusWidget;
 class QMenu;
 class QScreen;
 class QMenuBar;
@@ -60,6 +63,10 @@ public:
     void reloadProjectView();
     // The media library panel once the panels exist; null before.
     mediaLibraryWidget *mediaLibrary() const;
+    // The program editor with the two editing canvases once the panels exist; null before.
+    programEditorWidget *programEditor() const;
+    programManagementWidget *programManagement() const;
+    StstusWidget *playProgress() const;
     void refreshPanels();
     bool isOutputRequested() const;
     bool isOutputOpen() const;
@@ -161,6 +168,7 @@ private:
     void focusProgramEditorPanel();
     void updatePanelFeatureMarks(int number);
     void updateOutputIcons(bool open);
+    void createProgramPanels();
     QMenu *buildMenu(int index, const QString &title);
 
     // The six panel widgets; null until their subsystems provide them.

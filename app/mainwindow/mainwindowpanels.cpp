@@ -164,6 +164,7 @@ void MainWindow::initDockPanels()
         panelWidgets[size_t(Attribute - 1)] = attributes;
     }
     ElementEditors::install();
+    createProgramPanels();
     updateStyle();
     showStartPage(false);
     for (int n = 1; n <= kPanelCount; ++n) {

@@ -5,7 +5,11 @@
 #include "app/output/outputport.h"
 #include "app/project/projectcommands.h"
 
-ShellCommandPanels::ShellCommandPanels(MainWindow *window) : window(window) {}
+ShellCommandPanels::ShellCommandPanels(MainWindow *window)
+    : ProgramNoticePanels([window] { return window->programEditor(); }, [window] { return window->programManagement(); }),
+      window(window)
+{
+}
 
 void ShellCommandPanels::showLockScreen()
 {
@@ -40,6 +44,7 @@ void ShellCommandPanels::stopDrawWindow(int canvasType)
 void ShellCommandPanels::startDrawWindow(int canvasType)
 {
     emit window->startDrawRequested(canvasType);
+    ProgramNoticePanels::startDrawWindow(canvasType);
 }
 
 bool ShellCommandPanels::loadReceivedProject(const QString &projectText)

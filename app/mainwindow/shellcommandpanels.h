@@ -1,13 +1,13 @@
 #pragma once
 
-#include "net/zvcommandpanels.h"
+#include "app/programs/programnoticepanels.h"
 
 class MainWindow;
 
 // What the command channel asks of the main window: the lock screen, the outputs, the
-// canvases and received projects. The rest keeps the project-only behaviour of the
-// base until its panel takes it over. GUI thread only.
-class ShellCommandPanels : public ZvCommandPanels
+// canvases and received projects; the program panels' part comes from the base. GUI
+// thread only.
+class ShellCommandPanels : public ProgramNoticePanels
 {
 public:
     explicit ShellCommandPanels(MainWindow *window);

@@ -14,6 +14,7 @@ void MessageQueue::push(QueuedMessage message)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_records.push_back(std::move(message));
+        while (m_records.size() > kMaxRecords) m_records.pop_front();
     }
     m_ready.notify_one();
 }
@@ -26,4 +27,18 @@ QueuedMessage MessageQueue::pop()
     QueuedMessage oldest = std::move(m_records.front());
     m_records.pop_front();
     return oldest;
+}
+
+void MessageQueue::setListening(bool on)
+{
+    m_listening.store(on, std::memory_order_relaxed);
+    if (on) return;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_records.clear();
+}
+
+std::size_t MessageQueue::size() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_records.size();
 }

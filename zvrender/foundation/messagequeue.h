@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <mutex>
@@ -16,13 +18,21 @@ struct QueuedMessage
     std::vector<std::uint8_t> data;
 };
 
-// The process-wide first-in first-out queue of audio blocks.
+// The process-wide first-in first-out queue of audio blocks. Bounded: when the reader
+// falls behind, the oldest blocks give way, so a stalled meter never grows memory.
 class MessageQueue
 {
 public:
+    static constexpr std::size_t kMaxRecords = 32;
+
     static MessageQueue &instance();
 
     void push(QueuedMessage message);
+    // Producers hand over blocks only while a reader listens; a reader that stops
+    // listening empties the queue.
+    void setListening(bool on);
+    bool isListening() const { return m_listening.load(std::memory_order_relaxed); }
+    std::size_t size() const;
 
     // Waits up to 16 ms for a record and returns the oldest; an empty record (numbers 0,
     // interleaved, no data) when none came in time.
@@ -31,7 +41,8 @@ public:
 private:
     MessageQueue() = default;
 
-    std::mutex m_mutex;
+    mutable std::mutex m_mutex;
+    std::atomic<bool> m_listening{false};
     std::condition_variable m_ready;
     std::deque<QueuedMessage> m_records;
 };

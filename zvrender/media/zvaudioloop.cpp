@@ -1,5 +1,7 @@
 #include "media/zvaudioloop.h"
 
+#include "foundation/messagequeue.h"
+
 #include "media/zvaudiooutput.h"
 #include "media/zvplayerhost.h"
 #include "media/zvplayersession.h"
@@ -87,12 +89,28 @@ void ZvAudioLoop::output(ZvAudioChunk &c)
         m_mixer.mix(planes.data(), int(planes.size()), frames, out->channels(), m_mixed);
         const int64_t first = out->writtenFrames();
         if (out->write(m_mixed.data(), frames)) {
+            feedLevelMeter(frames, out->channels());
             m_segments.push_back({first, t + m_loopOffsetUs});
             followPlayedSound();
             return;
         }
         out->resume(); // interrupted: a seek, a new card, or the end of the session
     }
+}
+
+void ZvAudioLoop::feedLevelMeter(int frames, int channels)
+{
+    // Only while a meter listens: the queue is bounded, but copying costs all the same.
+    MessageQueue &queue = MessageQueue::instance();
+    if (!m_host.feedsLevelMeter() || !queue.isListening() || frames <= 0 || channels <= 0) return;
+    const size_t samples = std::min(m_mixed.size(), size_t(frames) * size_t(channels));
+    QueuedMessage block;
+    block.channels = channels;
+    block.bitsPerSample = 16;
+    block.interleaved = true;
+    const auto *bytes = reinterpret_cast<const uint8_t *>(m_mixed.data());
+    block.data.assign(bytes, bytes + samples * sizeof(int16_t));
+    queue.push(std::move(block));
 }
 
 void ZvAudioLoop::receiveAll()

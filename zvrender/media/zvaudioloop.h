@@ -43,6 +43,8 @@ private:
     // longer fits.
     void resetSink(bool recreate);
     void output(ZvAudioChunk &chunk);
+    // The mixed sound just written, for the level meter.
+    void feedLevelMeter(int frames, int channels);
     void receiveAll();
     void drain();
     // The end of the stream: waits until the output has played what it was given.

@@ -81,6 +81,7 @@ void ZvAVPlayer::setProperty(const std::string &name, const std::string &value)
         std::lock_guard<std::mutex> lock(m_mutex);
         m_properties[name] = value;
     }
+    if (name == "audio.levelmeter") m_feedsLevelMeter = value == "1";
     if (name == "audio.device") {
         {
             std::lock_guard<std::mutex> lock(m_audioMutex);

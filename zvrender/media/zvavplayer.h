@@ -163,6 +163,7 @@ private:
     bool isPlaying() const override { return state() == Playing; }
     int loopCount() const override { return m_loopCount.load(); }
     int audioRoutingVersion() const override { return m_audioConfigVersion.load(); }
+    bool feedsLevelMeter() const override { return m_feedsLevelMeter.load(); }
     AudioRouting audioRouting() const override;
     void mediumLoading() override;
     void mediumLoaded(ZvPlayerSession &session) override;
@@ -213,6 +214,7 @@ private:
     int m_matrixRows = 0;
     int m_matrixColumns = 0;
     std::atomic<int> m_audioConfigVersion{0};
+    std::atomic<bool> m_feedsLevelMeter{false};
 
     ZvPlayerTimeline m_timeline;
     ZvPlayerCallbacks m_callbacks;

@@ -66,6 +66,9 @@ public:
     // for a medium without pictures the sound played (loops passed are reported).
     virtual void passTime(int64_t timeUs) = 0;
     virtual void audioDecoded(const ZvAudioFrame &frame) = 0;
+    // Audio loop: whether the sound written also goes to the level meter's queue (the
+    // players of the real-time canvas, property "audio.levelmeter" "1").
+    virtual bool feedsLevelMeter() const { return false; }
     // Present or audio loop: its stream is done; the medium ends once every stream is.
     virtual void streamDone(ZvPlayerSession &session) = 0;
 };

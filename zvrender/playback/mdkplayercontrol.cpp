@@ -42,6 +42,8 @@ MDKPlayerControl::MDKPlayerControl(const std::wstring &adapterName, int canvasIn
         m_device->doneCurrent(); // the player's threads take it
     }
     m_player->setProperty("decoder.ffmpeg.threads", "2");
+    // The sound of the real-time canvas is what the level meter shows.
+    if (canvasIndex == 0) m_player->setProperty("audio.levelmeter", "1");
     const std::vector<std::string> decoders =
         decoderList(EngineConfig::instance().decoderListIndex.load(),
                     GpuAdapterManager::instance().indexOfAdapter(adapterName));

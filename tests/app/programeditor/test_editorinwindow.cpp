@@ -1,0 +1,137 @@
+// The program editor in the main window: both canvases draw their own scenes of the
+// open project, stop before another project becomes current and draw that one, and
+// pass the keys they do not take to the window.
+#include "../canvas/canvastestsupport.h"
+#include "../mainwindow/shelltestsupport.h"
+
+#include "app/canvas/d3dmainwidget.h"
+#include "app/common/shellvalues.h"
+#include "app/mainwindow/engineevents.h"
+#include "app/mainwindow/mainwindow.h"
+#include "app/programeditor/programeditorwidget.h"
+#include "zvrender/foundation/canvasselectors.h"
+#include "zvrender/foundation/statictables.h"
+#include "zvrender/project/zvscheme.h"
+#include "zvrender/scene/zvcanvas.h"
+#include "zvrender/scene/zvscence.h"
+#include "zvrender/scene/zvzone.h"
+
+#include <QPushButton>
+#include <QtTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class EditorInWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        env.seedSettings({"language=0", "style=4", "showFPS=false"});
+        setCurScheme(nullptr);
+        setCurrentCanvasType(0);
+    }
+    void TearDown() override
+    {
+        window.reset();
+        setCurScheme(nullptr);
+        setCurrentCanvasType(0);
+        uiLanguage = 1;
+    }
+
+    static std::shared_ptr<ZvZone> addZone(const std::shared_ptr<ZvScence> &scene, QColor colour)
+    {
+        auto zone = scene->addZone(std::make_shared<canvastest::SolidElement>(colour),
+                                   ZvAreaRect(0, 0, 4000, 4000, 1), 1, scene->getCanvasType(), false, false, L"");
+        zone->setKeepProportion(false);
+        return zone;
+    }
+    // Share of the canvas's pixels in that colour, from the X server's picture.
+    static double share(D3DMainWidget *canvas, QColor colour)
+    {
+        // Windows of other tests on the same display may lie on top: ours comes up first.
+        canvas->window()->raise();
+        QCoreApplication::processEvents();
+        const QRect area(canvas->mapToGlobal(QPoint(0, 0)), canvas->size());
+        const QImage picture = canvastest::grabScreen(area);
+        return double(canvastest::countColour(picture, picture.rect(), colour, 24)) / (area.width() * area.height());
+    }
+    static bool showsMostly(D3DMainWidget *canvas, QColor colour)
+    {
+        return canvastest::waitFor([&] {
+            canvas->computeZonesBounds();
+            return share(canvas, colour) > 0.2;
+        });
+    }
+
+    shelltest::ShellEnvironment env;
+    std::unique_ptr<MainWindow> window;
+};
+
+} // namespace
+
+TEST_F(EditorInWindow, CanvasesDrawTheirScenesAndFollowTheProject)
+{
+    const QString project = env.copySampleProject();
+    window = shelltest::makeMainWindow();
+    ASSERT_TRUE(window->openProject(project));
+    programEditorWidget *editor = window->programEditor();
+    ASSERT_TRUE(editor);
+    D3DMainWidget *real = editor->realCanvas();
+    D3DMainWidget *pre = editor->preCanvas();
+    EXPECT_EQ(real->objectName(), "widget_real");
+    EXPECT_EQ(pre->objectName(), "widget_pre");
+    EXPECT_EQ(real->canvasKind, 0);
+    EXPECT_EQ(pre->canvasKind, 1);
+
+    const std::shared_ptr<ZvScheme> first = getCurScheme();
+    addZone(first->getRealScence(), Qt::red);
+    addZone(first->getPreScence(), Qt::green);
+    ASSERT_TRUE(canvastest::waitFor([&] { return real->isRunning() && real->framesPresented() >= 2; }));
+    EXPECT_EQ(real->canvas(), first->realCanvas);
+    ASSERT_TRUE(showsMostly(real, Qt::red));
+    EXPECT_LT(share(real, Qt::green), 0.01);
+    canvastest::savePicture(canvastest::grabScreen(QRect(real->mapToGlobal(QPoint(0, 0)), real->size())),
+                            "programeditor-real");
+
+    // The pre-compilation canvas starts on its first show and draws its own scene.
+    editor->button("pushButton_pre")->click();
+    ASSERT_TRUE(canvastest::waitFor([&] { return pre->isRunning() && pre->framesPresented() >= 2; }));
+    EXPECT_EQ(pre->canvas(), first->preCanvas);
+    ASSERT_TRUE(showsMostly(pre, Qt::green));
+    EXPECT_LT(share(pre, Qt::red), 0.01);
+    shelltest::saveScreenshot(window.get(), "programeditor-pre-light");
+    editor->setMode(0);
+
+    // Another project: both stop before it becomes current, then draw the new one.
+    ASSERT_TRUE(window->openProject(project));
+    const std::shared_ptr<ZvScheme> second = getCurScheme();
+    ASSERT_NE(second, first);
+    EXPECT_EQ(real->canvas(), second->realCanvas);
+    EXPECT_EQ(pre->canvas(), second->preCanvas);
+    ASSERT_TRUE(canvastest::waitFor([&] { return real->isRunning() && share(real, Qt::red) < 0.01; }));
+    addZone(second->getRealScence(), Qt::blue);
+    EXPECT_TRUE(showsMostly(real, Qt::blue));
+}
+
+TEST_F(EditorInWindow, KeysTheCanvasDoesNotTakeReachTheWindow)
+{
+    const QString project = env.copySampleProject();
+    window = shelltest::makeMainWindow();
+    ASSERT_TRUE(window->openProject(project));
+    D3DMainWidget *real = window->programEditor()->realCanvas();
+    ASSERT_TRUE(canvastest::waitFor([&] { return real->isRunning(); }));
+    const bool wasMaximized = window->isMaximized();
+    QTest::keyClick(real, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_TRUE(canvastest::waitFor([&] { return window->isMaximized() != wasMaximized; }));
+
+    // Ctrl+Z on the window undoes on the active canvas: a zone added through the canvas goes.
+    const auto scene = getCurScheme()->getRealScence();
+    const size_t before = scene->getDrawList().size();
+    real->addElementAt(QPoint(20, 20), std::make_shared<canvastest::SolidElement>(Qt::yellow));
+    ASSERT_EQ(scene->getDrawList().size(), before + 1);
+    QKeyEvent undo(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier);
+    window->engineEvents()->handleKeyPress(&undo);
+    EXPECT_EQ(scene->getDrawList().size(), before);
+}

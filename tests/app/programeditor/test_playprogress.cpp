@@ -1,0 +1,150 @@
+// The play-progress dock in the main window on the sample project: the rows of the
+// program put on the real-time canvas (main zone first), the playing video's position
+// followed by its row, a click on the bar seeks, and the row rules on a small scene.
+#include "../canvas/canvastestsupport.h"
+#include "../mainwindow/shelltestsupport.h"
+#include "recordingsink.h"
+
+#include "app/canvas/d3dmainwidget.h"
+#include "app/common/shellvalues.h"
+#include "app/mainwindow/mainwindow.h"
+#include "app/programeditor/listheaderprogressbar.h"
+#include "app/programeditor/progressbarlist.h"
+#include "app/programeditor/progressbarpainter.h"
+#include "app/programeditor/programeditorwidget.h"
+#include "app/programeditor/ststuswidget.h"
+#include "app/programeditor/vumeterwidget.h"
+#include "app/programs/fbaselistwidget.h"
+#include "app/programs/programmanagementwidget.h"
+#include "zvrender/element/collectionregistry.h"
+#include "zvrender/element/zvelement.h"
+#include "zvrender/element/zvelementmanager.h"
+#include "zvrender/foundation/canvasselectors.h"
+#include "zvrender/gpu/zvtexturemanager.h"
+#include "zvrender/project/zvscheme.h"
+#include "zvrender/scene/zvscence.h"
+#include "zvrender/scene/zvzone.h"
+
+#include <QListWidget>
+#include <QPushButton>
+#include <QToolButton>
+#include <QtTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class PlayProgress : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        env.seedSettings({"language=0", "style=4", "showFPS=false"});
+        setCurScheme(nullptr);
+        setCurrentCanvasType(0);
+        // As the program starts: our own FFmpeg player, pictures through the texture thread.
+        setVideoPlayerType(2);
+        ZvTextureManager::instance().start();
+        window = shelltest::makeMainWindow();
+        ASSERT_TRUE(window->openProject(env.copySampleProject()));
+        progress = window->playProgress();
+        ASSERT_TRUE(progress);
+        progress->setCommandSink(sink);
+        window->programManagement()->setCommandSink(sink);
+        // The sample program onto the real-time canvas, and play it.
+        FBaseListWidget *tiles = window->programManagement()->currentList();
+        ASSERT_TRUE(tiles && tiles->count() == 2);
+        window->programManagement()->on_listWidget_program_itemDoubleClicked(tiles->item(1));
+        getCurScheme()->getRealScence()->play();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        setCurScheme(nullptr);
+        // The players' devices go while the display connection is still open.
+        ZvElementManager &library = ZvElementManager::GetInstance();
+        for (const auto &element : library.m_Collections) {
+            element->close(0);
+            element->close(1);
+        }
+        library.m_Collections.clear();
+        CollectionRegistry::instance().clear();
+        setCurrentCanvasType(0);
+        uiLanguage = 1;
+    }
+
+    shelltest::ShellEnvironment env;
+    std::unique_ptr<MainWindow> window;
+    StstusWidget *progress = nullptr;
+    RecordingSink sink;
+};
+
+} // namespace
+
+TEST_F(PlayProgress, RowsFollowThePlayingVideoAndAClickSeeks)
+{
+    QListWidget *rows = progress->list(0);
+    ASSERT_TRUE(shelltest::waitFor([&] { return rows->count() == 3; }));
+    // The main zone (the video) stands first, taller and bold.
+    ProgressbarList *top = progress->rowAt(0, 0);
+    ASSERT_TRUE(top && top->element());
+    EXPECT_EQ(top->element()->getName(), L"sample.mp4");
+    EXPECT_EQ(rows->item(0)->sizeHint().height(), 56);
+    EXPECT_EQ(rows->item(1)->sizeHint().height(), 32);
+    EXPECT_TRUE(top->painter()->mainRow);
+    EXPECT_TRUE(top->painter()->seekable);
+    EXPECT_FALSE(progress->rowAt(0, 1)->painter()->seekable && progress->rowAt(0, 1)->element()->getName() == L"sample.png");
+
+    // The row shows where the video is: it catches up with the player's position.
+    const std::shared_ptr<ZvElement> video = top->element();
+    ASSERT_TRUE(shelltest::waitFor([&] { return video->getPosition(0) > 300; }));
+    const int seen = video->getPosition(0);
+    EXPECT_TRUE(shelltest::waitFor([&] { return top->painter()->position() >= seen; }));
+    EXPECT_TRUE(shelltest::waitFor([&] { return top->playPauseButton()->icon().cacheKey() != 0; }));
+    shelltest::saveScreenshot(window.get(), "playprogress-light");
+
+    // A release near the end of the bar seeks there and tells the peers.
+    ProgressbarPainter *bar = top->painter();
+    const int duration = bar->duration();
+    ASSERT_GT(duration, 4000);
+    sink.sent.clear();
+    const QPoint at(bar->width() * 9 / 10, bar->height() - 2);
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, at);
+    ASSERT_EQ(sink.methods(), QStringList{"seekzone"});
+    const int target = sink.last().value("time").toString().toInt();
+    EXPECT_NEAR(target, qint64(at.x()) * duration / (bar->width() - 1), 1);
+    EXPECT_EQ(sink.last().value("index").toString(), "-1");
+    EXPECT_TRUE(shelltest::waitFor([&] { return video->getPosition(0) >= target - 200; }));
+
+    // Play/pause from the row pauses the video and sends "zoneaction".
+    sink.sent.clear();
+    ASSERT_TRUE(video->isPlaying(0));
+    top->playPauseButton()->click();
+    ASSERT_EQ(sink.methods(), QStringList{"zoneaction"});
+    EXPECT_EQ(sink.last().value("action").toString(), "2");
+    EXPECT_TRUE(shelltest::waitFor([&] { return !video->isPlaying(0); }));
+}
+
+TEST_F(PlayProgress, ARealToneMovesTheMeter)
+{
+    VUMeterWidget *meter = window->programEditor()->vuMeter();
+    ASSERT_TRUE(meter->isProcessing());
+    // The sample's audio zone plays a chord and its video a 440 Hz tone.
+    EXPECT_TRUE(shelltest::waitFor([&] { return meter->levels().first.rms > -40.0; }));
+    const auto [left, right] = meter->levels();
+    EXPECT_LE(left.peak, 0.01);
+    EXPECT_GT(right.rms, -40.0);
+    shelltest::saveScreenshot(window.get(), "vumeter-light");
+    // Stopped with the canvases: the meter stops reading.
+    window->programEditor()->stopCanvases();
+    EXPECT_FALSE(meter->isProcessing());
+}
+
+TEST(ProgressbarPainterRules, TimesColoursAndTheSeekArithmetic)
+{
+    EXPECT_EQ(ProgressbarPainter::formatTime(3723004), "01:02:03:004");
+    EXPECT_EQ(ProgressbarPainter::formatTime(100 * 3600000), "100:00:00:000");
+    EXPECT_EQ(ProgressbarPainter::fillColour(0.5), QColor(50, 205, 50, 128));
+    EXPECT_EQ(ProgressbarPainter::fillColour(0.7), QColor(255, 165, 0, 128));
+    EXPECT_EQ(ProgressbarPainter::fillColour(0.9), QColor(255, 0, 0, 128));
+}
