@@ -10,7 +10,12 @@
 #include "app/mainwindow/externaltoollauncher.h"
 #include "app/mainwindow/mainwindow.h"
 #include "app/project/projectcommands.h"
-#include "app/project/projecttarget.h"
+#include "app/common/zvcustomtitlebar.h"
+#include "app/programeditor/programeditorwidget.h"
+#include "app/programeditor/ststuswidget.h"
+#include "app/programs/newproject.h"
+#include "app/programs/programmanagementwidget.h"
+#include "app/programs/projectpackaging.h"
 #include "app/settings/globalsetting.h"
 #include "app/mainwindow/startpage.h"
 #include "zvrender/foundation/monitors.h"
@@ -327,6 +332,9 @@ void MainWindow::updateStyle()
     if (mediaLibraryWidget *library = mediaLibrary()) library->applyTheme();
     if (auto *attributes = qobject_cast<AttributeManagement *>(panelWidgets[size_t(Attribute - 1)]))
         attributes->updateStyle();
+    if (programEditorWidget *editor = programEditor()) editor->updateStyle();
+    if (programManagementWidget *management = programManagement()) management->updateStyle();
+    if (StstusWidget *progress = playProgress()) progress->updateStyle();
     if (titleWidget) titleWidget->setStyleSheet(themeStyleSheet(QStringLiteral("TitleStyle")));
     for (QPushButton *button : {lockButton.data(), maximizeButton.data(), closeButton.data()})
         if (button) button->setStyleSheet(themeStyleSheet(QStringLiteral("QPushButtonMenu")));
@@ -348,8 +356,9 @@ void MainWindow::onProjectMenu()
     if (!action) return;
     switch (action->data().toInt()) {
     case 0: {
-        QString folder, name;
-        if (chooseProjectTarget(this, lanStr("New Project"), folder, name)) slot_newProject(folder, name);
+        auto *dialog = new NewProject(this);
+        connect(dialog, &NewProject::NewProjectClose, this, &MainWindow::slot_newProject);
+        dialog->show();
         break;
     }
     case 1: {
@@ -371,16 +380,16 @@ void MainWindow::onProjectMenu()
             ZvMessageBox::critical(this, lanStr("Tips"), lanStr("The project could not be saved."));
         break;
     case 4: {
-        QString folder, name;
-        if (chooseProjectTarget(this, lanStr("Save as Project"), folder, name)) slot_SaveAsProject(folder, name);
+        auto *dialog = new NewProject(this);
+        dialog->titleBar()->setTitle(lanStr("Save as Project"));
+        connect(dialog, &NewProject::NewProjectClose, this, &MainWindow::slot_SaveAsProject);
+        dialog->show();
         break;
     }
     case 5: {
-        QString folder, name;
-        if (!chooseProjectTarget(this, lanStr("Pack up"), folder, name)) break;
-        const bool all = ZvMessageBox::question(this, lanStr("Tips"), lanStr("Pack all material files?"))
-                         == QMessageBox::Yes;
-        slot_PackProjectProject(folder, name, all);
+        auto *dialog = new ProjectPackaging(this);
+        connect(dialog, &ProjectPackaging::PackProjectClose, this, &MainWindow::slot_PackProjectProject);
+        dialog->show();
         break;
     }
     case 6:

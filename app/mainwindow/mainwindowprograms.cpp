@@ -52,9 +52,8 @@ void MainWindow::createProgramPanels()
         connect(events, &EngineEvents::scenceSignal, management, &programManagementWidget::refreshProgramVolumeIcon);
         // A canvas's content changed, also by another client's play: the tiles follow.
         connect(events, &EngineEvents::progressScenceSignal, management, &programManagementWidget::refreshPlayMarks);
-        connect(this, &MainWindow::projectChanged, management, [management] {
-            if (getCurScheme()) management->loadProgramGroups();
-        });
+        // Rebuilt for the new project, emptied when it was closed.
+        connect(this, &MainWindow::projectChanged, management, &programManagementWidget::loadProgramGroups);
     }
     if (!panelWidgets[size_t(PlayProgress - 1)]) {
         auto *progress = new StstusWidget;

@@ -4,7 +4,7 @@
 #include "app/common/zvmessagebox.h"
 #include "app/mainwindow/mainwindow.h"
 #include "app/mainwindow/startpage.h"
-#include "app/project/projecttarget.h"
+#include "app/programs/newproject.h"
 #include "zvrender/project/zvscheme.h"
 
 #include <QAction>
@@ -98,8 +98,9 @@ void MainWindow::ToolbarSlots()
         action->setIcon(QIcon(fpsIcon(showFps())));
         break;
     case 0: {
-        QString folder, name;
-        if (chooseProjectTarget(this, lanStr("New Project"), folder, name)) slot_newProject(folder, name);
+        auto *dialog = new NewProject(this);
+        connect(dialog, &NewProject::NewProjectClose, this, &MainWindow::slot_newProject);
+        dialog->show();
         break;
     }
     case 4:

@@ -16,6 +16,7 @@
 #include "zvrender/scene/zvscence.h"
 #include "zvrender/scene/zvzone.h"
 
+#include <QAction>
 #include <QPushButton>
 #include <QtTest>
 
@@ -102,6 +103,9 @@ TEST_F(EditorInWindow, CanvasesDrawTheirScenesAndFollowTheProject)
     ASSERT_TRUE(showsMostly(pre, Qt::green));
     EXPECT_LT(share(pre, Qt::red), 0.01);
     shelltest::saveScreenshot(window.get(), "programeditor-pre-light");
+    window->darkAction()->trigger();
+    QCoreApplication::processEvents();
+    shelltest::saveScreenshot(window.get(), "programeditor-pre-dark");
     editor->setMode(0);
 
     // Another project: both stop before it becomes current, then draw the new one.

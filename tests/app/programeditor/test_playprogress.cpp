@@ -26,6 +26,7 @@
 #include "zvrender/scene/zvzone.h"
 
 #include <QListWidget>
+#include <QAction>
 #include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
@@ -102,6 +103,9 @@ TEST_F(PlayProgress, RowsFollowThePlayingVideoAndAClickSeeks)
     EXPECT_TRUE(shelltest::waitFor([&] { return top->painter()->position() >= seen; }));
     EXPECT_TRUE(shelltest::waitFor([&] { return top->playPauseButton()->icon().cacheKey() != 0; }));
     shelltest::saveScreenshot(window.get(), "playprogress-light");
+    window->darkAction()->trigger();
+    QCoreApplication::processEvents();
+    shelltest::saveScreenshot(window.get(), "playprogress-dark");
 
     // A release near the end of the bar seeks there and tells the peers.
     ProgressbarPainter *bar = top->painter();
@@ -135,6 +139,9 @@ TEST_F(PlayProgress, ARealToneMovesTheMeter)
     EXPECT_LE(left.peak, 0.01);
     EXPECT_GT(right.rms, -40.0);
     shelltest::saveScreenshot(window.get(), "vumeter-light");
+    window->darkAction()->trigger();
+    QCoreApplication::processEvents();
+    shelltest::saveScreenshot(window.get(), "vumeter-dark");
     // Stopped with the canvases: the meter stops reading.
     window->programEditor()->stopCanvases();
     EXPECT_FALSE(meter->isProcessing());
