@@ -60,14 +60,25 @@ protected:
     }
     void TearDown() override
     {
-        window.reset();
-        setCurScheme(nullptr);
-        // The players' devices go while the display connection is still open.
+        // The players' devices and the elements' pictures go while the display
+        // connection is still open.
         ZvElementManager &library = ZvElementManager::GetInstance();
+        if (const auto scheme = getCurScheme()) {
+            window->programEditor()->stopCanvases();
+            std::vector<std::shared_ptr<ZvScence>> scenes{scheme->getRealScence(), scheme->getPreScence()};
+            for (const ZvScenceGroup &group : scheme->getScenceGroups())
+                scenes.insert(scenes.end(), group.scenes.begin(), group.scenes.end());
+            for (const auto &scene : scenes) {
+                const auto zones = scene->getDrawList();
+                scene->removeZones(ZvScence::ZoneSet(zones.begin(), zones.end()), false);
+            }
+        }
         for (const auto &element : library.m_Collections) {
             element->close(0);
             element->close(1);
         }
+        window.reset();
+        setCurScheme(nullptr);
         library.m_Collections.clear();
         CollectionRegistry::instance().clear();
         setCurrentCanvasType(0);
