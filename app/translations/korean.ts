@@ -87,6 +87,14 @@
       <translation> CPU</translation>
     </message>
     <message>
+      <source> pixel, line height is </source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source> pixels, and total height is </source>
+      <translation type="unfinished" />
+    </message>
+    <message>
       <source>&amp;Appearance</source>
       <translation>모양(&amp;A)</translation>
     </message>
@@ -121,6 +129,22 @@
     <message>
       <source>&amp;View</source>
       <translation>보기(&amp;V)</translation>
+    </message>
+    <message>
+      <source>, and it is recommended to check 'Horizontal folding'.</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>:/resource/tool/clock_48.png</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Add Error</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Add Material</source>
+      <translation type="unfinished" />
     </message>
     <message>
       <source>Add NDI network screen</source>
@@ -159,6 +183,14 @@
       <translation>비디오 캡처 추가</translation>
     </message>
     <message>
+      <source>Advanced attribute</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>All material file</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
       <source>Another instance is already running.</source>
       <translation>다른 인스턴스가 이미 실행 중입니다.</translation>
     </message>
@@ -167,20 +199,124 @@
       <translation>응용 프로그램 스타일</translation>
     </message>
     <message>
+      <source>Apply</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Apply to the same type of material</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Approach stunt</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>At least one file must be included.</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
       <source>Attribute</source>
       <translation>속성</translation>
+    </message>
+    <message>
+      <source>Audio Capture</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Auto</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Auto page flip</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Auto play</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Background alpha:</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>BackgroundColor</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Basic</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Basic attribute</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Bold</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Broadcast Program</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>By time</source>
+      <translation type="unfinished" />
     </message>
     <message>
       <source>CPU</source>
       <translation>CPU</translation>
     </message>
     <message>
+      <source>Cache Program</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Call Programplause</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Call Programplay</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
       <source>Cancel</source>
       <translation>취소</translation>
     </message>
     <message>
+      <source>Caption settings:</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
       <source>Chinese</source>
       <translation>중국어</translation>
+    </message>
+    <message>
+      <source>Choose</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Circular</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Citation query</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Clear UsageMarkers</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Click on the positioning point record</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Clock</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Close</source>
+      <translation type="unfinished" />
     </message>
     <message>
       <source>Close Project</source>
@@ -191,12 +327,80 @@
       <translation>출력 닫기</translation>
     </message>
     <message>
+      <source>Color</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Communication Mode</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Compatible mode</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Confirm</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
       <source>Confirm exit?</source>
       <translation>종료하시겠습니까?</translation>
     </message>
     <message>
+      <source>Confirm to delete the mapping</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Custom</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
       <source>Dark</source>
       <translation>어둡게</translation>
+    </message>
+    <message>
+      <source>Date</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>DateStyle:</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Day</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Default</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Delete</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Delete material</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Delete project</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Delete record</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Digital Clock</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Disable Audio</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Display:</source>
+      <translation type="unfinished" />
     </message>
     <message>
       <source>Do you need to save the project?</source>
@@ -223,8 +427,32 @@
       <translation>제목 표시줄 없음</translation>
     </message>
     <message>
+      <source>Down:</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Duration</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Dynamic Image</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
       <source>English</source>
       <translation>영어</translation>
+    </message>
+    <message>
+      <source>Enter keyword search</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Ex-factory stunt</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Excel setting</source>
+      <translation type="unfinished" />
     </message>
     <message>
       <source>Exit</source>
@@ -239,16 +467,152 @@
       <translation>FPS</translation>
     </message>
     <message>
+      <source>File(*.zvproj *.vlprj)</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>FileList</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Fixed</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>FixedText:</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Fold</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Font alpha:</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Font settings:</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>FontSettings:</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
       <source>Get back</source>
       <translation>이전 크기로</translation>
+    </message>
+    <message>
+      <source>Go To Specific Program</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Hierarchy setting</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Historical project</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Hour</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>ID</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Image</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>In Use</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Incline</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Interval</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Interval:</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Invalid streaming source address.</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Invert RGB</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Keep proportion</source>
+      <translation type="unfinished" />
     </message>
     <message>
       <source>Korean</source>
       <translation>한국어</translation>
     </message>
     <message>
+      <source>Left:</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
       <source>Light</source>
       <translation>밝게</translation>
+    </message>
+    <message>
+      <source>Loading failed, the file is damaged or lost!</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>LocalSystemClock</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Lock</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>LockRatio</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Locking</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Loop</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Lunar</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Maintain Proportion</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Margin</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Material Collection</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Material Name</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Material collection name</source>
+      <translation type="unfinished" />
     </message>
     <message>
       <source>Maximize</source>
@@ -259,32 +623,88 @@
       <translation>미디어 라이브러리</translation>
     </message>
     <message>
+      <source>Mediafile-canvas</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Mediastream</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
       <source>Memory</source>
       <translation>메모리</translation>
+    </message>
+    <message>
+      <source>Min</source>
+      <translation type="unfinished" />
     </message>
     <message>
       <source>Minimize</source>
       <translation>최소화</translation>
     </message>
     <message>
+      <source>Mircrosoft Office</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Month</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>NDI Search</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>NDI is not available on this computer.</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
       <source>NDI official sending tool</source>
       <translation>NDI 공식 송출 도구</translation>
+    </message>
+    <message>
+      <source>Name</source>
+      <translation type="unfinished" />
     </message>
     <message>
       <source>New</source>
       <translation>새로 만들기</translation>
     </message>
     <message>
+      <source>New Project</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
       <source>New folder</source>
       <translation>새 폴더</translation>
+    </message>
+    <message>
+      <source>New project</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>New project failed!</source>
+      <translation type="unfinished" />
     </message>
     <message>
       <source>No</source>
       <translation>아니요</translation>
     </message>
     <message>
+      <source>No project, please build a new project.</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Note: The current text width is </source>
+      <translation type="unfinished" />
+    </message>
+    <message>
       <source>OK</source>
       <translation>확인</translation>
+    </message>
+    <message>
+      <source>Offset:</source>
+      <translation type="unfinished" />
     </message>
     <message>
       <source>Online setting</source>
@@ -299,12 +719,24 @@
       <translation>열기</translation>
     </message>
     <message>
+      <source>Open current project</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
       <source>Open file</source>
       <translation>파일 열기</translation>
     </message>
     <message>
+      <source>Open filepath failed!</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
       <source>Open output port</source>
       <translation>출력 열기</translation>
+    </message>
+    <message>
+      <source>Open project</source>
+      <translation type="unfinished" />
     </message>
     <message>
       <source>Output</source>
@@ -315,12 +747,125 @@
       <translation>출력 관리</translation>
     </message>
     <message>
+      <source>Pack</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
       <source>Pack up</source>
       <translation>패키지</translation>
     </message>
     <message>
+      <source>Page</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Paging</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Parameter Setting</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Password</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Paste</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Path</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Performance mode</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Pixels</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Play attribute</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Play from the beginning</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Play settings</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Playback duration</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
       <source>Playback progress</source>
       <translation>재생 진행</translation>
+    </message>
+    <message>
+      <source>Playlist</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Playlist edit</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Please enter complete engineering information!</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Please select one ndi item.</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Please select the unused ndi option.</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Pos</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Pos: %1
+Name: %2
+Duration: %3</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Pos: %1
+Name: %2
+Duration: %3
+Loop: %4</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Pre-compilation canvas</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Pre-time</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Prefabrication mode</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Program</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Program Group</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Program Schedual</source>
+      <translation type="unfinished" />
     </message>
     <message>
       <source>Program editor</source>
@@ -331,12 +876,68 @@
       <translation>프로그램 관리</translation>
     </message>
     <message>
+      <source>ProgramNumber Display</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Project</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Project Packaging</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Project name</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Properties</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Quality</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Real-time</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Real-time canvas</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Real-time mode</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
       <source>Recent Projects</source>
       <translation>최근 프로젝트</translation>
     </message>
     <message>
+      <source>Refresh</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Rename</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
       <source>Replication mode</source>
       <translation>복제 모드</translation>
+    </message>
+    <message>
+      <source>Reset</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Resolution ratio</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Resolving Power</source>
+      <translation type="unfinished" />
     </message>
     <message>
       <source>Restore</source>
@@ -347,24 +948,128 @@
       <translation>레이아웃 복원</translation>
     </message>
     <message>
+      <source>Right:</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Roll</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Rolling speed:</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Rolling:</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Rotation Reset</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
       <source>Save</source>
       <translation>저장</translation>
+    </message>
+    <message>
+      <source>Save Program</source>
+      <translation type="unfinished" />
     </message>
     <message>
       <source>Save as</source>
       <translation>다른 이름으로 저장</translation>
     </message>
     <message>
-      <source>Saving</source>
-      <translation>저장 중</translation>
+      <source>Save as Project</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Sec</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Second</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Select Folder</source>
+      <translation type="unfinished" />
     </message>
     <message>
       <source>Server status:</source>
       <translation>서버 상태:</translation>
     </message>
     <message>
+      <source>Set Main File</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Setting</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Setting Error</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Shortcut key</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Show page</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>SingleLineDisplay</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Size</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Space between head and tail:</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Speed</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Status Panel</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Storage path</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Subtitle</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>System Setting</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
       <source>System setting</source>
       <translation>시스템 설정</translation>
+    </message>
+    <message>
+      <source>Tandem</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>The deletion of the material failed due to existing references (click to locate the object).</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>The engineering files are being transmitted and cannot be unlocked.</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>The file name cannot contain any of the following characters.</source>
+      <translation type="unfinished" />
     </message>
     <message>
       <source>The layout could not be read.</source>
@@ -375,28 +1080,140 @@
       <translation>레이아웃을 쓸 수 없습니다.</translation>
     </message>
     <message>
-      <source>The project could not be loaded.</source>
-      <translation>프로젝트를 불러올 수 없습니다.</translation>
+      <source>The media is currently playing, and the resources do not support replacement.</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>The name has been used, please change a name!</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>The path does not exist, please reselect.</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>The project could not be exported.</source>
+      <translation type="unfinished" />
     </message>
     <message>
       <source>The project could not be saved.</source>
       <translation>프로젝트를 저장할 수 없습니다.</translation>
     </message>
     <message>
+      <source>The project file could not be deleted.</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>The project is being exported.</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>The project is being saved.</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
       <source>The project is loading</source>
       <translation>프로젝트를 불러오는 중</translation>
+    </message>
+    <message>
+      <source>The settings will take effect after a restart!</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>The streaming media source address cannot be empty.</source>
+      <translation type="unfinished" />
     </message>
     <message>
       <source>The theme will be Changed</source>
       <translation>테마를 바꾸는 중</translation>
     </message>
     <message>
+      <source>The width has exceeded the supported range of the graphics card </source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>The zone cannot show this material.</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>This is currently playing and editing is prohibited.</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>This type can't support this mode</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Thumbnail</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Time</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Time clipping</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Times</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
       <source>Tips</source>
       <translation>알림</translation>
     </message>
     <message>
+      <source>Too many wrong passwords. Try again in a moment.</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Total</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
       <source>Transcoding tool</source>
       <translation>트랜스코딩 도구</translation>
+    </message>
+    <message>
+      <source>Transparency</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Type</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Underline</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>UnifiedSettings</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Unused</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Up:</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Update Program</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Usage record</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Used</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Used material file</source>
+      <translation type="unfinished" />
     </message>
     <message>
       <source>Version</source>
@@ -407,32 +1224,116 @@
       <translation>버전:</translation>
     </message>
     <message>
+      <source>Video</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Video Capture</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
       <source>Vietnamese</source>
       <translation>베트남어</translation>
+    </message>
+    <message>
+      <source>View file location</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Volume</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>WPS</source>
+      <translation type="unfinished" />
     </message>
     <message>
       <source>Warning</source>
       <translation>경고</translation>
     </message>
     <message>
+      <source>Warning </source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Web URL</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Week</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Word size</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Wrap</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Year</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
       <source>Yes</source>
       <translation>예</translation>
+    </message>
+    <message>
+      <source>Zoom Reset</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>ZoomLevel</source>
+      <translation type="unfinished" />
     </message>
     <message>
       <source>auto hide</source>
       <translation>자동 숨김</translation>
     </message>
     <message>
+      <source>backward</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>day</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
       <source>dock</source>
       <translation>도킹</translation>
+    </message>
+    <message>
+      <source>dot/Frame</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>enter your PIN</source>
+      <translation type="unfinished" />
     </message>
     <message>
       <source>float</source>
       <translation>띄우기</translation>
     </message>
     <message>
+      <source>folder</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>forward</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
       <source>hide</source>
       <translation>숨기기</translation>
+    </message>
+    <message>
+      <source>horizontal</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>lock screen</source>
+      <translation type="unfinished" />
     </message>
     <message>
       <source>off-line</source>
@@ -447,6 +1348,82 @@
       <translation>온라인</translation>
     </message>
     <message>
+      <source>pixels</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>pushButton_autoFill_pre</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>pushButton_enlarge_pre</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>pushButton_lock_pre</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>pushButton_moveCanvas_pre</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>pushButton_pre_export</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>pushButton_real_autoFill</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>pushButton_real_enlarge</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>pushButton_real_lock</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>pushButton_real_moveCanvas</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>pushButton_real_returnOrigin</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>pushButton_real_selfAdaption</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>pushButton_real_shrink</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>pushButton_real_unlock</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>pushButton_returnOrigin_pre</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>pushButton_sceneVolume</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>pushButton_selfAdaption_pre</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>pushButton_shrink_pre</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>pushButton_unlock_pre</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
       <source>show</source>
       <translation>표시</translation>
     </message>
@@ -455,8 +1432,16 @@
       <translation>성공!</translation>
     </message>
     <message>
+      <source>terms</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
       <source>tips</source>
       <translation>알림</translation>
+    </message>
+    <message>
+      <source>vertical</source>
+      <translation type="unfinished" />
     </message>
   </context>
   <context>
