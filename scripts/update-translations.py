@@ -23,8 +23,10 @@ TR_CONTEXTS = {
 }
 LANSTR = re.compile(r'lanStr\(\s*"((?:[^"\\]|\\.)*)"\s*\)')
 TR = re.compile(r'\btr\(\s*"((?:[^"\\]|\\.)*)"')
-# Texts handed to lanStr through a table of C strings or a helper that calls it.
-TABLE_TEXT = re.compile(r'\{\s*"((?:[^"\\]|\\.)*)",\s*(?:":/|nullptr)')
+# Texts handed to lanStr through a table of C strings or a helper that calls it. A table
+# row that starts with a resource path (":/...") or a widget's object name (an identifier
+# with an underscore, such as "pushButton_lock_pre") holds no text.
+TABLE_TEXT = re.compile(r'\{\s*"(?!:/)(?![A-Za-z]\w*_\w*")((?:[^"\\]|\\.)*)",\s*(?:":/|nullptr)')
 LANSTR_HELPERS = re.compile(r'\b(?:state|feature|StartLoadZvSchemeUI)\(\s*(?:QStringLiteral\()?"((?:[^"\\]|\\.)*)"')
 TR_HELPERS = re.compile(r'\b(?:make|layoutFileName\(\s*(?:true|false)\s*,)\(?\s*"((?:[^"\\]|\\.)*)"')
 # Tables of texts that go through lanStr (other tables hold names, not texts).

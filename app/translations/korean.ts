@@ -135,10 +135,6 @@
       <translation type="unfinished" />
     </message>
     <message>
-      <source>:/resource/tool/clock_48.png</source>
-      <translation type="unfinished" />
-    </message>
-    <message>
       <source>Add Error</source>
       <translation type="unfinished" />
     </message>
@@ -1349,78 +1345,6 @@ Loop: %4</source>
     </message>
     <message>
       <source>pixels</source>
-      <translation type="unfinished" />
-    </message>
-    <message>
-      <source>pushButton_autoFill_pre</source>
-      <translation type="unfinished" />
-    </message>
-    <message>
-      <source>pushButton_enlarge_pre</source>
-      <translation type="unfinished" />
-    </message>
-    <message>
-      <source>pushButton_lock_pre</source>
-      <translation type="unfinished" />
-    </message>
-    <message>
-      <source>pushButton_moveCanvas_pre</source>
-      <translation type="unfinished" />
-    </message>
-    <message>
-      <source>pushButton_pre_export</source>
-      <translation type="unfinished" />
-    </message>
-    <message>
-      <source>pushButton_real_autoFill</source>
-      <translation type="unfinished" />
-    </message>
-    <message>
-      <source>pushButton_real_enlarge</source>
-      <translation type="unfinished" />
-    </message>
-    <message>
-      <source>pushButton_real_lock</source>
-      <translation type="unfinished" />
-    </message>
-    <message>
-      <source>pushButton_real_moveCanvas</source>
-      <translation type="unfinished" />
-    </message>
-    <message>
-      <source>pushButton_real_returnOrigin</source>
-      <translation type="unfinished" />
-    </message>
-    <message>
-      <source>pushButton_real_selfAdaption</source>
-      <translation type="unfinished" />
-    </message>
-    <message>
-      <source>pushButton_real_shrink</source>
-      <translation type="unfinished" />
-    </message>
-    <message>
-      <source>pushButton_real_unlock</source>
-      <translation type="unfinished" />
-    </message>
-    <message>
-      <source>pushButton_returnOrigin_pre</source>
-      <translation type="unfinished" />
-    </message>
-    <message>
-      <source>pushButton_sceneVolume</source>
-      <translation type="unfinished" />
-    </message>
-    <message>
-      <source>pushButton_selfAdaption_pre</source>
-      <translation type="unfinished" />
-    </message>
-    <message>
-      <source>pushButton_shrink_pre</source>
-      <translation type="unfinished" />
-    </message>
-    <message>
-      <source>pushButton_unlock_pre</source>
       <translation type="unfinished" />
     </message>
     <message>
