@@ -88,11 +88,11 @@
     </message>
     <message>
       <source> pixel, line height is </source>
-      <translation type="unfinished" />
+      <translation> 像素，行高为 </translation>
     </message>
     <message>
       <source> pixels, and total height is </source>
-      <translation type="unfinished" />
+      <translation> 像素，总高度为 </translation>
     </message>
     <message>
       <source>&amp;Appearance</source>
@@ -132,15 +132,15 @@
     </message>
     <message>
       <source>, and it is recommended to check 'Horizontal folding'.</source>
-      <translation type="unfinished" />
+      <translation>，建议勾选“水平折叠”。</translation>
     </message>
     <message>
       <source>Add Error</source>
-      <translation type="unfinished" />
+      <translation>添加错误</translation>
     </message>
     <message>
       <source>Add Material</source>
-      <translation type="unfinished" />
+      <translation>添加素材</translation>
     </message>
     <message>
       <source>Add NDI network screen</source>
@@ -180,11 +180,11 @@
     </message>
     <message>
       <source>Advanced attribute</source>
-      <translation type="unfinished" />
+      <translation>高级属性</translation>
     </message>
     <message>
       <source>All material file</source>
-      <translation type="unfinished" />
+      <translation>全部素材文件</translation>
     </message>
     <message>
       <source>Another instance is already running.</source>
@@ -196,19 +196,19 @@
     </message>
     <message>
       <source>Apply</source>
-      <translation type="unfinished" />
+      <translation>应用</translation>
     </message>
     <message>
       <source>Apply to the same type of material</source>
-      <translation type="unfinished" />
+      <translation>应用到同类素材</translation>
     </message>
     <message>
       <source>Approach stunt</source>
-      <translation type="unfinished" />
+      <translation>入场特效</translation>
     </message>
     <message>
       <source>At least one file must be included.</source>
-      <translation type="unfinished" />
+      <translation>至少需要包含一个文件。</translation>
     </message>
     <message>
       <source>Attribute</source>
@@ -216,47 +216,47 @@
     </message>
     <message>
       <source>Audio Capture</source>
-      <translation type="unfinished" />
+      <translation>音频采集</translation>
     </message>
     <message>
       <source>Auto</source>
-      <translation type="unfinished" />
+      <translation>自动</translation>
     </message>
     <message>
       <source>Auto page flip</source>
-      <translation type="unfinished" />
+      <translation>自动翻页</translation>
     </message>
     <message>
       <source>Auto play</source>
-      <translation type="unfinished" />
+      <translation>自动播放</translation>
     </message>
     <message>
       <source>Background alpha:</source>
-      <translation type="unfinished" />
+      <translation>背景透明度：</translation>
     </message>
     <message>
       <source>BackgroundColor</source>
-      <translation type="unfinished" />
+      <translation>背景颜色</translation>
     </message>
     <message>
       <source>Basic</source>
-      <translation type="unfinished" />
+      <translation>基本</translation>
     </message>
     <message>
       <source>Basic attribute</source>
-      <translation type="unfinished" />
+      <translation>基本属性</translation>
     </message>
     <message>
       <source>Bold</source>
-      <translation type="unfinished" />
+      <translation>加粗</translation>
     </message>
     <message>
       <source>Broadcast Program</source>
-      <translation type="unfinished" />
+      <translation>播放节目</translation>
     </message>
     <message>
       <source>By time</source>
-      <translation type="unfinished" />
+      <translation>按时长</translation>
     </message>
     <message>
       <source>CPU</source>
@@ -264,15 +264,15 @@
     </message>
     <message>
       <source>Cache Program</source>
-      <translation type="unfinished" />
+      <translation>缓存节目</translation>
     </message>
     <message>
       <source>Call Programplause</source>
-      <translation type="unfinished" />
+      <translation>调用节目并暂停</translation>
     </message>
     <message>
       <source>Call Programplay</source>
-      <translation type="unfinished" />
+      <translation>调用节目并播放</translation>
     </message>
     <message>
       <source>Cancel</source>
@@ -280,7 +280,7 @@
     </message>
     <message>
       <source>Caption settings:</source>
-      <translation type="unfinished" />
+      <translation>字幕设置：</translation>
     </message>
     <message>
       <source>Chinese</source>
@@ -288,31 +288,31 @@
     </message>
     <message>
       <source>Choose</source>
-      <translation type="unfinished" />
+      <translation>选择</translation>
     </message>
     <message>
       <source>Circular</source>
-      <translation type="unfinished" />
+      <translation>循环</translation>
     </message>
     <message>
       <source>Citation query</source>
-      <translation type="unfinished" />
+      <translation>引用查询</translation>
     </message>
     <message>
       <source>Clear UsageMarkers</source>
-      <translation type="unfinished" />
+      <translation>清除使用标记</translation>
     </message>
     <message>
       <source>Click on the positioning point record</source>
-      <translation type="unfinished" />
+      <translation>点击记录可定位</translation>
     </message>
     <message>
       <source>Clock</source>
-      <translation type="unfinished" />
+      <translation>时钟</translation>
     </message>
     <message>
       <source>Close</source>
-      <translation type="unfinished" />
+      <translation>关闭</translation>
     </message>
     <message>
       <source>Close Project</source>
@@ -324,19 +324,19 @@
     </message>
     <message>
       <source>Color</source>
-      <translation type="unfinished" />
+      <translation>颜色</translation>
     </message>
     <message>
       <source>Communication Mode</source>
-      <translation type="unfinished" />
+      <translation>通信方式</translation>
     </message>
     <message>
       <source>Compatible mode</source>
-      <translation type="unfinished" />
+      <translation>兼容模式</translation>
     </message>
     <message>
       <source>Confirm</source>
-      <translation type="unfinished" />
+      <translation>确认</translation>
     </message>
     <message>
       <source>Confirm exit?</source>
@@ -344,11 +344,11 @@
     </message>
     <message>
       <source>Confirm to delete the mapping</source>
-      <translation type="unfinished" />
+      <translation>确认删除映射</translation>
     </message>
     <message>
       <source>Custom</source>
-      <translation type="unfinished" />
+      <translation>自定义</translation>
     </message>
     <message>
       <source>Dark</source>
@@ -356,47 +356,47 @@
     </message>
     <message>
       <source>Date</source>
-      <translation type="unfinished" />
+      <translation>日期</translation>
     </message>
     <message>
       <source>DateStyle:</source>
-      <translation type="unfinished" />
+      <translation>日期格式：</translation>
     </message>
     <message>
       <source>Day</source>
-      <translation type="unfinished" />
+      <translation>日</translation>
     </message>
     <message>
       <source>Default</source>
-      <translation type="unfinished" />
+      <translation>默认</translation>
     </message>
     <message>
       <source>Delete</source>
-      <translation type="unfinished" />
+      <translation>删除</translation>
     </message>
     <message>
       <source>Delete material</source>
-      <translation type="unfinished" />
+      <translation>删除素材</translation>
     </message>
     <message>
       <source>Delete project</source>
-      <translation type="unfinished" />
+      <translation>删除工程</translation>
     </message>
     <message>
       <source>Delete record</source>
-      <translation type="unfinished" />
+      <translation>删除记录</translation>
     </message>
     <message>
       <source>Digital Clock</source>
-      <translation type="unfinished" />
+      <translation>数字时钟</translation>
     </message>
     <message>
       <source>Disable Audio</source>
-      <translation type="unfinished" />
+      <translation>禁用音频</translation>
     </message>
     <message>
       <source>Display:</source>
-      <translation type="unfinished" />
+      <translation>显示：</translation>
     </message>
     <message>
       <source>Do you need to save the project?</source>
@@ -424,15 +424,15 @@
     </message>
     <message>
       <source>Down:</source>
-      <translation type="unfinished" />
+      <translation>下：</translation>
     </message>
     <message>
       <source>Duration</source>
-      <translation type="unfinished" />
+      <translation>时长</translation>
     </message>
     <message>
       <source>Dynamic Image</source>
-      <translation type="unfinished" />
+      <translation>动态图片</translation>
     </message>
     <message>
       <source>English</source>
@@ -440,15 +440,15 @@
     </message>
     <message>
       <source>Enter keyword search</source>
-      <translation type="unfinished" />
+      <translation>输入关键字搜索</translation>
     </message>
     <message>
       <source>Ex-factory stunt</source>
-      <translation type="unfinished" />
+      <translation>出场特效</translation>
     </message>
     <message>
       <source>Excel setting</source>
-      <translation type="unfinished" />
+      <translation>Excel 设置</translation>
     </message>
     <message>
       <source>Exit</source>
@@ -464,35 +464,35 @@
     </message>
     <message>
       <source>File(*.zvproj *.vlprj)</source>
-      <translation type="unfinished" />
+      <translation>文件(*.zvproj *.vlprj)</translation>
     </message>
     <message>
       <source>FileList</source>
-      <translation type="unfinished" />
+      <translation>文件列表</translation>
     </message>
     <message>
       <source>Fixed</source>
-      <translation type="unfinished" />
+      <translation>固定</translation>
     </message>
     <message>
       <source>FixedText:</source>
-      <translation type="unfinished" />
+      <translation>固定文字：</translation>
     </message>
     <message>
       <source>Fold</source>
-      <translation type="unfinished" />
+      <translation>水平折叠</translation>
     </message>
     <message>
       <source>Font alpha:</source>
-      <translation type="unfinished" />
+      <translation>文字透明度：</translation>
     </message>
     <message>
       <source>Font settings:</source>
-      <translation type="unfinished" />
+      <translation>字体设置：</translation>
     </message>
     <message>
       <source>FontSettings:</source>
-      <translation type="unfinished" />
+      <translation>字体设置：</translation>
     </message>
     <message>
       <source>Get back</source>
@@ -500,55 +500,55 @@
     </message>
     <message>
       <source>Go To Specific Program</source>
-      <translation type="unfinished" />
+      <translation>跳转到指定节目</translation>
     </message>
     <message>
       <source>Hierarchy setting</source>
-      <translation type="unfinished" />
+      <translation>层级设置</translation>
     </message>
     <message>
       <source>Historical project</source>
-      <translation type="unfinished" />
+      <translation>历史工程</translation>
     </message>
     <message>
       <source>Hour</source>
-      <translation type="unfinished" />
+      <translation>小时</translation>
     </message>
     <message>
       <source>ID</source>
-      <translation type="unfinished" />
+      <translation>ID</translation>
     </message>
     <message>
       <source>Image</source>
-      <translation type="unfinished" />
+      <translation>图片</translation>
     </message>
     <message>
       <source>In Use</source>
-      <translation type="unfinished" />
+      <translation>使用中</translation>
     </message>
     <message>
       <source>Incline</source>
-      <translation type="unfinished" />
+      <translation>倾斜</translation>
     </message>
     <message>
       <source>Interval</source>
-      <translation type="unfinished" />
+      <translation>间隔</translation>
     </message>
     <message>
       <source>Interval:</source>
-      <translation type="unfinished" />
+      <translation>间隔：</translation>
     </message>
     <message>
       <source>Invalid streaming source address.</source>
-      <translation type="unfinished" />
+      <translation>流媒体源地址无效。</translation>
     </message>
     <message>
       <source>Invert RGB</source>
-      <translation type="unfinished" />
+      <translation>反转 RGB</translation>
     </message>
     <message>
       <source>Keep proportion</source>
-      <translation type="unfinished" />
+      <translation>保持比例</translation>
     </message>
     <message>
       <source>Korean</source>
@@ -556,7 +556,7 @@
     </message>
     <message>
       <source>Left:</source>
-      <translation type="unfinished" />
+      <translation>左：</translation>
     </message>
     <message>
       <source>Light</source>
@@ -564,51 +564,51 @@
     </message>
     <message>
       <source>Loading failed, the file is damaged or lost!</source>
-      <translation type="unfinished" />
+      <translation>加载失败，文件已损坏或丢失！</translation>
     </message>
     <message>
       <source>LocalSystemClock</source>
-      <translation type="unfinished" />
+      <translation>本地系统时钟</translation>
     </message>
     <message>
       <source>Lock</source>
-      <translation type="unfinished" />
+      <translation>锁定</translation>
     </message>
     <message>
       <source>LockRatio</source>
-      <translation type="unfinished" />
+      <translation>锁定比例</translation>
     </message>
     <message>
       <source>Locking</source>
-      <translation type="unfinished" />
+      <translation>锁定</translation>
     </message>
     <message>
       <source>Loop</source>
-      <translation type="unfinished" />
+      <translation>循环</translation>
     </message>
     <message>
       <source>Lunar</source>
-      <translation type="unfinished" />
+      <translation>农历</translation>
     </message>
     <message>
       <source>Maintain Proportion</source>
-      <translation type="unfinished" />
+      <translation>保持比例</translation>
     </message>
     <message>
       <source>Margin</source>
-      <translation type="unfinished" />
+      <translation>边距</translation>
     </message>
     <message>
       <source>Material Collection</source>
-      <translation type="unfinished" />
+      <translation>素材集合</translation>
     </message>
     <message>
       <source>Material Name</source>
-      <translation type="unfinished" />
+      <translation>素材名称</translation>
     </message>
     <message>
       <source>Material collection name</source>
-      <translation type="unfinished" />
+      <translation>素材集合名称</translation>
     </message>
     <message>
       <source>Maximize</source>
@@ -620,11 +620,11 @@
     </message>
     <message>
       <source>Mediafile-canvas</source>
-      <translation type="unfinished" />
+      <translation>媒体文件-画布</translation>
     </message>
     <message>
       <source>Mediastream</source>
-      <translation type="unfinished" />
+      <translation>流媒体</translation>
     </message>
     <message>
       <source>Memory</source>
@@ -632,7 +632,7 @@
     </message>
     <message>
       <source>Min</source>
-      <translation type="unfinished" />
+      <translation>分钟</translation>
     </message>
     <message>
       <source>Minimize</source>
@@ -640,19 +640,19 @@
     </message>
     <message>
       <source>Mircrosoft Office</source>
-      <translation type="unfinished" />
+      <translation>Microsoft Office</translation>
     </message>
     <message>
       <source>Month</source>
-      <translation type="unfinished" />
+      <translation>月</translation>
     </message>
     <message>
       <source>NDI Search</source>
-      <translation type="unfinished" />
+      <translation>NDI 搜索</translation>
     </message>
     <message>
       <source>NDI is not available on this computer.</source>
-      <translation type="unfinished" />
+      <translation>此计算机上无法使用 NDI。</translation>
     </message>
     <message>
       <source>NDI official sending tool</source>
@@ -660,7 +660,7 @@
     </message>
     <message>
       <source>Name</source>
-      <translation type="unfinished" />
+      <translation>名称</translation>
     </message>
     <message>
       <source>New</source>
@@ -668,7 +668,7 @@
     </message>
     <message>
       <source>New Project</source>
-      <translation type="unfinished" />
+      <translation>新建工程</translation>
     </message>
     <message>
       <source>New folder</source>
@@ -676,11 +676,11 @@
     </message>
     <message>
       <source>New project</source>
-      <translation type="unfinished" />
+      <translation>新建工程</translation>
     </message>
     <message>
       <source>New project failed!</source>
-      <translation type="unfinished" />
+      <translation>新建工程失败！</translation>
     </message>
     <message>
       <source>No</source>
@@ -688,11 +688,11 @@
     </message>
     <message>
       <source>No project, please build a new project.</source>
-      <translation type="unfinished" />
+      <translation>暂无工程，请新建工程。</translation>
     </message>
     <message>
       <source>Note: The current text width is </source>
-      <translation type="unfinished" />
+      <translation>注意：当前文字宽度为 </translation>
     </message>
     <message>
       <source>OK</source>
@@ -700,7 +700,7 @@
     </message>
     <message>
       <source>Offset:</source>
-      <translation type="unfinished" />
+      <translation>偏移：</translation>
     </message>
     <message>
       <source>Online setting</source>
@@ -716,7 +716,7 @@
     </message>
     <message>
       <source>Open current project</source>
-      <translation type="unfinished" />
+      <translation>打开当前工程</translation>
     </message>
     <message>
       <source>Open file</source>
@@ -724,7 +724,7 @@
     </message>
     <message>
       <source>Open filepath failed!</source>
-      <translation type="unfinished" />
+      <translation>打开文件路径失败！</translation>
     </message>
     <message>
       <source>Open output port</source>
@@ -732,7 +732,7 @@
     </message>
     <message>
       <source>Open project</source>
-      <translation type="unfinished" />
+      <translation>打开工程</translation>
     </message>
     <message>
       <source>Output</source>
@@ -744,7 +744,7 @@
     </message>
     <message>
       <source>Pack</source>
-      <translation type="unfinished" />
+      <translation>打包</translation>
     </message>
     <message>
       <source>Pack up</source>
@@ -752,51 +752,51 @@
     </message>
     <message>
       <source>Page</source>
-      <translation type="unfinished" />
+      <translation>页</translation>
     </message>
     <message>
       <source>Paging</source>
-      <translation type="unfinished" />
+      <translation>翻页</translation>
     </message>
     <message>
       <source>Parameter Setting</source>
-      <translation type="unfinished" />
+      <translation>参数设置</translation>
     </message>
     <message>
       <source>Password</source>
-      <translation type="unfinished" />
+      <translation>密码</translation>
     </message>
     <message>
       <source>Paste</source>
-      <translation type="unfinished" />
+      <translation>粘贴</translation>
     </message>
     <message>
       <source>Path</source>
-      <translation type="unfinished" />
+      <translation>路径</translation>
     </message>
     <message>
       <source>Performance mode</source>
-      <translation type="unfinished" />
+      <translation>性能模式</translation>
     </message>
     <message>
       <source>Pixels</source>
-      <translation type="unfinished" />
+      <translation>像素</translation>
     </message>
     <message>
       <source>Play attribute</source>
-      <translation type="unfinished" />
+      <translation>播放属性</translation>
     </message>
     <message>
       <source>Play from the beginning</source>
-      <translation type="unfinished" />
+      <translation>从头播放</translation>
     </message>
     <message>
       <source>Play settings</source>
-      <translation type="unfinished" />
+      <translation>播放设置</translation>
     </message>
     <message>
       <source>Playback duration</source>
-      <translation type="unfinished" />
+      <translation>播放时长</translation>
     </message>
     <message>
       <source>Playback progress</source>
@@ -804,64 +804,69 @@
     </message>
     <message>
       <source>Playlist</source>
-      <translation type="unfinished" />
+      <translation>播放列表</translation>
     </message>
     <message>
       <source>Playlist edit</source>
-      <translation type="unfinished" />
+      <translation>播放列表编辑</translation>
     </message>
     <message>
       <source>Please enter complete engineering information!</source>
-      <translation type="unfinished" />
+      <translation>请填写完整的工程信息！</translation>
     </message>
     <message>
       <source>Please select one ndi item.</source>
-      <translation type="unfinished" />
+      <translation>请选择一个 NDI 项。</translation>
     </message>
     <message>
       <source>Please select the unused ndi option.</source>
-      <translation type="unfinished" />
+      <translation>请选择未使用的 NDI 项。</translation>
     </message>
     <message>
       <source>Pos</source>
-      <translation type="unfinished" />
+      <translation>位置</translation>
     </message>
     <message>
       <source>Pos: %1
 Name: %2
 Duration: %3</source>
-      <translation type="unfinished" />
+      <translation>位置: %1
+名称: %2
+时长: %3</translation>
     </message>
     <message>
       <source>Pos: %1
 Name: %2
 Duration: %3
 Loop: %4</source>
-      <translation type="unfinished" />
+      <translation>位置: %1
+名称: %2
+时长: %3
+循环: %4</translation>
     </message>
     <message>
       <source>Pre-compilation canvas</source>
-      <translation type="unfinished" />
+      <translation>预编画布</translation>
     </message>
     <message>
       <source>Pre-time</source>
-      <translation type="unfinished" />
+      <translation>预编</translation>
     </message>
     <message>
       <source>Prefabrication mode</source>
-      <translation type="unfinished" />
+      <translation>预编模式</translation>
     </message>
     <message>
       <source>Program</source>
-      <translation type="unfinished" />
+      <translation>节目</translation>
     </message>
     <message>
       <source>Program Group</source>
-      <translation type="unfinished" />
+      <translation>节目组</translation>
     </message>
     <message>
       <source>Program Schedual</source>
-      <translation type="unfinished" />
+      <translation>节目排期</translation>
     </message>
     <message>
       <source>Program editor</source>
@@ -873,39 +878,39 @@ Loop: %4</source>
     </message>
     <message>
       <source>ProgramNumber Display</source>
-      <translation type="unfinished" />
+      <translation>显示节目编号</translation>
     </message>
     <message>
       <source>Project</source>
-      <translation type="unfinished" />
+      <translation>工程</translation>
     </message>
     <message>
       <source>Project Packaging</source>
-      <translation type="unfinished" />
+      <translation>工程打包</translation>
     </message>
     <message>
       <source>Project name</source>
-      <translation type="unfinished" />
+      <translation>工程名称</translation>
     </message>
     <message>
       <source>Properties</source>
-      <translation type="unfinished" />
+      <translation>属性</translation>
     </message>
     <message>
       <source>Quality</source>
-      <translation type="unfinished" />
+      <translation>画质</translation>
     </message>
     <message>
       <source>Real-time</source>
-      <translation type="unfinished" />
+      <translation>实时</translation>
     </message>
     <message>
       <source>Real-time canvas</source>
-      <translation type="unfinished" />
+      <translation>实时画布</translation>
     </message>
     <message>
       <source>Real-time mode</source>
-      <translation type="unfinished" />
+      <translation>实时模式</translation>
     </message>
     <message>
       <source>Recent Projects</source>
@@ -913,11 +918,11 @@ Loop: %4</source>
     </message>
     <message>
       <source>Refresh</source>
-      <translation type="unfinished" />
+      <translation>刷新</translation>
     </message>
     <message>
       <source>Rename</source>
-      <translation type="unfinished" />
+      <translation>重命名</translation>
     </message>
     <message>
       <source>Replication mode</source>
@@ -925,15 +930,15 @@ Loop: %4</source>
     </message>
     <message>
       <source>Reset</source>
-      <translation type="unfinished" />
+      <translation>重置</translation>
     </message>
     <message>
       <source>Resolution ratio</source>
-      <translation type="unfinished" />
+      <translation>分辨率</translation>
     </message>
     <message>
       <source>Resolving Power</source>
-      <translation type="unfinished" />
+      <translation>分辨率</translation>
     </message>
     <message>
       <source>Restore</source>
@@ -945,23 +950,23 @@ Loop: %4</source>
     </message>
     <message>
       <source>Right:</source>
-      <translation type="unfinished" />
+      <translation>右：</translation>
     </message>
     <message>
       <source>Roll</source>
-      <translation type="unfinished" />
+      <translation>滚动</translation>
     </message>
     <message>
       <source>Rolling speed:</source>
-      <translation type="unfinished" />
+      <translation>滚动速度：</translation>
     </message>
     <message>
       <source>Rolling:</source>
-      <translation type="unfinished" />
+      <translation>滚动：</translation>
     </message>
     <message>
       <source>Rotation Reset</source>
-      <translation type="unfinished" />
+      <translation>旋转复位</translation>
     </message>
     <message>
       <source>Save</source>
@@ -969,7 +974,7 @@ Loop: %4</source>
     </message>
     <message>
       <source>Save Program</source>
-      <translation type="unfinished" />
+      <translation>保存节目</translation>
     </message>
     <message>
       <source>Save as</source>
@@ -977,19 +982,19 @@ Loop: %4</source>
     </message>
     <message>
       <source>Save as Project</source>
-      <translation type="unfinished" />
+      <translation>工程另存为</translation>
     </message>
     <message>
       <source>Sec</source>
-      <translation type="unfinished" />
+      <translation>秒</translation>
     </message>
     <message>
       <source>Second</source>
-      <translation type="unfinished" />
+      <translation>秒</translation>
     </message>
     <message>
       <source>Select Folder</source>
-      <translation type="unfinished" />
+      <translation>选择文件夹</translation>
     </message>
     <message>
       <source>Server status:</source>
@@ -997,55 +1002,55 @@ Loop: %4</source>
     </message>
     <message>
       <source>Set Main File</source>
-      <translation type="unfinished" />
+      <translation>设为主文件</translation>
     </message>
     <message>
       <source>Setting</source>
-      <translation type="unfinished" />
+      <translation>设置</translation>
     </message>
     <message>
       <source>Setting Error</source>
-      <translation type="unfinished" />
+      <translation>设置错误</translation>
     </message>
     <message>
       <source>Shortcut key</source>
-      <translation type="unfinished" />
+      <translation>快捷键</translation>
     </message>
     <message>
       <source>Show page</source>
-      <translation type="unfinished" />
+      <translation>显示页码</translation>
     </message>
     <message>
       <source>SingleLineDisplay</source>
-      <translation type="unfinished" />
+      <translation>单行显示</translation>
     </message>
     <message>
       <source>Size</source>
-      <translation type="unfinished" />
+      <translation>尺寸</translation>
     </message>
     <message>
       <source>Space between head and tail:</source>
-      <translation type="unfinished" />
+      <translation>首尾间距：</translation>
     </message>
     <message>
       <source>Speed</source>
-      <translation type="unfinished" />
+      <translation>速度</translation>
     </message>
     <message>
       <source>Status Panel</source>
-      <translation type="unfinished" />
+      <translation>状态面板</translation>
     </message>
     <message>
       <source>Storage path</source>
-      <translation type="unfinished" />
+      <translation>存储路径</translation>
     </message>
     <message>
       <source>Subtitle</source>
-      <translation type="unfinished" />
+      <translation>字幕</translation>
     </message>
     <message>
       <source>System Setting</source>
-      <translation type="unfinished" />
+      <translation>系统设置</translation>
     </message>
     <message>
       <source>System setting</source>
@@ -1053,19 +1058,19 @@ Loop: %4</source>
     </message>
     <message>
       <source>Tandem</source>
-      <translation type="unfinished" />
+      <translation>首尾间距</translation>
     </message>
     <message>
       <source>The deletion of the material failed due to existing references (click to locate the object).</source>
-      <translation type="unfinished" />
+      <translation>素材仍被引用，删除失败（点击可定位到引用对象）。</translation>
     </message>
     <message>
       <source>The engineering files are being transmitted and cannot be unlocked.</source>
-      <translation type="unfinished" />
+      <translation>工程文件正在传输，无法解锁。</translation>
     </message>
     <message>
       <source>The file name cannot contain any of the following characters.</source>
-      <translation type="unfinished" />
+      <translation>文件名不能包含以下任何字符：</translation>
     </message>
     <message>
       <source>The layout could not be read.</source>
@@ -1077,19 +1082,19 @@ Loop: %4</source>
     </message>
     <message>
       <source>The media is currently playing, and the resources do not support replacement.</source>
-      <translation type="unfinished" />
+      <translation>媒体正在播放，无法替换资源。</translation>
     </message>
     <message>
       <source>The name has been used, please change a name!</source>
-      <translation type="unfinished" />
+      <translation>名称已被使用，请更换名称！</translation>
     </message>
     <message>
       <source>The path does not exist, please reselect.</source>
-      <translation type="unfinished" />
+      <translation>路径不存在，请重新选择。</translation>
     </message>
     <message>
       <source>The project could not be exported.</source>
-      <translation type="unfinished" />
+      <translation>无法导出工程。</translation>
     </message>
     <message>
       <source>The project could not be saved.</source>
@@ -1097,15 +1102,15 @@ Loop: %4</source>
     </message>
     <message>
       <source>The project file could not be deleted.</source>
-      <translation type="unfinished" />
+      <translation>无法删除工程文件。</translation>
     </message>
     <message>
       <source>The project is being exported.</source>
-      <translation type="unfinished" />
+      <translation>正在导出工程。</translation>
     </message>
     <message>
       <source>The project is being saved.</source>
-      <translation type="unfinished" />
+      <translation>正在保存工程。</translation>
     </message>
     <message>
       <source>The project is loading</source>
@@ -1113,11 +1118,11 @@ Loop: %4</source>
     </message>
     <message>
       <source>The settings will take effect after a restart!</source>
-      <translation type="unfinished" />
+      <translation>设置将在重启后生效！</translation>
     </message>
     <message>
       <source>The streaming media source address cannot be empty.</source>
-      <translation type="unfinished" />
+      <translation>流媒体源地址不能为空。</translation>
     </message>
     <message>
       <source>The theme will be Changed</source>
@@ -1125,35 +1130,35 @@ Loop: %4</source>
     </message>
     <message>
       <source>The width has exceeded the supported range of the graphics card </source>
-      <translation type="unfinished" />
+      <translation>宽度已超出显卡支持的范围 </translation>
     </message>
     <message>
       <source>The zone cannot show this material.</source>
-      <translation type="unfinished" />
+      <translation>该区域无法显示此素材。</translation>
     </message>
     <message>
       <source>This is currently playing and editing is prohibited.</source>
-      <translation type="unfinished" />
+      <translation>正在播放，禁止编辑。</translation>
     </message>
     <message>
       <source>This type can't support this mode</source>
-      <translation type="unfinished" />
+      <translation>该类型不支持此模式</translation>
     </message>
     <message>
       <source>Thumbnail</source>
-      <translation type="unfinished" />
+      <translation>缩略图</translation>
     </message>
     <message>
       <source>Time</source>
-      <translation type="unfinished" />
+      <translation>时间</translation>
     </message>
     <message>
       <source>Time clipping</source>
-      <translation type="unfinished" />
+      <translation>时间裁剪</translation>
     </message>
     <message>
       <source>Times</source>
-      <translation type="unfinished" />
+      <translation>次数</translation>
     </message>
     <message>
       <source>Tips</source>
@@ -1161,11 +1166,11 @@ Loop: %4</source>
     </message>
     <message>
       <source>Too many wrong passwords. Try again in a moment.</source>
-      <translation type="unfinished" />
+      <translation>密码错误次数过多，请稍后再试。</translation>
     </message>
     <message>
       <source>Total</source>
-      <translation type="unfinished" />
+      <translation>共</translation>
     </message>
     <message>
       <source>Transcoding tool</source>
@@ -1173,43 +1178,43 @@ Loop: %4</source>
     </message>
     <message>
       <source>Transparency</source>
-      <translation type="unfinished" />
+      <translation>透明度</translation>
     </message>
     <message>
       <source>Type</source>
-      <translation type="unfinished" />
+      <translation>类型</translation>
     </message>
     <message>
       <source>Underline</source>
-      <translation type="unfinished" />
+      <translation>下划线</translation>
     </message>
     <message>
       <source>UnifiedSettings</source>
-      <translation type="unfinished" />
+      <translation>统一设置</translation>
     </message>
     <message>
       <source>Unused</source>
-      <translation type="unfinished" />
+      <translation>未使用</translation>
     </message>
     <message>
       <source>Up:</source>
-      <translation type="unfinished" />
+      <translation>上：</translation>
     </message>
     <message>
       <source>Update Program</source>
-      <translation type="unfinished" />
+      <translation>更新节目</translation>
     </message>
     <message>
       <source>Usage record</source>
-      <translation type="unfinished" />
+      <translation>使用记录</translation>
     </message>
     <message>
       <source>Used</source>
-      <translation type="unfinished" />
+      <translation>已使用</translation>
     </message>
     <message>
       <source>Used material file</source>
-      <translation type="unfinished" />
+      <translation>已使用的素材文件</translation>
     </message>
     <message>
       <source>Version</source>
@@ -1221,11 +1226,11 @@ Loop: %4</source>
     </message>
     <message>
       <source>Video</source>
-      <translation type="unfinished" />
+      <translation>视频</translation>
     </message>
     <message>
       <source>Video Capture</source>
-      <translation type="unfinished" />
+      <translation>视频采集</translation>
     </message>
     <message>
       <source>Vietnamese</source>
@@ -1233,15 +1238,15 @@ Loop: %4</source>
     </message>
     <message>
       <source>View file location</source>
-      <translation type="unfinished" />
+      <translation>查看文件位置</translation>
     </message>
     <message>
       <source>Volume</source>
-      <translation type="unfinished" />
+      <translation>音量</translation>
     </message>
     <message>
       <source>WPS</source>
-      <translation type="unfinished" />
+      <translation>WPS</translation>
     </message>
     <message>
       <source>Warning</source>
@@ -1249,27 +1254,27 @@ Loop: %4</source>
     </message>
     <message>
       <source>Warning </source>
-      <translation type="unfinished" />
+      <translation>警告 </translation>
     </message>
     <message>
       <source>Web URL</source>
-      <translation type="unfinished" />
+      <translation>网址</translation>
     </message>
     <message>
       <source>Week</source>
-      <translation type="unfinished" />
+      <translation>星期</translation>
     </message>
     <message>
       <source>Word size</source>
-      <translation type="unfinished" />
+      <translation>字号</translation>
     </message>
     <message>
       <source>Wrap</source>
-      <translation type="unfinished" />
+      <translation>自动换行</translation>
     </message>
     <message>
       <source>Year</source>
-      <translation type="unfinished" />
+      <translation>年</translation>
     </message>
     <message>
       <source>Yes</source>
@@ -1277,11 +1282,11 @@ Loop: %4</source>
     </message>
     <message>
       <source>Zoom Reset</source>
-      <translation type="unfinished" />
+      <translation>缩放复位</translation>
     </message>
     <message>
       <source>ZoomLevel</source>
-      <translation type="unfinished" />
+      <translation>缩放级别</translation>
     </message>
     <message>
       <source>auto hide</source>
@@ -1289,11 +1294,11 @@ Loop: %4</source>
     </message>
     <message>
       <source>backward</source>
-      <translation type="unfinished" />
+      <translation>滞后</translation>
     </message>
     <message>
       <source>day</source>
-      <translation type="unfinished" />
+      <translation>天</translation>
     </message>
     <message>
       <source>dock</source>
@@ -1301,11 +1306,11 @@ Loop: %4</source>
     </message>
     <message>
       <source>dot/Frame</source>
-      <translation type="unfinished" />
+      <translation>像素/帧</translation>
     </message>
     <message>
       <source>enter your PIN</source>
-      <translation type="unfinished" />
+      <translation>请输入 PIN 码</translation>
     </message>
     <message>
       <source>float</source>
@@ -1313,11 +1318,11 @@ Loop: %4</source>
     </message>
     <message>
       <source>folder</source>
-      <translation type="unfinished" />
+      <translation>文件夹</translation>
     </message>
     <message>
       <source>forward</source>
-      <translation type="unfinished" />
+      <translation>超前</translation>
     </message>
     <message>
       <source>hide</source>
@@ -1325,11 +1330,11 @@ Loop: %4</source>
     </message>
     <message>
       <source>horizontal</source>
-      <translation type="unfinished" />
+      <translation>水平</translation>
     </message>
     <message>
       <source>lock screen</source>
-      <translation type="unfinished" />
+      <translation>锁屏</translation>
     </message>
     <message>
       <source>off-line</source>
@@ -1345,7 +1350,7 @@ Loop: %4</source>
     </message>
     <message>
       <source>pixels</source>
-      <translation type="unfinished" />
+      <translation>像素</translation>
     </message>
     <message>
       <source>show</source>
@@ -1357,7 +1362,7 @@ Loop: %4</source>
     </message>
     <message>
       <source>terms</source>
-      <translation type="unfinished" />
+      <translation>项</translation>
     </message>
     <message>
       <source>tips</source>
@@ -1365,7 +1370,7 @@ Loop: %4</source>
     </message>
     <message>
       <source>vertical</source>
-      <translation type="unfinished" />
+      <translation>垂直</translation>
     </message>
   </context>
   <context>

@@ -88,11 +88,11 @@
     </message>
     <message>
       <source> pixel, line height is </source>
-      <translation type="unfinished" />
+      <translation> pixel, line height is </translation>
     </message>
     <message>
       <source> pixels, and total height is </source>
-      <translation type="unfinished" />
+      <translation> pixels, and total height is </translation>
     </message>
     <message>
       <source>&amp;Appearance</source>
@@ -132,15 +132,15 @@
     </message>
     <message>
       <source>, and it is recommended to check 'Horizontal folding'.</source>
-      <translation type="unfinished" />
+      <translation>, and it is recommended to check 'Horizontal folding'.</translation>
     </message>
     <message>
       <source>Add Error</source>
-      <translation type="unfinished" />
+      <translation>Add Error</translation>
     </message>
     <message>
       <source>Add Material</source>
-      <translation type="unfinished" />
+      <translation>Add Material</translation>
     </message>
     <message>
       <source>Add NDI network screen</source>
@@ -180,11 +180,11 @@
     </message>
     <message>
       <source>Advanced attribute</source>
-      <translation type="unfinished" />
+      <translation>Advanced attribute</translation>
     </message>
     <message>
       <source>All material file</source>
-      <translation type="unfinished" />
+      <translation>All material file</translation>
     </message>
     <message>
       <source>Another instance is already running.</source>
@@ -196,19 +196,19 @@
     </message>
     <message>
       <source>Apply</source>
-      <translation type="unfinished" />
+      <translation>Apply</translation>
     </message>
     <message>
       <source>Apply to the same type of material</source>
-      <translation type="unfinished" />
+      <translation>Apply to the same type of material</translation>
     </message>
     <message>
       <source>Approach stunt</source>
-      <translation type="unfinished" />
+      <translation>Approach stunt</translation>
     </message>
     <message>
       <source>At least one file must be included.</source>
-      <translation type="unfinished" />
+      <translation>At least one file must be included.</translation>
     </message>
     <message>
       <source>Attribute</source>
@@ -216,47 +216,47 @@
     </message>
     <message>
       <source>Audio Capture</source>
-      <translation type="unfinished" />
+      <translation>Audio Capture</translation>
     </message>
     <message>
       <source>Auto</source>
-      <translation type="unfinished" />
+      <translation>Auto</translation>
     </message>
     <message>
       <source>Auto page flip</source>
-      <translation type="unfinished" />
+      <translation>Auto page flip</translation>
     </message>
     <message>
       <source>Auto play</source>
-      <translation type="unfinished" />
+      <translation>Auto play</translation>
     </message>
     <message>
       <source>Background alpha:</source>
-      <translation type="unfinished" />
+      <translation>Background alpha:</translation>
     </message>
     <message>
       <source>BackgroundColor</source>
-      <translation type="unfinished" />
+      <translation>BackgroundColor</translation>
     </message>
     <message>
       <source>Basic</source>
-      <translation type="unfinished" />
+      <translation>Basic</translation>
     </message>
     <message>
       <source>Basic attribute</source>
-      <translation type="unfinished" />
+      <translation>Basic attribute</translation>
     </message>
     <message>
       <source>Bold</source>
-      <translation type="unfinished" />
+      <translation>Bold</translation>
     </message>
     <message>
       <source>Broadcast Program</source>
-      <translation type="unfinished" />
+      <translation>Broadcast Program</translation>
     </message>
     <message>
       <source>By time</source>
-      <translation type="unfinished" />
+      <translation>By time</translation>
     </message>
     <message>
       <source>CPU</source>
@@ -264,15 +264,15 @@
     </message>
     <message>
       <source>Cache Program</source>
-      <translation type="unfinished" />
+      <translation>Cache Program</translation>
     </message>
     <message>
       <source>Call Programplause</source>
-      <translation type="unfinished" />
+      <translation>Call Programplause</translation>
     </message>
     <message>
       <source>Call Programplay</source>
-      <translation type="unfinished" />
+      <translation>Call Programplay</translation>
     </message>
     <message>
       <source>Cancel</source>
@@ -280,7 +280,7 @@
     </message>
     <message>
       <source>Caption settings:</source>
-      <translation type="unfinished" />
+      <translation>Caption settings:</translation>
     </message>
     <message>
       <source>Chinese</source>
@@ -288,31 +288,31 @@
     </message>
     <message>
       <source>Choose</source>
-      <translation type="unfinished" />
+      <translation>Choose</translation>
     </message>
     <message>
       <source>Circular</source>
-      <translation type="unfinished" />
+      <translation>Circular</translation>
     </message>
     <message>
       <source>Citation query</source>
-      <translation type="unfinished" />
+      <translation>Citation query</translation>
     </message>
     <message>
       <source>Clear UsageMarkers</source>
-      <translation type="unfinished" />
+      <translation>Clear UsageMarkers</translation>
     </message>
     <message>
       <source>Click on the positioning point record</source>
-      <translation type="unfinished" />
+      <translation>Click on the positioning point record</translation>
     </message>
     <message>
       <source>Clock</source>
-      <translation type="unfinished" />
+      <translation>Clock</translation>
     </message>
     <message>
       <source>Close</source>
-      <translation type="unfinished" />
+      <translation>Close</translation>
     </message>
     <message>
       <source>Close Project</source>
@@ -324,19 +324,19 @@
     </message>
     <message>
       <source>Color</source>
-      <translation type="unfinished" />
+      <translation>Color</translation>
     </message>
     <message>
       <source>Communication Mode</source>
-      <translation type="unfinished" />
+      <translation>Communication Mode</translation>
     </message>
     <message>
       <source>Compatible mode</source>
-      <translation type="unfinished" />
+      <translation>Compatible mode</translation>
     </message>
     <message>
       <source>Confirm</source>
-      <translation type="unfinished" />
+      <translation>Confirm</translation>
     </message>
     <message>
       <source>Confirm exit?</source>
@@ -344,11 +344,11 @@
     </message>
     <message>
       <source>Confirm to delete the mapping</source>
-      <translation type="unfinished" />
+      <translation>Confirm to delete the mapping</translation>
     </message>
     <message>
       <source>Custom</source>
-      <translation type="unfinished" />
+      <translation>Custom</translation>
     </message>
     <message>
       <source>Dark</source>
@@ -356,47 +356,47 @@
     </message>
     <message>
       <source>Date</source>
-      <translation type="unfinished" />
+      <translation>Date</translation>
     </message>
     <message>
       <source>DateStyle:</source>
-      <translation type="unfinished" />
+      <translation>DateStyle:</translation>
     </message>
     <message>
       <source>Day</source>
-      <translation type="unfinished" />
+      <translation>Day</translation>
     </message>
     <message>
       <source>Default</source>
-      <translation type="unfinished" />
+      <translation>Default</translation>
     </message>
     <message>
       <source>Delete</source>
-      <translation type="unfinished" />
+      <translation>Delete</translation>
     </message>
     <message>
       <source>Delete material</source>
-      <translation type="unfinished" />
+      <translation>Delete material</translation>
     </message>
     <message>
       <source>Delete project</source>
-      <translation type="unfinished" />
+      <translation>Delete project</translation>
     </message>
     <message>
       <source>Delete record</source>
-      <translation type="unfinished" />
+      <translation>Delete record</translation>
     </message>
     <message>
       <source>Digital Clock</source>
-      <translation type="unfinished" />
+      <translation>Digital Clock</translation>
     </message>
     <message>
       <source>Disable Audio</source>
-      <translation type="unfinished" />
+      <translation>Disable Audio</translation>
     </message>
     <message>
       <source>Display:</source>
-      <translation type="unfinished" />
+      <translation>Display:</translation>
     </message>
     <message>
       <source>Do you need to save the project?</source>
@@ -424,15 +424,15 @@
     </message>
     <message>
       <source>Down:</source>
-      <translation type="unfinished" />
+      <translation>Down:</translation>
     </message>
     <message>
       <source>Duration</source>
-      <translation type="unfinished" />
+      <translation>Duration</translation>
     </message>
     <message>
       <source>Dynamic Image</source>
-      <translation type="unfinished" />
+      <translation>Dynamic Image</translation>
     </message>
     <message>
       <source>English</source>
@@ -440,15 +440,15 @@
     </message>
     <message>
       <source>Enter keyword search</source>
-      <translation type="unfinished" />
+      <translation>Enter keyword search</translation>
     </message>
     <message>
       <source>Ex-factory stunt</source>
-      <translation type="unfinished" />
+      <translation>Ex-factory stunt</translation>
     </message>
     <message>
       <source>Excel setting</source>
-      <translation type="unfinished" />
+      <translation>Excel setting</translation>
     </message>
     <message>
       <source>Exit</source>
@@ -464,35 +464,35 @@
     </message>
     <message>
       <source>File(*.zvproj *.vlprj)</source>
-      <translation type="unfinished" />
+      <translation>File(*.zvproj *.vlprj)</translation>
     </message>
     <message>
       <source>FileList</source>
-      <translation type="unfinished" />
+      <translation>FileList</translation>
     </message>
     <message>
       <source>Fixed</source>
-      <translation type="unfinished" />
+      <translation>Fixed</translation>
     </message>
     <message>
       <source>FixedText:</source>
-      <translation type="unfinished" />
+      <translation>FixedText:</translation>
     </message>
     <message>
       <source>Fold</source>
-      <translation type="unfinished" />
+      <translation>Fold</translation>
     </message>
     <message>
       <source>Font alpha:</source>
-      <translation type="unfinished" />
+      <translation>Font alpha:</translation>
     </message>
     <message>
       <source>Font settings:</source>
-      <translation type="unfinished" />
+      <translation>Font settings:</translation>
     </message>
     <message>
       <source>FontSettings:</source>
-      <translation type="unfinished" />
+      <translation>FontSettings:</translation>
     </message>
     <message>
       <source>Get back</source>
@@ -500,55 +500,55 @@
     </message>
     <message>
       <source>Go To Specific Program</source>
-      <translation type="unfinished" />
+      <translation>Go To Specific Program</translation>
     </message>
     <message>
       <source>Hierarchy setting</source>
-      <translation type="unfinished" />
+      <translation>Hierarchy setting</translation>
     </message>
     <message>
       <source>Historical project</source>
-      <translation type="unfinished" />
+      <translation>Historical project</translation>
     </message>
     <message>
       <source>Hour</source>
-      <translation type="unfinished" />
+      <translation>Hour</translation>
     </message>
     <message>
       <source>ID</source>
-      <translation type="unfinished" />
+      <translation>ID</translation>
     </message>
     <message>
       <source>Image</source>
-      <translation type="unfinished" />
+      <translation>Image</translation>
     </message>
     <message>
       <source>In Use</source>
-      <translation type="unfinished" />
+      <translation>In Use</translation>
     </message>
     <message>
       <source>Incline</source>
-      <translation type="unfinished" />
+      <translation>Incline</translation>
     </message>
     <message>
       <source>Interval</source>
-      <translation type="unfinished" />
+      <translation>Interval</translation>
     </message>
     <message>
       <source>Interval:</source>
-      <translation type="unfinished" />
+      <translation>Interval:</translation>
     </message>
     <message>
       <source>Invalid streaming source address.</source>
-      <translation type="unfinished" />
+      <translation>Invalid streaming source address.</translation>
     </message>
     <message>
       <source>Invert RGB</source>
-      <translation type="unfinished" />
+      <translation>Invert RGB</translation>
     </message>
     <message>
       <source>Keep proportion</source>
-      <translation type="unfinished" />
+      <translation>Keep proportion</translation>
     </message>
     <message>
       <source>Korean</source>
@@ -556,7 +556,7 @@
     </message>
     <message>
       <source>Left:</source>
-      <translation type="unfinished" />
+      <translation>Left:</translation>
     </message>
     <message>
       <source>Light</source>
@@ -564,51 +564,51 @@
     </message>
     <message>
       <source>Loading failed, the file is damaged or lost!</source>
-      <translation type="unfinished" />
+      <translation>Loading failed, the file is damaged or lost!</translation>
     </message>
     <message>
       <source>LocalSystemClock</source>
-      <translation type="unfinished" />
+      <translation>LocalSystemClock</translation>
     </message>
     <message>
       <source>Lock</source>
-      <translation type="unfinished" />
+      <translation>Lock</translation>
     </message>
     <message>
       <source>LockRatio</source>
-      <translation type="unfinished" />
+      <translation>LockRatio</translation>
     </message>
     <message>
       <source>Locking</source>
-      <translation type="unfinished" />
+      <translation>Locking</translation>
     </message>
     <message>
       <source>Loop</source>
-      <translation type="unfinished" />
+      <translation>Loop</translation>
     </message>
     <message>
       <source>Lunar</source>
-      <translation type="unfinished" />
+      <translation>Lunar</translation>
     </message>
     <message>
       <source>Maintain Proportion</source>
-      <translation type="unfinished" />
+      <translation>Maintain Proportion</translation>
     </message>
     <message>
       <source>Margin</source>
-      <translation type="unfinished" />
+      <translation>Margin</translation>
     </message>
     <message>
       <source>Material Collection</source>
-      <translation type="unfinished" />
+      <translation>Material Collection</translation>
     </message>
     <message>
       <source>Material Name</source>
-      <translation type="unfinished" />
+      <translation>Material Name</translation>
     </message>
     <message>
       <source>Material collection name</source>
-      <translation type="unfinished" />
+      <translation>Material collection name</translation>
     </message>
     <message>
       <source>Maximize</source>
@@ -620,11 +620,11 @@
     </message>
     <message>
       <source>Mediafile-canvas</source>
-      <translation type="unfinished" />
+      <translation>Mediafile-canvas</translation>
     </message>
     <message>
       <source>Mediastream</source>
-      <translation type="unfinished" />
+      <translation>Mediastream</translation>
     </message>
     <message>
       <source>Memory</source>
@@ -632,7 +632,7 @@
     </message>
     <message>
       <source>Min</source>
-      <translation type="unfinished" />
+      <translation>Min</translation>
     </message>
     <message>
       <source>Minimize</source>
@@ -640,19 +640,19 @@
     </message>
     <message>
       <source>Mircrosoft Office</source>
-      <translation type="unfinished" />
+      <translation>Mircrosoft Office</translation>
     </message>
     <message>
       <source>Month</source>
-      <translation type="unfinished" />
+      <translation>Month</translation>
     </message>
     <message>
       <source>NDI Search</source>
-      <translation type="unfinished" />
+      <translation>NDI Search</translation>
     </message>
     <message>
       <source>NDI is not available on this computer.</source>
-      <translation type="unfinished" />
+      <translation>NDI is not available on this computer.</translation>
     </message>
     <message>
       <source>NDI official sending tool</source>
@@ -660,7 +660,7 @@
     </message>
     <message>
       <source>Name</source>
-      <translation type="unfinished" />
+      <translation>Name</translation>
     </message>
     <message>
       <source>New</source>
@@ -668,7 +668,7 @@
     </message>
     <message>
       <source>New Project</source>
-      <translation type="unfinished" />
+      <translation>New Project</translation>
     </message>
     <message>
       <source>New folder</source>
@@ -676,11 +676,11 @@
     </message>
     <message>
       <source>New project</source>
-      <translation type="unfinished" />
+      <translation>New project</translation>
     </message>
     <message>
       <source>New project failed!</source>
-      <translation type="unfinished" />
+      <translation>New project failed!</translation>
     </message>
     <message>
       <source>No</source>
@@ -688,11 +688,11 @@
     </message>
     <message>
       <source>No project, please build a new project.</source>
-      <translation type="unfinished" />
+      <translation>No project, please build a new project.</translation>
     </message>
     <message>
       <source>Note: The current text width is </source>
-      <translation type="unfinished" />
+      <translation>Note: The current text width is </translation>
     </message>
     <message>
       <source>OK</source>
@@ -700,7 +700,7 @@
     </message>
     <message>
       <source>Offset:</source>
-      <translation type="unfinished" />
+      <translation>Offset:</translation>
     </message>
     <message>
       <source>Online setting</source>
@@ -716,7 +716,7 @@
     </message>
     <message>
       <source>Open current project</source>
-      <translation type="unfinished" />
+      <translation>Open current project</translation>
     </message>
     <message>
       <source>Open file</source>
@@ -724,7 +724,7 @@
     </message>
     <message>
       <source>Open filepath failed!</source>
-      <translation type="unfinished" />
+      <translation>Open filepath failed!</translation>
     </message>
     <message>
       <source>Open output port</source>
@@ -732,7 +732,7 @@
     </message>
     <message>
       <source>Open project</source>
-      <translation type="unfinished" />
+      <translation>Open project</translation>
     </message>
     <message>
       <source>Output</source>
@@ -744,7 +744,7 @@
     </message>
     <message>
       <source>Pack</source>
-      <translation type="unfinished" />
+      <translation>Pack</translation>
     </message>
     <message>
       <source>Pack up</source>
@@ -752,51 +752,51 @@
     </message>
     <message>
       <source>Page</source>
-      <translation type="unfinished" />
+      <translation>Page</translation>
     </message>
     <message>
       <source>Paging</source>
-      <translation type="unfinished" />
+      <translation>Paging</translation>
     </message>
     <message>
       <source>Parameter Setting</source>
-      <translation type="unfinished" />
+      <translation>Parameter Setting</translation>
     </message>
     <message>
       <source>Password</source>
-      <translation type="unfinished" />
+      <translation>Password</translation>
     </message>
     <message>
       <source>Paste</source>
-      <translation type="unfinished" />
+      <translation>Paste</translation>
     </message>
     <message>
       <source>Path</source>
-      <translation type="unfinished" />
+      <translation>Path</translation>
     </message>
     <message>
       <source>Performance mode</source>
-      <translation type="unfinished" />
+      <translation>Performance mode</translation>
     </message>
     <message>
       <source>Pixels</source>
-      <translation type="unfinished" />
+      <translation>Pixels</translation>
     </message>
     <message>
       <source>Play attribute</source>
-      <translation type="unfinished" />
+      <translation>Play attribute</translation>
     </message>
     <message>
       <source>Play from the beginning</source>
-      <translation type="unfinished" />
+      <translation>Play from the beginning</translation>
     </message>
     <message>
       <source>Play settings</source>
-      <translation type="unfinished" />
+      <translation>Play settings</translation>
     </message>
     <message>
       <source>Playback duration</source>
-      <translation type="unfinished" />
+      <translation>Playback duration</translation>
     </message>
     <message>
       <source>Playback progress</source>
@@ -804,64 +804,69 @@
     </message>
     <message>
       <source>Playlist</source>
-      <translation type="unfinished" />
+      <translation>Playlist</translation>
     </message>
     <message>
       <source>Playlist edit</source>
-      <translation type="unfinished" />
+      <translation>Playlist edit</translation>
     </message>
     <message>
       <source>Please enter complete engineering information!</source>
-      <translation type="unfinished" />
+      <translation>Please enter complete engineering information!</translation>
     </message>
     <message>
       <source>Please select one ndi item.</source>
-      <translation type="unfinished" />
+      <translation>Please select one ndi item.</translation>
     </message>
     <message>
       <source>Please select the unused ndi option.</source>
-      <translation type="unfinished" />
+      <translation>Please select the unused ndi option.</translation>
     </message>
     <message>
       <source>Pos</source>
-      <translation type="unfinished" />
+      <translation>Pos</translation>
     </message>
     <message>
       <source>Pos: %1
 Name: %2
 Duration: %3</source>
-      <translation type="unfinished" />
+      <translation>Pos: %1
+Name: %2
+Duration: %3</translation>
     </message>
     <message>
       <source>Pos: %1
 Name: %2
 Duration: %3
 Loop: %4</source>
-      <translation type="unfinished" />
+      <translation>Pos: %1
+Name: %2
+Duration: %3
+Loop: %4</translation>
     </message>
     <message>
       <source>Pre-compilation canvas</source>
-      <translation type="unfinished" />
+      <translation>Pre-compilation canvas</translation>
     </message>
     <message>
       <source>Pre-time</source>
-      <translation type="unfinished" />
+      <translation>Pre-time</translation>
     </message>
     <message>
       <source>Prefabrication mode</source>
-      <translation type="unfinished" />
+      <translation>Prefabrication mode</translation>
     </message>
     <message>
       <source>Program</source>
-      <translation type="unfinished" />
+      <translation>Program</translation>
     </message>
     <message>
       <source>Program Group</source>
-      <translation type="unfinished" />
+      <translation>Program Group</translation>
     </message>
     <message>
       <source>Program Schedual</source>
-      <translation type="unfinished" />
+      <translation>Program Schedual</translation>
     </message>
     <message>
       <source>Program editor</source>
@@ -873,39 +878,39 @@ Loop: %4</source>
     </message>
     <message>
       <source>ProgramNumber Display</source>
-      <translation type="unfinished" />
+      <translation>ProgramNumber Display</translation>
     </message>
     <message>
       <source>Project</source>
-      <translation type="unfinished" />
+      <translation>Project</translation>
     </message>
     <message>
       <source>Project Packaging</source>
-      <translation type="unfinished" />
+      <translation>Project Packaging</translation>
     </message>
     <message>
       <source>Project name</source>
-      <translation type="unfinished" />
+      <translation>Project name</translation>
     </message>
     <message>
       <source>Properties</source>
-      <translation type="unfinished" />
+      <translation>Properties</translation>
     </message>
     <message>
       <source>Quality</source>
-      <translation type="unfinished" />
+      <translation>Quality</translation>
     </message>
     <message>
       <source>Real-time</source>
-      <translation type="unfinished" />
+      <translation>Real-time</translation>
     </message>
     <message>
       <source>Real-time canvas</source>
-      <translation type="unfinished" />
+      <translation>Real-time canvas</translation>
     </message>
     <message>
       <source>Real-time mode</source>
-      <translation type="unfinished" />
+      <translation>Real-time mode</translation>
     </message>
     <message>
       <source>Recent Projects</source>
@@ -913,11 +918,11 @@ Loop: %4</source>
     </message>
     <message>
       <source>Refresh</source>
-      <translation type="unfinished" />
+      <translation>Refresh</translation>
     </message>
     <message>
       <source>Rename</source>
-      <translation type="unfinished" />
+      <translation>Rename</translation>
     </message>
     <message>
       <source>Replication mode</source>
@@ -925,15 +930,15 @@ Loop: %4</source>
     </message>
     <message>
       <source>Reset</source>
-      <translation type="unfinished" />
+      <translation>Reset</translation>
     </message>
     <message>
       <source>Resolution ratio</source>
-      <translation type="unfinished" />
+      <translation>Resolution ratio</translation>
     </message>
     <message>
       <source>Resolving Power</source>
-      <translation type="unfinished" />
+      <translation>Resolving Power</translation>
     </message>
     <message>
       <source>Restore</source>
@@ -945,23 +950,23 @@ Loop: %4</source>
     </message>
     <message>
       <source>Right:</source>
-      <translation type="unfinished" />
+      <translation>Right:</translation>
     </message>
     <message>
       <source>Roll</source>
-      <translation type="unfinished" />
+      <translation>Roll</translation>
     </message>
     <message>
       <source>Rolling speed:</source>
-      <translation type="unfinished" />
+      <translation>Rolling speed:</translation>
     </message>
     <message>
       <source>Rolling:</source>
-      <translation type="unfinished" />
+      <translation>Rolling:</translation>
     </message>
     <message>
       <source>Rotation Reset</source>
-      <translation type="unfinished" />
+      <translation>Rotation Reset</translation>
     </message>
     <message>
       <source>Save</source>
@@ -969,7 +974,7 @@ Loop: %4</source>
     </message>
     <message>
       <source>Save Program</source>
-      <translation type="unfinished" />
+      <translation>Save Program</translation>
     </message>
     <message>
       <source>Save as</source>
@@ -977,19 +982,19 @@ Loop: %4</source>
     </message>
     <message>
       <source>Save as Project</source>
-      <translation type="unfinished" />
+      <translation>Save as Project</translation>
     </message>
     <message>
       <source>Sec</source>
-      <translation type="unfinished" />
+      <translation>Sec</translation>
     </message>
     <message>
       <source>Second</source>
-      <translation type="unfinished" />
+      <translation>Second</translation>
     </message>
     <message>
       <source>Select Folder</source>
-      <translation type="unfinished" />
+      <translation>Select Folder</translation>
     </message>
     <message>
       <source>Server status:</source>
@@ -997,55 +1002,55 @@ Loop: %4</source>
     </message>
     <message>
       <source>Set Main File</source>
-      <translation type="unfinished" />
+      <translation>Set Main File</translation>
     </message>
     <message>
       <source>Setting</source>
-      <translation type="unfinished" />
+      <translation>Setting</translation>
     </message>
     <message>
       <source>Setting Error</source>
-      <translation type="unfinished" />
+      <translation>Setting Error</translation>
     </message>
     <message>
       <source>Shortcut key</source>
-      <translation type="unfinished" />
+      <translation>Shortcut key</translation>
     </message>
     <message>
       <source>Show page</source>
-      <translation type="unfinished" />
+      <translation>Show page</translation>
     </message>
     <message>
       <source>SingleLineDisplay</source>
-      <translation type="unfinished" />
+      <translation>SingleLineDisplay</translation>
     </message>
     <message>
       <source>Size</source>
-      <translation type="unfinished" />
+      <translation>Size</translation>
     </message>
     <message>
       <source>Space between head and tail:</source>
-      <translation type="unfinished" />
+      <translation>Space between head and tail:</translation>
     </message>
     <message>
       <source>Speed</source>
-      <translation type="unfinished" />
+      <translation>Speed</translation>
     </message>
     <message>
       <source>Status Panel</source>
-      <translation type="unfinished" />
+      <translation>Status Panel</translation>
     </message>
     <message>
       <source>Storage path</source>
-      <translation type="unfinished" />
+      <translation>Storage path</translation>
     </message>
     <message>
       <source>Subtitle</source>
-      <translation type="unfinished" />
+      <translation>Subtitle</translation>
     </message>
     <message>
       <source>System Setting</source>
-      <translation type="unfinished" />
+      <translation>System Setting</translation>
     </message>
     <message>
       <source>System setting</source>
@@ -1053,19 +1058,19 @@ Loop: %4</source>
     </message>
     <message>
       <source>Tandem</source>
-      <translation type="unfinished" />
+      <translation>Tandem</translation>
     </message>
     <message>
       <source>The deletion of the material failed due to existing references (click to locate the object).</source>
-      <translation type="unfinished" />
+      <translation>The deletion of the material failed due to existing references (click to locate the object).</translation>
     </message>
     <message>
       <source>The engineering files are being transmitted and cannot be unlocked.</source>
-      <translation type="unfinished" />
+      <translation>The engineering files are being transmitted and cannot be unlocked.</translation>
     </message>
     <message>
       <source>The file name cannot contain any of the following characters.</source>
-      <translation type="unfinished" />
+      <translation>The file name cannot contain any of the following characters.</translation>
     </message>
     <message>
       <source>The layout could not be read.</source>
@@ -1077,19 +1082,19 @@ Loop: %4</source>
     </message>
     <message>
       <source>The media is currently playing, and the resources do not support replacement.</source>
-      <translation type="unfinished" />
+      <translation>The media is currently playing, and the resources do not support replacement.</translation>
     </message>
     <message>
       <source>The name has been used, please change a name!</source>
-      <translation type="unfinished" />
+      <translation>The name has been used, please change a name!</translation>
     </message>
     <message>
       <source>The path does not exist, please reselect.</source>
-      <translation type="unfinished" />
+      <translation>The path does not exist, please reselect.</translation>
     </message>
     <message>
       <source>The project could not be exported.</source>
-      <translation type="unfinished" />
+      <translation>The project could not be exported.</translation>
     </message>
     <message>
       <source>The project could not be saved.</source>
@@ -1097,15 +1102,15 @@ Loop: %4</source>
     </message>
     <message>
       <source>The project file could not be deleted.</source>
-      <translation type="unfinished" />
+      <translation>The project file could not be deleted.</translation>
     </message>
     <message>
       <source>The project is being exported.</source>
-      <translation type="unfinished" />
+      <translation>The project is being exported.</translation>
     </message>
     <message>
       <source>The project is being saved.</source>
-      <translation type="unfinished" />
+      <translation>The project is being saved.</translation>
     </message>
     <message>
       <source>The project is loading</source>
@@ -1113,11 +1118,11 @@ Loop: %4</source>
     </message>
     <message>
       <source>The settings will take effect after a restart!</source>
-      <translation type="unfinished" />
+      <translation>The settings will take effect after a restart!</translation>
     </message>
     <message>
       <source>The streaming media source address cannot be empty.</source>
-      <translation type="unfinished" />
+      <translation>The streaming media source address cannot be empty.</translation>
     </message>
     <message>
       <source>The theme will be Changed</source>
@@ -1125,35 +1130,35 @@ Loop: %4</source>
     </message>
     <message>
       <source>The width has exceeded the supported range of the graphics card </source>
-      <translation type="unfinished" />
+      <translation>The width has exceeded the supported range of the graphics card </translation>
     </message>
     <message>
       <source>The zone cannot show this material.</source>
-      <translation type="unfinished" />
+      <translation>The zone cannot show this material.</translation>
     </message>
     <message>
       <source>This is currently playing and editing is prohibited.</source>
-      <translation type="unfinished" />
+      <translation>This is currently playing and editing is prohibited.</translation>
     </message>
     <message>
       <source>This type can't support this mode</source>
-      <translation type="unfinished" />
+      <translation>This type can't support this mode</translation>
     </message>
     <message>
       <source>Thumbnail</source>
-      <translation type="unfinished" />
+      <translation>Thumbnail</translation>
     </message>
     <message>
       <source>Time</source>
-      <translation type="unfinished" />
+      <translation>Time</translation>
     </message>
     <message>
       <source>Time clipping</source>
-      <translation type="unfinished" />
+      <translation>Time clipping</translation>
     </message>
     <message>
       <source>Times</source>
-      <translation type="unfinished" />
+      <translation>Times</translation>
     </message>
     <message>
       <source>Tips</source>
@@ -1161,11 +1166,11 @@ Loop: %4</source>
     </message>
     <message>
       <source>Too many wrong passwords. Try again in a moment.</source>
-      <translation type="unfinished" />
+      <translation>Too many wrong passwords. Try again in a moment.</translation>
     </message>
     <message>
       <source>Total</source>
-      <translation type="unfinished" />
+      <translation>Total</translation>
     </message>
     <message>
       <source>Transcoding tool</source>
@@ -1173,43 +1178,43 @@ Loop: %4</source>
     </message>
     <message>
       <source>Transparency</source>
-      <translation type="unfinished" />
+      <translation>Transparency</translation>
     </message>
     <message>
       <source>Type</source>
-      <translation type="unfinished" />
+      <translation>Type</translation>
     </message>
     <message>
       <source>Underline</source>
-      <translation type="unfinished" />
+      <translation>Underline</translation>
     </message>
     <message>
       <source>UnifiedSettings</source>
-      <translation type="unfinished" />
+      <translation>UnifiedSettings</translation>
     </message>
     <message>
       <source>Unused</source>
-      <translation type="unfinished" />
+      <translation>Unused</translation>
     </message>
     <message>
       <source>Up:</source>
-      <translation type="unfinished" />
+      <translation>Up:</translation>
     </message>
     <message>
       <source>Update Program</source>
-      <translation type="unfinished" />
+      <translation>Update Program</translation>
     </message>
     <message>
       <source>Usage record</source>
-      <translation type="unfinished" />
+      <translation>Usage record</translation>
     </message>
     <message>
       <source>Used</source>
-      <translation type="unfinished" />
+      <translation>Used</translation>
     </message>
     <message>
       <source>Used material file</source>
-      <translation type="unfinished" />
+      <translation>Used material file</translation>
     </message>
     <message>
       <source>Version</source>
@@ -1221,11 +1226,11 @@ Loop: %4</source>
     </message>
     <message>
       <source>Video</source>
-      <translation type="unfinished" />
+      <translation>Video</translation>
     </message>
     <message>
       <source>Video Capture</source>
-      <translation type="unfinished" />
+      <translation>Video Capture</translation>
     </message>
     <message>
       <source>Vietnamese</source>
@@ -1233,15 +1238,15 @@ Loop: %4</source>
     </message>
     <message>
       <source>View file location</source>
-      <translation type="unfinished" />
+      <translation>View file location</translation>
     </message>
     <message>
       <source>Volume</source>
-      <translation type="unfinished" />
+      <translation>Volume</translation>
     </message>
     <message>
       <source>WPS</source>
-      <translation type="unfinished" />
+      <translation>WPS</translation>
     </message>
     <message>
       <source>Warning</source>
@@ -1249,27 +1254,27 @@ Loop: %4</source>
     </message>
     <message>
       <source>Warning </source>
-      <translation type="unfinished" />
+      <translation>Warning </translation>
     </message>
     <message>
       <source>Web URL</source>
-      <translation type="unfinished" />
+      <translation>Web URL</translation>
     </message>
     <message>
       <source>Week</source>
-      <translation type="unfinished" />
+      <translation>Week</translation>
     </message>
     <message>
       <source>Word size</source>
-      <translation type="unfinished" />
+      <translation>Word size</translation>
     </message>
     <message>
       <source>Wrap</source>
-      <translation type="unfinished" />
+      <translation>Wrap</translation>
     </message>
     <message>
       <source>Year</source>
-      <translation type="unfinished" />
+      <translation>Year</translation>
     </message>
     <message>
       <source>Yes</source>
@@ -1277,11 +1282,11 @@ Loop: %4</source>
     </message>
     <message>
       <source>Zoom Reset</source>
-      <translation type="unfinished" />
+      <translation>Zoom Reset</translation>
     </message>
     <message>
       <source>ZoomLevel</source>
-      <translation type="unfinished" />
+      <translation>ZoomLevel</translation>
     </message>
     <message>
       <source>auto hide</source>
@@ -1289,11 +1294,11 @@ Loop: %4</source>
     </message>
     <message>
       <source>backward</source>
-      <translation type="unfinished" />
+      <translation>backward</translation>
     </message>
     <message>
       <source>day</source>
-      <translation type="unfinished" />
+      <translation>day</translation>
     </message>
     <message>
       <source>dock</source>
@@ -1301,11 +1306,11 @@ Loop: %4</source>
     </message>
     <message>
       <source>dot/Frame</source>
-      <translation type="unfinished" />
+      <translation>dot/Frame</translation>
     </message>
     <message>
       <source>enter your PIN</source>
-      <translation type="unfinished" />
+      <translation>enter your PIN</translation>
     </message>
     <message>
       <source>float</source>
@@ -1313,11 +1318,11 @@ Loop: %4</source>
     </message>
     <message>
       <source>folder</source>
-      <translation type="unfinished" />
+      <translation>folder</translation>
     </message>
     <message>
       <source>forward</source>
-      <translation type="unfinished" />
+      <translation>forward</translation>
     </message>
     <message>
       <source>hide</source>
@@ -1325,11 +1330,11 @@ Loop: %4</source>
     </message>
     <message>
       <source>horizontal</source>
-      <translation type="unfinished" />
+      <translation>horizontal</translation>
     </message>
     <message>
       <source>lock screen</source>
-      <translation type="unfinished" />
+      <translation>lock screen</translation>
     </message>
     <message>
       <source>off-line</source>
@@ -1345,7 +1350,7 @@ Loop: %4</source>
     </message>
     <message>
       <source>pixels</source>
-      <translation type="unfinished" />
+      <translation>pixels</translation>
     </message>
     <message>
       <source>show</source>
@@ -1357,7 +1362,7 @@ Loop: %4</source>
     </message>
     <message>
       <source>terms</source>
-      <translation type="unfinished" />
+      <translation>terms</translation>
     </message>
     <message>
       <source>tips</source>
@@ -1365,7 +1370,7 @@ Loop: %4</source>
     </message>
     <message>
       <source>vertical</source>
-      <translation type="unfinished" />
+      <translation>vertical</translation>
     </message>
   </context>
   <context>

@@ -88,11 +88,11 @@
     </message>
     <message>
       <source> pixel, line height is </source>
-      <translation type="unfinished" />
+      <translation> 픽셀, 줄 높이 </translation>
     </message>
     <message>
       <source> pixels, and total height is </source>
-      <translation type="unfinished" />
+      <translation> 픽셀, 전체 높이 </translation>
     </message>
     <message>
       <source>&amp;Appearance</source>
@@ -132,15 +132,15 @@
     </message>
     <message>
       <source>, and it is recommended to check 'Horizontal folding'.</source>
-      <translation type="unfinished" />
+      <translation>를 초과했습니다. '가로 접기'를 선택하는 것이 좋습니다.</translation>
     </message>
     <message>
       <source>Add Error</source>
-      <translation type="unfinished" />
+      <translation>추가 오류</translation>
     </message>
     <message>
       <source>Add Material</source>
-      <translation type="unfinished" />
+      <translation>소재 추가</translation>
     </message>
     <message>
       <source>Add NDI network screen</source>
@@ -180,11 +180,11 @@
     </message>
     <message>
       <source>Advanced attribute</source>
-      <translation type="unfinished" />
+      <translation>고급 속성</translation>
     </message>
     <message>
       <source>All material file</source>
-      <translation type="unfinished" />
+      <translation>모든 소재 파일</translation>
     </message>
     <message>
       <source>Another instance is already running.</source>
@@ -196,19 +196,19 @@
     </message>
     <message>
       <source>Apply</source>
-      <translation type="unfinished" />
+      <translation>적용</translation>
     </message>
     <message>
       <source>Apply to the same type of material</source>
-      <translation type="unfinished" />
+      <translation>같은 유형의 소재에 적용</translation>
     </message>
     <message>
       <source>Approach stunt</source>
-      <translation type="unfinished" />
+      <translation>등장 효과</translation>
     </message>
     <message>
       <source>At least one file must be included.</source>
-      <translation type="unfinished" />
+      <translation>파일을 하나 이상 포함해야 합니다.</translation>
     </message>
     <message>
       <source>Attribute</source>
@@ -216,47 +216,47 @@
     </message>
     <message>
       <source>Audio Capture</source>
-      <translation type="unfinished" />
+      <translation>오디오 캡처</translation>
     </message>
     <message>
       <source>Auto</source>
-      <translation type="unfinished" />
+      <translation>자동</translation>
     </message>
     <message>
       <source>Auto page flip</source>
-      <translation type="unfinished" />
+      <translation>자동 페이지 넘김</translation>
     </message>
     <message>
       <source>Auto play</source>
-      <translation type="unfinished" />
+      <translation>자동 재생</translation>
     </message>
     <message>
       <source>Background alpha:</source>
-      <translation type="unfinished" />
+      <translation>배경 투명도:</translation>
     </message>
     <message>
       <source>BackgroundColor</source>
-      <translation type="unfinished" />
+      <translation>배경색</translation>
     </message>
     <message>
       <source>Basic</source>
-      <translation type="unfinished" />
+      <translation>기본</translation>
     </message>
     <message>
       <source>Basic attribute</source>
-      <translation type="unfinished" />
+      <translation>기본 속성</translation>
     </message>
     <message>
       <source>Bold</source>
-      <translation type="unfinished" />
+      <translation>굵게</translation>
     </message>
     <message>
       <source>Broadcast Program</source>
-      <translation type="unfinished" />
+      <translation>프로그램 재생</translation>
     </message>
     <message>
       <source>By time</source>
-      <translation type="unfinished" />
+      <translation>시간 기준</translation>
     </message>
     <message>
       <source>CPU</source>
@@ -264,15 +264,15 @@
     </message>
     <message>
       <source>Cache Program</source>
-      <translation type="unfinished" />
+      <translation>프로그램 캐시</translation>
     </message>
     <message>
       <source>Call Programplause</source>
-      <translation type="unfinished" />
+      <translation>프로그램 호출 후 일시 정지</translation>
     </message>
     <message>
       <source>Call Programplay</source>
-      <translation type="unfinished" />
+      <translation>프로그램 호출 후 재생</translation>
     </message>
     <message>
       <source>Cancel</source>
@@ -280,7 +280,7 @@
     </message>
     <message>
       <source>Caption settings:</source>
-      <translation type="unfinished" />
+      <translation>자막 설정:</translation>
     </message>
     <message>
       <source>Chinese</source>
@@ -288,31 +288,31 @@
     </message>
     <message>
       <source>Choose</source>
-      <translation type="unfinished" />
+      <translation>선택</translation>
     </message>
     <message>
       <source>Circular</source>
-      <translation type="unfinished" />
+      <translation>반복</translation>
     </message>
     <message>
       <source>Citation query</source>
-      <translation type="unfinished" />
+      <translation>사용처 조회</translation>
     </message>
     <message>
       <source>Clear UsageMarkers</source>
-      <translation type="unfinished" />
+      <translation>사용 표시 지우기</translation>
     </message>
     <message>
       <source>Click on the positioning point record</source>
-      <translation type="unfinished" />
+      <translation>기록을 클릭하면 위치로 이동</translation>
     </message>
     <message>
       <source>Clock</source>
-      <translation type="unfinished" />
+      <translation>시계</translation>
     </message>
     <message>
       <source>Close</source>
-      <translation type="unfinished" />
+      <translation>닫기</translation>
     </message>
     <message>
       <source>Close Project</source>
@@ -324,19 +324,19 @@
     </message>
     <message>
       <source>Color</source>
-      <translation type="unfinished" />
+      <translation>색상</translation>
     </message>
     <message>
       <source>Communication Mode</source>
-      <translation type="unfinished" />
+      <translation>통신 방식</translation>
     </message>
     <message>
       <source>Compatible mode</source>
-      <translation type="unfinished" />
+      <translation>호환 모드</translation>
     </message>
     <message>
       <source>Confirm</source>
-      <translation type="unfinished" />
+      <translation>확인</translation>
     </message>
     <message>
       <source>Confirm exit?</source>
@@ -344,11 +344,11 @@
     </message>
     <message>
       <source>Confirm to delete the mapping</source>
-      <translation type="unfinished" />
+      <translation>매핑 삭제 확인</translation>
     </message>
     <message>
       <source>Custom</source>
-      <translation type="unfinished" />
+      <translation>사용자 지정</translation>
     </message>
     <message>
       <source>Dark</source>
@@ -356,47 +356,47 @@
     </message>
     <message>
       <source>Date</source>
-      <translation type="unfinished" />
+      <translation>날짜</translation>
     </message>
     <message>
       <source>DateStyle:</source>
-      <translation type="unfinished" />
+      <translation>날짜 형식:</translation>
     </message>
     <message>
       <source>Day</source>
-      <translation type="unfinished" />
+      <translation>일</translation>
     </message>
     <message>
       <source>Default</source>
-      <translation type="unfinished" />
+      <translation>기본</translation>
     </message>
     <message>
       <source>Delete</source>
-      <translation type="unfinished" />
+      <translation>삭제</translation>
     </message>
     <message>
       <source>Delete material</source>
-      <translation type="unfinished" />
+      <translation>소재 삭제</translation>
     </message>
     <message>
       <source>Delete project</source>
-      <translation type="unfinished" />
+      <translation>프로젝트 삭제</translation>
     </message>
     <message>
       <source>Delete record</source>
-      <translation type="unfinished" />
+      <translation>기록 삭제</translation>
     </message>
     <message>
       <source>Digital Clock</source>
-      <translation type="unfinished" />
+      <translation>디지털 시계</translation>
     </message>
     <message>
       <source>Disable Audio</source>
-      <translation type="unfinished" />
+      <translation>오디오 끄기</translation>
     </message>
     <message>
       <source>Display:</source>
-      <translation type="unfinished" />
+      <translation>표시:</translation>
     </message>
     <message>
       <source>Do you need to save the project?</source>
@@ -424,15 +424,15 @@
     </message>
     <message>
       <source>Down:</source>
-      <translation type="unfinished" />
+      <translation>아래:</translation>
     </message>
     <message>
       <source>Duration</source>
-      <translation type="unfinished" />
+      <translation>길이</translation>
     </message>
     <message>
       <source>Dynamic Image</source>
-      <translation type="unfinished" />
+      <translation>움직이는 이미지</translation>
     </message>
     <message>
       <source>English</source>
@@ -440,15 +440,15 @@
     </message>
     <message>
       <source>Enter keyword search</source>
-      <translation type="unfinished" />
+      <translation>검색어 입력</translation>
     </message>
     <message>
       <source>Ex-factory stunt</source>
-      <translation type="unfinished" />
+      <translation>퇴장 효과</translation>
     </message>
     <message>
       <source>Excel setting</source>
-      <translation type="unfinished" />
+      <translation>Excel 설정</translation>
     </message>
     <message>
       <source>Exit</source>
@@ -464,35 +464,35 @@
     </message>
     <message>
       <source>File(*.zvproj *.vlprj)</source>
-      <translation type="unfinished" />
+      <translation>파일(*.zvproj *.vlprj)</translation>
     </message>
     <message>
       <source>FileList</source>
-      <translation type="unfinished" />
+      <translation>파일 목록</translation>
     </message>
     <message>
       <source>Fixed</source>
-      <translation type="unfinished" />
+      <translation>고정</translation>
     </message>
     <message>
       <source>FixedText:</source>
-      <translation type="unfinished" />
+      <translation>고정 텍스트:</translation>
     </message>
     <message>
       <source>Fold</source>
-      <translation type="unfinished" />
+      <translation>가로 접기</translation>
     </message>
     <message>
       <source>Font alpha:</source>
-      <translation type="unfinished" />
+      <translation>글꼴 투명도:</translation>
     </message>
     <message>
       <source>Font settings:</source>
-      <translation type="unfinished" />
+      <translation>글꼴 설정:</translation>
     </message>
     <message>
       <source>FontSettings:</source>
-      <translation type="unfinished" />
+      <translation>글꼴 설정:</translation>
     </message>
     <message>
       <source>Get back</source>
@@ -500,55 +500,55 @@
     </message>
     <message>
       <source>Go To Specific Program</source>
-      <translation type="unfinished" />
+      <translation>지정한 프로그램으로 이동</translation>
     </message>
     <message>
       <source>Hierarchy setting</source>
-      <translation type="unfinished" />
+      <translation>레이어 순서</translation>
     </message>
     <message>
       <source>Historical project</source>
-      <translation type="unfinished" />
+      <translation>지난 프로젝트</translation>
     </message>
     <message>
       <source>Hour</source>
-      <translation type="unfinished" />
+      <translation>시간</translation>
     </message>
     <message>
       <source>ID</source>
-      <translation type="unfinished" />
+      <translation>ID</translation>
     </message>
     <message>
       <source>Image</source>
-      <translation type="unfinished" />
+      <translation>이미지</translation>
     </message>
     <message>
       <source>In Use</source>
-      <translation type="unfinished" />
+      <translation>사용 중</translation>
     </message>
     <message>
       <source>Incline</source>
-      <translation type="unfinished" />
+      <translation>기울임꼴</translation>
     </message>
     <message>
       <source>Interval</source>
-      <translation type="unfinished" />
+      <translation>간격</translation>
     </message>
     <message>
       <source>Interval:</source>
-      <translation type="unfinished" />
+      <translation>간격:</translation>
     </message>
     <message>
       <source>Invalid streaming source address.</source>
-      <translation type="unfinished" />
+      <translation>스트리밍 소스 주소가 올바르지 않습니다.</translation>
     </message>
     <message>
       <source>Invert RGB</source>
-      <translation type="unfinished" />
+      <translation>RGB 반전</translation>
     </message>
     <message>
       <source>Keep proportion</source>
-      <translation type="unfinished" />
+      <translation>비율 유지</translation>
     </message>
     <message>
       <source>Korean</source>
@@ -556,7 +556,7 @@
     </message>
     <message>
       <source>Left:</source>
-      <translation type="unfinished" />
+      <translation>왼쪽:</translation>
     </message>
     <message>
       <source>Light</source>
@@ -564,51 +564,51 @@
     </message>
     <message>
       <source>Loading failed, the file is damaged or lost!</source>
-      <translation type="unfinished" />
+      <translation>불러오지 못했습니다. 파일이 손상되었거나 없습니다!</translation>
     </message>
     <message>
       <source>LocalSystemClock</source>
-      <translation type="unfinished" />
+      <translation>로컬 시스템 시계</translation>
     </message>
     <message>
       <source>Lock</source>
-      <translation type="unfinished" />
+      <translation>잠금</translation>
     </message>
     <message>
       <source>LockRatio</source>
-      <translation type="unfinished" />
+      <translation>비율 고정</translation>
     </message>
     <message>
       <source>Locking</source>
-      <translation type="unfinished" />
+      <translation>잠금</translation>
     </message>
     <message>
       <source>Loop</source>
-      <translation type="unfinished" />
+      <translation>반복</translation>
     </message>
     <message>
       <source>Lunar</source>
-      <translation type="unfinished" />
+      <translation>음력</translation>
     </message>
     <message>
       <source>Maintain Proportion</source>
-      <translation type="unfinished" />
+      <translation>비율 유지</translation>
     </message>
     <message>
       <source>Margin</source>
-      <translation type="unfinished" />
+      <translation>여백</translation>
     </message>
     <message>
       <source>Material Collection</source>
-      <translation type="unfinished" />
+      <translation>소재 모음</translation>
     </message>
     <message>
       <source>Material Name</source>
-      <translation type="unfinished" />
+      <translation>소재 이름</translation>
     </message>
     <message>
       <source>Material collection name</source>
-      <translation type="unfinished" />
+      <translation>소재 모음 이름</translation>
     </message>
     <message>
       <source>Maximize</source>
@@ -620,11 +620,11 @@
     </message>
     <message>
       <source>Mediafile-canvas</source>
-      <translation type="unfinished" />
+      <translation>미디어 파일-캔버스</translation>
     </message>
     <message>
       <source>Mediastream</source>
-      <translation type="unfinished" />
+      <translation>스트리밍 미디어</translation>
     </message>
     <message>
       <source>Memory</source>
@@ -632,7 +632,7 @@
     </message>
     <message>
       <source>Min</source>
-      <translation type="unfinished" />
+      <translation>분</translation>
     </message>
     <message>
       <source>Minimize</source>
@@ -640,19 +640,19 @@
     </message>
     <message>
       <source>Mircrosoft Office</source>
-      <translation type="unfinished" />
+      <translation>Microsoft Office</translation>
     </message>
     <message>
       <source>Month</source>
-      <translation type="unfinished" />
+      <translation>월</translation>
     </message>
     <message>
       <source>NDI Search</source>
-      <translation type="unfinished" />
+      <translation>NDI 검색</translation>
     </message>
     <message>
       <source>NDI is not available on this computer.</source>
-      <translation type="unfinished" />
+      <translation>이 컴퓨터에서는 NDI를 사용할 수 없습니다.</translation>
     </message>
     <message>
       <source>NDI official sending tool</source>
@@ -660,7 +660,7 @@
     </message>
     <message>
       <source>Name</source>
-      <translation type="unfinished" />
+      <translation>이름</translation>
     </message>
     <message>
       <source>New</source>
@@ -668,7 +668,7 @@
     </message>
     <message>
       <source>New Project</source>
-      <translation type="unfinished" />
+      <translation>새 프로젝트</translation>
     </message>
     <message>
       <source>New folder</source>
@@ -676,11 +676,11 @@
     </message>
     <message>
       <source>New project</source>
-      <translation type="unfinished" />
+      <translation>새 프로젝트</translation>
     </message>
     <message>
       <source>New project failed!</source>
-      <translation type="unfinished" />
+      <translation>새 프로젝트를 만들지 못했습니다!</translation>
     </message>
     <message>
       <source>No</source>
@@ -688,11 +688,11 @@
     </message>
     <message>
       <source>No project, please build a new project.</source>
-      <translation type="unfinished" />
+      <translation>프로젝트가 없습니다. 새 프로젝트를 만드세요.</translation>
     </message>
     <message>
       <source>Note: The current text width is </source>
-      <translation type="unfinished" />
+      <translation>참고: 현재 텍스트 너비 </translation>
     </message>
     <message>
       <source>OK</source>
@@ -700,7 +700,7 @@
     </message>
     <message>
       <source>Offset:</source>
-      <translation type="unfinished" />
+      <translation>오프셋:</translation>
     </message>
     <message>
       <source>Online setting</source>
@@ -716,7 +716,7 @@
     </message>
     <message>
       <source>Open current project</source>
-      <translation type="unfinished" />
+      <translation>현재 프로젝트 열기</translation>
     </message>
     <message>
       <source>Open file</source>
@@ -724,7 +724,7 @@
     </message>
     <message>
       <source>Open filepath failed!</source>
-      <translation type="unfinished" />
+      <translation>파일 경로를 열지 못했습니다!</translation>
     </message>
     <message>
       <source>Open output port</source>
@@ -732,7 +732,7 @@
     </message>
     <message>
       <source>Open project</source>
-      <translation type="unfinished" />
+      <translation>프로젝트 열기</translation>
     </message>
     <message>
       <source>Output</source>
@@ -744,7 +744,7 @@
     </message>
     <message>
       <source>Pack</source>
-      <translation type="unfinished" />
+      <translation>패키징</translation>
     </message>
     <message>
       <source>Pack up</source>
@@ -752,51 +752,51 @@
     </message>
     <message>
       <source>Page</source>
-      <translation type="unfinished" />
+      <translation>페이지</translation>
     </message>
     <message>
       <source>Paging</source>
-      <translation type="unfinished" />
+      <translation>페이지 넘김</translation>
     </message>
     <message>
       <source>Parameter Setting</source>
-      <translation type="unfinished" />
+      <translation>매개변수 설정</translation>
     </message>
     <message>
       <source>Password</source>
-      <translation type="unfinished" />
+      <translation>비밀번호</translation>
     </message>
     <message>
       <source>Paste</source>
-      <translation type="unfinished" />
+      <translation>붙여넣기</translation>
     </message>
     <message>
       <source>Path</source>
-      <translation type="unfinished" />
+      <translation>경로</translation>
     </message>
     <message>
       <source>Performance mode</source>
-      <translation type="unfinished" />
+      <translation>성능 모드</translation>
     </message>
     <message>
       <source>Pixels</source>
-      <translation type="unfinished" />
+      <translation>픽셀</translation>
     </message>
     <message>
       <source>Play attribute</source>
-      <translation type="unfinished" />
+      <translation>재생 속성</translation>
     </message>
     <message>
       <source>Play from the beginning</source>
-      <translation type="unfinished" />
+      <translation>처음부터 재생</translation>
     </message>
     <message>
       <source>Play settings</source>
-      <translation type="unfinished" />
+      <translation>재생 설정</translation>
     </message>
     <message>
       <source>Playback duration</source>
-      <translation type="unfinished" />
+      <translation>재생 시간</translation>
     </message>
     <message>
       <source>Playback progress</source>
@@ -804,64 +804,69 @@
     </message>
     <message>
       <source>Playlist</source>
-      <translation type="unfinished" />
+      <translation>재생 목록</translation>
     </message>
     <message>
       <source>Playlist edit</source>
-      <translation type="unfinished" />
+      <translation>재생 목록 편집</translation>
     </message>
     <message>
       <source>Please enter complete engineering information!</source>
-      <translation type="unfinished" />
+      <translation>프로젝트 정보를 모두 입력하세요!</translation>
     </message>
     <message>
       <source>Please select one ndi item.</source>
-      <translation type="unfinished" />
+      <translation>NDI 항목을 하나 선택하세요.</translation>
     </message>
     <message>
       <source>Please select the unused ndi option.</source>
-      <translation type="unfinished" />
+      <translation>사용하지 않은 NDI 항목을 선택하세요.</translation>
     </message>
     <message>
       <source>Pos</source>
-      <translation type="unfinished" />
+      <translation>위치</translation>
     </message>
     <message>
       <source>Pos: %1
 Name: %2
 Duration: %3</source>
-      <translation type="unfinished" />
+      <translation>위치: %1
+이름: %2
+길이: %3</translation>
     </message>
     <message>
       <source>Pos: %1
 Name: %2
 Duration: %3
 Loop: %4</source>
-      <translation type="unfinished" />
+      <translation>위치: %1
+이름: %2
+길이: %3
+반복: %4</translation>
     </message>
     <message>
       <source>Pre-compilation canvas</source>
-      <translation type="unfinished" />
+      <translation>사전 편집 캔버스</translation>
     </message>
     <message>
       <source>Pre-time</source>
-      <translation type="unfinished" />
+      <translation>사전 편집</translation>
     </message>
     <message>
       <source>Prefabrication mode</source>
-      <translation type="unfinished" />
+      <translation>사전 편집 모드</translation>
     </message>
     <message>
       <source>Program</source>
-      <translation type="unfinished" />
+      <translation>프로그램</translation>
     </message>
     <message>
       <source>Program Group</source>
-      <translation type="unfinished" />
+      <translation>프로그램 그룹</translation>
     </message>
     <message>
       <source>Program Schedual</source>
-      <translation type="unfinished" />
+      <translation>프로그램 일정</translation>
     </message>
     <message>
       <source>Program editor</source>
@@ -873,39 +878,39 @@ Loop: %4</source>
     </message>
     <message>
       <source>ProgramNumber Display</source>
-      <translation type="unfinished" />
+      <translation>프로그램 번호 표시</translation>
     </message>
     <message>
       <source>Project</source>
-      <translation type="unfinished" />
+      <translation>프로젝트</translation>
     </message>
     <message>
       <source>Project Packaging</source>
-      <translation type="unfinished" />
+      <translation>프로젝트 패키징</translation>
     </message>
     <message>
       <source>Project name</source>
-      <translation type="unfinished" />
+      <translation>프로젝트 이름</translation>
     </message>
     <message>
       <source>Properties</source>
-      <translation type="unfinished" />
+      <translation>속성</translation>
     </message>
     <message>
       <source>Quality</source>
-      <translation type="unfinished" />
+      <translation>화질</translation>
     </message>
     <message>
       <source>Real-time</source>
-      <translation type="unfinished" />
+      <translation>실시간</translation>
     </message>
     <message>
       <source>Real-time canvas</source>
-      <translation type="unfinished" />
+      <translation>실시간 캔버스</translation>
     </message>
     <message>
       <source>Real-time mode</source>
-      <translation type="unfinished" />
+      <translation>실시간 모드</translation>
     </message>
     <message>
       <source>Recent Projects</source>
@@ -913,11 +918,11 @@ Loop: %4</source>
     </message>
     <message>
       <source>Refresh</source>
-      <translation type="unfinished" />
+      <translation>새로 고침</translation>
     </message>
     <message>
       <source>Rename</source>
-      <translation type="unfinished" />
+      <translation>이름 바꾸기</translation>
     </message>
     <message>
       <source>Replication mode</source>
@@ -925,15 +930,15 @@ Loop: %4</source>
     </message>
     <message>
       <source>Reset</source>
-      <translation type="unfinished" />
+      <translation>초기화</translation>
     </message>
     <message>
       <source>Resolution ratio</source>
-      <translation type="unfinished" />
+      <translation>해상도</translation>
     </message>
     <message>
       <source>Resolving Power</source>
-      <translation type="unfinished" />
+      <translation>해상도</translation>
     </message>
     <message>
       <source>Restore</source>
@@ -945,23 +950,23 @@ Loop: %4</source>
     </message>
     <message>
       <source>Right:</source>
-      <translation type="unfinished" />
+      <translation>오른쪽:</translation>
     </message>
     <message>
       <source>Roll</source>
-      <translation type="unfinished" />
+      <translation>스크롤</translation>
     </message>
     <message>
       <source>Rolling speed:</source>
-      <translation type="unfinished" />
+      <translation>스크롤 속도:</translation>
     </message>
     <message>
       <source>Rolling:</source>
-      <translation type="unfinished" />
+      <translation>스크롤:</translation>
     </message>
     <message>
       <source>Rotation Reset</source>
-      <translation type="unfinished" />
+      <translation>회전 초기화</translation>
     </message>
     <message>
       <source>Save</source>
@@ -969,7 +974,7 @@ Loop: %4</source>
     </message>
     <message>
       <source>Save Program</source>
-      <translation type="unfinished" />
+      <translation>프로그램 저장</translation>
     </message>
     <message>
       <source>Save as</source>
@@ -977,19 +982,19 @@ Loop: %4</source>
     </message>
     <message>
       <source>Save as Project</source>
-      <translation type="unfinished" />
+      <translation>다른 이름으로 프로젝트 저장</translation>
     </message>
     <message>
       <source>Sec</source>
-      <translation type="unfinished" />
+      <translation>초</translation>
     </message>
     <message>
       <source>Second</source>
-      <translation type="unfinished" />
+      <translation>초</translation>
     </message>
     <message>
       <source>Select Folder</source>
-      <translation type="unfinished" />
+      <translation>폴더 선택</translation>
     </message>
     <message>
       <source>Server status:</source>
@@ -997,55 +1002,55 @@ Loop: %4</source>
     </message>
     <message>
       <source>Set Main File</source>
-      <translation type="unfinished" />
+      <translation>주 파일로 설정</translation>
     </message>
     <message>
       <source>Setting</source>
-      <translation type="unfinished" />
+      <translation>설정</translation>
     </message>
     <message>
       <source>Setting Error</source>
-      <translation type="unfinished" />
+      <translation>설정 오류</translation>
     </message>
     <message>
       <source>Shortcut key</source>
-      <translation type="unfinished" />
+      <translation>단축키</translation>
     </message>
     <message>
       <source>Show page</source>
-      <translation type="unfinished" />
+      <translation>페이지 번호 표시</translation>
     </message>
     <message>
       <source>SingleLineDisplay</source>
-      <translation type="unfinished" />
+      <translation>한 줄로 표시</translation>
     </message>
     <message>
       <source>Size</source>
-      <translation type="unfinished" />
+      <translation>크기</translation>
     </message>
     <message>
       <source>Space between head and tail:</source>
-      <translation type="unfinished" />
+      <translation>시작-끝 간격:</translation>
     </message>
     <message>
       <source>Speed</source>
-      <translation type="unfinished" />
+      <translation>속도</translation>
     </message>
     <message>
       <source>Status Panel</source>
-      <translation type="unfinished" />
+      <translation>상태 패널</translation>
     </message>
     <message>
       <source>Storage path</source>
-      <translation type="unfinished" />
+      <translation>저장 경로</translation>
     </message>
     <message>
       <source>Subtitle</source>
-      <translation type="unfinished" />
+      <translation>자막</translation>
     </message>
     <message>
       <source>System Setting</source>
-      <translation type="unfinished" />
+      <translation>시스템 설정</translation>
     </message>
     <message>
       <source>System setting</source>
@@ -1053,19 +1058,19 @@ Loop: %4</source>
     </message>
     <message>
       <source>Tandem</source>
-      <translation type="unfinished" />
+      <translation>시작-끝 간격</translation>
     </message>
     <message>
       <source>The deletion of the material failed due to existing references (click to locate the object).</source>
-      <translation type="unfinished" />
+      <translation>소재가 사용 중이어서 삭제하지 못했습니다(클릭하면 사용 위치로 이동).</translation>
     </message>
     <message>
       <source>The engineering files are being transmitted and cannot be unlocked.</source>
-      <translation type="unfinished" />
+      <translation>프로젝트 파일을 전송 중이어서 잠금을 해제할 수 없습니다.</translation>
     </message>
     <message>
       <source>The file name cannot contain any of the following characters.</source>
-      <translation type="unfinished" />
+      <translation>파일 이름에는 다음 문자를 사용할 수 없습니다:</translation>
     </message>
     <message>
       <source>The layout could not be read.</source>
@@ -1077,19 +1082,19 @@ Loop: %4</source>
     </message>
     <message>
       <source>The media is currently playing, and the resources do not support replacement.</source>
-      <translation type="unfinished" />
+      <translation>미디어가 재생 중이어서 리소스를 교체할 수 없습니다.</translation>
     </message>
     <message>
       <source>The name has been used, please change a name!</source>
-      <translation type="unfinished" />
+      <translation>이미 사용 중인 이름입니다. 다른 이름을 입력하세요!</translation>
     </message>
     <message>
       <source>The path does not exist, please reselect.</source>
-      <translation type="unfinished" />
+      <translation>경로가 없습니다. 다시 선택하세요.</translation>
     </message>
     <message>
       <source>The project could not be exported.</source>
-      <translation type="unfinished" />
+      <translation>프로젝트를 내보낼 수 없습니다.</translation>
     </message>
     <message>
       <source>The project could not be saved.</source>
@@ -1097,15 +1102,15 @@ Loop: %4</source>
     </message>
     <message>
       <source>The project file could not be deleted.</source>
-      <translation type="unfinished" />
+      <translation>프로젝트 파일을 삭제할 수 없습니다.</translation>
     </message>
     <message>
       <source>The project is being exported.</source>
-      <translation type="unfinished" />
+      <translation>프로젝트를 내보내는 중입니다.</translation>
     </message>
     <message>
       <source>The project is being saved.</source>
-      <translation type="unfinished" />
+      <translation>프로젝트를 저장하는 중입니다.</translation>
     </message>
     <message>
       <source>The project is loading</source>
@@ -1113,11 +1118,11 @@ Loop: %4</source>
     </message>
     <message>
       <source>The settings will take effect after a restart!</source>
-      <translation type="unfinished" />
+      <translation>설정은 다시 시작한 후에 적용됩니다!</translation>
     </message>
     <message>
       <source>The streaming media source address cannot be empty.</source>
-      <translation type="unfinished" />
+      <translation>스트리밍 미디어 소스 주소는 비워 둘 수 없습니다.</translation>
     </message>
     <message>
       <source>The theme will be Changed</source>
@@ -1125,35 +1130,35 @@ Loop: %4</source>
     </message>
     <message>
       <source>The width has exceeded the supported range of the graphics card </source>
-      <translation type="unfinished" />
+      <translation>너비가 그래픽 카드 지원 범위 </translation>
     </message>
     <message>
       <source>The zone cannot show this material.</source>
-      <translation type="unfinished" />
+      <translation>이 영역에서는 이 소재를 표시할 수 없습니다.</translation>
     </message>
     <message>
       <source>This is currently playing and editing is prohibited.</source>
-      <translation type="unfinished" />
+      <translation>재생 중이므로 편집할 수 없습니다.</translation>
     </message>
     <message>
       <source>This type can't support this mode</source>
-      <translation type="unfinished" />
+      <translation>이 유형은 이 모드를 지원하지 않습니다</translation>
     </message>
     <message>
       <source>Thumbnail</source>
-      <translation type="unfinished" />
+      <translation>썸네일</translation>
     </message>
     <message>
       <source>Time</source>
-      <translation type="unfinished" />
+      <translation>시간</translation>
     </message>
     <message>
       <source>Time clipping</source>
-      <translation type="unfinished" />
+      <translation>시간 자르기</translation>
     </message>
     <message>
       <source>Times</source>
-      <translation type="unfinished" />
+      <translation>횟수</translation>
     </message>
     <message>
       <source>Tips</source>
@@ -1161,11 +1166,11 @@ Loop: %4</source>
     </message>
     <message>
       <source>Too many wrong passwords. Try again in a moment.</source>
-      <translation type="unfinished" />
+      <translation>비밀번호를 너무 많이 틀렸습니다. 잠시 후 다시 시도하세요.</translation>
     </message>
     <message>
       <source>Total</source>
-      <translation type="unfinished" />
+      <translation>총</translation>
     </message>
     <message>
       <source>Transcoding tool</source>
@@ -1173,43 +1178,43 @@ Loop: %4</source>
     </message>
     <message>
       <source>Transparency</source>
-      <translation type="unfinished" />
+      <translation>투명도</translation>
     </message>
     <message>
       <source>Type</source>
-      <translation type="unfinished" />
+      <translation>유형</translation>
     </message>
     <message>
       <source>Underline</source>
-      <translation type="unfinished" />
+      <translation>밑줄</translation>
     </message>
     <message>
       <source>UnifiedSettings</source>
-      <translation type="unfinished" />
+      <translation>일괄 설정</translation>
     </message>
     <message>
       <source>Unused</source>
-      <translation type="unfinished" />
+      <translation>미사용</translation>
     </message>
     <message>
       <source>Up:</source>
-      <translation type="unfinished" />
+      <translation>위:</translation>
     </message>
     <message>
       <source>Update Program</source>
-      <translation type="unfinished" />
+      <translation>프로그램 업데이트</translation>
     </message>
     <message>
       <source>Usage record</source>
-      <translation type="unfinished" />
+      <translation>사용 기록</translation>
     </message>
     <message>
       <source>Used</source>
-      <translation type="unfinished" />
+      <translation>사용됨</translation>
     </message>
     <message>
       <source>Used material file</source>
-      <translation type="unfinished" />
+      <translation>사용한 소재 파일</translation>
     </message>
     <message>
       <source>Version</source>
@@ -1221,11 +1226,11 @@ Loop: %4</source>
     </message>
     <message>
       <source>Video</source>
-      <translation type="unfinished" />
+      <translation>비디오</translation>
     </message>
     <message>
       <source>Video Capture</source>
-      <translation type="unfinished" />
+      <translation>비디오 캡처</translation>
     </message>
     <message>
       <source>Vietnamese</source>
@@ -1233,15 +1238,15 @@ Loop: %4</source>
     </message>
     <message>
       <source>View file location</source>
-      <translation type="unfinished" />
+      <translation>파일 위치 보기</translation>
     </message>
     <message>
       <source>Volume</source>
-      <translation type="unfinished" />
+      <translation>볼륨</translation>
     </message>
     <message>
       <source>WPS</source>
-      <translation type="unfinished" />
+      <translation>WPS</translation>
     </message>
     <message>
       <source>Warning</source>
@@ -1249,27 +1254,27 @@ Loop: %4</source>
     </message>
     <message>
       <source>Warning </source>
-      <translation type="unfinished" />
+      <translation>경고 </translation>
     </message>
     <message>
       <source>Web URL</source>
-      <translation type="unfinished" />
+      <translation>웹 URL</translation>
     </message>
     <message>
       <source>Week</source>
-      <translation type="unfinished" />
+      <translation>요일</translation>
     </message>
     <message>
       <source>Word size</source>
-      <translation type="unfinished" />
+      <translation>글자 크기</translation>
     </message>
     <message>
       <source>Wrap</source>
-      <translation type="unfinished" />
+      <translation>자동 줄 바꿈</translation>
     </message>
     <message>
       <source>Year</source>
-      <translation type="unfinished" />
+      <translation>년</translation>
     </message>
     <message>
       <source>Yes</source>
@@ -1277,11 +1282,11 @@ Loop: %4</source>
     </message>
     <message>
       <source>Zoom Reset</source>
-      <translation type="unfinished" />
+      <translation>배율 초기화</translation>
     </message>
     <message>
       <source>ZoomLevel</source>
-      <translation type="unfinished" />
+      <translation>확대/축소 수준</translation>
     </message>
     <message>
       <source>auto hide</source>
@@ -1289,11 +1294,11 @@ Loop: %4</source>
     </message>
     <message>
       <source>backward</source>
-      <translation type="unfinished" />
+      <translation>느리게</translation>
     </message>
     <message>
       <source>day</source>
-      <translation type="unfinished" />
+      <translation>일</translation>
     </message>
     <message>
       <source>dock</source>
@@ -1301,11 +1306,11 @@ Loop: %4</source>
     </message>
     <message>
       <source>dot/Frame</source>
-      <translation type="unfinished" />
+      <translation>픽셀/프레임</translation>
     </message>
     <message>
       <source>enter your PIN</source>
-      <translation type="unfinished" />
+      <translation>PIN 입력</translation>
     </message>
     <message>
       <source>float</source>
@@ -1313,11 +1318,11 @@ Loop: %4</source>
     </message>
     <message>
       <source>folder</source>
-      <translation type="unfinished" />
+      <translation>폴더</translation>
     </message>
     <message>
       <source>forward</source>
-      <translation type="unfinished" />
+      <translation>빠르게</translation>
     </message>
     <message>
       <source>hide</source>
@@ -1325,11 +1330,11 @@ Loop: %4</source>
     </message>
     <message>
       <source>horizontal</source>
-      <translation type="unfinished" />
+      <translation>가로</translation>
     </message>
     <message>
       <source>lock screen</source>
-      <translation type="unfinished" />
+      <translation>화면 잠금</translation>
     </message>
     <message>
       <source>off-line</source>
@@ -1345,7 +1350,7 @@ Loop: %4</source>
     </message>
     <message>
       <source>pixels</source>
-      <translation type="unfinished" />
+      <translation>픽셀</translation>
     </message>
     <message>
       <source>show</source>
@@ -1357,7 +1362,7 @@ Loop: %4</source>
     </message>
     <message>
       <source>terms</source>
-      <translation type="unfinished" />
+      <translation>개</translation>
     </message>
     <message>
       <source>tips</source>
@@ -1365,7 +1370,7 @@ Loop: %4</source>
     </message>
     <message>
       <source>vertical</source>
-      <translation type="unfinished" />
+      <translation>세로</translation>
     </message>
   </context>
   <context>

@@ -88,11 +88,11 @@
     </message>
     <message>
       <source> pixel, line height is </source>
-      <translation type="unfinished" />
+      <translation> pixel, chiều cao dòng </translation>
     </message>
     <message>
       <source> pixels, and total height is </source>
-      <translation type="unfinished" />
+      <translation> pixel, tổng chiều cao </translation>
     </message>
     <message>
       <source>&amp;Appearance</source>
@@ -132,15 +132,15 @@
     </message>
     <message>
       <source>, and it is recommended to check 'Horizontal folding'.</source>
-      <translation type="unfinished" />
+      <translation>, nên chọn 'Gập ngang'.</translation>
     </message>
     <message>
       <source>Add Error</source>
-      <translation type="unfinished" />
+      <translation>Lỗi khi thêm</translation>
     </message>
     <message>
       <source>Add Material</source>
-      <translation type="unfinished" />
+      <translation>Thêm tư liệu</translation>
     </message>
     <message>
       <source>Add NDI network screen</source>
@@ -180,11 +180,11 @@
     </message>
     <message>
       <source>Advanced attribute</source>
-      <translation type="unfinished" />
+      <translation>Thuộc tính nâng cao</translation>
     </message>
     <message>
       <source>All material file</source>
-      <translation type="unfinished" />
+      <translation>Tất cả tệp tư liệu</translation>
     </message>
     <message>
       <source>Another instance is already running.</source>
@@ -196,19 +196,19 @@
     </message>
     <message>
       <source>Apply</source>
-      <translation type="unfinished" />
+      <translation>Áp dụng</translation>
     </message>
     <message>
       <source>Apply to the same type of material</source>
-      <translation type="unfinished" />
+      <translation>Áp dụng cho tư liệu cùng loại</translation>
     </message>
     <message>
       <source>Approach stunt</source>
-      <translation type="unfinished" />
+      <translation>Hiệu ứng vào</translation>
     </message>
     <message>
       <source>At least one file must be included.</source>
-      <translation type="unfinished" />
+      <translation>Phải có ít nhất một tệp.</translation>
     </message>
     <message>
       <source>Attribute</source>
@@ -216,47 +216,47 @@
     </message>
     <message>
       <source>Audio Capture</source>
-      <translation type="unfinished" />
+      <translation>Thu âm thanh</translation>
     </message>
     <message>
       <source>Auto</source>
-      <translation type="unfinished" />
+      <translation>Tự động</translation>
     </message>
     <message>
       <source>Auto page flip</source>
-      <translation type="unfinished" />
+      <translation>Tự động lật trang</translation>
     </message>
     <message>
       <source>Auto play</source>
-      <translation type="unfinished" />
+      <translation>Tự động phát</translation>
     </message>
     <message>
       <source>Background alpha:</source>
-      <translation type="unfinished" />
+      <translation>Độ trong suốt nền:</translation>
     </message>
     <message>
       <source>BackgroundColor</source>
-      <translation type="unfinished" />
+      <translation>Màu nền</translation>
     </message>
     <message>
       <source>Basic</source>
-      <translation type="unfinished" />
+      <translation>Cơ bản</translation>
     </message>
     <message>
       <source>Basic attribute</source>
-      <translation type="unfinished" />
+      <translation>Thuộc tính cơ bản</translation>
     </message>
     <message>
       <source>Bold</source>
-      <translation type="unfinished" />
+      <translation>Đậm</translation>
     </message>
     <message>
       <source>Broadcast Program</source>
-      <translation type="unfinished" />
+      <translation>Phát chương trình</translation>
     </message>
     <message>
       <source>By time</source>
-      <translation type="unfinished" />
+      <translation>Theo thời lượng</translation>
     </message>
     <message>
       <source>CPU</source>
@@ -264,15 +264,15 @@
     </message>
     <message>
       <source>Cache Program</source>
-      <translation type="unfinished" />
+      <translation>Lưu đệm chương trình</translation>
     </message>
     <message>
       <source>Call Programplause</source>
-      <translation type="unfinished" />
+      <translation>Gọi chương trình và tạm dừng</translation>
     </message>
     <message>
       <source>Call Programplay</source>
-      <translation type="unfinished" />
+      <translation>Gọi chương trình và phát</translation>
     </message>
     <message>
       <source>Cancel</source>
@@ -280,7 +280,7 @@
     </message>
     <message>
       <source>Caption settings:</source>
-      <translation type="unfinished" />
+      <translation>Cài đặt phụ đề:</translation>
     </message>
     <message>
       <source>Chinese</source>
@@ -288,31 +288,31 @@
     </message>
     <message>
       <source>Choose</source>
-      <translation type="unfinished" />
+      <translation>Chọn</translation>
     </message>
     <message>
       <source>Circular</source>
-      <translation type="unfinished" />
+      <translation>Lặp lại</translation>
     </message>
     <message>
       <source>Citation query</source>
-      <translation type="unfinished" />
+      <translation>Tra cứu nơi sử dụng</translation>
     </message>
     <message>
       <source>Clear UsageMarkers</source>
-      <translation type="unfinished" />
+      <translation>Xóa dấu đã dùng</translation>
     </message>
     <message>
       <source>Click on the positioning point record</source>
-      <translation type="unfinished" />
+      <translation>nhấp vào bản ghi để định vị</translation>
     </message>
     <message>
       <source>Clock</source>
-      <translation type="unfinished" />
+      <translation>Đồng hồ</translation>
     </message>
     <message>
       <source>Close</source>
-      <translation type="unfinished" />
+      <translation>Đóng</translation>
     </message>
     <message>
       <source>Close Project</source>
@@ -324,19 +324,19 @@
     </message>
     <message>
       <source>Color</source>
-      <translation type="unfinished" />
+      <translation>Màu</translation>
     </message>
     <message>
       <source>Communication Mode</source>
-      <translation type="unfinished" />
+      <translation>Phương thức truyền</translation>
     </message>
     <message>
       <source>Compatible mode</source>
-      <translation type="unfinished" />
+      <translation>Chế độ tương thích</translation>
     </message>
     <message>
       <source>Confirm</source>
-      <translation type="unfinished" />
+      <translation>Xác nhận</translation>
     </message>
     <message>
       <source>Confirm exit?</source>
@@ -344,11 +344,11 @@
     </message>
     <message>
       <source>Confirm to delete the mapping</source>
-      <translation type="unfinished" />
+      <translation>Xác nhận xóa ánh xạ</translation>
     </message>
     <message>
       <source>Custom</source>
-      <translation type="unfinished" />
+      <translation>Tùy chỉnh</translation>
     </message>
     <message>
       <source>Dark</source>
@@ -356,47 +356,47 @@
     </message>
     <message>
       <source>Date</source>
-      <translation type="unfinished" />
+      <translation>Ngày</translation>
     </message>
     <message>
       <source>DateStyle:</source>
-      <translation type="unfinished" />
+      <translation>Định dạng ngày:</translation>
     </message>
     <message>
       <source>Day</source>
-      <translation type="unfinished" />
+      <translation>ngày</translation>
     </message>
     <message>
       <source>Default</source>
-      <translation type="unfinished" />
+      <translation>Mặc định</translation>
     </message>
     <message>
       <source>Delete</source>
-      <translation type="unfinished" />
+      <translation>Xóa</translation>
     </message>
     <message>
       <source>Delete material</source>
-      <translation type="unfinished" />
+      <translation>Xóa tư liệu</translation>
     </message>
     <message>
       <source>Delete project</source>
-      <translation type="unfinished" />
+      <translation>Xóa dự án</translation>
     </message>
     <message>
       <source>Delete record</source>
-      <translation type="unfinished" />
+      <translation>Xóa bản ghi</translation>
     </message>
     <message>
       <source>Digital Clock</source>
-      <translation type="unfinished" />
+      <translation>Đồng hồ số</translation>
     </message>
     <message>
       <source>Disable Audio</source>
-      <translation type="unfinished" />
+      <translation>Tắt âm thanh</translation>
     </message>
     <message>
       <source>Display:</source>
-      <translation type="unfinished" />
+      <translation>Hiển thị:</translation>
     </message>
     <message>
       <source>Do you need to save the project?</source>
@@ -424,15 +424,15 @@
     </message>
     <message>
       <source>Down:</source>
-      <translation type="unfinished" />
+      <translation>Dưới:</translation>
     </message>
     <message>
       <source>Duration</source>
-      <translation type="unfinished" />
+      <translation>Thời lượng</translation>
     </message>
     <message>
       <source>Dynamic Image</source>
-      <translation type="unfinished" />
+      <translation>Ảnh động</translation>
     </message>
     <message>
       <source>English</source>
@@ -440,15 +440,15 @@
     </message>
     <message>
       <source>Enter keyword search</source>
-      <translation type="unfinished" />
+      <translation>Nhập từ khóa để tìm</translation>
     </message>
     <message>
       <source>Ex-factory stunt</source>
-      <translation type="unfinished" />
+      <translation>Hiệu ứng ra</translation>
     </message>
     <message>
       <source>Excel setting</source>
-      <translation type="unfinished" />
+      <translation>Cài đặt Excel</translation>
     </message>
     <message>
       <source>Exit</source>
@@ -464,35 +464,35 @@
     </message>
     <message>
       <source>File(*.zvproj *.vlprj)</source>
-      <translation type="unfinished" />
+      <translation>Tệp (*.zvproj *.vlprj)</translation>
     </message>
     <message>
       <source>FileList</source>
-      <translation type="unfinished" />
+      <translation>Danh sách tệp</translation>
     </message>
     <message>
       <source>Fixed</source>
-      <translation type="unfinished" />
+      <translation>Cố định</translation>
     </message>
     <message>
       <source>FixedText:</source>
-      <translation type="unfinished" />
+      <translation>Văn bản cố định:</translation>
     </message>
     <message>
       <source>Fold</source>
-      <translation type="unfinished" />
+      <translation>Gập ngang</translation>
     </message>
     <message>
       <source>Font alpha:</source>
-      <translation type="unfinished" />
+      <translation>Độ trong suốt chữ:</translation>
     </message>
     <message>
       <source>Font settings:</source>
-      <translation type="unfinished" />
+      <translation>Cài đặt phông chữ:</translation>
     </message>
     <message>
       <source>FontSettings:</source>
-      <translation type="unfinished" />
+      <translation>Cài đặt phông chữ:</translation>
     </message>
     <message>
       <source>Get back</source>
@@ -500,55 +500,55 @@
     </message>
     <message>
       <source>Go To Specific Program</source>
-      <translation type="unfinished" />
+      <translation>Chuyển đến chương trình chỉ định</translation>
     </message>
     <message>
       <source>Hierarchy setting</source>
-      <translation type="unfinished" />
+      <translation>Thứ tự lớp</translation>
     </message>
     <message>
       <source>Historical project</source>
-      <translation type="unfinished" />
+      <translation>Dự án trước đây</translation>
     </message>
     <message>
       <source>Hour</source>
-      <translation type="unfinished" />
+      <translation>Giờ</translation>
     </message>
     <message>
       <source>ID</source>
-      <translation type="unfinished" />
+      <translation>ID</translation>
     </message>
     <message>
       <source>Image</source>
-      <translation type="unfinished" />
+      <translation>Hình ảnh</translation>
     </message>
     <message>
       <source>In Use</source>
-      <translation type="unfinished" />
+      <translation>Đang dùng</translation>
     </message>
     <message>
       <source>Incline</source>
-      <translation type="unfinished" />
+      <translation>Nghiêng</translation>
     </message>
     <message>
       <source>Interval</source>
-      <translation type="unfinished" />
+      <translation>Giãn cách</translation>
     </message>
     <message>
       <source>Interval:</source>
-      <translation type="unfinished" />
+      <translation>Giãn cách:</translation>
     </message>
     <message>
       <source>Invalid streaming source address.</source>
-      <translation type="unfinished" />
+      <translation>Địa chỉ nguồn luồng phát không hợp lệ.</translation>
     </message>
     <message>
       <source>Invert RGB</source>
-      <translation type="unfinished" />
+      <translation>Đảo RGB</translation>
     </message>
     <message>
       <source>Keep proportion</source>
-      <translation type="unfinished" />
+      <translation>Giữ tỷ lệ</translation>
     </message>
     <message>
       <source>Korean</source>
@@ -556,7 +556,7 @@
     </message>
     <message>
       <source>Left:</source>
-      <translation type="unfinished" />
+      <translation>Trái:</translation>
     </message>
     <message>
       <source>Light</source>
@@ -564,51 +564,51 @@
     </message>
     <message>
       <source>Loading failed, the file is damaged or lost!</source>
-      <translation type="unfinished" />
+      <translation>Nạp thất bại, tệp bị hỏng hoặc bị mất!</translation>
     </message>
     <message>
       <source>LocalSystemClock</source>
-      <translation type="unfinished" />
+      <translation>Đồng hồ hệ thống cục bộ</translation>
     </message>
     <message>
       <source>Lock</source>
-      <translation type="unfinished" />
+      <translation>Khóa</translation>
     </message>
     <message>
       <source>LockRatio</source>
-      <translation type="unfinished" />
+      <translation>Khóa tỷ lệ</translation>
     </message>
     <message>
       <source>Locking</source>
-      <translation type="unfinished" />
+      <translation>Khóa</translation>
     </message>
     <message>
       <source>Loop</source>
-      <translation type="unfinished" />
+      <translation>Lặp lại</translation>
     </message>
     <message>
       <source>Lunar</source>
-      <translation type="unfinished" />
+      <translation>Âm lịch</translation>
     </message>
     <message>
       <source>Maintain Proportion</source>
-      <translation type="unfinished" />
+      <translation>Giữ tỷ lệ</translation>
     </message>
     <message>
       <source>Margin</source>
-      <translation type="unfinished" />
+      <translation>Lề</translation>
     </message>
     <message>
       <source>Material Collection</source>
-      <translation type="unfinished" />
+      <translation>Tập tư liệu</translation>
     </message>
     <message>
       <source>Material Name</source>
-      <translation type="unfinished" />
+      <translation>Tên tư liệu</translation>
     </message>
     <message>
       <source>Material collection name</source>
-      <translation type="unfinished" />
+      <translation>Tên tập tư liệu</translation>
     </message>
     <message>
       <source>Maximize</source>
@@ -620,11 +620,11 @@
     </message>
     <message>
       <source>Mediafile-canvas</source>
-      <translation type="unfinished" />
+      <translation>Tệp phương tiện-khung vẽ</translation>
     </message>
     <message>
       <source>Mediastream</source>
-      <translation type="unfinished" />
+      <translation>Luồng phát</translation>
     </message>
     <message>
       <source>Memory</source>
@@ -632,7 +632,7 @@
     </message>
     <message>
       <source>Min</source>
-      <translation type="unfinished" />
+      <translation>Phút</translation>
     </message>
     <message>
       <source>Minimize</source>
@@ -640,19 +640,19 @@
     </message>
     <message>
       <source>Mircrosoft Office</source>
-      <translation type="unfinished" />
+      <translation>Microsoft Office</translation>
     </message>
     <message>
       <source>Month</source>
-      <translation type="unfinished" />
+      <translation>tháng</translation>
     </message>
     <message>
       <source>NDI Search</source>
-      <translation type="unfinished" />
+      <translation>Tìm NDI</translation>
     </message>
     <message>
       <source>NDI is not available on this computer.</source>
-      <translation type="unfinished" />
+      <translation>Không dùng được NDI trên máy tính này.</translation>
     </message>
     <message>
       <source>NDI official sending tool</source>
@@ -660,7 +660,7 @@
     </message>
     <message>
       <source>Name</source>
-      <translation type="unfinished" />
+      <translation>Tên</translation>
     </message>
     <message>
       <source>New</source>
@@ -668,7 +668,7 @@
     </message>
     <message>
       <source>New Project</source>
-      <translation type="unfinished" />
+      <translation>Dự án mới</translation>
     </message>
     <message>
       <source>New folder</source>
@@ -676,11 +676,11 @@
     </message>
     <message>
       <source>New project</source>
-      <translation type="unfinished" />
+      <translation>Dự án mới</translation>
     </message>
     <message>
       <source>New project failed!</source>
-      <translation type="unfinished" />
+      <translation>Tạo dự án mới thất bại!</translation>
     </message>
     <message>
       <source>No</source>
@@ -688,11 +688,11 @@
     </message>
     <message>
       <source>No project, please build a new project.</source>
-      <translation type="unfinished" />
+      <translation>Chưa có dự án, hãy tạo dự án mới.</translation>
     </message>
     <message>
       <source>Note: The current text width is </source>
-      <translation type="unfinished" />
+      <translation>Lưu ý: chiều rộng văn bản hiện tại là </translation>
     </message>
     <message>
       <source>OK</source>
@@ -700,7 +700,7 @@
     </message>
     <message>
       <source>Offset:</source>
-      <translation type="unfinished" />
+      <translation>Độ lệch:</translation>
     </message>
     <message>
       <source>Online setting</source>
@@ -716,7 +716,7 @@
     </message>
     <message>
       <source>Open current project</source>
-      <translation type="unfinished" />
+      <translation>Mở dự án hiện tại</translation>
     </message>
     <message>
       <source>Open file</source>
@@ -724,7 +724,7 @@
     </message>
     <message>
       <source>Open filepath failed!</source>
-      <translation type="unfinished" />
+      <translation>Mở đường dẫn tệp thất bại!</translation>
     </message>
     <message>
       <source>Open output port</source>
@@ -732,7 +732,7 @@
     </message>
     <message>
       <source>Open project</source>
-      <translation type="unfinished" />
+      <translation>Mở dự án</translation>
     </message>
     <message>
       <source>Output</source>
@@ -744,7 +744,7 @@
     </message>
     <message>
       <source>Pack</source>
-      <translation type="unfinished" />
+      <translation>Đóng gói</translation>
     </message>
     <message>
       <source>Pack up</source>
@@ -752,51 +752,51 @@
     </message>
     <message>
       <source>Page</source>
-      <translation type="unfinished" />
+      <translation>trang</translation>
     </message>
     <message>
       <source>Paging</source>
-      <translation type="unfinished" />
+      <translation>Lật trang</translation>
     </message>
     <message>
       <source>Parameter Setting</source>
-      <translation type="unfinished" />
+      <translation>Thiết lập tham số</translation>
     </message>
     <message>
       <source>Password</source>
-      <translation type="unfinished" />
+      <translation>Mật khẩu</translation>
     </message>
     <message>
       <source>Paste</source>
-      <translation type="unfinished" />
+      <translation>Dán</translation>
     </message>
     <message>
       <source>Path</source>
-      <translation type="unfinished" />
+      <translation>Đường dẫn</translation>
     </message>
     <message>
       <source>Performance mode</source>
-      <translation type="unfinished" />
+      <translation>Chế độ hiệu năng</translation>
     </message>
     <message>
       <source>Pixels</source>
-      <translation type="unfinished" />
+      <translation>Pixel</translation>
     </message>
     <message>
       <source>Play attribute</source>
-      <translation type="unfinished" />
+      <translation>Thuộc tính phát</translation>
     </message>
     <message>
       <source>Play from the beginning</source>
-      <translation type="unfinished" />
+      <translation>Phát từ đầu</translation>
     </message>
     <message>
       <source>Play settings</source>
-      <translation type="unfinished" />
+      <translation>Cài đặt phát</translation>
     </message>
     <message>
       <source>Playback duration</source>
-      <translation type="unfinished" />
+      <translation>Thời lượng phát</translation>
     </message>
     <message>
       <source>Playback progress</source>
@@ -804,64 +804,69 @@
     </message>
     <message>
       <source>Playlist</source>
-      <translation type="unfinished" />
+      <translation>Danh sách phát</translation>
     </message>
     <message>
       <source>Playlist edit</source>
-      <translation type="unfinished" />
+      <translation>Sửa danh sách phát</translation>
     </message>
     <message>
       <source>Please enter complete engineering information!</source>
-      <translation type="unfinished" />
+      <translation>Vui lòng nhập đầy đủ thông tin dự án!</translation>
     </message>
     <message>
       <source>Please select one ndi item.</source>
-      <translation type="unfinished" />
+      <translation>Vui lòng chọn một mục NDI.</translation>
     </message>
     <message>
       <source>Please select the unused ndi option.</source>
-      <translation type="unfinished" />
+      <translation>Vui lòng chọn mục NDI chưa dùng.</translation>
     </message>
     <message>
       <source>Pos</source>
-      <translation type="unfinished" />
+      <translation>Vị trí</translation>
     </message>
     <message>
       <source>Pos: %1
 Name: %2
 Duration: %3</source>
-      <translation type="unfinished" />
+      <translation>Vị trí: %1
+Tên: %2
+Thời lượng: %3</translation>
     </message>
     <message>
       <source>Pos: %1
 Name: %2
 Duration: %3
 Loop: %4</source>
-      <translation type="unfinished" />
+      <translation>Vị trí: %1
+Tên: %2
+Thời lượng: %3
+Lặp lại: %4</translation>
     </message>
     <message>
       <source>Pre-compilation canvas</source>
-      <translation type="unfinished" />
+      <translation>Khung vẽ soạn trước</translation>
     </message>
     <message>
       <source>Pre-time</source>
-      <translation type="unfinished" />
+      <translation>Soạn trước</translation>
     </message>
     <message>
       <source>Prefabrication mode</source>
-      <translation type="unfinished" />
+      <translation>Chế độ soạn trước</translation>
     </message>
     <message>
       <source>Program</source>
-      <translation type="unfinished" />
+      <translation>Chương trình</translation>
     </message>
     <message>
       <source>Program Group</source>
-      <translation type="unfinished" />
+      <translation>Nhóm chương trình</translation>
     </message>
     <message>
       <source>Program Schedual</source>
-      <translation type="unfinished" />
+      <translation>Lịch chương trình</translation>
     </message>
     <message>
       <source>Program editor</source>
@@ -873,39 +878,39 @@ Loop: %4</source>
     </message>
     <message>
       <source>ProgramNumber Display</source>
-      <translation type="unfinished" />
+      <translation>Hiện số chương trình</translation>
     </message>
     <message>
       <source>Project</source>
-      <translation type="unfinished" />
+      <translation>Dự án</translation>
     </message>
     <message>
       <source>Project Packaging</source>
-      <translation type="unfinished" />
+      <translation>Đóng gói dự án</translation>
     </message>
     <message>
       <source>Project name</source>
-      <translation type="unfinished" />
+      <translation>Tên dự án</translation>
     </message>
     <message>
       <source>Properties</source>
-      <translation type="unfinished" />
+      <translation>Thuộc tính</translation>
     </message>
     <message>
       <source>Quality</source>
-      <translation type="unfinished" />
+      <translation>Chất lượng</translation>
     </message>
     <message>
       <source>Real-time</source>
-      <translation type="unfinished" />
+      <translation>Thời gian thực</translation>
     </message>
     <message>
       <source>Real-time canvas</source>
-      <translation type="unfinished" />
+      <translation>Khung vẽ thời gian thực</translation>
     </message>
     <message>
       <source>Real-time mode</source>
-      <translation type="unfinished" />
+      <translation>Chế độ thời gian thực</translation>
     </message>
     <message>
       <source>Recent Projects</source>
@@ -913,11 +918,11 @@ Loop: %4</source>
     </message>
     <message>
       <source>Refresh</source>
-      <translation type="unfinished" />
+      <translation>Làm mới</translation>
     </message>
     <message>
       <source>Rename</source>
-      <translation type="unfinished" />
+      <translation>Đổi tên</translation>
     </message>
     <message>
       <source>Replication mode</source>
@@ -925,15 +930,15 @@ Loop: %4</source>
     </message>
     <message>
       <source>Reset</source>
-      <translation type="unfinished" />
+      <translation>Đặt lại</translation>
     </message>
     <message>
       <source>Resolution ratio</source>
-      <translation type="unfinished" />
+      <translation>Độ phân giải</translation>
     </message>
     <message>
       <source>Resolving Power</source>
-      <translation type="unfinished" />
+      <translation>Độ phân giải</translation>
     </message>
     <message>
       <source>Restore</source>
@@ -945,23 +950,23 @@ Loop: %4</source>
     </message>
     <message>
       <source>Right:</source>
-      <translation type="unfinished" />
+      <translation>Phải:</translation>
     </message>
     <message>
       <source>Roll</source>
-      <translation type="unfinished" />
+      <translation>Cuộn</translation>
     </message>
     <message>
       <source>Rolling speed:</source>
-      <translation type="unfinished" />
+      <translation>Tốc độ cuộn:</translation>
     </message>
     <message>
       <source>Rolling:</source>
-      <translation type="unfinished" />
+      <translation>Cuộn:</translation>
     </message>
     <message>
       <source>Rotation Reset</source>
-      <translation type="unfinished" />
+      <translation>Đặt lại xoay</translation>
     </message>
     <message>
       <source>Save</source>
@@ -969,7 +974,7 @@ Loop: %4</source>
     </message>
     <message>
       <source>Save Program</source>
-      <translation type="unfinished" />
+      <translation>Lưu chương trình</translation>
     </message>
     <message>
       <source>Save as</source>
@@ -977,19 +982,19 @@ Loop: %4</source>
     </message>
     <message>
       <source>Save as Project</source>
-      <translation type="unfinished" />
+      <translation>Lưu dự án thành</translation>
     </message>
     <message>
       <source>Sec</source>
-      <translation type="unfinished" />
+      <translation>Giây</translation>
     </message>
     <message>
       <source>Second</source>
-      <translation type="unfinished" />
+      <translation>Giây</translation>
     </message>
     <message>
       <source>Select Folder</source>
-      <translation type="unfinished" />
+      <translation>Chọn thư mục</translation>
     </message>
     <message>
       <source>Server status:</source>
@@ -997,55 +1002,55 @@ Loop: %4</source>
     </message>
     <message>
       <source>Set Main File</source>
-      <translation type="unfinished" />
+      <translation>Đặt làm tệp chính</translation>
     </message>
     <message>
       <source>Setting</source>
-      <translation type="unfinished" />
+      <translation>Cài đặt</translation>
     </message>
     <message>
       <source>Setting Error</source>
-      <translation type="unfinished" />
+      <translation>Lỗi cài đặt</translation>
     </message>
     <message>
       <source>Shortcut key</source>
-      <translation type="unfinished" />
+      <translation>Phím tắt</translation>
     </message>
     <message>
       <source>Show page</source>
-      <translation type="unfinished" />
+      <translation>Hiện số trang</translation>
     </message>
     <message>
       <source>SingleLineDisplay</source>
-      <translation type="unfinished" />
+      <translation>Hiển thị một dòng</translation>
     </message>
     <message>
       <source>Size</source>
-      <translation type="unfinished" />
+      <translation>Kích thước</translation>
     </message>
     <message>
       <source>Space between head and tail:</source>
-      <translation type="unfinished" />
+      <translation>Khoảng cách đầu-cuối:</translation>
     </message>
     <message>
       <source>Speed</source>
-      <translation type="unfinished" />
+      <translation>Tốc độ</translation>
     </message>
     <message>
       <source>Status Panel</source>
-      <translation type="unfinished" />
+      <translation>Bảng trạng thái</translation>
     </message>
     <message>
       <source>Storage path</source>
-      <translation type="unfinished" />
+      <translation>Đường dẫn lưu</translation>
     </message>
     <message>
       <source>Subtitle</source>
-      <translation type="unfinished" />
+      <translation>Phụ đề</translation>
     </message>
     <message>
       <source>System Setting</source>
-      <translation type="unfinished" />
+      <translation>Cài đặt hệ thống</translation>
     </message>
     <message>
       <source>System setting</source>
@@ -1053,19 +1058,19 @@ Loop: %4</source>
     </message>
     <message>
       <source>Tandem</source>
-      <translation type="unfinished" />
+      <translation>Khoảng cách đầu-cuối</translation>
     </message>
     <message>
       <source>The deletion of the material failed due to existing references (click to locate the object).</source>
-      <translation type="unfinished" />
+      <translation>Không xóa được tư liệu vì đang được sử dụng (nhấp để định vị đối tượng).</translation>
     </message>
     <message>
       <source>The engineering files are being transmitted and cannot be unlocked.</source>
-      <translation type="unfinished" />
+      <translation>Tệp dự án đang được truyền, không thể mở khóa.</translation>
     </message>
     <message>
       <source>The file name cannot contain any of the following characters.</source>
-      <translation type="unfinished" />
+      <translation>Tên tệp không được chứa các ký tự sau:</translation>
     </message>
     <message>
       <source>The layout could not be read.</source>
@@ -1077,19 +1082,19 @@ Loop: %4</source>
     </message>
     <message>
       <source>The media is currently playing, and the resources do not support replacement.</source>
-      <translation type="unfinished" />
+      <translation>Tư liệu đang phát, không thể thay thế tài nguyên.</translation>
     </message>
     <message>
       <source>The name has been used, please change a name!</source>
-      <translation type="unfinished" />
+      <translation>Tên đã được dùng, vui lòng đổi tên khác!</translation>
     </message>
     <message>
       <source>The path does not exist, please reselect.</source>
-      <translation type="unfinished" />
+      <translation>Đường dẫn không tồn tại, vui lòng chọn lại.</translation>
     </message>
     <message>
       <source>The project could not be exported.</source>
-      <translation type="unfinished" />
+      <translation>Không xuất được dự án.</translation>
     </message>
     <message>
       <source>The project could not be saved.</source>
@@ -1097,15 +1102,15 @@ Loop: %4</source>
     </message>
     <message>
       <source>The project file could not be deleted.</source>
-      <translation type="unfinished" />
+      <translation>Không xóa được tệp dự án.</translation>
     </message>
     <message>
       <source>The project is being exported.</source>
-      <translation type="unfinished" />
+      <translation>Đang xuất dự án.</translation>
     </message>
     <message>
       <source>The project is being saved.</source>
-      <translation type="unfinished" />
+      <translation>Đang lưu dự án.</translation>
     </message>
     <message>
       <source>The project is loading</source>
@@ -1113,11 +1118,11 @@ Loop: %4</source>
     </message>
     <message>
       <source>The settings will take effect after a restart!</source>
-      <translation type="unfinished" />
+      <translation>Cài đặt sẽ có hiệu lực sau khi khởi động lại!</translation>
     </message>
     <message>
       <source>The streaming media source address cannot be empty.</source>
-      <translation type="unfinished" />
+      <translation>Địa chỉ nguồn luồng phát không được để trống.</translation>
     </message>
     <message>
       <source>The theme will be Changed</source>
@@ -1125,35 +1130,35 @@ Loop: %4</source>
     </message>
     <message>
       <source>The width has exceeded the supported range of the graphics card </source>
-      <translation type="unfinished" />
+      <translation>Chiều rộng đã vượt quá phạm vi card đồ họa hỗ trợ </translation>
     </message>
     <message>
       <source>The zone cannot show this material.</source>
-      <translation type="unfinished" />
+      <translation>Vùng này không hiển thị được tư liệu này.</translation>
     </message>
     <message>
       <source>This is currently playing and editing is prohibited.</source>
-      <translation type="unfinished" />
+      <translation>Đang phát, không được phép chỉnh sửa.</translation>
     </message>
     <message>
       <source>This type can't support this mode</source>
-      <translation type="unfinished" />
+      <translation>Loại này không hỗ trợ chế độ này</translation>
     </message>
     <message>
       <source>Thumbnail</source>
-      <translation type="unfinished" />
+      <translation>Hình thu nhỏ</translation>
     </message>
     <message>
       <source>Time</source>
-      <translation type="unfinished" />
+      <translation>Giờ</translation>
     </message>
     <message>
       <source>Time clipping</source>
-      <translation type="unfinished" />
+      <translation>Cắt thời gian</translation>
     </message>
     <message>
       <source>Times</source>
-      <translation type="unfinished" />
+      <translation>Số lần</translation>
     </message>
     <message>
       <source>Tips</source>
@@ -1161,11 +1166,11 @@ Loop: %4</source>
     </message>
     <message>
       <source>Too many wrong passwords. Try again in a moment.</source>
-      <translation type="unfinished" />
+      <translation>Nhập sai mật khẩu quá nhiều lần. Vui lòng thử lại sau.</translation>
     </message>
     <message>
       <source>Total</source>
-      <translation type="unfinished" />
+      <translation>Tổng cộng</translation>
     </message>
     <message>
       <source>Transcoding tool</source>
@@ -1173,43 +1178,43 @@ Loop: %4</source>
     </message>
     <message>
       <source>Transparency</source>
-      <translation type="unfinished" />
+      <translation>Độ trong suốt</translation>
     </message>
     <message>
       <source>Type</source>
-      <translation type="unfinished" />
+      <translation>Loại</translation>
     </message>
     <message>
       <source>Underline</source>
-      <translation type="unfinished" />
+      <translation>Gạch chân</translation>
     </message>
     <message>
       <source>UnifiedSettings</source>
-      <translation type="unfinished" />
+      <translation>Thiết lập chung</translation>
     </message>
     <message>
       <source>Unused</source>
-      <translation type="unfinished" />
+      <translation>Chưa dùng</translation>
     </message>
     <message>
       <source>Up:</source>
-      <translation type="unfinished" />
+      <translation>Trên:</translation>
     </message>
     <message>
       <source>Update Program</source>
-      <translation type="unfinished" />
+      <translation>Cập nhật chương trình</translation>
     </message>
     <message>
       <source>Usage record</source>
-      <translation type="unfinished" />
+      <translation>Nơi sử dụng</translation>
     </message>
     <message>
       <source>Used</source>
-      <translation type="unfinished" />
+      <translation>Đã dùng</translation>
     </message>
     <message>
       <source>Used material file</source>
-      <translation type="unfinished" />
+      <translation>Tệp tư liệu đã dùng</translation>
     </message>
     <message>
       <source>Version</source>
@@ -1221,11 +1226,11 @@ Loop: %4</source>
     </message>
     <message>
       <source>Video</source>
-      <translation type="unfinished" />
+      <translation>Video</translation>
     </message>
     <message>
       <source>Video Capture</source>
-      <translation type="unfinished" />
+      <translation>Thu hình</translation>
     </message>
     <message>
       <source>Vietnamese</source>
@@ -1233,15 +1238,15 @@ Loop: %4</source>
     </message>
     <message>
       <source>View file location</source>
-      <translation type="unfinished" />
+      <translation>Xem vị trí tệp</translation>
     </message>
     <message>
       <source>Volume</source>
-      <translation type="unfinished" />
+      <translation>Âm lượng</translation>
     </message>
     <message>
       <source>WPS</source>
-      <translation type="unfinished" />
+      <translation>WPS</translation>
     </message>
     <message>
       <source>Warning</source>
@@ -1249,27 +1254,27 @@ Loop: %4</source>
     </message>
     <message>
       <source>Warning </source>
-      <translation type="unfinished" />
+      <translation>Cảnh báo </translation>
     </message>
     <message>
       <source>Web URL</source>
-      <translation type="unfinished" />
+      <translation>Địa chỉ URL</translation>
     </message>
     <message>
       <source>Week</source>
-      <translation type="unfinished" />
+      <translation>Thứ</translation>
     </message>
     <message>
       <source>Word size</source>
-      <translation type="unfinished" />
+      <translation>Cỡ chữ</translation>
     </message>
     <message>
       <source>Wrap</source>
-      <translation type="unfinished" />
+      <translation>Tự xuống dòng</translation>
     </message>
     <message>
       <source>Year</source>
-      <translation type="unfinished" />
+      <translation>năm</translation>
     </message>
     <message>
       <source>Yes</source>
@@ -1277,11 +1282,11 @@ Loop: %4</source>
     </message>
     <message>
       <source>Zoom Reset</source>
-      <translation type="unfinished" />
+      <translation>Đặt lại thu phóng</translation>
     </message>
     <message>
       <source>ZoomLevel</source>
-      <translation type="unfinished" />
+      <translation>Mức thu phóng</translation>
     </message>
     <message>
       <source>auto hide</source>
@@ -1289,11 +1294,11 @@ Loop: %4</source>
     </message>
     <message>
       <source>backward</source>
-      <translation type="unfinished" />
+      <translation>Chậm hơn</translation>
     </message>
     <message>
       <source>day</source>
-      <translation type="unfinished" />
+      <translation>ngày</translation>
     </message>
     <message>
       <source>dock</source>
@@ -1301,11 +1306,11 @@ Loop: %4</source>
     </message>
     <message>
       <source>dot/Frame</source>
-      <translation type="unfinished" />
+      <translation>pixel/khung</translation>
     </message>
     <message>
       <source>enter your PIN</source>
-      <translation type="unfinished" />
+      <translation>Nhập mã PIN</translation>
     </message>
     <message>
       <source>float</source>
@@ -1313,11 +1318,11 @@ Loop: %4</source>
     </message>
     <message>
       <source>folder</source>
-      <translation type="unfinished" />
+      <translation>Thư mục</translation>
     </message>
     <message>
       <source>forward</source>
-      <translation type="unfinished" />
+      <translation>Nhanh hơn</translation>
     </message>
     <message>
       <source>hide</source>
@@ -1325,11 +1330,11 @@ Loop: %4</source>
     </message>
     <message>
       <source>horizontal</source>
-      <translation type="unfinished" />
+      <translation>Ngang</translation>
     </message>
     <message>
       <source>lock screen</source>
-      <translation type="unfinished" />
+      <translation>Khóa màn hình</translation>
     </message>
     <message>
       <source>off-line</source>
@@ -1345,7 +1350,7 @@ Loop: %4</source>
     </message>
     <message>
       <source>pixels</source>
-      <translation type="unfinished" />
+      <translation>pixel</translation>
     </message>
     <message>
       <source>show</source>
@@ -1357,7 +1362,7 @@ Loop: %4</source>
     </message>
     <message>
       <source>terms</source>
-      <translation type="unfinished" />
+      <translation>mục</translation>
     </message>
     <message>
       <source>tips</source>
@@ -1365,7 +1370,7 @@ Loop: %4</source>
     </message>
     <message>
       <source>vertical</source>
-      <translation type="unfinished" />
+      <translation>Dọc</translation>
     </message>
   </context>
   <context>
