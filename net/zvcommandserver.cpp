@@ -1,5 +1,5 @@
 #include "zvcommandserver.h"
-#include "zvcommandserverworkerthread.h"
+#include "zvcommandserverhost.h"
 
 #include "commandlog.h"
 #include "zvcommandenvelope.h"

@@ -1,4 +1,4 @@
-#include "zvcommandserverworkerthread.h"
+#include "zvcommandserverhost.h"
 
 #include "commandlog.h"
 #include "zvcommandenvelope.h"
