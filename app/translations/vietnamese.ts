@@ -512,7 +512,7 @@
     </message>
     <message>
       <source>Hour</source>
-      <translation>Giờ</translation>
+      <translation>giờ</translation>
     </message>
     <message>
       <source>ID</source>
@@ -632,7 +632,7 @@
     </message>
     <message>
       <source>Min</source>
-      <translation>Phút</translation>
+      <translation>phút</translation>
     </message>
     <message>
       <source>Minimize</source>
@@ -780,7 +780,7 @@
     </message>
     <message>
       <source>Pixels</source>
-      <translation>Pixel</translation>
+      <translation>pixel</translation>
     </message>
     <message>
       <source>Play attribute</source>
@@ -986,11 +986,11 @@ Lặp lại: %4</translation>
     </message>
     <message>
       <source>Sec</source>
-      <translation>Giây</translation>
+      <translation>giây</translation>
     </message>
     <message>
       <source>Second</source>
-      <translation>Giây</translation>
+      <translation>giây</translation>
     </message>
     <message>
       <source>Select Folder</source>
