@@ -21,20 +21,108 @@ TR_CONTEXTS = {
     "app/mainwindow/mainwindow.cpp": "MainWindow",
     "app/common/zvcustomtitlebar.cpp": "ZvCustomTitleBar",
 }
-LANSTR = re.compile(r'lanStr\(\s*"((?:[^"\\]|\\.)*)"\s*\)')
+LITERAL = r'"(?:[^"\\]|\\.)*"'
+LITERAL_BODY = re.compile(r'"((?:[^"\\]|\\.)*)"')
+# A lanStr() text may be split over adjacent literals ("abc " "def").
+LANSTR = re.compile(r'lanStr\(\s*((?:' + LITERAL + r'\s*)+)\)')
+# lanStr(flag ? "one" : "other") hands over either text.
+LANSTR_CHOICE = re.compile(r'lanStr\(\s*[\w.>-]+\s*\?\s*(' + LITERAL + r')\s*:\s*(' + LITERAL + r')\s*\)')
 TR = re.compile(r'\btr\(\s*"((?:[^"\\]|\\.)*)"')
 # Texts handed to lanStr through a table of C strings or a helper that calls it. A table
 # row that starts with a resource path (":/...") or a widget's object name (an identifier
 # with an underscore, such as "pushButton_lock_pre") holds no text.
 TABLE_TEXT = re.compile(r'\{\s*"(?!:/)(?![A-Za-z]\w*_\w*")((?:[^"\\]|\\.)*)",\s*(?:":/|nullptr)')
-LANSTR_HELPERS = re.compile(r'\b(?:state|feature|StartLoadZvSchemeUI)\(\s*(?:QStringLiteral\()?"((?:[^"\\]|\\.)*)"')
+LANSTR_HELPERS = re.compile(r'\b(?:state|feature|StartLoadZvSchemeUI|appendRow|addTextLabel|collapsibleHeader)\(\s*(?:QStringLiteral\()?"((?:[^"\\]|\\.)*)"')
 TR_HELPERS = re.compile(r'\b(?:make|layoutFileName\(\s*(?:true|false)\s*,)\(?\s*"((?:[^"\\]|\\.)*)"')
 # Tables of texts that go through lanStr (other tables hold names, not texts).
 LANSTR_TABLES = ("texts", "titles", "kPanelTitles", "kLanguages")
+# Helpers of one file that hand one of their arguments to lanStr (the text is the group).
+LANSTR_FILE_HELPERS = {
+    "app/programs/programmanagementplay.cpp": r'\badd\(\s*(' + LITERAL + r')',
+    "app/programs/projectpackaging.cpp": r'\blabel\(\s*' + LITERAL + r'\s*,\s*(' + LITERAL + r')',
+    "app/library/medialibrarymenus.cpp": r'\bentry\(\s*\w+\s*,\s*\w+\s*,\s*(' + LITERAL + r')',
+    "app/canvas/d3dmainwidget.cpp": r'\baddEntry\(\s*\w+\s*,\s*(' + LITERAL + r')',
+    "app/settings/audiomappinglistwidget.cpp": r'\bColumn\{\s*(' + LITERAL + r')',
+}
+# Tables of one file whose texts go through lanStr, by "[type] name" as declared. None
+# takes every literal of a plain list; a tuple takes those fields of each {row} (counting
+# only the row's own literals, not those in nested braces or calls).
+LANSTR_FILE_TABLES = {
+    "app/editors/captioneditorwidget.cpp": {"kHelpTips": None, "kRollingModes": None, "tips": (0, 1)},
+    "app/programs/programmanagementplay.cpp": {"head": (0,), "middle": (0,), "tail": (0,)},
+    "app/programs/programmanagementwidget.cpp": {"entries": None},
+    "app/library/medialibraryrows.cpp": {"names": None, "tabs": None},
+    "app/settings/globalsetting.cpp": {"kTexts": (1,)},
+    "app/canvas/d3dmainwidget.cpp": {"layerTexts": None},
+    "app/canvas/d3dfinalwidget.cpp": {"texts": None},
+    "app/attributes/baseattribute.cpp": {"kPlayModes": None, "kEndModes": None},
+    "app/attributes/coloradjustwidget.cpp": {"kRowLabels": None},
+    "app/attributes/zoneattributewidgetbase.cpp": {"buttons": (1,), "texts": (0,)},
+    "app/attributes/mediacanvas.cpp": {"kEndRules": (0,), "entries": (0,)},
+    "app/programeditor/programeditorwidget.cpp": {"Row rows": (0,)},
+}
 
 
 def unescape(text):
     return bytes(text, "utf-8").decode("unicode_escape").encode("latin-1").decode("utf-8")
+
+
+def joined(literals):
+    """The text of adjacent string literals, quotes included ("abc " "def")."""
+    return "".join(unescape(t) for t in LITERAL_BODY.findall(literals))
+
+
+def own_literals(body):
+    """The literals of body outside nested braces, brackets and parentheses, adjacent ones joined."""
+    found, depth, i, run = [], 0, 0, None
+    while i < len(body):
+        c = body[i]
+        if c == '"':
+            m = LITERAL_BODY.match(body, i)
+            if depth == 0:
+                run = (run or "") + unescape(m.group(1))
+            i = m.end()
+            continue
+        if not c.isspace() and run is not None:
+            found.append(run)
+            run = None
+        if c in "{[(":
+            depth += 1
+        elif c in "}])":
+            depth -= 1
+        i += 1
+    if run is not None:
+        found.append(run)
+    return found
+
+
+def table_texts(text, key, fields):
+    """The texts of the table declared as key ("[type] name") in text."""
+    texts = []
+    for m in re.finditer(r'\b' + r'\s+'.join(map(re.escape, key.split())) + r'\[\d*\]\s*=\s*\{', text):
+        # The body up to the brace that closes the table, split into its top-level rows.
+        depth, i, rows, start = 1, m.end(), [], None
+        while depth:
+            c = text[i]
+            if c == '"':
+                i = LITERAL_BODY.match(text, i).end()
+                continue
+            if c == "{":
+                if depth == 1:
+                    start = i + 1
+                depth += 1
+            elif c == "}":
+                depth -= 1
+                if depth == 1:
+                    rows.append(text[start:i])
+            i += 1
+        if fields is None:
+            texts += own_literals(text[m.end():i - 1])
+        else:
+            for row in rows:
+                own = own_literals(row)
+                texts += [own[f] for f in fields if f < len(own)]
+    return texts
 
 
 def collect(root):
@@ -46,7 +134,13 @@ def collect(root):
             path = os.path.join(folder, name)
             rel = os.path.relpath(path, root).replace(os.sep, "/")
             text = open(path, encoding="utf-8").read()
-            found["LanStr"].update(unescape(t) for t in LANSTR.findall(text))
+            found["LanStr"].update(joined(t) for t in LANSTR.findall(text))
+            for pair in LANSTR_CHOICE.findall(text):
+                found["LanStr"].update(joined(t) for t in pair)
+            if rel in LANSTR_FILE_HELPERS:
+                found["LanStr"].update(joined(t) for t in re.findall(LANSTR_FILE_HELPERS[rel], text))
+            for key, fields in LANSTR_FILE_TABLES.get(rel, {}).items():
+                found["LanStr"].update(table_texts(text, key, fields))
             found["LanStr"].update(unescape(t) for t in TABLE_TEXT.findall(text))
             found["LanStr"].update(unescape(t) for t in LANSTR_HELPERS.findall(text))
             for table, body in re.findall(r'const char \*const (\w+)\[\] = \{([^}]*)\}', text):

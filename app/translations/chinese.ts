@@ -5,7 +5,7 @@
     <name>DemoDockWindow</name>
     <message>
       <source>&amp;Auto Save (new)</source>
-      <translation>自动保存(新)</translation>
+      <translation>自动保存(新)(&amp;A)</translation>
     </message>
     <message>
       <source>&amp;Load Panel's Layout from XML/FastInfoset</source>
@@ -100,7 +100,7 @@
     </message>
     <message>
       <source>&amp;Auto Save (new)</source>
-      <translation>自动保存(新)</translation>
+      <translation>自动保存(新)(&amp;A)</translation>
     </message>
     <message>
       <source>&amp;Help</source>
@@ -135,6 +135,46 @@
       <translation>，建议勾选“水平折叠”。</translation>
     </message>
     <message>
+      <source>1) The maximum size is 16384*16384, if it exceeds, it will be compressed or abnormal.</source>
+      <translation>1) 最大尺寸为 16384*16384，超出后将被压缩或显示异常。</translation>
+    </message>
+    <message>
+      <source>2) It is recommended to plan the display area of the subtitles on the canvas first, and click here to set the subtitles Fixed display width and height. If you want the area to be automatically transformed, the area will be displayed When set to Auto,the subtitles will change in size on the canvas with the content.</source>
+      <translation>2) 建议先在画布上规划好字幕的显示区域，再点击此处将字幕设为固定显示宽度和高度。若希望区域自动变化，请将显示设为“自动”，字幕在画布上的大小将随内容变化。</translation>
+    </message>
+    <message>
+      <source>3) Scrolling Effects: Subtitles handle logic differently on still and scrolling, The effect is different, please pay attention to the comparison.</source>
+      <translation>3) 滚动效果：字幕在静止和滚动时的处理逻辑不同，效果也不同，请注意对比。</translation>
+    </message>
+    <message>
+      <source>4) Fixed display + scrolling effect: when the same content is displayed multiple times, The user does not need to enter the content repeatedly, the program automatically calculates.</source>
+      <translation>4) 固定显示 + 滚动效果：同一内容需要多次显示时，无需重复输入内容，软件会自动计算。</translation>
+    </message>
+    <message>
+      <source>5) ultra-long strip screen scene: set the fixed width as the strip screen length.Display width &gt; 16384, it is recommended to check horizontal folding,To ensure point-to-point display. If it is a ring curtain at the same time,Check the Ring Curtain when you need to seamlessly connect from end to end.</source>
+      <translation>5) 超长条屏场景：将固定宽度设为条屏长度。显示宽度 &gt; 16384 时，建议勾选“水平折叠”，以保证点对点显示。若同时为环幕，需要首尾无缝衔接时，请勾选“循环”。</translation>
+    </message>
+    <message>
+      <source>6) Large text display scenarios: It is recommended to set the fixed display width to the width of the screen,Check word wrap, the animation is page turning.</source>
+      <translation>6) 大字显示场景：建议将固定显示宽度设为屏幕宽度，勾选“自动换行”，动画选择“翻页”。</translation>
+    </message>
+    <message>
+      <source>7) If the current subtitle is connected to an external control, the modification content of the editing window may be invalid.</source>
+      <translation>7) 若当前字幕已接入外部控制，编辑窗口中的修改可能无效。</translation>
+    </message>
+    <message>
+      <source>Accessing folders</source>
+      <translation>打开所在文件夹</translation>
+    </message>
+    <message>
+      <source>According to duration play</source>
+      <translation>按时长播放</translation>
+    </message>
+    <message>
+      <source>According to frequency play</source>
+      <translation>按次数播放</translation>
+    </message>
+    <message>
       <source>Add Error</source>
       <translation>添加错误</translation>
     </message>
@@ -151,6 +191,10 @@
       <translation>添加音频采集</translation>
     </message>
     <message>
+      <source>Add file</source>
+      <translation>添加文件</translation>
+    </message>
+    <message>
       <source>Add local folder</source>
       <translation>添加本地文件夹</translation>
     </message>
@@ -159,8 +203,16 @@
       <translation>添加本地素材</translation>
     </message>
     <message>
+      <source>Add mapping</source>
+      <translation>添加映射</translation>
+    </message>
+    <message>
       <source>Add office</source>
       <translation>添加办公文档</translation>
+    </message>
+    <message>
+      <source>Add playlist</source>
+      <translation>添加播放列表</translation>
     </message>
     <message>
       <source>Add site</source>
@@ -181,6 +233,26 @@
     <message>
       <source>Advanced attribute</source>
       <translation>高级属性</translation>
+    </message>
+    <message>
+      <source>Align the text along the bottom</source>
+      <translation>将文字沿底端对齐</translation>
+    </message>
+    <message>
+      <source>Align the text to make it middle and lower in the cell</source>
+      <translation>将文字在上下方向居中对齐</translation>
+    </message>
+    <message>
+      <source>Align the text to the right</source>
+      <translation>将文字靠右对齐</translation>
+    </message>
+    <message>
+      <source>Align words along the top</source>
+      <translation>将文字沿顶端对齐</translation>
+    </message>
+    <message>
+      <source>Aligning the text to the left</source>
+      <translation>将文字靠左对齐</translation>
     </message>
     <message>
       <source>All material file</source>
@@ -215,8 +287,16 @@
       <translation>属性</translation>
     </message>
     <message>
+      <source>Audio</source>
+      <translation>音频</translation>
+    </message>
+    <message>
       <source>Audio Capture</source>
       <translation>音频采集</translation>
+    </message>
+    <message>
+      <source>Audio settings</source>
+      <translation>音频设置</translation>
     </message>
     <message>
       <source>Auto</source>
@@ -231,12 +311,28 @@
       <translation>自动播放</translation>
     </message>
     <message>
+      <source>Automatic material-filling</source>
+      <translation>素材自动铺满</translation>
+    </message>
+    <message>
+      <source>Automatic startup on boot</source>
+      <translation>开机自动启动</translation>
+    </message>
+    <message>
+      <source>Automatically save project files</source>
+      <translation>自动保存工程文件</translation>
+    </message>
+    <message>
       <source>Background alpha:</source>
       <translation>背景透明度：</translation>
     </message>
     <message>
       <source>BackgroundColor</source>
       <translation>背景颜色</translation>
+    </message>
+    <message>
+      <source>Base</source>
+      <translation>基本</translation>
     </message>
     <message>
       <source>Basic</source>
@@ -249,6 +345,22 @@
     <message>
       <source>Bold</source>
       <translation>加粗</translation>
+    </message>
+    <message>
+      <source>Bottom</source>
+      <translation>置底</translation>
+    </message>
+    <message>
+      <source>Bottom alignment</source>
+      <translation>底端对齐</translation>
+    </message>
+    <message>
+      <source>Brightness</source>
+      <translation>亮度</translation>
+    </message>
+    <message>
+      <source>Bring forward</source>
+      <translation>上移一层</translation>
     </message>
     <message>
       <source>Broadcast Program</source>
@@ -289,6 +401,10 @@
     <message>
       <source>Choose</source>
       <translation>选择</translation>
+    </message>
+    <message>
+      <source>ChromaAdjust</source>
+      <translation>色彩调整</translation>
     </message>
     <message>
       <source>Circular</source>
@@ -335,6 +451,10 @@
       <translation>兼容模式</translation>
     </message>
     <message>
+      <source>Compilation</source>
+      <translation>素材集合</translation>
+    </message>
+    <message>
       <source>Confirm</source>
       <translation>确认</translation>
     </message>
@@ -347,8 +467,44 @@
       <translation>确认删除映射</translation>
     </message>
     <message>
+      <source>Continue Last Progress</source>
+      <translation>继续上次进度</translation>
+    </message>
+    <message>
+      <source>ContrastRatio</source>
+      <translation>对比度</translation>
+    </message>
+    <message>
+      <source>Copy</source>
+      <translation>复制</translation>
+    </message>
+    <message>
+      <source>Copy screen</source>
+      <translation>复制区域</translation>
+    </message>
+    <message>
+      <source>CountDown</source>
+      <translation>倒计时</translation>
+    </message>
+    <message>
+      <source>CountUp</source>
+      <translation>正计时</translation>
+    </message>
+    <message>
+      <source>Create a new sub folder</source>
+      <translation>新建子文件夹</translation>
+    </message>
+    <message>
+      <source>Create duplicate</source>
+      <translation>创建副本</translation>
+    </message>
+    <message>
       <source>Custom</source>
       <translation>自定义</translation>
+    </message>
+    <message>
+      <source>Cut</source>
+      <translation>剪切</translation>
     </message>
     <message>
       <source>Dark</source>
@@ -367,12 +523,28 @@
       <translation>日</translation>
     </message>
     <message>
+      <source>Decoder settings</source>
+      <translation>解码设置</translation>
+    </message>
+    <message>
       <source>Default</source>
       <translation>默认</translation>
     </message>
     <message>
+      <source>Default office</source>
+      <translation>默认办公软件</translation>
+    </message>
+    <message>
+      <source>Default resolution</source>
+      <translation>默认分辨率</translation>
+    </message>
+    <message>
       <source>Delete</source>
       <translation>删除</translation>
+    </message>
+    <message>
+      <source>Delete all screens</source>
+      <translation>删除所有区域</translation>
     </message>
     <message>
       <source>Delete material</source>
@@ -385,6 +557,10 @@
     <message>
       <source>Delete record</source>
       <translation>删除记录</translation>
+    </message>
+    <message>
+      <source>Dial_plate</source>
+      <translation>表盘</translation>
     </message>
     <message>
       <source>Digital Clock</source>
@@ -423,6 +599,10 @@
       <translation>无标题栏</translation>
     </message>
     <message>
+      <source>Down</source>
+      <translation>下一页</translation>
+    </message>
+    <message>
       <source>Down:</source>
       <translation>下：</translation>
     </message>
@@ -435,6 +615,18 @@
       <translation>动态图片</translation>
     </message>
     <message>
+      <source>Edit</source>
+      <translation>编辑</translation>
+    </message>
+    <message>
+      <source>Enable frame rate display</source>
+      <translation>启用帧率显示</translation>
+    </message>
+    <message>
+      <source>EndMode</source>
+      <translation>结束模式</translation>
+    </message>
+    <message>
       <source>English</source>
       <translation>英语</translation>
     </message>
@@ -445,6 +637,10 @@
     <message>
       <source>Ex-factory stunt</source>
       <translation>出场特效</translation>
+    </message>
+    <message>
+      <source>Excel scroll Direction</source>
+      <translation>Excel 滚动方向</translation>
     </message>
     <message>
       <source>Excel setting</source>
@@ -495,16 +691,40 @@
       <translation>字体设置：</translation>
     </message>
     <message>
+      <source>Fps</source>
+      <translation>帧率</translation>
+    </message>
+    <message>
+      <source>General settings</source>
+      <translation>常规设置</translation>
+    </message>
+    <message>
       <source>Get back</source>
       <translation>还原</translation>
+    </message>
+    <message>
+      <source>Go To NextProgram</source>
+      <translation>跳转到下一个节目</translation>
     </message>
     <message>
       <source>Go To Specific Program</source>
       <translation>跳转到指定节目</translation>
     </message>
     <message>
+      <source>Go to</source>
+      <translation>跳转到</translation>
+    </message>
+    <message>
+      <source>Graphics card settings</source>
+      <translation>显卡设置</translation>
+    </message>
+    <message>
       <source>Hierarchy setting</source>
       <translation>层级设置</translation>
+    </message>
+    <message>
+      <source>High</source>
+      <translation>高</translation>
     </message>
     <message>
       <source>Historical project</source>
@@ -531,6 +751,10 @@
       <translation>倾斜</translation>
     </message>
     <message>
+      <source>Insert folder</source>
+      <translation>插入文件夹</translation>
+    </message>
+    <message>
       <source>Interval</source>
       <translation>间隔</translation>
     </message>
@@ -555,8 +779,16 @@
       <translation>韩语</translation>
     </message>
     <message>
+      <source>Left alignment</source>
+      <translation>左对齐</translation>
+    </message>
+    <message>
       <source>Left:</source>
       <translation>左：</translation>
+    </message>
+    <message>
+      <source>Level adjust</source>
+      <translation>层级调整</translation>
     </message>
     <message>
       <source>Light</source>
@@ -569,6 +801,10 @@
     <message>
       <source>LocalSystemClock</source>
       <translation>本地系统时钟</translation>
+    </message>
+    <message>
+      <source>Locating media resources</source>
+      <translation>定位素材</translation>
     </message>
     <message>
       <source>Lock</source>
@@ -587,6 +823,18 @@
       <translation>循环</translation>
     </message>
     <message>
+      <source>Loop Playback</source>
+      <translation>循环播放</translation>
+    </message>
+    <message>
+      <source>Loop play</source>
+      <translation>循环播放</translation>
+    </message>
+    <message>
+      <source>Low</source>
+      <translation>低</translation>
+    </message>
+    <message>
       <source>Lunar</source>
       <translation>农历</translation>
     </message>
@@ -597,6 +845,10 @@
     <message>
       <source>Margin</source>
       <translation>边距</translation>
+    </message>
+    <message>
+      <source>Material</source>
+      <translation>素材</translation>
     </message>
     <message>
       <source>Material Collection</source>
@@ -619,6 +871,10 @@
       <translation>媒体库</translation>
     </message>
     <message>
+      <source>Media page</source>
+      <translation>页面</translation>
+    </message>
+    <message>
       <source>Mediafile-canvas</source>
       <translation>媒体文件-画布</translation>
     </message>
@@ -629,6 +885,18 @@
     <message>
       <source>Memory</source>
       <translation>内存</translation>
+    </message>
+    <message>
+      <source>Mid</source>
+      <translation>中</translation>
+    </message>
+    <message>
+      <source>Middle</source>
+      <translation>居中</translation>
+    </message>
+    <message>
+      <source>Middle alignment</source>
+      <translation>垂直居中</translation>
     </message>
     <message>
       <source>Min</source>
@@ -645,6 +913,18 @@
     <message>
       <source>Month</source>
       <translation>月</translation>
+    </message>
+    <message>
+      <source>Move down one level</source>
+      <translation>下移一层</translation>
+    </message>
+    <message>
+      <source>Move up one level</source>
+      <translation>上移一层</translation>
+    </message>
+    <message>
+      <source>Mute</source>
+      <translation>静音</translation>
     </message>
     <message>
       <source>NDI Search</source>
@@ -699,6 +979,14 @@
       <translation>确定</translation>
     </message>
     <message>
+      <source>Office</source>
+      <translation>办公文档</translation>
+    </message>
+    <message>
+      <source>Office setting</source>
+      <translation>办公文档设置</translation>
+    </message>
+    <message>
       <source>Offset:</source>
       <translation>偏移：</translation>
     </message>
@@ -727,6 +1015,10 @@
       <translation>打开文件路径失败！</translation>
     </message>
     <message>
+      <source>Open output by default</source>
+      <translation>默认打开输出</translation>
+    </message>
+    <message>
       <source>Open output port</source>
       <translation>打开输出口</translation>
     </message>
@@ -741,6 +1033,14 @@
     <message>
       <source>Output Management</source>
       <translation>输出管理</translation>
+    </message>
+    <message>
+      <source>Output control</source>
+      <translation>输出控制</translation>
+    </message>
+    <message>
+      <source>OutputMode</source>
+      <translation>输出模式</translation>
     </message>
     <message>
       <source>Pack</source>
@@ -791,8 +1091,20 @@
       <translation>从头播放</translation>
     </message>
     <message>
+      <source>Play off</source>
+      <translation>播完关闭</translation>
+    </message>
+    <message>
       <source>Play settings</source>
       <translation>播放设置</translation>
+    </message>
+    <message>
+      <source>PlayMode</source>
+      <translation>播放模式</translation>
+    </message>
+    <message>
+      <source>PlaySpeed</source>
+      <translation>播放速度</translation>
     </message>
     <message>
       <source>Playback duration</source>
@@ -845,6 +1157,10 @@ Loop: %4</source>
 循环: %4</translation>
     </message>
     <message>
+      <source>Position</source>
+      <translation>位置</translation>
+    </message>
+    <message>
       <source>Pre-compilation canvas</source>
       <translation>预编画布</translation>
     </message>
@@ -889,6 +1205,14 @@ Loop: %4</source>
       <translation>工程打包</translation>
     </message>
     <message>
+      <source>Project file</source>
+      <translation>工程文件</translation>
+    </message>
+    <message>
+      <source>Project file package size:</source>
+      <translation>工程文件包大小：</translation>
+    </message>
+    <message>
       <source>Project name</source>
       <translation>工程名称</translation>
     </message>
@@ -897,12 +1221,28 @@ Loop: %4</source>
       <translation>属性</translation>
     </message>
     <message>
+      <source>Put at the bottom</source>
+      <translation>置于底层</translation>
+    </message>
+    <message>
+      <source>Put on top</source>
+      <translation>置于顶层</translation>
+    </message>
+    <message>
+      <source>Put the text in the middle</source>
+      <translation>将文字居中对齐</translation>
+    </message>
+    <message>
       <source>Quality</source>
       <translation>画质</translation>
     </message>
     <message>
       <source>Real-time</source>
       <translation>实时</translation>
+    </message>
+    <message>
+      <source>Real-time Canvas default playback</source>
+      <translation>实时画布默认播放</translation>
     </message>
     <message>
       <source>Real-time canvas</source>
@@ -921,8 +1261,16 @@ Loop: %4</source>
       <translation>刷新</translation>
     </message>
     <message>
+      <source>Reload</source>
+      <translation>重新加载</translation>
+    </message>
+    <message>
       <source>Rename</source>
       <translation>重命名</translation>
+    </message>
+    <message>
+      <source>Replace</source>
+      <translation>替换</translation>
     </message>
     <message>
       <source>Replication mode</source>
@@ -949,6 +1297,14 @@ Loop: %4</source>
       <translation>恢复布局</translation>
     </message>
     <message>
+      <source>Returns the origin of the canvas</source>
+      <translation>返回画布原点</translation>
+    </message>
+    <message>
+      <source>Right alignment</source>
+      <translation>右对齐</translation>
+    </message>
+    <message>
       <source>Right:</source>
       <translation>右：</translation>
     </message>
@@ -965,8 +1321,20 @@ Loop: %4</source>
       <translation>滚动：</translation>
     </message>
     <message>
+      <source>Rotary reset</source>
+      <translation>旋转复位</translation>
+    </message>
+    <message>
+      <source>Rotate</source>
+      <translation>旋转</translation>
+    </message>
+    <message>
       <source>Rotation Reset</source>
       <translation>旋转复位</translation>
+    </message>
+    <message>
+      <source>Saturation</source>
+      <translation>饱和度</translation>
     </message>
     <message>
       <source>Save</source>
@@ -985,6 +1353,10 @@ Loop: %4</source>
       <translation>工程另存为</translation>
     </message>
     <message>
+      <source>Save pre-program</source>
+      <translation>保存为新节目</translation>
+    </message>
+    <message>
       <source>Sec</source>
       <translation>秒</translation>
     </message>
@@ -997,11 +1369,23 @@ Loop: %4</source>
       <translation>选择文件夹</translation>
     </message>
     <message>
+      <source>Select package file</source>
+      <translation>选择打包文件</translation>
+    </message>
+    <message>
+      <source>Send backward</source>
+      <translation>下移一层</translation>
+    </message>
+    <message>
       <source>Server status:</source>
       <translation>服务状态：</translation>
     </message>
     <message>
       <source>Set Main File</source>
+      <translation>设为主文件</translation>
+    </message>
+    <message>
+      <source>Set main file</source>
       <translation>设为主文件</translation>
     </message>
     <message>
@@ -1029,6 +1413,18 @@ Loop: %4</source>
       <translation>尺寸</translation>
     </message>
     <message>
+      <source>Sound Channel Map</source>
+      <translation>声道映射</translation>
+    </message>
+    <message>
+      <source>Sound card</source>
+      <translation>声卡</translation>
+    </message>
+    <message>
+      <source>Sound channel</source>
+      <translation>声道</translation>
+    </message>
+    <message>
       <source>Space between head and tail:</source>
       <translation>首尾间距：</translation>
     </message>
@@ -1037,8 +1433,28 @@ Loop: %4</source>
       <translation>速度</translation>
     </message>
     <message>
+      <source>StartUp</source>
+      <translation>启动</translation>
+    </message>
+    <message>
       <source>Status Panel</source>
       <translation>状态面板</translation>
+    </message>
+    <message>
+      <source>Stop</source>
+      <translation>停止</translation>
+    </message>
+    <message>
+      <source>Stop Last Frame</source>
+      <translation>停在最后一帧</translation>
+    </message>
+    <message>
+      <source>Stop Playing</source>
+      <translation>停止播放</translation>
+    </message>
+    <message>
+      <source>Stop to the last frame</source>
+      <translation>停在最后一帧</translation>
     </message>
     <message>
       <source>Storage path</source>
@@ -1047,6 +1463,18 @@ Loop: %4</source>
     <message>
       <source>Subtitle</source>
       <translation>字幕</translation>
+    </message>
+    <message>
+      <source>Switch From Beginning</source>
+      <translation>切换时从头播放</translation>
+    </message>
+    <message>
+      <source>Switch to th next program</source>
+      <translation>切换到下一个节目</translation>
+    </message>
+    <message>
+      <source>Switch to the specified program</source>
+      <translation>切换到指定节目</translation>
     </message>
     <message>
       <source>System Setting</source>
@@ -1105,6 +1533,10 @@ Loop: %4</source>
       <translation>无法删除工程文件。</translation>
     </message>
     <message>
+      <source>The project file will be automatically opened after startup</source>
+      <translation>启动后自动打开工程文件</translation>
+    </message>
+    <message>
       <source>The project is being exported.</source>
       <translation>正在导出工程。</translation>
     </message>
@@ -1135,6 +1567,10 @@ Loop: %4</source>
     <message>
       <source>The zone cannot show this material.</source>
       <translation>该区域无法显示此素材。</translation>
+    </message>
+    <message>
+      <source>The zone could not be added: the program already holds as many zones of this kind as it may (at most 99 different videos).</source>
+      <translation>无法添加区域：该节目中此类区域已达上限（最多 99 个不同的视频）。</translation>
     </message>
     <message>
       <source>This is currently playing and editing is prohibited.</source>
@@ -1169,6 +1605,18 @@ Loop: %4</source>
       <translation>密码错误次数过多，请稍后再试。</translation>
     </message>
     <message>
+      <source>Tool</source>
+      <translation>工具</translation>
+    </message>
+    <message>
+      <source>Top</source>
+      <translation>置顶</translation>
+    </message>
+    <message>
+      <source>Top alignment</source>
+      <translation>顶端对齐</translation>
+    </message>
+    <message>
       <source>Total</source>
       <translation>共</translation>
     </message>
@@ -1193,8 +1641,16 @@ Loop: %4</source>
       <translation>统一设置</translation>
     </message>
     <message>
+      <source>Unlock</source>
+      <translation>解锁</translation>
+    </message>
+    <message>
       <source>Unused</source>
       <translation>未使用</translation>
+    </message>
+    <message>
+      <source>Up</source>
+      <translation>上一页</translation>
     </message>
     <message>
       <source>Up:</source>
@@ -1202,6 +1658,10 @@ Loop: %4</source>
     </message>
     <message>
       <source>Update Program</source>
+      <translation>更新节目</translation>
+    </message>
+    <message>
+      <source>Update pre-program</source>
       <translation>更新节目</translation>
     </message>
     <message>
@@ -1215,6 +1675,14 @@ Loop: %4</source>
     <message>
       <source>Used material file</source>
       <translation>已使用的素材文件</translation>
+    </message>
+    <message>
+      <source>User</source>
+      <translation>用户</translation>
+    </message>
+    <message>
+      <source>User settings</source>
+      <translation>用户设置</translation>
     </message>
     <message>
       <source>Version</source>
@@ -1257,6 +1725,10 @@ Loop: %4</source>
       <translation>警告 </translation>
     </message>
     <message>
+      <source>Weather</source>
+      <translation>天气</translation>
+    </message>
+    <message>
       <source>Web URL</source>
       <translation>网址</translation>
     </message>
@@ -1285,8 +1757,16 @@ Loop: %4</source>
       <translation>缩放复位</translation>
     </message>
     <message>
+      <source>Zoom reset</source>
+      <translation>缩放复位</translation>
+    </message>
+    <message>
       <source>ZoomLevel</source>
       <translation>缩放级别</translation>
+    </message>
+    <message>
+      <source>adapter</source>
+      <translation>适配器</translation>
     </message>
     <message>
       <source>auto hide</source>
@@ -1309,6 +1789,14 @@ Loop: %4</source>
       <translation>像素/帧</translation>
     </message>
     <message>
+      <source>down</source>
+      <translation>向下</translation>
+    </message>
+    <message>
+      <source>enlarge (Ctrl + +)</source>
+      <translation>放大 (Ctrl + +)</translation>
+    </message>
+    <message>
       <source>enter your PIN</source>
       <translation>请输入 PIN 码</translation>
     </message>
@@ -1325,6 +1813,10 @@ Loop: %4</source>
       <translation>超前</translation>
     </message>
     <message>
+      <source>graphics card</source>
+      <translation>显卡</translation>
+    </message>
+    <message>
       <source>hide</source>
       <translation>隐藏</translation>
     </message>
@@ -1333,8 +1825,20 @@ Loop: %4</source>
       <translation>水平</translation>
     </message>
     <message>
+      <source>left</source>
+      <translation>向左</translation>
+    </message>
+    <message>
       <source>lock screen</source>
       <translation>锁屏</translation>
+    </message>
+    <message>
+      <source>mappingname</source>
+      <translation>映射名称</translation>
+    </message>
+    <message>
+      <source>moveCanvas</source>
+      <translation>移动画布</translation>
     </message>
     <message>
       <source>off-line</source>
@@ -1349,12 +1853,72 @@ Loop: %4</source>
       <translation>在线</translation>
     </message>
     <message>
+      <source>operation</source>
+      <translation>操作</translation>
+    </message>
+    <message>
+      <source>output setting</source>
+      <translation>输出设置</translation>
+    </message>
+    <message>
+      <source>page</source>
+      <translation>翻页</translation>
+    </message>
+    <message>
+      <source>pause</source>
+      <translation>暂停</translation>
+    </message>
+    <message>
       <source>pixels</source>
       <translation>像素</translation>
     </message>
     <message>
+      <source>play</source>
+      <translation>播放</translation>
+    </message>
+    <message>
+      <source>play mode</source>
+      <translation>播放模式</translation>
+    </message>
+    <message>
+      <source>push</source>
+      <translation>推送到实时画布</translation>
+    </message>
+    <message>
+      <source>returnCanvasOrigin</source>
+      <translation>返回画布原点</translation>
+    </message>
+    <message>
+      <source>right</source>
+      <translation>向右</translation>
+    </message>
+    <message>
+      <source>selfAdaption</source>
+      <translation>自适应</translation>
+    </message>
+    <message>
       <source>show</source>
       <translation>显示</translation>
+    </message>
+    <message>
+      <source>shrink (Ctrl + -)</source>
+      <translation>缩小 (Ctrl + -)</translation>
+    </message>
+    <message>
+      <source>sound card</source>
+      <translation>声卡</translation>
+    </message>
+    <message>
+      <source>sound channel</source>
+      <translation>声道</translation>
+    </message>
+    <message>
+      <source>static</source>
+      <translation>静止</translation>
+    </message>
+    <message>
+      <source>stop</source>
+      <translation>停止</translation>
     </message>
     <message>
       <source>success!</source>
@@ -1369,8 +1933,20 @@ Loop: %4</source>
       <translation>提示</translation>
     </message>
     <message>
+      <source>up</source>
+      <translation>向上</translation>
+    </message>
+    <message>
       <source>vertical</source>
       <translation>垂直</translation>
+    </message>
+    <message>
+      <source>video setting</source>
+      <translation>视频设置</translation>
+    </message>
+    <message>
+      <source>volume</source>
+      <translation>音量</translation>
     </message>
   </context>
   <context>

@@ -135,6 +135,46 @@
       <translation>, and it is recommended to check 'Horizontal folding'.</translation>
     </message>
     <message>
+      <source>1) The maximum size is 16384*16384, if it exceeds, it will be compressed or abnormal.</source>
+      <translation>1) The maximum size is 16384*16384, if it exceeds, it will be compressed or abnormal.</translation>
+    </message>
+    <message>
+      <source>2) It is recommended to plan the display area of the subtitles on the canvas first, and click here to set the subtitles Fixed display width and height. If you want the area to be automatically transformed, the area will be displayed When set to Auto,the subtitles will change in size on the canvas with the content.</source>
+      <translation>2) It is recommended to plan the display area of the subtitles on the canvas first, and click here to set the subtitles Fixed display width and height. If you want the area to be automatically transformed, the area will be displayed When set to Auto,the subtitles will change in size on the canvas with the content.</translation>
+    </message>
+    <message>
+      <source>3) Scrolling Effects: Subtitles handle logic differently on still and scrolling, The effect is different, please pay attention to the comparison.</source>
+      <translation>3) Scrolling Effects: Subtitles handle logic differently on still and scrolling, The effect is different, please pay attention to the comparison.</translation>
+    </message>
+    <message>
+      <source>4) Fixed display + scrolling effect: when the same content is displayed multiple times, The user does not need to enter the content repeatedly, the program automatically calculates.</source>
+      <translation>4) Fixed display + scrolling effect: when the same content is displayed multiple times, The user does not need to enter the content repeatedly, the program automatically calculates.</translation>
+    </message>
+    <message>
+      <source>5) ultra-long strip screen scene: set the fixed width as the strip screen length.Display width &gt; 16384, it is recommended to check horizontal folding,To ensure point-to-point display. If it is a ring curtain at the same time,Check the Ring Curtain when you need to seamlessly connect from end to end.</source>
+      <translation>5) ultra-long strip screen scene: set the fixed width as the strip screen length.Display width &gt; 16384, it is recommended to check horizontal folding,To ensure point-to-point display. If it is a ring curtain at the same time,Check the Ring Curtain when you need to seamlessly connect from end to end.</translation>
+    </message>
+    <message>
+      <source>6) Large text display scenarios: It is recommended to set the fixed display width to the width of the screen,Check word wrap, the animation is page turning.</source>
+      <translation>6) Large text display scenarios: It is recommended to set the fixed display width to the width of the screen,Check word wrap, the animation is page turning.</translation>
+    </message>
+    <message>
+      <source>7) If the current subtitle is connected to an external control, the modification content of the editing window may be invalid.</source>
+      <translation>7) If the current subtitle is connected to an external control, the modification content of the editing window may be invalid.</translation>
+    </message>
+    <message>
+      <source>Accessing folders</source>
+      <translation>Accessing folders</translation>
+    </message>
+    <message>
+      <source>According to duration play</source>
+      <translation>According to duration play</translation>
+    </message>
+    <message>
+      <source>According to frequency play</source>
+      <translation>According to frequency play</translation>
+    </message>
+    <message>
       <source>Add Error</source>
       <translation>Add Error</translation>
     </message>
@@ -151,6 +191,10 @@
       <translation>Add audio capture</translation>
     </message>
     <message>
+      <source>Add file</source>
+      <translation>Add file</translation>
+    </message>
+    <message>
       <source>Add local folder</source>
       <translation>Add local folder</translation>
     </message>
@@ -159,8 +203,16 @@
       <translation>Add local material</translation>
     </message>
     <message>
+      <source>Add mapping</source>
+      <translation>Add mapping</translation>
+    </message>
+    <message>
       <source>Add office</source>
       <translation>Add office</translation>
+    </message>
+    <message>
+      <source>Add playlist</source>
+      <translation>Add playlist</translation>
     </message>
     <message>
       <source>Add site</source>
@@ -181,6 +233,26 @@
     <message>
       <source>Advanced attribute</source>
       <translation>Advanced attribute</translation>
+    </message>
+    <message>
+      <source>Align the text along the bottom</source>
+      <translation>Align the text along the bottom</translation>
+    </message>
+    <message>
+      <source>Align the text to make it middle and lower in the cell</source>
+      <translation>Align the text to make it middle and lower in the cell</translation>
+    </message>
+    <message>
+      <source>Align the text to the right</source>
+      <translation>Align the text to the right</translation>
+    </message>
+    <message>
+      <source>Align words along the top</source>
+      <translation>Align words along the top</translation>
+    </message>
+    <message>
+      <source>Aligning the text to the left</source>
+      <translation>Aligning the text to the left</translation>
     </message>
     <message>
       <source>All material file</source>
@@ -215,8 +287,16 @@
       <translation>Attribute</translation>
     </message>
     <message>
+      <source>Audio</source>
+      <translation>Audio</translation>
+    </message>
+    <message>
       <source>Audio Capture</source>
       <translation>Audio Capture</translation>
+    </message>
+    <message>
+      <source>Audio settings</source>
+      <translation>Audio settings</translation>
     </message>
     <message>
       <source>Auto</source>
@@ -231,12 +311,28 @@
       <translation>Auto play</translation>
     </message>
     <message>
+      <source>Automatic material-filling</source>
+      <translation>Automatic material-filling</translation>
+    </message>
+    <message>
+      <source>Automatic startup on boot</source>
+      <translation>Automatic startup on boot</translation>
+    </message>
+    <message>
+      <source>Automatically save project files</source>
+      <translation>Automatically save project files</translation>
+    </message>
+    <message>
       <source>Background alpha:</source>
       <translation>Background alpha:</translation>
     </message>
     <message>
       <source>BackgroundColor</source>
       <translation>BackgroundColor</translation>
+    </message>
+    <message>
+      <source>Base</source>
+      <translation>Base</translation>
     </message>
     <message>
       <source>Basic</source>
@@ -249,6 +345,22 @@
     <message>
       <source>Bold</source>
       <translation>Bold</translation>
+    </message>
+    <message>
+      <source>Bottom</source>
+      <translation>Bottom</translation>
+    </message>
+    <message>
+      <source>Bottom alignment</source>
+      <translation>Bottom alignment</translation>
+    </message>
+    <message>
+      <source>Brightness</source>
+      <translation>Brightness</translation>
+    </message>
+    <message>
+      <source>Bring forward</source>
+      <translation>Bring forward</translation>
     </message>
     <message>
       <source>Broadcast Program</source>
@@ -289,6 +401,10 @@
     <message>
       <source>Choose</source>
       <translation>Choose</translation>
+    </message>
+    <message>
+      <source>ChromaAdjust</source>
+      <translation>ChromaAdjust</translation>
     </message>
     <message>
       <source>Circular</source>
@@ -335,6 +451,10 @@
       <translation>Compatible mode</translation>
     </message>
     <message>
+      <source>Compilation</source>
+      <translation>Compilation</translation>
+    </message>
+    <message>
       <source>Confirm</source>
       <translation>Confirm</translation>
     </message>
@@ -347,8 +467,44 @@
       <translation>Confirm to delete the mapping</translation>
     </message>
     <message>
+      <source>Continue Last Progress</source>
+      <translation>Continue Last Progress</translation>
+    </message>
+    <message>
+      <source>ContrastRatio</source>
+      <translation>ContrastRatio</translation>
+    </message>
+    <message>
+      <source>Copy</source>
+      <translation>Copy</translation>
+    </message>
+    <message>
+      <source>Copy screen</source>
+      <translation>Copy screen</translation>
+    </message>
+    <message>
+      <source>CountDown</source>
+      <translation>CountDown</translation>
+    </message>
+    <message>
+      <source>CountUp</source>
+      <translation>CountUp</translation>
+    </message>
+    <message>
+      <source>Create a new sub folder</source>
+      <translation>Create a new sub folder</translation>
+    </message>
+    <message>
+      <source>Create duplicate</source>
+      <translation>Create duplicate</translation>
+    </message>
+    <message>
       <source>Custom</source>
       <translation>Custom</translation>
+    </message>
+    <message>
+      <source>Cut</source>
+      <translation>Cut</translation>
     </message>
     <message>
       <source>Dark</source>
@@ -367,12 +523,28 @@
       <translation>Day</translation>
     </message>
     <message>
+      <source>Decoder settings</source>
+      <translation>Decoder settings</translation>
+    </message>
+    <message>
       <source>Default</source>
       <translation>Default</translation>
     </message>
     <message>
+      <source>Default office</source>
+      <translation>Default office</translation>
+    </message>
+    <message>
+      <source>Default resolution</source>
+      <translation>Default resolution</translation>
+    </message>
+    <message>
       <source>Delete</source>
       <translation>Delete</translation>
+    </message>
+    <message>
+      <source>Delete all screens</source>
+      <translation>Delete all screens</translation>
     </message>
     <message>
       <source>Delete material</source>
@@ -385,6 +557,10 @@
     <message>
       <source>Delete record</source>
       <translation>Delete record</translation>
+    </message>
+    <message>
+      <source>Dial_plate</source>
+      <translation>Dial_plate</translation>
     </message>
     <message>
       <source>Digital Clock</source>
@@ -423,6 +599,10 @@
       <translation>DockPanelNoCaption</translation>
     </message>
     <message>
+      <source>Down</source>
+      <translation>Down</translation>
+    </message>
+    <message>
       <source>Down:</source>
       <translation>Down:</translation>
     </message>
@@ -435,6 +615,18 @@
       <translation>Dynamic Image</translation>
     </message>
     <message>
+      <source>Edit</source>
+      <translation>Edit</translation>
+    </message>
+    <message>
+      <source>Enable frame rate display</source>
+      <translation>Enable frame rate display</translation>
+    </message>
+    <message>
+      <source>EndMode</source>
+      <translation>EndMode</translation>
+    </message>
+    <message>
       <source>English</source>
       <translation>English</translation>
     </message>
@@ -445,6 +637,10 @@
     <message>
       <source>Ex-factory stunt</source>
       <translation>Ex-factory stunt</translation>
+    </message>
+    <message>
+      <source>Excel scroll Direction</source>
+      <translation>Excel scroll Direction</translation>
     </message>
     <message>
       <source>Excel setting</source>
@@ -495,16 +691,40 @@
       <translation>FontSettings:</translation>
     </message>
     <message>
+      <source>Fps</source>
+      <translation>Fps</translation>
+    </message>
+    <message>
+      <source>General settings</source>
+      <translation>General settings</translation>
+    </message>
+    <message>
       <source>Get back</source>
       <translation>Get back</translation>
+    </message>
+    <message>
+      <source>Go To NextProgram</source>
+      <translation>Go To NextProgram</translation>
     </message>
     <message>
       <source>Go To Specific Program</source>
       <translation>Go To Specific Program</translation>
     </message>
     <message>
+      <source>Go to</source>
+      <translation>Go to</translation>
+    </message>
+    <message>
+      <source>Graphics card settings</source>
+      <translation>Graphics card settings</translation>
+    </message>
+    <message>
       <source>Hierarchy setting</source>
       <translation>Hierarchy setting</translation>
+    </message>
+    <message>
+      <source>High</source>
+      <translation>High</translation>
     </message>
     <message>
       <source>Historical project</source>
@@ -531,6 +751,10 @@
       <translation>Incline</translation>
     </message>
     <message>
+      <source>Insert folder</source>
+      <translation>Insert folder</translation>
+    </message>
+    <message>
       <source>Interval</source>
       <translation>Interval</translation>
     </message>
@@ -555,8 +779,16 @@
       <translation>Korean</translation>
     </message>
     <message>
+      <source>Left alignment</source>
+      <translation>Left alignment</translation>
+    </message>
+    <message>
       <source>Left:</source>
       <translation>Left:</translation>
+    </message>
+    <message>
+      <source>Level adjust</source>
+      <translation>Level adjust</translation>
     </message>
     <message>
       <source>Light</source>
@@ -569,6 +801,10 @@
     <message>
       <source>LocalSystemClock</source>
       <translation>LocalSystemClock</translation>
+    </message>
+    <message>
+      <source>Locating media resources</source>
+      <translation>Locating media resources</translation>
     </message>
     <message>
       <source>Lock</source>
@@ -587,6 +823,18 @@
       <translation>Loop</translation>
     </message>
     <message>
+      <source>Loop Playback</source>
+      <translation>Loop Playback</translation>
+    </message>
+    <message>
+      <source>Loop play</source>
+      <translation>Loop play</translation>
+    </message>
+    <message>
+      <source>Low</source>
+      <translation>Low</translation>
+    </message>
+    <message>
       <source>Lunar</source>
       <translation>Lunar</translation>
     </message>
@@ -597,6 +845,10 @@
     <message>
       <source>Margin</source>
       <translation>Margin</translation>
+    </message>
+    <message>
+      <source>Material</source>
+      <translation>Material</translation>
     </message>
     <message>
       <source>Material Collection</source>
@@ -619,6 +871,10 @@
       <translation>Media library</translation>
     </message>
     <message>
+      <source>Media page</source>
+      <translation>Media page</translation>
+    </message>
+    <message>
       <source>Mediafile-canvas</source>
       <translation>Mediafile-canvas</translation>
     </message>
@@ -629,6 +885,18 @@
     <message>
       <source>Memory</source>
       <translation>Memory</translation>
+    </message>
+    <message>
+      <source>Mid</source>
+      <translation>Mid</translation>
+    </message>
+    <message>
+      <source>Middle</source>
+      <translation>Middle</translation>
+    </message>
+    <message>
+      <source>Middle alignment</source>
+      <translation>Middle alignment</translation>
     </message>
     <message>
       <source>Min</source>
@@ -645,6 +913,18 @@
     <message>
       <source>Month</source>
       <translation>Month</translation>
+    </message>
+    <message>
+      <source>Move down one level</source>
+      <translation>Move down one level</translation>
+    </message>
+    <message>
+      <source>Move up one level</source>
+      <translation>Move up one level</translation>
+    </message>
+    <message>
+      <source>Mute</source>
+      <translation>Mute</translation>
     </message>
     <message>
       <source>NDI Search</source>
@@ -699,6 +979,14 @@
       <translation>OK</translation>
     </message>
     <message>
+      <source>Office</source>
+      <translation>Office</translation>
+    </message>
+    <message>
+      <source>Office setting</source>
+      <translation>Office setting</translation>
+    </message>
+    <message>
       <source>Offset:</source>
       <translation>Offset:</translation>
     </message>
@@ -727,6 +1015,10 @@
       <translation>Open filepath failed!</translation>
     </message>
     <message>
+      <source>Open output by default</source>
+      <translation>Open output by default</translation>
+    </message>
+    <message>
       <source>Open output port</source>
       <translation>Open output port</translation>
     </message>
@@ -741,6 +1033,14 @@
     <message>
       <source>Output Management</source>
       <translation>Output Management</translation>
+    </message>
+    <message>
+      <source>Output control</source>
+      <translation>Output control</translation>
+    </message>
+    <message>
+      <source>OutputMode</source>
+      <translation>OutputMode</translation>
     </message>
     <message>
       <source>Pack</source>
@@ -791,8 +1091,20 @@
       <translation>Play from the beginning</translation>
     </message>
     <message>
+      <source>Play off</source>
+      <translation>Play off</translation>
+    </message>
+    <message>
       <source>Play settings</source>
       <translation>Play settings</translation>
+    </message>
+    <message>
+      <source>PlayMode</source>
+      <translation>PlayMode</translation>
+    </message>
+    <message>
+      <source>PlaySpeed</source>
+      <translation>PlaySpeed</translation>
     </message>
     <message>
       <source>Playback duration</source>
@@ -845,6 +1157,10 @@ Duration: %3
 Loop: %4</translation>
     </message>
     <message>
+      <source>Position</source>
+      <translation>Position</translation>
+    </message>
+    <message>
       <source>Pre-compilation canvas</source>
       <translation>Pre-compilation canvas</translation>
     </message>
@@ -889,6 +1205,14 @@ Loop: %4</translation>
       <translation>Project Packaging</translation>
     </message>
     <message>
+      <source>Project file</source>
+      <translation>Project file</translation>
+    </message>
+    <message>
+      <source>Project file package size:</source>
+      <translation>Project file package size:</translation>
+    </message>
+    <message>
       <source>Project name</source>
       <translation>Project name</translation>
     </message>
@@ -897,12 +1221,28 @@ Loop: %4</translation>
       <translation>Properties</translation>
     </message>
     <message>
+      <source>Put at the bottom</source>
+      <translation>Put at the bottom</translation>
+    </message>
+    <message>
+      <source>Put on top</source>
+      <translation>Put on top</translation>
+    </message>
+    <message>
+      <source>Put the text in the middle</source>
+      <translation>Put the text in the middle</translation>
+    </message>
+    <message>
       <source>Quality</source>
       <translation>Quality</translation>
     </message>
     <message>
       <source>Real-time</source>
       <translation>Real-time</translation>
+    </message>
+    <message>
+      <source>Real-time Canvas default playback</source>
+      <translation>Real-time Canvas default playback</translation>
     </message>
     <message>
       <source>Real-time canvas</source>
@@ -921,8 +1261,16 @@ Loop: %4</translation>
       <translation>Refresh</translation>
     </message>
     <message>
+      <source>Reload</source>
+      <translation>Reload</translation>
+    </message>
+    <message>
       <source>Rename</source>
       <translation>Rename</translation>
+    </message>
+    <message>
+      <source>Replace</source>
+      <translation>Replace</translation>
     </message>
     <message>
       <source>Replication mode</source>
@@ -949,6 +1297,14 @@ Loop: %4</translation>
       <translation>Restore layout</translation>
     </message>
     <message>
+      <source>Returns the origin of the canvas</source>
+      <translation>Returns the origin of the canvas</translation>
+    </message>
+    <message>
+      <source>Right alignment</source>
+      <translation>Right alignment</translation>
+    </message>
+    <message>
       <source>Right:</source>
       <translation>Right:</translation>
     </message>
@@ -965,8 +1321,20 @@ Loop: %4</translation>
       <translation>Rolling:</translation>
     </message>
     <message>
+      <source>Rotary reset</source>
+      <translation>Rotary reset</translation>
+    </message>
+    <message>
+      <source>Rotate</source>
+      <translation>Rotate</translation>
+    </message>
+    <message>
       <source>Rotation Reset</source>
       <translation>Rotation Reset</translation>
+    </message>
+    <message>
+      <source>Saturation</source>
+      <translation>Saturation</translation>
     </message>
     <message>
       <source>Save</source>
@@ -985,6 +1353,10 @@ Loop: %4</translation>
       <translation>Save as Project</translation>
     </message>
     <message>
+      <source>Save pre-program</source>
+      <translation>Save pre-program</translation>
+    </message>
+    <message>
       <source>Sec</source>
       <translation>Sec</translation>
     </message>
@@ -997,12 +1369,24 @@ Loop: %4</translation>
       <translation>Select Folder</translation>
     </message>
     <message>
+      <source>Select package file</source>
+      <translation>Select package file</translation>
+    </message>
+    <message>
+      <source>Send backward</source>
+      <translation>Send backward</translation>
+    </message>
+    <message>
       <source>Server status:</source>
       <translation>Server status:</translation>
     </message>
     <message>
       <source>Set Main File</source>
       <translation>Set Main File</translation>
+    </message>
+    <message>
+      <source>Set main file</source>
+      <translation>Set main file</translation>
     </message>
     <message>
       <source>Setting</source>
@@ -1029,6 +1413,18 @@ Loop: %4</translation>
       <translation>Size</translation>
     </message>
     <message>
+      <source>Sound Channel Map</source>
+      <translation>Sound Channel Map</translation>
+    </message>
+    <message>
+      <source>Sound card</source>
+      <translation>Sound card</translation>
+    </message>
+    <message>
+      <source>Sound channel</source>
+      <translation>Sound channel</translation>
+    </message>
+    <message>
       <source>Space between head and tail:</source>
       <translation>Space between head and tail:</translation>
     </message>
@@ -1037,8 +1433,28 @@ Loop: %4</translation>
       <translation>Speed</translation>
     </message>
     <message>
+      <source>StartUp</source>
+      <translation>StartUp</translation>
+    </message>
+    <message>
       <source>Status Panel</source>
       <translation>Status Panel</translation>
+    </message>
+    <message>
+      <source>Stop</source>
+      <translation>Stop</translation>
+    </message>
+    <message>
+      <source>Stop Last Frame</source>
+      <translation>Stop Last Frame</translation>
+    </message>
+    <message>
+      <source>Stop Playing</source>
+      <translation>Stop Playing</translation>
+    </message>
+    <message>
+      <source>Stop to the last frame</source>
+      <translation>Stop to the last frame</translation>
     </message>
     <message>
       <source>Storage path</source>
@@ -1047,6 +1463,18 @@ Loop: %4</translation>
     <message>
       <source>Subtitle</source>
       <translation>Subtitle</translation>
+    </message>
+    <message>
+      <source>Switch From Beginning</source>
+      <translation>Switch From Beginning</translation>
+    </message>
+    <message>
+      <source>Switch to th next program</source>
+      <translation>Switch to th next program</translation>
+    </message>
+    <message>
+      <source>Switch to the specified program</source>
+      <translation>Switch to the specified program</translation>
     </message>
     <message>
       <source>System Setting</source>
@@ -1105,6 +1533,10 @@ Loop: %4</translation>
       <translation>The project file could not be deleted.</translation>
     </message>
     <message>
+      <source>The project file will be automatically opened after startup</source>
+      <translation>The project file will be automatically opened after startup</translation>
+    </message>
+    <message>
       <source>The project is being exported.</source>
       <translation>The project is being exported.</translation>
     </message>
@@ -1135,6 +1567,10 @@ Loop: %4</translation>
     <message>
       <source>The zone cannot show this material.</source>
       <translation>The zone cannot show this material.</translation>
+    </message>
+    <message>
+      <source>The zone could not be added: the program already holds as many zones of this kind as it may (at most 99 different videos).</source>
+      <translation>The zone could not be added: the program already holds as many zones of this kind as it may (at most 99 different videos).</translation>
     </message>
     <message>
       <source>This is currently playing and editing is prohibited.</source>
@@ -1169,6 +1605,18 @@ Loop: %4</translation>
       <translation>Too many wrong passwords. Try again in a moment.</translation>
     </message>
     <message>
+      <source>Tool</source>
+      <translation>Tool</translation>
+    </message>
+    <message>
+      <source>Top</source>
+      <translation>Top</translation>
+    </message>
+    <message>
+      <source>Top alignment</source>
+      <translation>Top alignment</translation>
+    </message>
+    <message>
       <source>Total</source>
       <translation>Total</translation>
     </message>
@@ -1193,8 +1641,16 @@ Loop: %4</translation>
       <translation>UnifiedSettings</translation>
     </message>
     <message>
+      <source>Unlock</source>
+      <translation>Unlock</translation>
+    </message>
+    <message>
       <source>Unused</source>
       <translation>Unused</translation>
+    </message>
+    <message>
+      <source>Up</source>
+      <translation>Up</translation>
     </message>
     <message>
       <source>Up:</source>
@@ -1203,6 +1659,10 @@ Loop: %4</translation>
     <message>
       <source>Update Program</source>
       <translation>Update Program</translation>
+    </message>
+    <message>
+      <source>Update pre-program</source>
+      <translation>Update pre-program</translation>
     </message>
     <message>
       <source>Usage record</source>
@@ -1215,6 +1675,14 @@ Loop: %4</translation>
     <message>
       <source>Used material file</source>
       <translation>Used material file</translation>
+    </message>
+    <message>
+      <source>User</source>
+      <translation>User</translation>
+    </message>
+    <message>
+      <source>User settings</source>
+      <translation>User settings</translation>
     </message>
     <message>
       <source>Version</source>
@@ -1257,6 +1725,10 @@ Loop: %4</translation>
       <translation>Warning </translation>
     </message>
     <message>
+      <source>Weather</source>
+      <translation>Weather</translation>
+    </message>
+    <message>
       <source>Web URL</source>
       <translation>Web URL</translation>
     </message>
@@ -1285,8 +1757,16 @@ Loop: %4</translation>
       <translation>Zoom Reset</translation>
     </message>
     <message>
+      <source>Zoom reset</source>
+      <translation>Zoom reset</translation>
+    </message>
+    <message>
       <source>ZoomLevel</source>
       <translation>ZoomLevel</translation>
+    </message>
+    <message>
+      <source>adapter</source>
+      <translation>adapter</translation>
     </message>
     <message>
       <source>auto hide</source>
@@ -1309,6 +1789,14 @@ Loop: %4</translation>
       <translation>dot/Frame</translation>
     </message>
     <message>
+      <source>down</source>
+      <translation>down</translation>
+    </message>
+    <message>
+      <source>enlarge (Ctrl + +)</source>
+      <translation>enlarge (Ctrl + +)</translation>
+    </message>
+    <message>
       <source>enter your PIN</source>
       <translation>enter your PIN</translation>
     </message>
@@ -1325,6 +1813,10 @@ Loop: %4</translation>
       <translation>forward</translation>
     </message>
     <message>
+      <source>graphics card</source>
+      <translation>graphics card</translation>
+    </message>
+    <message>
       <source>hide</source>
       <translation>hide</translation>
     </message>
@@ -1333,8 +1825,20 @@ Loop: %4</translation>
       <translation>horizontal</translation>
     </message>
     <message>
+      <source>left</source>
+      <translation>left</translation>
+    </message>
+    <message>
       <source>lock screen</source>
       <translation>lock screen</translation>
+    </message>
+    <message>
+      <source>mappingname</source>
+      <translation>mappingname</translation>
+    </message>
+    <message>
+      <source>moveCanvas</source>
+      <translation>moveCanvas</translation>
     </message>
     <message>
       <source>off-line</source>
@@ -1349,12 +1853,72 @@ Loop: %4</translation>
       <translation>on-line</translation>
     </message>
     <message>
+      <source>operation</source>
+      <translation>operation</translation>
+    </message>
+    <message>
+      <source>output setting</source>
+      <translation>output setting</translation>
+    </message>
+    <message>
+      <source>page</source>
+      <translation>page</translation>
+    </message>
+    <message>
+      <source>pause</source>
+      <translation>pause</translation>
+    </message>
+    <message>
       <source>pixels</source>
       <translation>pixels</translation>
     </message>
     <message>
+      <source>play</source>
+      <translation>play</translation>
+    </message>
+    <message>
+      <source>play mode</source>
+      <translation>play mode</translation>
+    </message>
+    <message>
+      <source>push</source>
+      <translation>push</translation>
+    </message>
+    <message>
+      <source>returnCanvasOrigin</source>
+      <translation>returnCanvasOrigin</translation>
+    </message>
+    <message>
+      <source>right</source>
+      <translation>right</translation>
+    </message>
+    <message>
+      <source>selfAdaption</source>
+      <translation>selfAdaption</translation>
+    </message>
+    <message>
       <source>show</source>
       <translation>show</translation>
+    </message>
+    <message>
+      <source>shrink (Ctrl + -)</source>
+      <translation>shrink (Ctrl + -)</translation>
+    </message>
+    <message>
+      <source>sound card</source>
+      <translation>sound card</translation>
+    </message>
+    <message>
+      <source>sound channel</source>
+      <translation>sound channel</translation>
+    </message>
+    <message>
+      <source>static</source>
+      <translation>static</translation>
+    </message>
+    <message>
+      <source>stop</source>
+      <translation>stop</translation>
     </message>
     <message>
       <source>success!</source>
@@ -1369,8 +1933,20 @@ Loop: %4</translation>
       <translation>tips</translation>
     </message>
     <message>
+      <source>up</source>
+      <translation>up</translation>
+    </message>
+    <message>
       <source>vertical</source>
       <translation>vertical</translation>
+    </message>
+    <message>
+      <source>video setting</source>
+      <translation>video setting</translation>
+    </message>
+    <message>
+      <source>volume</source>
+      <translation>volume</translation>
     </message>
   </context>
   <context>

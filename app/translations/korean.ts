@@ -5,7 +5,7 @@
     <name>DemoDockWindow</name>
     <message>
       <source>&amp;Auto Save (new)</source>
-      <translation>자동 저장(새로)</translation>
+      <translation>자동 저장(새로)(&amp;A)</translation>
     </message>
     <message>
       <source>&amp;Load Panel's Layout from XML/FastInfoset</source>
@@ -100,7 +100,7 @@
     </message>
     <message>
       <source>&amp;Auto Save (new)</source>
-      <translation>자동 저장(새로)</translation>
+      <translation>자동 저장(새로)(&amp;A)</translation>
     </message>
     <message>
       <source>&amp;Help</source>
@@ -135,6 +135,46 @@
       <translation>를 초과했습니다. '가로 접기'를 선택하는 것이 좋습니다.</translation>
     </message>
     <message>
+      <source>1) The maximum size is 16384*16384, if it exceeds, it will be compressed or abnormal.</source>
+      <translation>1) 최대 크기는 16384*16384이며, 이를 넘으면 압축되거나 비정상적으로 표시됩니다.</translation>
+    </message>
+    <message>
+      <source>2) It is recommended to plan the display area of the subtitles on the canvas first, and click here to set the subtitles Fixed display width and height. If you want the area to be automatically transformed, the area will be displayed When set to Auto,the subtitles will change in size on the canvas with the content.</source>
+      <translation>2) 먼저 캔버스에서 자막 표시 영역을 정한 뒤, 여기를 클릭해 자막의 고정 표시 너비와 높이를 설정하는 것이 좋습니다. 영역이 자동으로 바뀌게 하려면 표시를 '자동'으로 설정하세요. 캔버스의 자막 크기가 내용에 따라 바뀝니다.</translation>
+    </message>
+    <message>
+      <source>3) Scrolling Effects: Subtitles handle logic differently on still and scrolling, The effect is different, please pay attention to the comparison.</source>
+      <translation>3) 스크롤 효과: 자막은 정지 상태와 스크롤 상태의 처리 방식이 달라 효과도 다르므로 비교해 보세요.</translation>
+    </message>
+    <message>
+      <source>4) Fixed display + scrolling effect: when the same content is displayed multiple times, The user does not need to enter the content repeatedly, the program automatically calculates.</source>
+      <translation>4) 고정 표시 + 스크롤 효과: 같은 내용을 여러 번 표시할 때 내용을 반복해서 입력할 필요 없이 소프트웨어가 자동으로 계산합니다.</translation>
+    </message>
+    <message>
+      <source>5) ultra-long strip screen scene: set the fixed width as the strip screen length.Display width &gt; 16384, it is recommended to check horizontal folding,To ensure point-to-point display. If it is a ring curtain at the same time,Check the Ring Curtain when you need to seamlessly connect from end to end.</source>
+      <translation>5) 초장형 띠 화면: 고정 너비를 띠 화면 길이로 설정하세요. 표시 너비가 16384를 넘으면 점대점 표시를 위해 '가로 접기'를 선택하는 것이 좋습니다. 링 스크린이기도 해서 끝과 끝을 매끄럽게 이어야 한다면 '반복'을 선택하세요.</translation>
+    </message>
+    <message>
+      <source>6) Large text display scenarios: It is recommended to set the fixed display width to the width of the screen,Check word wrap, the animation is page turning.</source>
+      <translation>6) 큰 글자 표시: 고정 표시 너비를 화면 너비로 설정하고 '자동 줄 바꿈'을 선택한 뒤 애니메이션을 '페이지 넘김'으로 하는 것이 좋습니다.</translation>
+    </message>
+    <message>
+      <source>7) If the current subtitle is connected to an external control, the modification content of the editing window may be invalid.</source>
+      <translation>7) 현재 자막이 외부 제어에 연결되어 있으면 편집 창에서 수정한 내용이 적용되지 않을 수 있습니다.</translation>
+    </message>
+    <message>
+      <source>Accessing folders</source>
+      <translation>폴더 열기</translation>
+    </message>
+    <message>
+      <source>According to duration play</source>
+      <translation>시간 기준 재생</translation>
+    </message>
+    <message>
+      <source>According to frequency play</source>
+      <translation>횟수 기준 재생</translation>
+    </message>
+    <message>
       <source>Add Error</source>
       <translation>추가 오류</translation>
     </message>
@@ -151,6 +191,10 @@
       <translation>오디오 캡처 추가</translation>
     </message>
     <message>
+      <source>Add file</source>
+      <translation>파일 추가</translation>
+    </message>
+    <message>
       <source>Add local folder</source>
       <translation>로컬 폴더 추가</translation>
     </message>
@@ -159,8 +203,16 @@
       <translation>로컬 소재 추가</translation>
     </message>
     <message>
+      <source>Add mapping</source>
+      <translation>매핑 추가</translation>
+    </message>
+    <message>
       <source>Add office</source>
       <translation>오피스 문서 추가</translation>
+    </message>
+    <message>
+      <source>Add playlist</source>
+      <translation>재생 목록 추가</translation>
     </message>
     <message>
       <source>Add site</source>
@@ -181,6 +233,26 @@
     <message>
       <source>Advanced attribute</source>
       <translation>고급 속성</translation>
+    </message>
+    <message>
+      <source>Align the text along the bottom</source>
+      <translation>텍스트를 아래쪽에 맞춥니다</translation>
+    </message>
+    <message>
+      <source>Align the text to make it middle and lower in the cell</source>
+      <translation>텍스트를 위아래 가운데에 맞춥니다</translation>
+    </message>
+    <message>
+      <source>Align the text to the right</source>
+      <translation>텍스트를 오른쪽에 맞춥니다</translation>
+    </message>
+    <message>
+      <source>Align words along the top</source>
+      <translation>텍스트를 위쪽에 맞춥니다</translation>
+    </message>
+    <message>
+      <source>Aligning the text to the left</source>
+      <translation>텍스트를 왼쪽에 맞춥니다</translation>
     </message>
     <message>
       <source>All material file</source>
@@ -215,8 +287,16 @@
       <translation>속성</translation>
     </message>
     <message>
+      <source>Audio</source>
+      <translation>오디오</translation>
+    </message>
+    <message>
       <source>Audio Capture</source>
       <translation>오디오 캡처</translation>
+    </message>
+    <message>
+      <source>Audio settings</source>
+      <translation>오디오 설정</translation>
     </message>
     <message>
       <source>Auto</source>
@@ -231,12 +311,28 @@
       <translation>자동 재생</translation>
     </message>
     <message>
+      <source>Automatic material-filling</source>
+      <translation>소재 자동 채우기</translation>
+    </message>
+    <message>
+      <source>Automatic startup on boot</source>
+      <translation>부팅 시 자동 시작</translation>
+    </message>
+    <message>
+      <source>Automatically save project files</source>
+      <translation>프로젝트 파일 자동 저장</translation>
+    </message>
+    <message>
       <source>Background alpha:</source>
       <translation>배경 투명도:</translation>
     </message>
     <message>
       <source>BackgroundColor</source>
       <translation>배경색</translation>
+    </message>
+    <message>
+      <source>Base</source>
+      <translation>기본</translation>
     </message>
     <message>
       <source>Basic</source>
@@ -249,6 +345,22 @@
     <message>
       <source>Bold</source>
       <translation>굵게</translation>
+    </message>
+    <message>
+      <source>Bottom</source>
+      <translation>맨 뒤로</translation>
+    </message>
+    <message>
+      <source>Bottom alignment</source>
+      <translation>아래쪽 맞춤</translation>
+    </message>
+    <message>
+      <source>Brightness</source>
+      <translation>밝기</translation>
+    </message>
+    <message>
+      <source>Bring forward</source>
+      <translation>앞으로 가져오기</translation>
     </message>
     <message>
       <source>Broadcast Program</source>
@@ -289,6 +401,10 @@
     <message>
       <source>Choose</source>
       <translation>선택</translation>
+    </message>
+    <message>
+      <source>ChromaAdjust</source>
+      <translation>색상 조정</translation>
     </message>
     <message>
       <source>Circular</source>
@@ -335,6 +451,10 @@
       <translation>호환 모드</translation>
     </message>
     <message>
+      <source>Compilation</source>
+      <translation>소재 모음</translation>
+    </message>
+    <message>
       <source>Confirm</source>
       <translation>확인</translation>
     </message>
@@ -347,8 +467,44 @@
       <translation>매핑 삭제 확인</translation>
     </message>
     <message>
+      <source>Continue Last Progress</source>
+      <translation>이전 위치부터 이어서 재생</translation>
+    </message>
+    <message>
+      <source>ContrastRatio</source>
+      <translation>대비</translation>
+    </message>
+    <message>
+      <source>Copy</source>
+      <translation>복사</translation>
+    </message>
+    <message>
+      <source>Copy screen</source>
+      <translation>영역 복사</translation>
+    </message>
+    <message>
+      <source>CountDown</source>
+      <translation>카운트다운</translation>
+    </message>
+    <message>
+      <source>CountUp</source>
+      <translation>카운트업</translation>
+    </message>
+    <message>
+      <source>Create a new sub folder</source>
+      <translation>새 하위 폴더</translation>
+    </message>
+    <message>
+      <source>Create duplicate</source>
+      <translation>복제본 만들기</translation>
+    </message>
+    <message>
       <source>Custom</source>
       <translation>사용자 지정</translation>
+    </message>
+    <message>
+      <source>Cut</source>
+      <translation>잘라내기</translation>
     </message>
     <message>
       <source>Dark</source>
@@ -367,12 +523,28 @@
       <translation>일</translation>
     </message>
     <message>
+      <source>Decoder settings</source>
+      <translation>디코더 설정</translation>
+    </message>
+    <message>
       <source>Default</source>
       <translation>기본</translation>
     </message>
     <message>
+      <source>Default office</source>
+      <translation>기본 오피스 프로그램</translation>
+    </message>
+    <message>
+      <source>Default resolution</source>
+      <translation>기본 해상도</translation>
+    </message>
+    <message>
       <source>Delete</source>
       <translation>삭제</translation>
+    </message>
+    <message>
+      <source>Delete all screens</source>
+      <translation>모든 영역 삭제</translation>
     </message>
     <message>
       <source>Delete material</source>
@@ -385,6 +557,10 @@
     <message>
       <source>Delete record</source>
       <translation>기록 삭제</translation>
+    </message>
+    <message>
+      <source>Dial_plate</source>
+      <translation>아날로그 시계</translation>
     </message>
     <message>
       <source>Digital Clock</source>
@@ -423,6 +599,10 @@
       <translation>제목 표시줄 없음</translation>
     </message>
     <message>
+      <source>Down</source>
+      <translation>다음 페이지</translation>
+    </message>
+    <message>
       <source>Down:</source>
       <translation>아래:</translation>
     </message>
@@ -435,6 +615,18 @@
       <translation>움직이는 이미지</translation>
     </message>
     <message>
+      <source>Edit</source>
+      <translation>편집</translation>
+    </message>
+    <message>
+      <source>Enable frame rate display</source>
+      <translation>프레임 속도 표시 사용</translation>
+    </message>
+    <message>
+      <source>EndMode</source>
+      <translation>종료 모드</translation>
+    </message>
+    <message>
       <source>English</source>
       <translation>영어</translation>
     </message>
@@ -445,6 +637,10 @@
     <message>
       <source>Ex-factory stunt</source>
       <translation>퇴장 효과</translation>
+    </message>
+    <message>
+      <source>Excel scroll Direction</source>
+      <translation>Excel 스크롤 방향</translation>
     </message>
     <message>
       <source>Excel setting</source>
@@ -495,16 +691,40 @@
       <translation>글꼴 설정:</translation>
     </message>
     <message>
+      <source>Fps</source>
+      <translation>FPS</translation>
+    </message>
+    <message>
+      <source>General settings</source>
+      <translation>일반 설정</translation>
+    </message>
+    <message>
       <source>Get back</source>
       <translation>이전 크기로</translation>
+    </message>
+    <message>
+      <source>Go To NextProgram</source>
+      <translation>다음 프로그램으로 이동</translation>
     </message>
     <message>
       <source>Go To Specific Program</source>
       <translation>지정한 프로그램으로 이동</translation>
     </message>
     <message>
+      <source>Go to</source>
+      <translation>이동</translation>
+    </message>
+    <message>
+      <source>Graphics card settings</source>
+      <translation>그래픽 카드 설정</translation>
+    </message>
+    <message>
       <source>Hierarchy setting</source>
       <translation>레이어 순서</translation>
+    </message>
+    <message>
+      <source>High</source>
+      <translation>높음</translation>
     </message>
     <message>
       <source>Historical project</source>
@@ -531,6 +751,10 @@
       <translation>기울임꼴</translation>
     </message>
     <message>
+      <source>Insert folder</source>
+      <translation>폴더 삽입</translation>
+    </message>
+    <message>
       <source>Interval</source>
       <translation>간격</translation>
     </message>
@@ -555,8 +779,16 @@
       <translation>한국어</translation>
     </message>
     <message>
+      <source>Left alignment</source>
+      <translation>왼쪽 맞춤</translation>
+    </message>
+    <message>
       <source>Left:</source>
       <translation>왼쪽:</translation>
+    </message>
+    <message>
+      <source>Level adjust</source>
+      <translation>레이어 순서 조정</translation>
     </message>
     <message>
       <source>Light</source>
@@ -569,6 +801,10 @@
     <message>
       <source>LocalSystemClock</source>
       <translation>로컬 시스템 시계</translation>
+    </message>
+    <message>
+      <source>Locating media resources</source>
+      <translation>소재 위치 찾기</translation>
     </message>
     <message>
       <source>Lock</source>
@@ -587,6 +823,18 @@
       <translation>반복</translation>
     </message>
     <message>
+      <source>Loop Playback</source>
+      <translation>반복 재생</translation>
+    </message>
+    <message>
+      <source>Loop play</source>
+      <translation>반복 재생</translation>
+    </message>
+    <message>
+      <source>Low</source>
+      <translation>낮음</translation>
+    </message>
+    <message>
       <source>Lunar</source>
       <translation>음력</translation>
     </message>
@@ -597,6 +845,10 @@
     <message>
       <source>Margin</source>
       <translation>여백</translation>
+    </message>
+    <message>
+      <source>Material</source>
+      <translation>소재</translation>
     </message>
     <message>
       <source>Material Collection</source>
@@ -619,6 +871,10 @@
       <translation>미디어 라이브러리</translation>
     </message>
     <message>
+      <source>Media page</source>
+      <translation>페이지</translation>
+    </message>
+    <message>
       <source>Mediafile-canvas</source>
       <translation>미디어 파일-캔버스</translation>
     </message>
@@ -629,6 +885,18 @@
     <message>
       <source>Memory</source>
       <translation>메모리</translation>
+    </message>
+    <message>
+      <source>Mid</source>
+      <translation>중간</translation>
+    </message>
+    <message>
+      <source>Middle</source>
+      <translation>가운데 맞춤</translation>
+    </message>
+    <message>
+      <source>Middle alignment</source>
+      <translation>세로 가운데 맞춤</translation>
     </message>
     <message>
       <source>Min</source>
@@ -645,6 +913,18 @@
     <message>
       <source>Month</source>
       <translation>월</translation>
+    </message>
+    <message>
+      <source>Move down one level</source>
+      <translation>한 단계 뒤로</translation>
+    </message>
+    <message>
+      <source>Move up one level</source>
+      <translation>한 단계 앞으로</translation>
+    </message>
+    <message>
+      <source>Mute</source>
+      <translation>음소거</translation>
     </message>
     <message>
       <source>NDI Search</source>
@@ -699,6 +979,14 @@
       <translation>확인</translation>
     </message>
     <message>
+      <source>Office</source>
+      <translation>오피스</translation>
+    </message>
+    <message>
+      <source>Office setting</source>
+      <translation>오피스 설정</translation>
+    </message>
+    <message>
       <source>Offset:</source>
       <translation>오프셋:</translation>
     </message>
@@ -727,6 +1015,10 @@
       <translation>파일 경로를 열지 못했습니다!</translation>
     </message>
     <message>
+      <source>Open output by default</source>
+      <translation>기본적으로 출력 열기</translation>
+    </message>
+    <message>
       <source>Open output port</source>
       <translation>출력 열기</translation>
     </message>
@@ -741,6 +1033,14 @@
     <message>
       <source>Output Management</source>
       <translation>출력 관리</translation>
+    </message>
+    <message>
+      <source>Output control</source>
+      <translation>출력 제어</translation>
+    </message>
+    <message>
+      <source>OutputMode</source>
+      <translation>출력 모드</translation>
     </message>
     <message>
       <source>Pack</source>
@@ -791,8 +1091,20 @@
       <translation>처음부터 재생</translation>
     </message>
     <message>
+      <source>Play off</source>
+      <translation>재생 후 닫기</translation>
+    </message>
+    <message>
       <source>Play settings</source>
       <translation>재생 설정</translation>
+    </message>
+    <message>
+      <source>PlayMode</source>
+      <translation>재생 모드</translation>
+    </message>
+    <message>
+      <source>PlaySpeed</source>
+      <translation>재생 속도</translation>
     </message>
     <message>
       <source>Playback duration</source>
@@ -845,6 +1157,10 @@ Loop: %4</source>
 반복: %4</translation>
     </message>
     <message>
+      <source>Position</source>
+      <translation>위치</translation>
+    </message>
+    <message>
       <source>Pre-compilation canvas</source>
       <translation>사전 편집 캔버스</translation>
     </message>
@@ -889,6 +1205,14 @@ Loop: %4</source>
       <translation>프로젝트 패키징</translation>
     </message>
     <message>
+      <source>Project file</source>
+      <translation>프로젝트 파일</translation>
+    </message>
+    <message>
+      <source>Project file package size:</source>
+      <translation>프로젝트 패키지 크기:</translation>
+    </message>
+    <message>
       <source>Project name</source>
       <translation>프로젝트 이름</translation>
     </message>
@@ -897,12 +1221,28 @@ Loop: %4</source>
       <translation>속성</translation>
     </message>
     <message>
+      <source>Put at the bottom</source>
+      <translation>맨 뒤로 보내기</translation>
+    </message>
+    <message>
+      <source>Put on top</source>
+      <translation>맨 앞으로 가져오기</translation>
+    </message>
+    <message>
+      <source>Put the text in the middle</source>
+      <translation>텍스트를 가운데에 맞춥니다</translation>
+    </message>
+    <message>
       <source>Quality</source>
       <translation>화질</translation>
     </message>
     <message>
       <source>Real-time</source>
       <translation>실시간</translation>
+    </message>
+    <message>
+      <source>Real-time Canvas default playback</source>
+      <translation>실시간 캔버스 기본 재생</translation>
     </message>
     <message>
       <source>Real-time canvas</source>
@@ -921,8 +1261,16 @@ Loop: %4</source>
       <translation>새로 고침</translation>
     </message>
     <message>
+      <source>Reload</source>
+      <translation>다시 불러오기</translation>
+    </message>
+    <message>
       <source>Rename</source>
       <translation>이름 바꾸기</translation>
+    </message>
+    <message>
+      <source>Replace</source>
+      <translation>교체</translation>
     </message>
     <message>
       <source>Replication mode</source>
@@ -949,6 +1297,14 @@ Loop: %4</source>
       <translation>레이아웃 복원</translation>
     </message>
     <message>
+      <source>Returns the origin of the canvas</source>
+      <translation>캔버스 원점으로 돌아가기</translation>
+    </message>
+    <message>
+      <source>Right alignment</source>
+      <translation>오른쪽 맞춤</translation>
+    </message>
+    <message>
       <source>Right:</source>
       <translation>오른쪽:</translation>
     </message>
@@ -965,8 +1321,20 @@ Loop: %4</source>
       <translation>스크롤:</translation>
     </message>
     <message>
+      <source>Rotary reset</source>
+      <translation>회전 초기화</translation>
+    </message>
+    <message>
+      <source>Rotate</source>
+      <translation>회전</translation>
+    </message>
+    <message>
       <source>Rotation Reset</source>
       <translation>회전 초기화</translation>
+    </message>
+    <message>
+      <source>Saturation</source>
+      <translation>채도</translation>
     </message>
     <message>
       <source>Save</source>
@@ -985,6 +1353,10 @@ Loop: %4</source>
       <translation>다른 이름으로 프로젝트 저장</translation>
     </message>
     <message>
+      <source>Save pre-program</source>
+      <translation>새 프로그램으로 저장</translation>
+    </message>
+    <message>
       <source>Sec</source>
       <translation>초</translation>
     </message>
@@ -997,11 +1369,23 @@ Loop: %4</source>
       <translation>폴더 선택</translation>
     </message>
     <message>
+      <source>Select package file</source>
+      <translation>패키징할 파일 선택</translation>
+    </message>
+    <message>
+      <source>Send backward</source>
+      <translation>뒤로 보내기</translation>
+    </message>
+    <message>
       <source>Server status:</source>
       <translation>서버 상태:</translation>
     </message>
     <message>
       <source>Set Main File</source>
+      <translation>주 파일로 설정</translation>
+    </message>
+    <message>
+      <source>Set main file</source>
       <translation>주 파일로 설정</translation>
     </message>
     <message>
@@ -1029,6 +1413,18 @@ Loop: %4</source>
       <translation>크기</translation>
     </message>
     <message>
+      <source>Sound Channel Map</source>
+      <translation>사운드 채널 매핑</translation>
+    </message>
+    <message>
+      <source>Sound card</source>
+      <translation>사운드 카드</translation>
+    </message>
+    <message>
+      <source>Sound channel</source>
+      <translation>사운드 채널</translation>
+    </message>
+    <message>
       <source>Space between head and tail:</source>
       <translation>시작-끝 간격:</translation>
     </message>
@@ -1037,8 +1433,28 @@ Loop: %4</source>
       <translation>속도</translation>
     </message>
     <message>
+      <source>StartUp</source>
+      <translation>시작</translation>
+    </message>
+    <message>
       <source>Status Panel</source>
       <translation>상태 패널</translation>
+    </message>
+    <message>
+      <source>Stop</source>
+      <translation>정지</translation>
+    </message>
+    <message>
+      <source>Stop Last Frame</source>
+      <translation>마지막 프레임에서 정지</translation>
+    </message>
+    <message>
+      <source>Stop Playing</source>
+      <translation>재생 정지</translation>
+    </message>
+    <message>
+      <source>Stop to the last frame</source>
+      <translation>마지막 프레임에서 정지</translation>
     </message>
     <message>
       <source>Storage path</source>
@@ -1047,6 +1463,18 @@ Loop: %4</source>
     <message>
       <source>Subtitle</source>
       <translation>자막</translation>
+    </message>
+    <message>
+      <source>Switch From Beginning</source>
+      <translation>전환 시 처음부터 재생</translation>
+    </message>
+    <message>
+      <source>Switch to th next program</source>
+      <translation>다음 프로그램으로 전환</translation>
+    </message>
+    <message>
+      <source>Switch to the specified program</source>
+      <translation>지정한 프로그램으로 전환</translation>
     </message>
     <message>
       <source>System Setting</source>
@@ -1105,6 +1533,10 @@ Loop: %4</source>
       <translation>프로젝트 파일을 삭제할 수 없습니다.</translation>
     </message>
     <message>
+      <source>The project file will be automatically opened after startup</source>
+      <translation>시작 후 프로젝트 파일 자동 열기</translation>
+    </message>
+    <message>
       <source>The project is being exported.</source>
       <translation>프로젝트를 내보내는 중입니다.</translation>
     </message>
@@ -1135,6 +1567,10 @@ Loop: %4</source>
     <message>
       <source>The zone cannot show this material.</source>
       <translation>이 영역에서는 이 소재를 표시할 수 없습니다.</translation>
+    </message>
+    <message>
+      <source>The zone could not be added: the program already holds as many zones of this kind as it may (at most 99 different videos).</source>
+      <translation>영역을 추가할 수 없습니다. 이 프로그램에는 이 종류의 영역이 이미 최대 개수만큼 있습니다(서로 다른 비디오 최대 99개).</translation>
     </message>
     <message>
       <source>This is currently playing and editing is prohibited.</source>
@@ -1169,6 +1605,18 @@ Loop: %4</source>
       <translation>비밀번호를 너무 많이 틀렸습니다. 잠시 후 다시 시도하세요.</translation>
     </message>
     <message>
+      <source>Tool</source>
+      <translation>도구</translation>
+    </message>
+    <message>
+      <source>Top</source>
+      <translation>맨 앞으로</translation>
+    </message>
+    <message>
+      <source>Top alignment</source>
+      <translation>위쪽 맞춤</translation>
+    </message>
+    <message>
       <source>Total</source>
       <translation>총</translation>
     </message>
@@ -1193,8 +1641,16 @@ Loop: %4</source>
       <translation>일괄 설정</translation>
     </message>
     <message>
+      <source>Unlock</source>
+      <translation>잠금 해제</translation>
+    </message>
+    <message>
       <source>Unused</source>
       <translation>미사용</translation>
+    </message>
+    <message>
+      <source>Up</source>
+      <translation>이전 페이지</translation>
     </message>
     <message>
       <source>Up:</source>
@@ -1202,6 +1658,10 @@ Loop: %4</source>
     </message>
     <message>
       <source>Update Program</source>
+      <translation>프로그램 업데이트</translation>
+    </message>
+    <message>
+      <source>Update pre-program</source>
       <translation>프로그램 업데이트</translation>
     </message>
     <message>
@@ -1215,6 +1675,14 @@ Loop: %4</source>
     <message>
       <source>Used material file</source>
       <translation>사용한 소재 파일</translation>
+    </message>
+    <message>
+      <source>User</source>
+      <translation>사용자</translation>
+    </message>
+    <message>
+      <source>User settings</source>
+      <translation>사용자 설정</translation>
     </message>
     <message>
       <source>Version</source>
@@ -1257,6 +1725,10 @@ Loop: %4</source>
       <translation>경고 </translation>
     </message>
     <message>
+      <source>Weather</source>
+      <translation>날씨</translation>
+    </message>
+    <message>
       <source>Web URL</source>
       <translation>웹 URL</translation>
     </message>
@@ -1285,8 +1757,16 @@ Loop: %4</source>
       <translation>배율 초기화</translation>
     </message>
     <message>
+      <source>Zoom reset</source>
+      <translation>배율 초기화</translation>
+    </message>
+    <message>
       <source>ZoomLevel</source>
       <translation>확대/축소 수준</translation>
+    </message>
+    <message>
+      <source>adapter</source>
+      <translation>어댑터</translation>
     </message>
     <message>
       <source>auto hide</source>
@@ -1309,6 +1789,14 @@ Loop: %4</source>
       <translation>픽셀/프레임</translation>
     </message>
     <message>
+      <source>down</source>
+      <translation>아래로</translation>
+    </message>
+    <message>
+      <source>enlarge (Ctrl + +)</source>
+      <translation>확대 (Ctrl + +)</translation>
+    </message>
+    <message>
       <source>enter your PIN</source>
       <translation>PIN 입력</translation>
     </message>
@@ -1325,6 +1813,10 @@ Loop: %4</source>
       <translation>빠르게</translation>
     </message>
     <message>
+      <source>graphics card</source>
+      <translation>그래픽 카드</translation>
+    </message>
+    <message>
       <source>hide</source>
       <translation>숨기기</translation>
     </message>
@@ -1333,8 +1825,20 @@ Loop: %4</source>
       <translation>가로</translation>
     </message>
     <message>
+      <source>left</source>
+      <translation>왼쪽으로</translation>
+    </message>
+    <message>
       <source>lock screen</source>
       <translation>화면 잠금</translation>
+    </message>
+    <message>
+      <source>mappingname</source>
+      <translation>매핑 이름</translation>
+    </message>
+    <message>
+      <source>moveCanvas</source>
+      <translation>캔버스 이동</translation>
     </message>
     <message>
       <source>off-line</source>
@@ -1349,12 +1853,72 @@ Loop: %4</source>
       <translation>온라인</translation>
     </message>
     <message>
+      <source>operation</source>
+      <translation>작업</translation>
+    </message>
+    <message>
+      <source>output setting</source>
+      <translation>출력 설정</translation>
+    </message>
+    <message>
+      <source>page</source>
+      <translation>페이지 넘김</translation>
+    </message>
+    <message>
+      <source>pause</source>
+      <translation>일시 정지</translation>
+    </message>
+    <message>
       <source>pixels</source>
       <translation>픽셀</translation>
     </message>
     <message>
+      <source>play</source>
+      <translation>재생</translation>
+    </message>
+    <message>
+      <source>play mode</source>
+      <translation>재생 모드</translation>
+    </message>
+    <message>
+      <source>push</source>
+      <translation>실시간 캔버스로 보내기</translation>
+    </message>
+    <message>
+      <source>returnCanvasOrigin</source>
+      <translation>캔버스 원점으로 돌아가기</translation>
+    </message>
+    <message>
+      <source>right</source>
+      <translation>오른쪽으로</translation>
+    </message>
+    <message>
+      <source>selfAdaption</source>
+      <translation>창에 맞춤</translation>
+    </message>
+    <message>
       <source>show</source>
       <translation>표시</translation>
+    </message>
+    <message>
+      <source>shrink (Ctrl + -)</source>
+      <translation>축소 (Ctrl + -)</translation>
+    </message>
+    <message>
+      <source>sound card</source>
+      <translation>사운드 카드</translation>
+    </message>
+    <message>
+      <source>sound channel</source>
+      <translation>사운드 채널</translation>
+    </message>
+    <message>
+      <source>static</source>
+      <translation>정지</translation>
+    </message>
+    <message>
+      <source>stop</source>
+      <translation>정지</translation>
     </message>
     <message>
       <source>success!</source>
@@ -1369,8 +1933,20 @@ Loop: %4</source>
       <translation>알림</translation>
     </message>
     <message>
+      <source>up</source>
+      <translation>위로</translation>
+    </message>
+    <message>
       <source>vertical</source>
       <translation>세로</translation>
+    </message>
+    <message>
+      <source>video setting</source>
+      <translation>비디오 설정</translation>
+    </message>
+    <message>
+      <source>volume</source>
+      <translation>볼륨</translation>
     </message>
   </context>
   <context>

@@ -5,7 +5,7 @@
     <name>DemoDockWindow</name>
     <message>
       <source>&amp;Auto Save (new)</source>
-      <translation>Tự động lưu (mới)</translation>
+      <translation>&amp;Tự động lưu (mới)</translation>
     </message>
     <message>
       <source>&amp;Load Panel's Layout from XML/FastInfoset</source>
@@ -100,7 +100,7 @@
     </message>
     <message>
       <source>&amp;Auto Save (new)</source>
-      <translation>Tự động lưu (mới)</translation>
+      <translation>&amp;Tự động lưu (mới)</translation>
     </message>
     <message>
       <source>&amp;Help</source>
@@ -135,6 +135,46 @@
       <translation>, nên chọn 'Gập ngang'.</translation>
     </message>
     <message>
+      <source>1) The maximum size is 16384*16384, if it exceeds, it will be compressed or abnormal.</source>
+      <translation>1) Kích thước tối đa là 16384*16384, nếu vượt quá sẽ bị nén hoặc hiển thị bất thường.</translation>
+    </message>
+    <message>
+      <source>2) It is recommended to plan the display area of the subtitles on the canvas first, and click here to set the subtitles Fixed display width and height. If you want the area to be automatically transformed, the area will be displayed When set to Auto,the subtitles will change in size on the canvas with the content.</source>
+      <translation>2) Nên xác định trước vùng hiển thị phụ đề trên khung vẽ, rồi nhấp vào đây để đặt chiều rộng và chiều cao hiển thị cố định cho phụ đề. Nếu muốn vùng tự thay đổi, hãy đặt Hiển thị là "Tự động", khi đó kích thước phụ đề trên khung vẽ sẽ thay đổi theo nội dung.</translation>
+    </message>
+    <message>
+      <source>3) Scrolling Effects: Subtitles handle logic differently on still and scrolling, The effect is different, please pay attention to the comparison.</source>
+      <translation>3) Hiệu ứng cuộn: phụ đề được xử lý khác nhau khi đứng yên và khi cuộn nên hiệu ứng cũng khác, hãy chú ý so sánh.</translation>
+    </message>
+    <message>
+      <source>4) Fixed display + scrolling effect: when the same content is displayed multiple times, The user does not need to enter the content repeatedly, the program automatically calculates.</source>
+      <translation>4) Hiển thị cố định + hiệu ứng cuộn: khi cùng một nội dung được hiển thị nhiều lần, người dùng không cần nhập lại nội dung, phần mềm sẽ tự tính toán.</translation>
+    </message>
+    <message>
+      <source>5) ultra-long strip screen scene: set the fixed width as the strip screen length.Display width &gt; 16384, it is recommended to check horizontal folding,To ensure point-to-point display. If it is a ring curtain at the same time,Check the Ring Curtain when you need to seamlessly connect from end to end.</source>
+      <translation>5) Màn hình dải siêu dài: đặt chiều rộng cố định bằng chiều dài màn hình dải. Khi chiều rộng hiển thị &gt; 16384, nên chọn "Gập ngang" để bảo đảm hiển thị điểm-điểm. Nếu đồng thời là màn hình vòng và cần nối liền đầu cuối, hãy chọn "Lặp lại".</translation>
+    </message>
+    <message>
+      <source>6) Large text display scenarios: It is recommended to set the fixed display width to the width of the screen,Check word wrap, the animation is page turning.</source>
+      <translation>6) Hiển thị chữ lớn: nên đặt chiều rộng hiển thị cố định bằng chiều rộng màn hình, chọn "Tự xuống dòng" và dùng hiệu ứng "Lật trang".</translation>
+    </message>
+    <message>
+      <source>7) If the current subtitle is connected to an external control, the modification content of the editing window may be invalid.</source>
+      <translation>7) Nếu phụ đề hiện tại đang được điều khiển từ bên ngoài, các thay đổi trong cửa sổ chỉnh sửa có thể không có hiệu lực.</translation>
+    </message>
+    <message>
+      <source>Accessing folders</source>
+      <translation>Mở thư mục chứa</translation>
+    </message>
+    <message>
+      <source>According to duration play</source>
+      <translation>Phát theo thời lượng</translation>
+    </message>
+    <message>
+      <source>According to frequency play</source>
+      <translation>Phát theo số lần</translation>
+    </message>
+    <message>
       <source>Add Error</source>
       <translation>Lỗi khi thêm</translation>
     </message>
@@ -151,6 +191,10 @@
       <translation>Thêm thu âm thanh</translation>
     </message>
     <message>
+      <source>Add file</source>
+      <translation>Thêm tệp</translation>
+    </message>
+    <message>
       <source>Add local folder</source>
       <translation>Thêm thư mục cục bộ</translation>
     </message>
@@ -159,8 +203,16 @@
       <translation>Thêm tư liệu cục bộ</translation>
     </message>
     <message>
+      <source>Add mapping</source>
+      <translation>Thêm ánh xạ</translation>
+    </message>
+    <message>
       <source>Add office</source>
       <translation>Thêm tài liệu văn phòng</translation>
+    </message>
+    <message>
+      <source>Add playlist</source>
+      <translation>Thêm danh sách phát</translation>
     </message>
     <message>
       <source>Add site</source>
@@ -181,6 +233,26 @@
     <message>
       <source>Advanced attribute</source>
       <translation>Thuộc tính nâng cao</translation>
+    </message>
+    <message>
+      <source>Align the text along the bottom</source>
+      <translation>Căn văn bản theo cạnh dưới</translation>
+    </message>
+    <message>
+      <source>Align the text to make it middle and lower in the cell</source>
+      <translation>Căn văn bản vào giữa theo chiều dọc</translation>
+    </message>
+    <message>
+      <source>Align the text to the right</source>
+      <translation>Căn văn bản sang phải</translation>
+    </message>
+    <message>
+      <source>Align words along the top</source>
+      <translation>Căn văn bản theo cạnh trên</translation>
+    </message>
+    <message>
+      <source>Aligning the text to the left</source>
+      <translation>Căn văn bản sang trái</translation>
     </message>
     <message>
       <source>All material file</source>
@@ -215,8 +287,16 @@
       <translation>Thuộc tính</translation>
     </message>
     <message>
+      <source>Audio</source>
+      <translation>Âm thanh</translation>
+    </message>
+    <message>
       <source>Audio Capture</source>
       <translation>Thu âm thanh</translation>
+    </message>
+    <message>
+      <source>Audio settings</source>
+      <translation>Cài đặt âm thanh</translation>
     </message>
     <message>
       <source>Auto</source>
@@ -231,12 +311,28 @@
       <translation>Tự động phát</translation>
     </message>
     <message>
+      <source>Automatic material-filling</source>
+      <translation>Tự động lấp đầy tư liệu</translation>
+    </message>
+    <message>
+      <source>Automatic startup on boot</source>
+      <translation>Tự khởi động cùng hệ thống</translation>
+    </message>
+    <message>
+      <source>Automatically save project files</source>
+      <translation>Tự động lưu tệp dự án</translation>
+    </message>
+    <message>
       <source>Background alpha:</source>
       <translation>Độ trong suốt nền:</translation>
     </message>
     <message>
       <source>BackgroundColor</source>
       <translation>Màu nền</translation>
+    </message>
+    <message>
+      <source>Base</source>
+      <translation>Cơ bản</translation>
     </message>
     <message>
       <source>Basic</source>
@@ -249,6 +345,22 @@
     <message>
       <source>Bold</source>
       <translation>Đậm</translation>
+    </message>
+    <message>
+      <source>Bottom</source>
+      <translation>Xuống dưới cùng</translation>
+    </message>
+    <message>
+      <source>Bottom alignment</source>
+      <translation>Căn dưới</translation>
+    </message>
+    <message>
+      <source>Brightness</source>
+      <translation>Độ sáng</translation>
+    </message>
+    <message>
+      <source>Bring forward</source>
+      <translation>Đưa lên một lớp</translation>
     </message>
     <message>
       <source>Broadcast Program</source>
@@ -289,6 +401,10 @@
     <message>
       <source>Choose</source>
       <translation>Chọn</translation>
+    </message>
+    <message>
+      <source>ChromaAdjust</source>
+      <translation>Chỉnh màu sắc</translation>
     </message>
     <message>
       <source>Circular</source>
@@ -335,6 +451,10 @@
       <translation>Chế độ tương thích</translation>
     </message>
     <message>
+      <source>Compilation</source>
+      <translation>Tập tư liệu</translation>
+    </message>
+    <message>
       <source>Confirm</source>
       <translation>Xác nhận</translation>
     </message>
@@ -347,8 +467,44 @@
       <translation>Xác nhận xóa ánh xạ</translation>
     </message>
     <message>
+      <source>Continue Last Progress</source>
+      <translation>Tiếp tục từ lần phát trước</translation>
+    </message>
+    <message>
+      <source>ContrastRatio</source>
+      <translation>Độ tương phản</translation>
+    </message>
+    <message>
+      <source>Copy</source>
+      <translation>Sao chép</translation>
+    </message>
+    <message>
+      <source>Copy screen</source>
+      <translation>Sao chép vùng</translation>
+    </message>
+    <message>
+      <source>CountDown</source>
+      <translation>Đếm ngược</translation>
+    </message>
+    <message>
+      <source>CountUp</source>
+      <translation>Đếm tiến</translation>
+    </message>
+    <message>
+      <source>Create a new sub folder</source>
+      <translation>Tạo thư mục con</translation>
+    </message>
+    <message>
+      <source>Create duplicate</source>
+      <translation>Tạo bản sao</translation>
+    </message>
+    <message>
       <source>Custom</source>
       <translation>Tùy chỉnh</translation>
+    </message>
+    <message>
+      <source>Cut</source>
+      <translation>Cắt</translation>
     </message>
     <message>
       <source>Dark</source>
@@ -367,12 +523,28 @@
       <translation>ngày</translation>
     </message>
     <message>
+      <source>Decoder settings</source>
+      <translation>Cài đặt bộ giải mã</translation>
+    </message>
+    <message>
       <source>Default</source>
       <translation>Mặc định</translation>
     </message>
     <message>
+      <source>Default office</source>
+      <translation>Phần mềm văn phòng mặc định</translation>
+    </message>
+    <message>
+      <source>Default resolution</source>
+      <translation>Độ phân giải mặc định</translation>
+    </message>
+    <message>
       <source>Delete</source>
       <translation>Xóa</translation>
+    </message>
+    <message>
+      <source>Delete all screens</source>
+      <translation>Xóa tất cả vùng</translation>
     </message>
     <message>
       <source>Delete material</source>
@@ -385,6 +557,10 @@
     <message>
       <source>Delete record</source>
       <translation>Xóa bản ghi</translation>
+    </message>
+    <message>
+      <source>Dial_plate</source>
+      <translation>Đồng hồ kim</translation>
     </message>
     <message>
       <source>Digital Clock</source>
@@ -423,6 +599,10 @@
       <translation>Không thanh tiêu đề</translation>
     </message>
     <message>
+      <source>Down</source>
+      <translation>Trang sau</translation>
+    </message>
+    <message>
       <source>Down:</source>
       <translation>Dưới:</translation>
     </message>
@@ -435,6 +615,18 @@
       <translation>Ảnh động</translation>
     </message>
     <message>
+      <source>Edit</source>
+      <translation>Sửa</translation>
+    </message>
+    <message>
+      <source>Enable frame rate display</source>
+      <translation>Bật hiển thị tốc độ khung hình</translation>
+    </message>
+    <message>
+      <source>EndMode</source>
+      <translation>Chế độ kết thúc</translation>
+    </message>
+    <message>
       <source>English</source>
       <translation>Tiếng Anh</translation>
     </message>
@@ -445,6 +637,10 @@
     <message>
       <source>Ex-factory stunt</source>
       <translation>Hiệu ứng ra</translation>
+    </message>
+    <message>
+      <source>Excel scroll Direction</source>
+      <translation>Hướng cuộn Excel</translation>
     </message>
     <message>
       <source>Excel setting</source>
@@ -495,16 +691,40 @@
       <translation>Cài đặt phông chữ:</translation>
     </message>
     <message>
+      <source>Fps</source>
+      <translation>FPS</translation>
+    </message>
+    <message>
+      <source>General settings</source>
+      <translation>Cài đặt chung</translation>
+    </message>
+    <message>
       <source>Get back</source>
       <translation>Trở lại</translation>
+    </message>
+    <message>
+      <source>Go To NextProgram</source>
+      <translation>Chuyển đến chương trình tiếp theo</translation>
     </message>
     <message>
       <source>Go To Specific Program</source>
       <translation>Chuyển đến chương trình chỉ định</translation>
     </message>
     <message>
+      <source>Go to</source>
+      <translation>Đi tới</translation>
+    </message>
+    <message>
+      <source>Graphics card settings</source>
+      <translation>Cài đặt card đồ họa</translation>
+    </message>
+    <message>
       <source>Hierarchy setting</source>
       <translation>Thứ tự lớp</translation>
+    </message>
+    <message>
+      <source>High</source>
+      <translation>Cao</translation>
     </message>
     <message>
       <source>Historical project</source>
@@ -531,6 +751,10 @@
       <translation>Nghiêng</translation>
     </message>
     <message>
+      <source>Insert folder</source>
+      <translation>Chèn thư mục</translation>
+    </message>
+    <message>
       <source>Interval</source>
       <translation>Giãn cách</translation>
     </message>
@@ -555,8 +779,16 @@
       <translation>Tiếng Hàn</translation>
     </message>
     <message>
+      <source>Left alignment</source>
+      <translation>Căn trái</translation>
+    </message>
+    <message>
       <source>Left:</source>
       <translation>Trái:</translation>
+    </message>
+    <message>
+      <source>Level adjust</source>
+      <translation>Điều chỉnh thứ tự lớp</translation>
     </message>
     <message>
       <source>Light</source>
@@ -569,6 +801,10 @@
     <message>
       <source>LocalSystemClock</source>
       <translation>Đồng hồ hệ thống cục bộ</translation>
+    </message>
+    <message>
+      <source>Locating media resources</source>
+      <translation>Định vị tư liệu</translation>
     </message>
     <message>
       <source>Lock</source>
@@ -587,6 +823,18 @@
       <translation>Lặp lại</translation>
     </message>
     <message>
+      <source>Loop Playback</source>
+      <translation>Phát lặp lại</translation>
+    </message>
+    <message>
+      <source>Loop play</source>
+      <translation>Phát lặp lại</translation>
+    </message>
+    <message>
+      <source>Low</source>
+      <translation>Thấp</translation>
+    </message>
+    <message>
       <source>Lunar</source>
       <translation>Âm lịch</translation>
     </message>
@@ -597,6 +845,10 @@
     <message>
       <source>Margin</source>
       <translation>Lề</translation>
+    </message>
+    <message>
+      <source>Material</source>
+      <translation>Tư liệu</translation>
     </message>
     <message>
       <source>Material Collection</source>
@@ -619,6 +871,10 @@
       <translation>Thư viện tư liệu</translation>
     </message>
     <message>
+      <source>Media page</source>
+      <translation>Trang</translation>
+    </message>
+    <message>
       <source>Mediafile-canvas</source>
       <translation>Tệp phương tiện-khung vẽ</translation>
     </message>
@@ -629,6 +885,18 @@
     <message>
       <source>Memory</source>
       <translation>Bộ nhớ</translation>
+    </message>
+    <message>
+      <source>Mid</source>
+      <translation>Vừa</translation>
+    </message>
+    <message>
+      <source>Middle</source>
+      <translation>Căn giữa</translation>
+    </message>
+    <message>
+      <source>Middle alignment</source>
+      <translation>Căn giữa theo chiều dọc</translation>
     </message>
     <message>
       <source>Min</source>
@@ -645,6 +913,18 @@
     <message>
       <source>Month</source>
       <translation>tháng</translation>
+    </message>
+    <message>
+      <source>Move down one level</source>
+      <translation>Lùi xuống một lớp</translation>
+    </message>
+    <message>
+      <source>Move up one level</source>
+      <translation>Tiến lên một lớp</translation>
+    </message>
+    <message>
+      <source>Mute</source>
+      <translation>Tắt tiếng</translation>
     </message>
     <message>
       <source>NDI Search</source>
@@ -699,6 +979,14 @@
       <translation>OK</translation>
     </message>
     <message>
+      <source>Office</source>
+      <translation>Tài liệu văn phòng</translation>
+    </message>
+    <message>
+      <source>Office setting</source>
+      <translation>Cài đặt tài liệu văn phòng</translation>
+    </message>
+    <message>
       <source>Offset:</source>
       <translation>Độ lệch:</translation>
     </message>
@@ -727,6 +1015,10 @@
       <translation>Mở đường dẫn tệp thất bại!</translation>
     </message>
     <message>
+      <source>Open output by default</source>
+      <translation>Mặc định mở đầu ra</translation>
+    </message>
+    <message>
       <source>Open output port</source>
       <translation>Mở cổng xuất</translation>
     </message>
@@ -741,6 +1033,14 @@
     <message>
       <source>Output Management</source>
       <translation>Quản lý đầu ra</translation>
+    </message>
+    <message>
+      <source>Output control</source>
+      <translation>Điều khiển đầu ra</translation>
+    </message>
+    <message>
+      <source>OutputMode</source>
+      <translation>Chế độ đầu ra</translation>
     </message>
     <message>
       <source>Pack</source>
@@ -791,8 +1091,20 @@
       <translation>Phát từ đầu</translation>
     </message>
     <message>
+      <source>Play off</source>
+      <translation>Phát xong thì đóng</translation>
+    </message>
+    <message>
       <source>Play settings</source>
       <translation>Cài đặt phát</translation>
+    </message>
+    <message>
+      <source>PlayMode</source>
+      <translation>Chế độ phát</translation>
+    </message>
+    <message>
+      <source>PlaySpeed</source>
+      <translation>Tốc độ phát</translation>
     </message>
     <message>
       <source>Playback duration</source>
@@ -845,6 +1157,10 @@ Thời lượng: %3
 Lặp lại: %4</translation>
     </message>
     <message>
+      <source>Position</source>
+      <translation>Vị trí</translation>
+    </message>
+    <message>
       <source>Pre-compilation canvas</source>
       <translation>Khung vẽ soạn trước</translation>
     </message>
@@ -889,6 +1205,14 @@ Lặp lại: %4</translation>
       <translation>Đóng gói dự án</translation>
     </message>
     <message>
+      <source>Project file</source>
+      <translation>Tệp dự án</translation>
+    </message>
+    <message>
+      <source>Project file package size:</source>
+      <translation>Kích thước gói dự án:</translation>
+    </message>
+    <message>
       <source>Project name</source>
       <translation>Tên dự án</translation>
     </message>
@@ -897,12 +1221,28 @@ Lặp lại: %4</translation>
       <translation>Thuộc tính</translation>
     </message>
     <message>
+      <source>Put at the bottom</source>
+      <translation>Đưa xuống dưới cùng</translation>
+    </message>
+    <message>
+      <source>Put on top</source>
+      <translation>Đưa lên trên cùng</translation>
+    </message>
+    <message>
+      <source>Put the text in the middle</source>
+      <translation>Căn văn bản vào giữa</translation>
+    </message>
+    <message>
       <source>Quality</source>
       <translation>Chất lượng</translation>
     </message>
     <message>
       <source>Real-time</source>
       <translation>Thời gian thực</translation>
+    </message>
+    <message>
+      <source>Real-time Canvas default playback</source>
+      <translation>Mặc định phát trên khung vẽ thời gian thực</translation>
     </message>
     <message>
       <source>Real-time canvas</source>
@@ -921,8 +1261,16 @@ Lặp lại: %4</translation>
       <translation>Làm mới</translation>
     </message>
     <message>
+      <source>Reload</source>
+      <translation>Nạp lại</translation>
+    </message>
+    <message>
       <source>Rename</source>
       <translation>Đổi tên</translation>
+    </message>
+    <message>
+      <source>Replace</source>
+      <translation>Thay thế</translation>
     </message>
     <message>
       <source>Replication mode</source>
@@ -949,6 +1297,14 @@ Lặp lại: %4</translation>
       <translation>Khôi phục bố cục</translation>
     </message>
     <message>
+      <source>Returns the origin of the canvas</source>
+      <translation>Về gốc khung vẽ</translation>
+    </message>
+    <message>
+      <source>Right alignment</source>
+      <translation>Căn phải</translation>
+    </message>
+    <message>
       <source>Right:</source>
       <translation>Phải:</translation>
     </message>
@@ -965,8 +1321,20 @@ Lặp lại: %4</translation>
       <translation>Cuộn:</translation>
     </message>
     <message>
+      <source>Rotary reset</source>
+      <translation>Đặt lại xoay</translation>
+    </message>
+    <message>
+      <source>Rotate</source>
+      <translation>Xoay</translation>
+    </message>
+    <message>
       <source>Rotation Reset</source>
       <translation>Đặt lại xoay</translation>
+    </message>
+    <message>
+      <source>Saturation</source>
+      <translation>Độ bão hòa</translation>
     </message>
     <message>
       <source>Save</source>
@@ -985,6 +1353,10 @@ Lặp lại: %4</translation>
       <translation>Lưu dự án thành</translation>
     </message>
     <message>
+      <source>Save pre-program</source>
+      <translation>Lưu thành chương trình mới</translation>
+    </message>
+    <message>
       <source>Sec</source>
       <translation>giây</translation>
     </message>
@@ -997,11 +1369,23 @@ Lặp lại: %4</translation>
       <translation>Chọn thư mục</translation>
     </message>
     <message>
+      <source>Select package file</source>
+      <translation>Chọn tệp đóng gói</translation>
+    </message>
+    <message>
+      <source>Send backward</source>
+      <translation>Đưa xuống một lớp</translation>
+    </message>
+    <message>
       <source>Server status:</source>
       <translation>Trạng thái máy chủ:</translation>
     </message>
     <message>
       <source>Set Main File</source>
+      <translation>Đặt làm tệp chính</translation>
+    </message>
+    <message>
+      <source>Set main file</source>
       <translation>Đặt làm tệp chính</translation>
     </message>
     <message>
@@ -1029,6 +1413,18 @@ Lặp lại: %4</translation>
       <translation>Kích thước</translation>
     </message>
     <message>
+      <source>Sound Channel Map</source>
+      <translation>Ánh xạ kênh âm thanh</translation>
+    </message>
+    <message>
+      <source>Sound card</source>
+      <translation>Card âm thanh</translation>
+    </message>
+    <message>
+      <source>Sound channel</source>
+      <translation>Kênh âm thanh</translation>
+    </message>
+    <message>
       <source>Space between head and tail:</source>
       <translation>Khoảng cách đầu-cuối:</translation>
     </message>
@@ -1037,8 +1433,28 @@ Lặp lại: %4</translation>
       <translation>Tốc độ</translation>
     </message>
     <message>
+      <source>StartUp</source>
+      <translation>Khởi động</translation>
+    </message>
+    <message>
       <source>Status Panel</source>
       <translation>Bảng trạng thái</translation>
+    </message>
+    <message>
+      <source>Stop</source>
+      <translation>Dừng</translation>
+    </message>
+    <message>
+      <source>Stop Last Frame</source>
+      <translation>Dừng ở khung hình cuối</translation>
+    </message>
+    <message>
+      <source>Stop Playing</source>
+      <translation>Dừng phát</translation>
+    </message>
+    <message>
+      <source>Stop to the last frame</source>
+      <translation>Dừng ở khung hình cuối</translation>
     </message>
     <message>
       <source>Storage path</source>
@@ -1047,6 +1463,18 @@ Lặp lại: %4</translation>
     <message>
       <source>Subtitle</source>
       <translation>Phụ đề</translation>
+    </message>
+    <message>
+      <source>Switch From Beginning</source>
+      <translation>Phát từ đầu khi chuyển</translation>
+    </message>
+    <message>
+      <source>Switch to th next program</source>
+      <translation>Chuyển sang chương trình tiếp theo</translation>
+    </message>
+    <message>
+      <source>Switch to the specified program</source>
+      <translation>Chuyển sang chương trình chỉ định</translation>
     </message>
     <message>
       <source>System Setting</source>
@@ -1105,6 +1533,10 @@ Lặp lại: %4</translation>
       <translation>Không xóa được tệp dự án.</translation>
     </message>
     <message>
+      <source>The project file will be automatically opened after startup</source>
+      <translation>Tự động mở tệp dự án sau khi khởi động</translation>
+    </message>
+    <message>
       <source>The project is being exported.</source>
       <translation>Đang xuất dự án.</translation>
     </message>
@@ -1135,6 +1567,10 @@ Lặp lại: %4</translation>
     <message>
       <source>The zone cannot show this material.</source>
       <translation>Vùng này không hiển thị được tư liệu này.</translation>
+    </message>
+    <message>
+      <source>The zone could not be added: the program already holds as many zones of this kind as it may (at most 99 different videos).</source>
+      <translation>Không thêm được vùng: chương trình đã có số vùng loại này tối đa cho phép (tối đa 99 video khác nhau).</translation>
     </message>
     <message>
       <source>This is currently playing and editing is prohibited.</source>
@@ -1169,6 +1605,18 @@ Lặp lại: %4</translation>
       <translation>Nhập sai mật khẩu quá nhiều lần. Vui lòng thử lại sau.</translation>
     </message>
     <message>
+      <source>Tool</source>
+      <translation>Công cụ</translation>
+    </message>
+    <message>
+      <source>Top</source>
+      <translation>Lên trên cùng</translation>
+    </message>
+    <message>
+      <source>Top alignment</source>
+      <translation>Căn trên</translation>
+    </message>
+    <message>
       <source>Total</source>
       <translation>Tổng cộng</translation>
     </message>
@@ -1193,8 +1641,16 @@ Lặp lại: %4</translation>
       <translation>Thiết lập chung</translation>
     </message>
     <message>
+      <source>Unlock</source>
+      <translation>Mở khóa</translation>
+    </message>
+    <message>
       <source>Unused</source>
       <translation>Chưa dùng</translation>
+    </message>
+    <message>
+      <source>Up</source>
+      <translation>Trang trước</translation>
     </message>
     <message>
       <source>Up:</source>
@@ -1202,6 +1658,10 @@ Lặp lại: %4</translation>
     </message>
     <message>
       <source>Update Program</source>
+      <translation>Cập nhật chương trình</translation>
+    </message>
+    <message>
+      <source>Update pre-program</source>
       <translation>Cập nhật chương trình</translation>
     </message>
     <message>
@@ -1215,6 +1675,14 @@ Lặp lại: %4</translation>
     <message>
       <source>Used material file</source>
       <translation>Tệp tư liệu đã dùng</translation>
+    </message>
+    <message>
+      <source>User</source>
+      <translation>Người dùng</translation>
+    </message>
+    <message>
+      <source>User settings</source>
+      <translation>Cài đặt người dùng</translation>
     </message>
     <message>
       <source>Version</source>
@@ -1257,6 +1725,10 @@ Lặp lại: %4</translation>
       <translation>Cảnh báo </translation>
     </message>
     <message>
+      <source>Weather</source>
+      <translation>Thời tiết</translation>
+    </message>
+    <message>
       <source>Web URL</source>
       <translation>Địa chỉ URL</translation>
     </message>
@@ -1285,8 +1757,16 @@ Lặp lại: %4</translation>
       <translation>Đặt lại thu phóng</translation>
     </message>
     <message>
+      <source>Zoom reset</source>
+      <translation>Đặt lại thu phóng</translation>
+    </message>
+    <message>
       <source>ZoomLevel</source>
       <translation>Mức thu phóng</translation>
+    </message>
+    <message>
+      <source>adapter</source>
+      <translation>Bộ điều hợp</translation>
     </message>
     <message>
       <source>auto hide</source>
@@ -1309,6 +1789,14 @@ Lặp lại: %4</translation>
       <translation>pixel/khung</translation>
     </message>
     <message>
+      <source>down</source>
+      <translation>Xuống dưới</translation>
+    </message>
+    <message>
+      <source>enlarge (Ctrl + +)</source>
+      <translation>Phóng to (Ctrl + +)</translation>
+    </message>
+    <message>
       <source>enter your PIN</source>
       <translation>Nhập mã PIN</translation>
     </message>
@@ -1325,6 +1813,10 @@ Lặp lại: %4</translation>
       <translation>Nhanh hơn</translation>
     </message>
     <message>
+      <source>graphics card</source>
+      <translation>Card đồ họa</translation>
+    </message>
+    <message>
       <source>hide</source>
       <translation>ẩn</translation>
     </message>
@@ -1333,8 +1825,20 @@ Lặp lại: %4</translation>
       <translation>Ngang</translation>
     </message>
     <message>
+      <source>left</source>
+      <translation>Sang trái</translation>
+    </message>
+    <message>
       <source>lock screen</source>
       <translation>Khóa màn hình</translation>
+    </message>
+    <message>
+      <source>mappingname</source>
+      <translation>Tên ánh xạ</translation>
+    </message>
+    <message>
+      <source>moveCanvas</source>
+      <translation>Di chuyển khung vẽ</translation>
     </message>
     <message>
       <source>off-line</source>
@@ -1349,12 +1853,72 @@ Lặp lại: %4</translation>
       <translation>trực tuyến</translation>
     </message>
     <message>
+      <source>operation</source>
+      <translation>Thao tác</translation>
+    </message>
+    <message>
+      <source>output setting</source>
+      <translation>Cài đặt đầu ra</translation>
+    </message>
+    <message>
+      <source>page</source>
+      <translation>Lật trang</translation>
+    </message>
+    <message>
+      <source>pause</source>
+      <translation>Tạm dừng</translation>
+    </message>
+    <message>
       <source>pixels</source>
       <translation>pixel</translation>
     </message>
     <message>
+      <source>play</source>
+      <translation>Phát</translation>
+    </message>
+    <message>
+      <source>play mode</source>
+      <translation>Chế độ phát</translation>
+    </message>
+    <message>
+      <source>push</source>
+      <translation>Đẩy sang khung vẽ thời gian thực</translation>
+    </message>
+    <message>
+      <source>returnCanvasOrigin</source>
+      <translation>Về gốc khung vẽ</translation>
+    </message>
+    <message>
+      <source>right</source>
+      <translation>Sang phải</translation>
+    </message>
+    <message>
+      <source>selfAdaption</source>
+      <translation>Vừa khung nhìn</translation>
+    </message>
+    <message>
       <source>show</source>
       <translation>hiện</translation>
+    </message>
+    <message>
+      <source>shrink (Ctrl + -)</source>
+      <translation>Thu nhỏ (Ctrl + -)</translation>
+    </message>
+    <message>
+      <source>sound card</source>
+      <translation>Card âm thanh</translation>
+    </message>
+    <message>
+      <source>sound channel</source>
+      <translation>Kênh âm thanh</translation>
+    </message>
+    <message>
+      <source>static</source>
+      <translation>Đứng yên</translation>
+    </message>
+    <message>
+      <source>stop</source>
+      <translation>Dừng</translation>
     </message>
     <message>
       <source>success!</source>
@@ -1369,8 +1933,20 @@ Lặp lại: %4</translation>
       <translation>thông báo</translation>
     </message>
     <message>
+      <source>up</source>
+      <translation>Lên trên</translation>
+    </message>
+    <message>
       <source>vertical</source>
       <translation>Dọc</translation>
+    </message>
+    <message>
+      <source>video setting</source>
+      <translation>Cài đặt video</translation>
+    </message>
+    <message>
+      <source>volume</source>
+      <translation>Âm lượng</translation>
     </message>
   </context>
   <context>
