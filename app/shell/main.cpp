@@ -17,7 +17,9 @@
 #include "net/zvpicturefeedbackclient.h"
 #include "net/zvpicturefeedbackserver.h"
 #include "net/zvudpserver.h"
+#include "zvrender/element/collectionregistry.h"
 #include "zvrender/element/installenginehooks.h"
+#include "zvrender/element/zvelementmanager.h"
 #include "zvrender/foundation/canvasselectors.h"
 #include "zvrender/foundation/log.h"
 #include "zvrender/foundation/recentprojects.h"
@@ -29,6 +31,8 @@
 #include "zvrender/foundation/workspacefolders.h"
 #include "zvrender/gpu/configureengine.h"
 #include "zvrender/gpu/zvtexturemanager.h"
+#include "zvrender/project/zvscheme.h"
+#include "zvrender/scene/zvscence.h"
 
 #include <QApplication>
 #include <QDir>
@@ -115,6 +119,21 @@ void reportShown(const QString &project)
     });
 }
 
+// The project's elements own worker threads and GL textures: they go here, while the
+// application object and the texture thread are still there. Left to the statics after
+// main, freeing a caption's texture met Qt's thread storage already gone and crashed
+// every close that kept a project open.
+void releaseProject()
+{
+    if (const std::shared_ptr<ZvScheme> scheme = getCurScheme()) {
+        if (const auto real = scheme->getRealScence()) real->stop(true, true);
+        if (const auto pre = scheme->getPreScence()) pre->stop(true, true);
+    }
+    setCurScheme(nullptr);
+    ZvElementManager::GetInstance().m_Collections.clear();
+    CollectionRegistry::instance().clear();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -179,6 +198,7 @@ int main(int argc, char *argv[])
         stopSideChannels();
         tray.reset();
         window.reset();
+        releaseProject();
     }
     // Every thread ends while the application object, and with it the TLS library and
     // the X connection, is still there.

@@ -24,6 +24,8 @@
 #include <QWidget>
 #include <QtTest>
 
+#include <xcb/xcb.h>
+
 namespace shelltest {
 
 namespace {
@@ -77,6 +79,47 @@ QString ShellEnvironment::copySampleProject() const
     const QString source = qEnvironmentVariable("VELAMOR_BUILD_DIR") + "/source";
     copyTree(source, m_root.filePath("project"));
     return m_root.filePath("project/sample.vlprj");
+}
+
+QProcessEnvironment programEnvironment(const ShellEnvironment &env)
+{
+    QProcessEnvironment vars = QProcessEnvironment::systemEnvironment();
+    vars.insert("HOME", env.folder("home"));
+    vars.insert("XDG_DATA_HOME", env.folder("home/.local/share"));
+    vars.insert("XDG_CONFIG_HOME", env.folder("home/.config"));
+    vars.insert("VELAMOR_COMMAND_PORT", "0");
+    vars.insert("VELAMOR_NO_DAEMON", "1");
+    vars.remove("VELAMOR_FAKE_MONITORS");
+    vars.remove("QT_DEBUG_PLUGINS");
+    return vars;
+}
+
+int viewableWindowsAt(const QRect &place)
+{
+    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(connection)) {
+        xcb_disconnect(connection);
+        return -1;
+    }
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    int count = 0;
+    xcb_query_tree_reply_t *tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr);
+    if (tree) {
+        const xcb_window_t *children = xcb_query_tree_children(tree);
+        for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
+            auto *attributes =
+                xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, children[i]), nullptr);
+            auto *geometry = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, children[i]), nullptr);
+            if (attributes && geometry && attributes->map_state == XCB_MAP_STATE_VIEWABLE
+                && QRect(geometry->x, geometry->y, geometry->width, geometry->height) == place)
+                ++count;
+            free(attributes);
+            free(geometry);
+        }
+        free(tree);
+    }
+    xcb_disconnect(connection);
+    return count;
 }
 
 std::unique_ptr<MainWindow> makeMainWindow()

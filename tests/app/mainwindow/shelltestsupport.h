@@ -3,6 +3,8 @@
 #include "support/testenvironment.h"
 
 #include <QMessageBox>
+#include <QProcessEnvironment>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -38,6 +40,14 @@ private:
     testenv::TempDir m_root;
     QByteArray m_savedRuntime;
 };
+
+// What the program started by a test runs with: the environment's home and data root,
+// the command server on a free loopback port, no watchdog, the real monitor list.
+QProcessEnvironment programEnvironment(const ShellEnvironment &env);
+
+// The windows the X server shows at that rectangle, whoever made them; -1 when the
+// server cannot be reached.
+int viewableWindowsAt(const QRect &place);
 
 // Makes the main window as start-up does; null when the window could not be made.
 std::unique_ptr<MainWindow> makeMainWindow();

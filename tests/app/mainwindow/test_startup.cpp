@@ -26,19 +26,6 @@ namespace {
 
 const QString kGuardKey = QStringLiteral("MyUniqueAppKey");
 
-QProcessEnvironment programEnvironment(const ShellEnvironment &env)
-{
-    QProcessEnvironment vars = QProcessEnvironment::systemEnvironment();
-    vars.insert("HOME", env.folder("home"));
-    vars.insert("XDG_DATA_HOME", env.folder("home/.local/share"));
-    vars.insert("XDG_CONFIG_HOME", env.folder("home/.config"));
-    vars.insert("XDG_RUNTIME_DIR", qEnvironmentVariable("XDG_RUNTIME_DIR"));
-    vars.insert("VELAMOR_COMMAND_PORT", "0");
-    vars.insert("VELAMOR_NO_DAEMON", "1");
-    vars.remove("QT_DEBUG_PLUGINS");
-    return vars;
-}
-
 } // namespace
 
 TEST(ShellStartup, SecondStartWarnsAndLeavesTheFirstRunningAndAKilledRunLeavesNoGuard)
