@@ -10,6 +10,8 @@
 #include "app/mainwindow/shellstartup.h"
 #include "app/mainwindow/trayicon.h"
 #include "app/common/appsettings.h"
+#include "app/library/ndifinder.h"
+#include "app/library/ndilayerfinder.h"
 #include "net/progressclient.h"
 #include "net/progressserver.h"
 #include "net/zvcommandclient.h"
@@ -17,6 +19,7 @@
 #include "net/zvpicturefeedbackclient.h"
 #include "net/zvpicturefeedbackserver.h"
 #include "net/zvudpserver.h"
+#include "platform/ndi/ndiruntime.h"
 #include "zvrender/element/collectionregistry.h"
 #include "zvrender/element/installenginehooks.h"
 #include "zvrender/element/zvelementmanager.h"
@@ -40,6 +43,7 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -71,7 +75,9 @@ void startSideChannels()
     if (feedbackRelay->isListening())
         ZvPictureFeedbackClient::getInstance()->connectToServer(QStringLiteral("127.0.0.1"), feedbackRelay->port());
     ZvUdpServer *beacon = ZvUdpServer::getInstance();
-    beacon->setLanDiscovery(createAppSettings()->value(QStringLiteral("lanDiscovery"), false).toBool());
+    const bool lanDiscovery = createAppSettings()->value(QStringLiteral("lanDiscovery"), false).toBool();
+    beacon->setLanDiscovery(lanDiscovery);
+    ndi::Runtime::setLanDiscovery(lanDiscovery);
     beacon->start(fixedPorts ? ZvUdpServer::kBeaconPort : 0);
     ProgressServer *progressRelay = ProgressServer::getInstance();
     if (progressRelay->start(fixedPorts ? ProgressServer::kPort : 0))
@@ -134,10 +140,20 @@ void releaseProject()
     CollectionRegistry::instance().clear();
 }
 
+// The NDI layer starts before anything else; without it the program runs on, and NDI
+// use fails where it is needed.
+void startNdiRuntime()
+{
+    if (!ndi::Runtime::initialize()) std::cerr << "无法初始化NDI库" << std::endl;
+    std::atexit([] { ndi::Runtime::destroy(); });
+    setNdiFinderProvider(NdiLayerFinder::provider());
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    startNdiRuntime();
     qputenv("QT_DEBUG_PLUGINS", "1");
     qputenv("QT_DEBUG_QMEDIADEVICES", "1");
     qputenv("QT_AUTO_SCREEN_SCALE_FACTOR", "1");

@@ -144,6 +144,31 @@ bool ElementThread::tick()
     return true;
 }
 
+bool ElementThread::claimPassAdvance(const ZvElement &owner, bool &finished)
+{
+    finished = false;
+    const int index = canvasIndex();
+    const ZvElementBasePtr base = owner.playSettings(index);
+    if (!m_counting.load()) return false;
+    // One advance per scene pass, however many zones (and render loops) show the element.
+    bool wasStarted = false;
+    if (!base->started.compare_exchange_strong(wasStarted, true)) return false;
+    if (m_halted.load() || !isRunning()) return false;
+    finished = owner.isFinished(index);
+    return !finished;
+}
+
+void ElementThread::advanceElapsed(int playMode, int cycleMs)
+{
+    std::lock_guard<std::mutex> lock(m_timingMutex);
+    const long long passed = (m_time->nowUs() - m_timeBaseUs) / 1000;
+    // Whole milliseconds are taken off the time base, so fractions carry over.
+    m_timeBaseUs += passed * 1000;
+    int elapsed = static_cast<int>(std::min<long long>(m_elapsed.load() + passed, 0x7fffffff));
+    if (playMode == 0 && elapsed >= cycleMs) elapsed = 0;
+    m_elapsed.store(elapsed);
+}
+
 void ElementThread::postFrame(const CpuBuffer &buffer, int kind)
 {
     if (buffer.width <= 0 || buffer.height <= 0 || !buffer.bytes) return;

@@ -120,6 +120,13 @@ protected:
         if (!ready) m_idleLooks.fetch_add(1);
         return ready;
     }
+    // For workers that keep time themselves: whether this call is the scene pass's one
+    // advance of a counting, running worker that is not halted (it claims the pass);
+    // finished tells a worker whose play length is reached.
+    bool claimPassAdvance(const ZvElement &owner, bool &finished);
+    // Adds the whole milliseconds since the time base to the elapsed time; in play mode 0
+    // the time starts again once it reaches cycleMs.
+    void advanceElapsed(int playMode, int cycleMs);
     // Restarts the time base at now; under the timing mutex.
     void restartTimeBase() { m_timeBaseUs = m_time->nowUs(); }
 

@@ -4,20 +4,25 @@
 #include "element/elementxml.h"
 #include "element/playmoderules.h"
 #include "elements/mediatiming.h"
+#include "elements/zonepicture.h"
+#include "elements/zvndithread.h"
 #include "foundation/stringconversion.h"
 #include "foundation/xmlvalues.h"
+#include "foundation/workspacefolders.h"
 #include "foundation/zvelementtype.h"
+#include "gpu/zvd3ddata.h"
+#include "gpu/zvd3dresource.h"
+#include "gpu/zvd3dtexture.h"
 
 #include <boost/property_tree/ptree.hpp>
 
 namespace pt = boost::property_tree;
 
-namespace {
-constexpr int kCycleMs = 6000;
-} // namespace
+std::atomic<int> liveNdiCount{0};
 
 ZvNDIElement::ZvNDIElement(const pt::wptree &node) : ZvElement(ZV_ELEMENT_NDI, node)
 {
+    ++liveNdiCount;
     m_width.store(xmlAttrInt(node, L"width", 0));
     m_height.store(xmlAttrInt(node, L"height", 0));
     m_imageOpt.store(xmlAttrBool(node, L"imageOpt", false));
@@ -31,17 +36,50 @@ ZvNDIElement::ZvNDIElement(const pt::wptree &node) : ZvElement(ZV_ELEMENT_NDI, n
 ZvNDIElement::ZvNDIElement(const std::wstring &sourceName, int width, int height, int flag)
     : ZvElement(ZV_ELEMENT_NDI, sourceName), m_flag(flag)
 {
+    ++liveNdiCount;
     setSize(width, height);
 }
 
 ZvNDIElement::ZvNDIElement(const std::shared_ptr<ZvNDIElement> &other) : ZvElement(other)
 {
+    ++liveNdiCount;
     if (!other) return;
     setSize(other->getWidth(), other->getHeight());
     setSource(other->sourceName(), other->sourceUrl());
     m_frames.store(other->m_frames.load());
     m_imageOpt.store(other->m_imageOpt.load());
     m_flag = other->m_flag;
+}
+
+// A worker's destructor stops and joins it.
+ZvNDIElement::~ZvNDIElement()
+{
+    m_threads.shutdownAll(true);
+    releaseTexture();
+    --liveNdiCount;
+}
+
+std::shared_ptr<ZvNDIThread> ZvNDIElement::thread(int index) const
+{
+    return m_threads.at(slot(index));
+}
+
+// Bound every time: a copy of an element may reach play without init.
+std::shared_ptr<ZvNDIThread> ZvNDIElement::madeThread(int index)
+{
+    if (std::shared_ptr<ZvNDIThread> t = thread(index)) {
+        t->bindElement(shared_from_this());
+        return t;
+    }
+    std::shared_ptr<ZvNDIThread> t = m_threads.makeBound(slot(index), shared_from_this());
+    t->resetTiming();
+    return t;
+}
+
+ZvTextureRing *ZvNDIElement::textureRing(int index)
+{
+    if (index != 0 && index != 1) return nullptr;
+    return thread(index).get();
 }
 
 void ZvNDIElement::save(pt::wptree &node) const
@@ -57,16 +95,130 @@ void ZvNDIElement::save(pt::wptree &node) const
     node.add_child(L"NDISource", source);
 }
 
-// The per-canvas receiver workers are made here once they exist; the guid and the play
-// settings stay as read or made.
-void ZvNDIElement::init() {}
+// The guid and the play settings stay as read or made.
+void ZvNDIElement::init()
+{
+    for (int i = 0; i < 2; ++i) madeThread(i);
+}
+
+void ZvNDIElement::prepare(int index)
+{
+    const std::shared_ptr<ZvNDIThread> t = madeThread(index);
+    if (t->isCounting()) return;
+    t->setSource(sourceName(), sourceUrl());
+    t->start();
+}
+
+void ZvNDIElement::close(int index)
+{
+    if (const auto t = thread(index)) t->stop(true);
+}
+
+void ZvNDIElement::play(int index)
+{
+    if (getPlayState(index) == 10) {
+        if (const auto t = thread(index)) t->resetTiming();
+        prepare(index);
+    }
+    if (const auto t = thread(index)) t->resume();
+    playSettings(index)->endHandled.store(false);
+}
+
+void ZvNDIElement::pause(int index)
+{
+    if (const auto t = thread(index)) t->pause();
+}
+
+void ZvNDIElement::stop(int index, bool rewind, bool release)
+{
+    if (const auto t = thread(index)) t->stop(rewind);
+    if (release) releaseTexture();
+}
+
+bool ZvNDIElement::beginPlay(int index)
+{
+    if (const auto t = thread(index)) t->tick();
+    return !isFinished(index);
+}
+
+void ZvNDIElement::syncPlaySettings()
+{
+    ZvElement::syncPlaySettings();
+    std::shared_ptr<ZvNDIThread> realTime = thread(0);
+    if (!realTime) {
+        realTime = madeThread(0);
+        realTime->setSource(sourceName(), sourceUrl());
+    }
+    if (const auto preCompilation = thread(1)) realTime->copyFrom(*preCompilation);
+}
+
+int ZvNDIElement::getPosition(int index) const
+{
+    const auto t = thread(index);
+    return t ? t->elapsed() : 0;
+}
+
+bool ZvNDIElement::isPlaying(int index) const
+{
+    const auto t = thread(index);
+    return t && t->isCounting();
+}
+
+bool ZvNDIElement::isFinished(int index) const
+{
+    const auto t = thread(index);
+    const ZvElementBasePtr base = playSettings(index);
+    return t && base->playMode.load() == 1 && t->elapsed() >= base->playDuration.load();
+}
+
+void ZvNDIElement::clearBuffers(int index)
+{
+    if (const auto t = thread(index)) t->release();
+}
+
+int ZvNDIElement::getFrameRate(int index) const
+{
+    const auto t = thread(index);
+    return t ? int(t->statistics().frameRate) : 0;
+}
+
+void ZvNDIElement::makeThumbnail()
+{
+    setThumb(programDir() + L"../source/NDINetScreen.png");
+    makePreview();
+}
+
+// The cached picture shown until the source's first picture arrives.
+void ZvNDIElement::makePreview()
+{
+    if (previewThumb().empty()) setPreviewThumb(programDir() + L"../source/loading.png");
+}
+
+// The newest picture (or the loading picture) through the zone's quad.
+bool ZvNDIElement::render(const std::shared_ptr<ZvD3DBuffer> &vertexBuffer,
+                          const std::shared_ptr<ZvD3DData> &renderData, int index, int transparency, int brightness,
+                          int saturation, int contrast)
+{
+    const std::shared_ptr<ZvNDIThread> t = thread(index);
+    if (!t || !vertexBuffer || !renderData || !renderData->m_D3DResource) return false;
+    const ZvElementBasePtr base = playSettings(index);
+    if (getPlayState(index) == 10 && !(isFinished(index) && base->modeEnd.load() == 1)) return false;
+    const std::shared_ptr<ZvD3DResource> device = renderData->m_D3DResource;
+    std::shared_ptr<ZvD3DTexture> texture = t->frontTexture();
+    if (!texture) texture = getCurrentTexture(device);
+    if (!texture) return false;
+    if (base->entryDurtion.load() != 0) return true;
+    drawZonePicture(vertexBuffer, *renderData, texture, base->transparency.load(), transparency, brightness, saturation,
+                    contrast);
+    return true;
+}
 
 int ZvNDIElement::getWidth() const { return m_width.load(); }
 int ZvNDIElement::getHeight() const { return m_height.load(); }
 
 int ZvNDIElement::getDuration(int index) const
 {
-    return stillPlayLength(*playSettings(index), kCycleMs);
+    return stillPlayLength(*playSettings(index), ZvNDIThread::kCycleMs);
 }
 
 void ZvNDIElement::applyPlayModeRule(int mode, int &playMode, int &modeEnd) const
@@ -121,6 +273,7 @@ ElementKind ndiKind()
             std::make_shared<ZvNDIElement>(std::wstring(), kGeneratedElementSize, kGeneratedElementSize, 1));
     };
     kind.copy = copyIf<ZvNDIElement>;
+    kind.liveCount = &liveNdiCount;
     return kind;
 }
 

@@ -5,15 +5,14 @@
 #include "element/elementxml.h"
 #include "element/playmoderules.h"
 #include "elements/mediatiming.h"
+#include "elements/zonepicture.h"
 #include "elements/zvtimethread.h"
 #include "foundation/workspacefolders.h"
 #include "foundation/xmlvalues.h"
 #include "foundation/zvelementtype.h"
-#include "gpu/zvd3dbuffer.h"
 #include "gpu/zvd3ddata.h"
 #include "gpu/zvd3dresource.h"
 #include "gpu/zvd3dtexture.h"
-#include "gpu/zvd3dtypes.h"
 #include "gpu/zvkeyedmutex.h"
 
 #include <boost/property_tree/ptree.hpp>
@@ -202,18 +201,8 @@ bool ZvTimeElement::render(const std::shared_ptr<ZvD3DBuffer> &vertexBuffer,
     const std::shared_ptr<ZvD3DTexture> front = t->frontTexture();
     if (!front) return false;
     if (base->entryDurtion.load() != 0) return true;
-    ZvD3DData &data = *renderData;
-    const float constants[4] = {float(int(base->transparency.load() * (transparency / 100.0))) / 100.0f,
-                                2.0f * brightness / 100.0f - 1.0f, 2.0f * saturation / 100.0f,
-                                2.0f * contrast / 100.0f};
-    data.m_PS_General->setConstants(0, constants);
-    data.m_PS_General->bind();
-    data.m_VS_General->bind();
-    const std::shared_ptr<ZvD3DResource> device = data.m_D3DResource;
-    front->bind(device->device(), device->context(), 0);
-    vertexBuffer->setTopology(ZV_TOPOLOGY_TRIANGLESTRIP);
-    vertexBuffer->bind(0, 0);
-    vertexBuffer->draw(4, 0);
+    drawZonePicture(vertexBuffer, *renderData, front, base->transparency.load(), transparency, brightness, saturation,
+                    contrast);
     return true;
 }
 

@@ -159,18 +159,8 @@ bool ZvTimeThread::tick()
 {
     const std::shared_ptr<ZvTimeElement> owner = m_element.lock();
     if (!owner) return false;
-    const int index = canvasIndex();
-    const ZvElementBasePtr base = owner->playSettings(index);
-    if (!m_counting.load()) return true;
-    bool wasStarted = false;
-    if (!base->started.compare_exchange_strong(wasStarted, true)) return true;
-    if (m_halted.load() || !isRunning()) return true;
-    if (owner->isFinished(index)) return false;
-    std::lock_guard<std::mutex> lock(m_timingMutex);
-    const long long passed = (m_time->nowUs() - m_timeBaseUs) / 1000;
-    m_timeBaseUs += passed * 1000;
-    int elapsed = int(std::min<long long>(m_elapsed.load() + passed, INT_MAX));
-    if (base->playMode.load() == 0 && elapsed >= kDefaultDurationMs) elapsed = 0;
-    m_elapsed.store(elapsed);
+    bool finished = false;
+    if (!claimPassAdvance(*owner, finished)) return !finished;
+    advanceElapsed(owner->playSettings(canvasIndex())->playMode.load(), kDefaultDurationMs);
     return true;
 }

@@ -1,8 +1,12 @@
 // The NDI source search against a finder that stands in for the NDI layer: tiles, the
-// used test, the warnings, and the material Confirm makes.
+// used test, the warnings, and the material Confirm makes; and once against the NDI
+// layer's own finder and a sender on loopback.
 #include "app/library/ndiitem.h"
+#include "app/library/ndilayerfinder.h"
 #include "app/library/ndisearch.h"
 #include "tooltestsupport.h"
+
+#include "support/ndiloopback.h"
 
 #include "zvrender/element/elementfactory.h"
 #include "zvrender/element/zvelementmanager.h"
@@ -219,6 +223,39 @@ TEST_F(NdiSearch, WithoutTheNdiLayerTheListStaysEmptyAndConfirmMakesNothing)
     EXPECT_EQ(boxes.titles().front(), "Warning");
     dialog->on_confirmButton_clicked();
     EXPECT_TRUE(ZvElementManager::GetInstance().m_Collections.empty());
+}
+
+TEST_F(NdiSearch, TheLayersFinderListsASenderAndConfirmProbesItsSize)
+{
+    testenv::useOwnNdiDiscoveryPort();
+    setNdiFinderProvider(NdiLayerFinder::provider());
+    testenv::NdiTestSender sender(testenv::uniqueName("search"));
+    ASSERT_TRUE(sender.sender());
+    const QString name = QString::fromStdString(sender.sender()->sourceName());
+    dialog = new NDISearch;
+    dialog->setPanel(&panel);
+    dialog->setTree(&tree);
+    dialog->show();
+    dialog->startSearch();
+    const auto row = [&] {
+        for (int i = 0; i < list()->count(); ++i)
+            if (tile(i) && QString::fromStdString(tile(i)->sourceName()) == name) return i;
+        return -1;
+    };
+    // Each refresh waits up to 2 s for news; the sender is heard within one or two.
+    ASSERT_TRUE(waitFor([&] {
+        if (row() < 0) dialog->on_flashButton_clicked();
+        return row() >= 0;
+    }));
+    choose(row());
+    dialog->on_confirmButton_clicked();
+    const auto &library = ZvElementManager::GetInstance().m_Collections;
+    ASSERT_EQ(library.size(), 1u);
+    auto added = std::dynamic_pointer_cast<ZvNDIElement>(library.front());
+    ASSERT_TRUE(added);
+    EXPECT_EQ(added->sourceUrl(), sender.sender()->url());
+    EXPECT_EQ(added->getWidth(), 640);
+    EXPECT_EQ(added->getHeight(), 360);
 }
 
 } // namespace

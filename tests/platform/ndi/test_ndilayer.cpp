@@ -263,6 +263,41 @@ TEST_F(NdiLayer, PicturesTheWireFormatRefusesAreNotSent)
     EXPECT_FALSE(Sender::create(unnamed));
 }
 
+TEST_F(NdiLayer, UyvyPicturesComeAsSentOrConvertedAsTheReceiverAsks)
+{
+    SenderSettings settings;
+    settings.name = uniqueName("uyvy");
+    const std::unique_ptr<Sender> sender = Sender::create(settings);
+    ASSERT_TRUE(sender);
+    // Two white pixels a row, rows padded to 8 bytes.
+    const uint8_t rows[] = {128, 235, 128, 235, 128, 235, 128, 235, 128, 235, 128, 235, 0, 0, 0, 0};
+    VideoFrame out;
+    out.xres = 2;
+    out.yres = 2;
+    out.fourCC = kFourCCUYVY;
+    out.lineStride = 8;
+    out.data = rows;
+    out.frameRateN = 1000000; // no pacing to speak of
+
+    ReceiverSettings asBgra, asSent;
+    asBgra.source.url = asSent.source.url = sender->url();
+    asSent.colorFormat = ColorFastest;
+    const std::unique_ptr<Receiver> bgra = Receiver::create(asBgra), uyvy = Receiver::create(asSent);
+    ASSERT_TRUE(testenv::waitUntil([&] { return sender->receiverCount() == 2; }));
+    VideoFrame a, b;
+    ASSERT_TRUE(testenv::waitUntil([&] {
+        sender->sendVideo(out);
+        return (a.data || bgra->capture(&a, 20) == FrameVideo) && (b.data || uyvy->capture(&b, 20) == FrameVideo);
+    }));
+    EXPECT_EQ(a.fourCC, kFourCCBGRA);
+    EXPECT_EQ(a.lineStride, 8);
+    EXPECT_EQ(a.data[0], 255);
+    EXPECT_EQ(a.data[4 * 3 + 2], 255);
+    EXPECT_EQ(b.fourCC, kFourCCUYVY);
+    EXPECT_EQ(b.lineStride, 8);
+    EXPECT_EQ(std::memcmp(b.data, rows, sizeof rows), 0);
+}
+
 TEST_F(NdiLayer, AnAnnouncementGivesTheSendersAddressAndPort)
 {
     const std::shared_ptr<Finder> finder = Finder::create();

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <memory>
+
+class ZvD3DBuffer;
+class ZvD3DData;
+class ZvD3DTexture;
+
+// Draws a worker's picture at rest through the zone's quad with the general shaders: the
+// element's transparency scaled by the zone's, and the zone's colour values.
+void drawZonePicture(const std::shared_ptr<ZvD3DBuffer> &vertexBuffer, ZvD3DData &data,
+                     const std::shared_ptr<ZvD3DTexture> &texture, int elementTransparency, int transparency,
+                     int brightness, int saturation, int contrast);
