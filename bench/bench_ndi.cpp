@@ -6,6 +6,10 @@
 //   xvfb-run -s "-screen 0 1920x1080x24" bench_ndi
 //
 // Goals: 30 frames per second sent and received; p99 latency under 50 ms.
+// Measured (Release, Xvfb 1920 x 1080, 8 cores shared, load average 19 to 24): sent 28.3,
+// received 27.7 frames per second; latency p50 6.6 ms, p99 103.5 ms; processor time
+// 0.10 s/s sending, 0.66 s/s receiving (with the texture upload on llvmpipe). Grabs:
+// XShm 0.9 ms, the plain image request 208 ms, QScreen::grabWindow 14.6 ms.
 //
 // ScreenGrab compares the ways to copy the screen: XShm (what NdiCastTool uses), the plain
 // X image request, and Qt's QScreen::grabWindow (GUI thread only).
@@ -186,7 +190,6 @@ void ScreenGrab(benchmark::State &state)
     if (state.range(0) == 1) qputenv("VELAMOR_NO_XSHM", "1");
     ScreenCapture capture;
     capture.setScreens({area});
-    qunsetenv("VELAMOR_NO_XSHM");
     for (auto _ : state) {
         if (state.range(0) == 2) {
             QImage picture = screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
@@ -196,6 +199,7 @@ void ScreenGrab(benchmark::State &state)
             benchmark::DoNotOptimize(picture.constBits());
         }
     }
+    qunsetenv("VELAMOR_NO_XSHM");
     state.SetLabel(state.range(0) == 0 ? "XShm" : state.range(0) == 1 ? "X image request" : "QScreen::grabWindow");
     state.counters["width"] = area.width();
     state.counters["height"] = area.height();

@@ -200,8 +200,10 @@ FrameType Receiver::capture(VideoFrame *video, int timeoutMs)
                             [this] { return m_stopping || !m_pictures.empty(); }) ||
         m_pictures.empty())
         return m_stopping ? FrameError : FrameNone;
-    Picture picture = std::move(m_pictures.front());
-    m_pictures.pop_front();
+    // The newest picture: older ones waiting behind it would only add delay to a live
+    // source.
+    Picture picture = std::move(m_pictures.back());
+    m_pictures.clear();
     lock.unlock();
     VideoFrame frame;
     frame.xres = picture.header.width;

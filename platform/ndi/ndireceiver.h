@@ -42,8 +42,9 @@ public:
     Receiver(const Receiver &) = delete;
     Receiver &operator=(const Receiver &) = delete;
 
-    // Waits up to timeoutMs for a picture; FrameVideo with it in video, else FrameNone. A
-    // null video takes nothing (a look at the connection only).
+    // Waits up to timeoutMs for a picture; FrameVideo with the newest in video (older ones
+    // are dropped), else FrameNone. A null video takes nothing (a look at the connection
+    // only).
     FrameType capture(VideoFrame *video, int timeoutMs);
     void freeVideo(VideoFrame &video);
 

@@ -108,11 +108,14 @@ TEST(NdiCastCapture, ThePlainImageRequestGivesTheSamePictureWithoutSharedMemory)
     qputenv("VELAMOR_NO_XSHM", "1");
     ScreenCapture plain;
     plain.setScreens({screen});
-    const QImage picture = plain.captureScreen(0, 1.0);
+    // The patch shows once the X server has painted it.
+    QImage picture;
+    EXPECT_TRUE(testenv::waitServing([&] {
+        picture = plain.captureScreen(0, 1.0);
+        return !picture.isNull() && picture.pixel(patch.area.center()) == qRgb(255, 0, 0);
+    }));
     qunsetenv("VELAMOR_NO_XSHM");
-    ASSERT_FALSE(picture.isNull());
     EXPECT_FALSE(plain.usesSharedMemory());
-    EXPECT_EQ(picture.pixel(patch.area.center()), qRgb(255, 0, 0));
 }
 
 TEST(NdiCastWindow, TheTextsAreTranslatedAndTheFpsColourFollowsTheRate)
@@ -166,7 +169,10 @@ TEST_F(NdiCast, StartPublishesTheVirtualScreenAsScreen1AndStopEndsIt)
     EXPECT_EQ(frame.xres, screen.width());
     EXPECT_EQ(frame.yres, screen.height());
     EXPECT_EQ(frame.fourCC, ndi::kFourCCBGRA);
-    EXPECT_TRUE(redAt(frame, patch.area.center().x(), patch.area.center().y()));
+    EXPECT_TRUE(testenv::waitServing([&] {
+        receiver->capture(&frame, 20);
+        return redAt(frame, patch.area.center().x(), patch.area.center().y());
+    }));
     // Frames keep coming, and the window learns their rate.
     int received = 0;
     EXPECT_TRUE(testenv::waitServing([&] {

@@ -335,16 +335,23 @@ void ZvNDIThread::handleVideo(const ndi::VideoFrame &frame)
             m_windowStartNs = now;
         }
     }
-    // Rows are repacked tightly: the texture thread uploads width x 4 bytes a row. The
-    // layer checked the stride against the width; a BGRX picture gets an opaque alpha.
+    // The texture thread uploads rows of width x 4 bytes: tight BGRA pictures are handed
+    // on as received (the frame's holder keeps the bytes), others repacked; a BGRX
+    // picture gets an opaque alpha. The layer checked the stride against the width.
     const size_t row = size_t(frame.xres) * 4;
-    std::shared_ptr<uint8_t> bytes(new uint8_t[row * size_t(frame.yres)], std::default_delete<uint8_t[]>());
     const bool opaque = frame.fourCC == ndi::kFourCCBGRX;
-    for (int y = 0; y < frame.yres; ++y) {
-        uint8_t *to = bytes.get() + row * size_t(y);
-        std::memcpy(to, frame.data + size_t(frame.lineStride) * size_t(y), row);
-        if (opaque)
-            for (size_t x = 3; x < row; x += 4) to[x] = 255;
+    std::shared_ptr<uint8_t> bytes;
+    if (!opaque && size_t(frame.lineStride) == row && frame.holder) {
+        bytes = std::shared_ptr<uint8_t>(std::const_pointer_cast<std::vector<uint8_t>>(frame.holder),
+                                         const_cast<uint8_t *>(frame.data));
+    } else {
+        bytes = std::shared_ptr<uint8_t>(new uint8_t[row * size_t(frame.yres)], std::default_delete<uint8_t[]>());
+        for (int y = 0; y < frame.yres; ++y) {
+            uint8_t *to = bytes.get() + row * size_t(y);
+            std::memcpy(to, frame.data + size_t(frame.lineStride) * size_t(y), row);
+            if (opaque)
+                for (size_t x = 3; x < row; x += 4) to[x] = 255;
+        }
     }
     CpuBuffer posted;
     {
