@@ -4,11 +4,13 @@
 #include "nettestsupport.h"
 
 #include "net/zvtcpfilereceiver.h"
+#include "support/killwhilewriting.h"
 
 #include "zvrender/foundation/workspacefolders.h"
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -165,3 +167,38 @@ TEST_F(FileReceiverTest, RefusedOversizedAndStoppedTransfers)
 }
 
 } // namespace
+
+// A receiving program killed at any moment leaves only whole files under their names:
+// every stored file is one of the two versions the peer sent, never a part of one.
+TEST_F(FileReceiverTest, ReceivesKilledAtRandomMomentsLeaveOnlyWholeFiles)
+{
+    if (!testenv::killTestsWanted()) GTEST_SKIP() << testenv::kKillTestsSkipped;
+    const QByteArray versions[2] = {QByteArray(256 * 1024, 'a'), QByteArray(256 * 1024, 'b')};
+    testenv::KillWhileWriting plan;
+    plan.write = [&](int n) {
+        const QByteArray &content = versions[n % 2];
+        QTcpServer sender;
+        if (!sender.listen(QHostAddress::LocalHost)) return false;
+        QObject::connect(&sender, &QTcpServer::newConnection, [&] { sender.nextPendingConnection()->write(content); });
+        ZvTcpFileReceiver child;
+        bool done = false;
+        QObject::connect(&child, &ZvTcpFileReceiver::transferFinished, [&] { done = true; });
+        child.startReceive("127.0.0.1", sender.serverPort(), {entry("clip.bin", content)});
+        QElapsedTimer waited;
+        waited.start();
+        while (!done && waited.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return done;
+    };
+    plan.whole = [&] {
+        QString problem;
+        for (const QString &name : files()) {
+            const QString path = folder() + "/" + name;
+            if (!name.startsWith('.') && testenv::readFile(path) != versions[0] && testenv::readFile(path) != versions[1])
+                problem = name + QStringLiteral(" is not a file the peer sent");
+            QFile::remove(path);
+        }
+        return problem;
+    };
+    const testenv::KillReport report = testenv::killWhileWriting(plan);
+    EXPECT_EQ(report.kills, plan.kills) << report.failure.toStdString();
+}

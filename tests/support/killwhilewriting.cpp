@@ -1,9 +1,11 @@
 #include "killwhilewriting.h"
 
 #include <QRandomGenerator>
+#include <QtGlobal>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 
 #include <poll.h>
 #include <signal.h>
@@ -38,7 +40,10 @@ bool nextReport(int reports)
     return poll(&wait, 1, kReportLimitMs) == 1 && read(reports, &done, 1) == 1;
 }
 
-QString killOne(const KillWhileWriting &plan)
+// One child, killed within its second write. The first child measures how long a write
+// takes (between its first two reports); later ones reuse that measure and die during
+// the write after their first.
+QString killOne(const KillWhileWriting &plan, long long &writeMicros)
 {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) return QStringLiteral("no pipe");
@@ -52,15 +57,17 @@ QString killOne(const KillWhileWriting &plan)
     QString problem;
     if (!nextReport(pipeEnds[0])) {
         problem = QStringLiteral("the child finished no write");
-    } else {
+    } else if (writeMicros == 0) {
         const Clock::time_point first = Clock::now();
-        if (!nextReport(pipeEnds[0])) {
+        if (!nextReport(pipeEnds[0]))
             problem = QStringLiteral("the child finished only one write");
-        } else {
-            const auto took = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - first).count();
-            const int span = int(std::min<long long>(std::max<long long>(2, took), 60000000));
-            usleep(useconds_t(QRandomGenerator::global()->bounded(1, span)));
-        }
+        else
+            writeMicros = std::max<long long>(
+                2, std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - first).count());
+    }
+    if (problem.isEmpty()) {
+        const int span = int(std::min<long long>(writeMicros, 60000000));
+        usleep(useconds_t(QRandomGenerator::global()->bounded(1, span)));
     }
     kill(child, SIGKILL);
     int status = 0;
@@ -73,11 +80,21 @@ QString killOne(const KillWhileWriting &plan)
 
 } // namespace
 
+bool killTestsWanted()
+{
+    return qEnvironmentVariableIntValue("VELAMOR_KILL_TESTS") == 1;
+}
+
 KillReport killWhileWriting(const KillWhileWriting &plan)
 {
     KillReport report;
+    long long writeMicros = 0;
+    const Clock::time_point start = Clock::now();
     for (int round = 0; round < plan.kills; ++round) {
-        QString problem = killOne(plan);
+        if (round > 0 && round % 50 == 0)
+            fprintf(stderr, "%d kills in %.1f s (a write takes %.1f ms)\n", round,
+                    std::chrono::duration<double>(Clock::now() - start).count(), double(writeMicros) / 1000);
+        QString problem = killOne(plan, writeMicros);
         if (problem.isEmpty()) problem = plan.whole();
         if (!problem.isEmpty()) {
             report.failure = QStringLiteral("kill %1: %2").arg(round + 1).arg(problem);

@@ -7,9 +7,9 @@
 namespace testenv {
 
 // Crash safety of a file that is replaced over and over. A forked child runs write(n)
-// for n = 0, 1, 2, ... and reports each write that finished; once it has finished two,
-// the parent kills it (SIGKILL) at a random moment within the time one write took, so
-// that the kill falls into the middle of the next one, and asks whole() whether the
+// for n = 0, 1, 2, ... and reports each write that finished; after the first, the parent
+// kills it (SIGKILL) at a random moment within the time one write takes (measured on
+// the first child), so that the kill falls into the next write, and asks whole() whether the
 // file on disk is still one of the versions the child wrote (an empty answer) or what
 // is wrong with it. This repeats with a fresh child for every kill.
 //
@@ -29,5 +29,11 @@ struct KillReport
 };
 
 KillReport killWhileWriting(const KillWhileWriting &plan);
+
+// Two hundred kills take minutes: ctest runs these tests on their own (label
+// crashsafety, with a longer limit) and sets VELAMOR_KILL_TESTS for them; elsewhere they
+// skip.
+bool killTestsWanted();
+inline constexpr const char *kKillTestsSkipped = "runs as a crashsafety test (VELAMOR_KILL_TESTS=1)";
 
 } // namespace testenv

@@ -3,6 +3,7 @@
 #include "zvrender/foundation/settingsstore.h"
 #include "zvrender/foundation/statictables.h"
 #include "zvrender/foundation/workspacefolders.h"
+#include "support/killwhilewriting.h"
 #include "support/testenvironment.h"
 
 #include <gtest/gtest.h>
@@ -361,4 +362,27 @@ TEST(InstallationConfig, MissingFileGivesNoUsablePassword)
     EXPECT_EQ(config.defaultLoginUser, L"admin");
     EXPECT_TRUE(config.defaultLoginPassword.empty());
     EXPECT_TRUE(config.lockPassword.empty());
+}
+
+// Killed at any moment of a save, the settings file is the previous save or the new one,
+// whole: each version pairs its frame rate with its own opacity.
+TEST_F(SettingsTest, SavesKilledAtRandomMomentsLeaveWholeSettings)
+{
+    if (!testenv::killTestsWanted()) GTEST_SKIP() << testenv::kKillTestsSkipped;
+    SettingsStore store;
+    testenv::KillWhileWriting plan;
+    plan.write = [&](int n) {
+        store.setFps(n % 2 == 0 ? 30 : 60);
+        store.setOpacity(n % 2 == 0 ? 20 : 80);
+        return store.saveSettings();
+    };
+    plan.whole = [] {
+        SettingsStore read;
+        if (!read.loadSettings()) return QStringLiteral("the file does not load");
+        if (!((read.fps() == 30 && read.opacity() == 20) || (read.fps() == 60 && read.opacity() == 80)))
+            return QStringLiteral("fps %1 with opacity %2").arg(read.fps()).arg(read.opacity());
+        return QString();
+    };
+    const testenv::KillReport report = testenv::killWhileWriting(plan);
+    EXPECT_EQ(report.kills, plan.kills) << report.failure.toStdString();
 }

@@ -1,6 +1,8 @@
 // Opening, saving and creating projects.
 #include "projecttestsupport.h"
 
+#include "support/killwhilewriting.h"
+
 #include "zvrender/element/collectionregistry.h"
 #include "zvrender/element/elementfactory.h"
 #include "zvrender/element/projectfolder.h"
@@ -19,18 +21,12 @@
 
 #include <boost/property_tree/ptree.hpp>
 
-#include <QCoreApplication>
-#include <QDateTime>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QRandomGenerator>
 #include <QThread>
 
 #include <atomic>
-#include <csignal>
 #include <future>
 #include <stdexcept>
 #include <vector>
@@ -347,28 +343,9 @@ TEST_F(OpenSave, SaveAsGivesANewIdentityEachTime)
     EXPECT_TRUE(listed(wide(tmp.filePath("copies/second.vlprj"))));
 }
 
-// ---- A save killed halfway ----
+// ---- Saves killed halfway ----
 
-constexpr const char *kSaveChildVariable = "VELAMOR_PROJECT_SAVE_CHILD";
-constexpr int kChildPrograms = 150;
-
-class SaveChild : public OpenSave
-{
-};
-
-// Runs only as the child of InterruptedSaveLeavesTheOldFileWhole: saves until killed.
-TEST_F(SaveChild, SavesUntilKilled)
-{
-    const QString folder = qEnvironmentVariable(kSaveChildVariable);
-    if (folder.isEmpty()) GTEST_SKIP() << "only as a child process";
-    const auto scheme = readFixture("full.vlprj");
-    ASSERT_NE(scheme, nullptr);
-    const auto real = scheme->getRealScence();
-    for (int i = 0; i < kChildPrograms; ++i)
-        scheme->pasteProgram(L"", scheme->copyScence(real, L"P" + std::to_wstring(i), L""), L"Empty", nullptr, L"");
-    scheme->setPathAndName(wide(folder), L"show");
-    for (;;) scheme->SaveProject();
-}
+constexpr int kKilledPrograms = 40;
 
 int programsIn(const QString &path)
 {
@@ -379,36 +356,39 @@ int programsIn(const QString &path)
     return -2;
 }
 
-TEST_F(OpenSave, InterruptedSaveLeavesTheOldFileWhole)
+// A large project saved over and over, one program more in every other save: killed at
+// any moment, the file holds one of the two, whole.
+TEST_F(OpenSave, SavesKilledAtRandomMomentsLeaveAWholeProject)
 {
+    if (!testenv::killTestsWanted()) GTEST_SKIP() << testenv::kKillTestsSkipped;
+    const auto scheme = readFixture("full.vlprj");
+    ASSERT_NE(scheme, nullptr);
+    const auto real = scheme->getRealScence();
+    for (int i = 0; i < kKilledPrograms; ++i)
+        scheme->pasteProgram(L"", scheme->copyScence(real, L"P" + std::to_wstring(i), L""), L"Empty", nullptr, L"");
     const QString folder = tmp.filePath("live");
     QDir().mkpath(folder);
+    scheme->setPathAndName(wide(folder), L"show");
     const QString file = folder + "/show.vlprj";
-    for (int round = 0; round < 3; ++round) {
-        SCOPED_TRACE(round);
-        QProcess child;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(kSaveChildVariable, folder);
-        environment.insert("ASAN_OPTIONS", "detect_leaks=0");
-        child.setProcessEnvironment(environment);
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=SaveChild.SavesUntilKilled"});
-        ASSERT_TRUE(child.waitForStarted());
+    ASSERT_TRUE(scheme->SaveProject());
 
-        // Wait for a save of this round to finish, then kill at some moment of the next.
-        const QDateTime before = QFileInfo(file).lastModified();
-        QElapsedTimer waited;
-        waited.start();
-        while (QFileInfo(file).lastModified() == before && waited.elapsed() < 120000 &&
-               child.state() == QProcess::Running)
-            QThread::msleep(5);
-        ASSERT_EQ(child.state(), QProcess::Running);
-        QThread::msleep(QRandomGenerator::global()->bounded(1, 120));
-        ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
-        child.waitForFinished();
-
-        EXPECT_EQ(programsIn(file), kChildPrograms);
-    }
+    std::shared_ptr<ZvScence> extra;
+    testenv::KillWhileWriting plan;
+    plan.write = [&](int n) {
+        if (n % 2 == 1)
+            extra = scheme->pasteProgram(L"", scheme->copyScence(real, L"Extra", L""), L"Empty", nullptr, L"");
+        else if (extra)
+            scheme->removeProgram(extra);
+        return scheme->SaveProject();
+    };
+    plan.whole = [&] {
+        const int programs = programsIn(file);
+        return programs == kKilledPrograms || programs == kKilledPrograms + 1
+                   ? QString()
+                   : QStringLiteral("the file holds %1 programs").arg(programs);
+    };
+    const testenv::KillReport report = testenv::killWhileWriting(plan);
+    EXPECT_EQ(report.kills, plan.kills) << report.failure.toStdString();
 }
 
 // ---- New project ----
