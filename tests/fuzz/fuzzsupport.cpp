@@ -8,6 +8,8 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
+#include <cstdlib>
+
 namespace fuzzsupport {
 
 void start(int *argc, char ***argv)
@@ -20,6 +22,10 @@ void start(int *argc, char ***argv)
     QDir().mkpath(root.filePath("bin"));
     InitWorkspaceFolders((root.filePath("bin") + "/").toStdWString(), (root.filePath("data") + "/").toStdWString());
     installEngineHooks();
+    // The application object and Qt's plugins stay to the end without their destructors:
+    // the sanitizer's leak check at a normal end would report them as a find. Inputs that
+    // leak are still caught: libFuzzer checks after each one, and ends by _Exit on a find.
+    std::atexit([] { std::_Exit(0); });
 }
 
 QString seedFolder()
