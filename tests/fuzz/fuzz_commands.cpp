@@ -30,7 +30,11 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
         std::exit(2);
     }
     setCurScheme(project);
-    ZvCommandServer::instance()->markLoggedIn(kClient, kSession, QHostAddress::LocalHost);
+    // Not listening: answers and notices go nowhere, but the dispatcher sees a server
+    // that knows the session, and every handler runs.
+    ZvCommandServer *server = ZvCommandServer::instance();
+    server->parseServer().setCommandServer(server);
+    server->markLoggedIn(kClient, kSession, QHostAddress::LocalHost);
     return 0;
 }
 
