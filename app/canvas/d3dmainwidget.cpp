@@ -1,7 +1,6 @@
 #include "app/canvas/d3dmainwidget.h"
 
 #include "app/canvas/canvaslog.h"
-#include "app/canvas/editing/groupoutline.h"
 #include "app/canvas/editing/zonecommandsink.h"
 #include "app/canvas/elementeditorhost.h"
 #include "app/common/lanstr.h"
@@ -172,17 +171,6 @@ void D3DMainWidget::drawAxisLines()
     }
     m_RenderData->m_VB_Lines->setVertices(vertices, 4);
     overlaydraw::drawSolid(*m_RenderData, *m_RenderData->m_VB_Lines, ZvColour{1, 1, 1, 0.5f}, ZV_TOPOLOGY_LINELIST, 4);
-}
-
-void D3DMainWidget::drawGroupOutline()
-{
-    if (!m_RenderData || !m_RenderData->m_VB_Points) return;
-    const std::shared_ptr<const GroupView> group = edit.published.read();
-    if (!group->bandActive && group->members < 2)
-        m_dots.clear();
-    else
-        m_dots = groupOutlineDots(*m_Canvas, group->corners);
-    m_RenderData->m_VB_Points->setVertices(m_dots.data(), uint32_t(m_dots.size() / 4));
 }
 
 void D3DMainWidget::computeZonesBounds()

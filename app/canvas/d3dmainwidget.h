@@ -76,7 +76,6 @@ public:
     void clearMultiSelection() override;
     void setLastPoint(int x, int y) override;
     void computeZonesBounds() override;
-    void drawGroupOutline() override;
     const ZvScence::ZoneSet &multiSelection() const { return edit.multiSelection; }
 
     void focusZone(const std::shared_ptr<ZvZone> &zone);
@@ -124,6 +123,4 @@ private:
     void runZoneAction(int code);
 
     ZoneEditor m_editor;
-    // Render thread only.
-    std::vector<float> m_dots;
 };

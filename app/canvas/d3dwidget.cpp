@@ -1,6 +1,7 @@
 #include "app/canvas/d3dwidget.h"
 
 #include "app/canvas/editing/canvasarea.h"
+#include "app/canvas/editing/groupoutline.h"
 #include "app/canvas/editing/zonecommandsink.h"
 #include "app/canvas/overlaytextures.h"
 #include "app/common/dragpayload.h"
@@ -350,6 +351,17 @@ void D3DWidget::loadOverlayTextures()
 {
     if (!overlayTextures.empty() || !m_RenderData) return;
     overlayTextures = loadOverlayPictures(m_RenderData->m_D3DResource);
+}
+
+void D3DWidget::drawGroupOutline()
+{
+    if (!m_RenderData || !m_RenderData->m_VB_Points || !m_Canvas) return;
+    const std::shared_ptr<const GroupView> group = edit.published.read();
+    if (!group->bandActive && group->members < 2)
+        m_outlineDots.clear();
+    else
+        m_outlineDots = groupOutlineDots(*m_Canvas, group->corners);
+    m_RenderData->m_VB_Points->setVertices(m_outlineDots.data(), uint32_t(m_outlineDots.size() / 4));
 }
 
 void D3DWidget::drawOverlays()

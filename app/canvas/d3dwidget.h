@@ -113,7 +113,9 @@ public:
     virtual void MoveStateMachine(int x, int y, int type) { (void)x, (void)y, (void)type; }
     virtual void decideMoveState(int x, int y) { (void)x, (void)y; }
     virtual void computeZonesBounds() {}
-    virtual void drawGroupOutline() {}
+    // The dotted outline of the rubber band or the multi-selection (the published group
+    // view) into the overlay point buffer; empty without either. Render thread.
+    virtual void drawGroupOutline();
 
     // Where commands go: the program's command client unless replaced (tests).
     virtual void setCommandSink(ZoneCommandSink &sink) { m_commandSink = &sink; }
@@ -192,4 +194,7 @@ protected:
     std::shared_ptr<ZvScence> scene() const;
 
     ZoneCommandSink *m_commandSink;
+
+private:
+    std::vector<float> m_outlineDots; // render thread only
 };

@@ -19,18 +19,20 @@ std::string programFolder()
 
 } // namespace
 
+std::shared_ptr<ZvD3DTexture> loadProgramPicture(const std::shared_ptr<ZvD3DResource> &device,
+                                                 const std::string &relativePath)
+{
+    auto texture = std::make_shared<ZvD3DTexture>(0);
+    texture->loadFile(device, programFolder() + relativePath, false, false);
+    return texture;
+}
+
 std::vector<std::shared_ptr<ZvD3DTexture>> loadOverlayPictures(const std::shared_ptr<ZvD3DResource> &device)
 {
-    const std::string folder = programFolder();
-    std::vector<std::string> paths = {folder + "../resource/zvicon/rotate.png"};
-    for (int digit = 0; digit <= 9; ++digit)
-        paths.push_back(folder + "../resource/numbers32x20/" + std::to_string(digit) + ".png");
-    paths.push_back(folder + "../resource/numbers32x20/slash.png");
+    std::vector<std::string> paths = {kRotateIconPath};
+    for (int digit = 0; digit <= 9; ++digit) paths.push_back("../resource/numbers32x20/" + std::to_string(digit) + ".png");
+    paths.push_back("../resource/numbers32x20/slash.png");
     std::vector<std::shared_ptr<ZvD3DTexture>> textures;
-    for (const std::string &path : paths) {
-        auto texture = std::make_shared<ZvD3DTexture>(0);
-        texture->loadFile(device, path, false, false);
-        textures.push_back(std::move(texture));
-    }
+    for (const std::string &path : paths) textures.push_back(loadProgramPicture(device, path));
     return textures;
 }

@@ -13,8 +13,10 @@
 
 class EngineEvents;
 class mediaLibraryWidget;
+class OutputManagement;
 class OutputPort;
 class ProjectCommands;
+class ScreenManagement;
 class programEditorWidget;
 class programManagementWidget;
 class StstusWidget;
@@ -67,6 +69,12 @@ public:
     programEditorWidget *programEditor() const;
     programManagementWidget *programManagement() const;
     StstusWidget *playProgress() const;
+    // The "Output" dock's panel once the panels exist; null before.
+    OutputManagement *outputPanel() const;
+    // The "Output Management" dialog while it is open.
+    ScreenManagement *screenManagement() const;
+    // Opens it (the tool bar's "Output Management"), or brings the open one forward.
+    void openScreenManagement();
     void refreshPanels();
     bool isOutputRequested() const;
     bool isOutputOpen() const;
@@ -125,6 +133,8 @@ public slots:
     void lockUI();
     void closeWindow();
     void ToolbarSlots();
+    // The dialog closed: forgotten now, deleted once control is back in the event loop.
+    void DeleteSM();
     void initZVShowData();
     void RecoveryLayout();
     void enableActions();
@@ -169,6 +179,7 @@ private:
     void updatePanelFeatureMarks(int number);
     void updateOutputIcons(bool open);
     void createProgramPanels();
+    void createOutputPanel();
     QMenu *buildMenu(int index, const QString &title);
 
     // The six panel widgets; null until their subsystems provide them.
@@ -177,6 +188,7 @@ private:
     std::array<PanelActions, kPanelCount> panelActions{};
 
     OutputPort *outputPort_ = nullptr;
+    QPointer<ScreenManagement> screenManagementDialog;
     ProjectCommands *projectCommands_ = nullptr;
     EngineEvents *engineEvents_ = nullptr;
     QTimer *statusTimer = nullptr;

@@ -5,6 +5,7 @@
 #include "app/common/styletable.h"
 #include "app/common/zvmenu.h"
 #include "app/common/zvmessagebox.h"
+#include "app/layout/outputmanagement.h"
 #include "app/library/materialaddlist.h"
 #include "app/library/medialibrarywidget.h"
 #include "app/mainwindow/externaltoollauncher.h"
@@ -335,6 +336,7 @@ void MainWindow::updateStyle()
     if (programEditorWidget *editor = programEditor()) editor->updateStyle();
     if (programManagementWidget *management = programManagement()) management->updateStyle();
     if (StstusWidget *progress = playProgress()) progress->updateStyle();
+    if (OutputManagement *output = outputPanel()) output->updateStyle();
     if (titleWidget) titleWidget->setStyleSheet(themeStyleSheet(QStringLiteral("TitleStyle")));
     for (QPushButton *button : {lockButton.data(), maximizeButton.data(), closeButton.data()})
         if (button) button->setStyleSheet(themeStyleSheet(QStringLiteral("QPushButtonMenu")));

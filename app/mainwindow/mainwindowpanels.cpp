@@ -165,6 +165,7 @@ void MainWindow::initDockPanels()
     }
     ElementEditors::install();
     createProgramPanels();
+    createOutputPanel();
     updateStyle();
     showStartPage(false);
     for (int n = 1; n <= kPanelCount; ++n) {

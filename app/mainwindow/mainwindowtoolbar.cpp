@@ -109,8 +109,10 @@ void MainWindow::ToolbarSlots()
     case 5:
         if (isOutputOpen()) closeOutputPort(false);
         break;
+    case 6:
+        openScreenManagement();
+        break;
     default:
-        // Output Management belongs to the screen layout's subsystem.
         break;
     }
 }

@@ -84,6 +84,12 @@ int ZvAreaBase::getX() const
     return rect.x;
 }
 
+int ZvAreaBase::getY() const
+{
+    std::lock_guard<std::mutex> guard(m_geometryMutex);
+    return rect.y;
+}
+
 uint32_t ZvAreaBase::getWidth() const
 {
     std::lock_guard<std::mutex> guard(m_geometryMutex);

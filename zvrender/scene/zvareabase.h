@@ -53,6 +53,7 @@ public:
     void drawHandles(const std::shared_ptr<ZvCanvas> &canvas, const std::shared_ptr<ZvD3DData> &data);
 
     int getX() const;
+    int getY() const;
     uint32_t getWidth() const;
     uint32_t getHeight() const;
     int getKind() const { return kind; }
@@ -62,6 +63,8 @@ public:
 
     ZvAreaRect rect;
     RelaxedAtomic<bool> selected{false};
+    // Picked by a layout canvas's rubber band.
+    RelaxedAtomic<bool> multiSelected{false};
     const int kind;
 
 protected:

@@ -1,6 +1,7 @@
 #include "app/canvas/editing/zoneeditor.h"
 
 #include "app/canvas/editing/canvasarea.h"
+#include "app/canvas/editing/handledrag.h"
 #include "app/canvas/editing/zonecommandsink.h"
 
 #include "net/zonemessages.h"
@@ -18,19 +19,6 @@
 // The cost of mirroring a drag step; off unless enabled ("velamor.canvas.timing.debug").
 Q_LOGGING_CATEGORY(logCanvasTiming, "velamor.canvas.timing", QtWarningMsg)
 
-namespace {
-
-// The angle maths keep the single-precision pi of the original drawing code, so that
-// rounding lands on the same whole degrees.
-constexpr double kPi = 3.1415927410125732;
-constexpr double kDegree = 3.14159265358979323846 / 180.0;
-
-int mod4(int v)
-{
-    return ((v % 4) + 4) % 4;
-}
-
-} // namespace
 
 ZoneEditor::ZoneEditor(ZoneEditState &state, ZoneCommandSink &sink) : m_state(state), m_sink(&sink), m_snapper(state)
 {
@@ -281,53 +269,12 @@ bool ZoneEditor::resize(const std::shared_ptr<ZvZone> &zone, int x, int y, doubl
         if (angle % 90 != 0) {
             // Turned zones: the opposite corner or edge stays, the dragged one follows the
             // pointer along the zone's own axes.
-            const double s1 = -std::tan((180 - angle) * kDegree);
-            const double s2 = -std::tan((90 - angle) * kDegree);
-            const ZvPoint pointer{cx, cy};
-            ZVRectangle next = p;
-            bool ok = false;
-            if (mode < 4) {
-                const int k = mode;
-                const bool even = k % 2 == 0;
-                ok = resizeRotatedRectCorner(p[mod4(k + 2)], next[mod4(k + 3)], next[k], next[mod4(k + 1)], pointer,
-                                             even ? s1 : s2, even ? s2 : s1);
-            } else {
-                const int j = mode - 4;
-                const bool even = j % 2 == 0;
-                ok = resizeRotatedRectEdge(p[mod4(j + 2)], p[mod4(j + 3)], next[j], next[mod4(j + 1)], pointer,
-                                           even ? s2 : s1, even ? s1 : s2);
-            }
-            if (!ok) return false;
-            p = next;
+            if (!handledrag::resizeTurned(p, mode, ZvPoint{cx, cy}, angle)) return false;
         } else {
             const double X = std::round(cx);
             const double Y = std::round(cy);
-            static constexpr int kReference[8] = {2, 3, 0, 1, 2, 0, -1, 1};
-            ZvPoint r;
-            if (mode == 6)
-                r = {p[1].x, p[0].y};
-            else
-                r = p[kReference[mode]];
-            const double gap = double(kMinimumGapPixels) * z;
-            if (std::fabs(X - r.x) < gap || std::fabs(Y - r.y) < gap) return false;
-
-            if (mode < 4) {
-                const int k = mode;
-                const bool even = k % 2 == 0;
-                p[k] = {X, Y};
-                swapSizeForQuarterTurn(angle, p[k], p[mod4(even ? k + 3 : k + 1)], p[mod4(even ? k + 1 : k + 3)]);
-            } else {
-                const bool quarter = angle == 90 || angle == 270;
-                const int a = mode - 4;
-                const int b = mod4(a + 1);
-                // Edges 4 and 6 run along x at angle 0, 5 and 7 along y.
-                const bool movesY = (mode == 4 || mode == 6) != quarter;
-                if (movesY) {
-                    p[a].y = p[b].y = Y;
-                } else {
-                    p[a].x = p[b].x = X;
-                }
-            }
+            if (handledrag::quarterTurnRefused(p, mode, X, Y, double(kMinimumGapPixels) * z)) return false;
+            handledrag::resizeQuarterTurned(p, mode, X, Y, angle);
         }
     }
     if (quarterTurned) onPointerMoved(x, y);
@@ -341,7 +288,7 @@ void ZoneEditor::rotate(const std::shared_ptr<ZvZone> &zone, double cx, double c
     clearMultiSelection();
     const ZvPoint c = zone->rectSnapshot().center();
     // 0 with the pointer straight above the centre, growing clockwise.
-    const int angle = int(std::lround(std::atan2(cy - c.y, cx - c.x) * 180.0 / kPi)) + 450;
+    const int angle = handledrag::pointerAngle(c, cx, cy);
     zone->setAngle(angle);
     sendZoneRectPacket(ZoneEditState::kRotate);
 }

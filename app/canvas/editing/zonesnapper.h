@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/canvas/editing/snapsearch.h"
 #include "app/canvas/editing/zoneeditstate.h"
 
 #include "zvrender/foundation/zvrectangle.h"
@@ -25,8 +26,8 @@ public:
     using ScreenSource = std::function<std::vector<ZVRectangle>()>;
 
     // The canvas frame's corners are targets even on an empty canvas.
-    static constexpr double kFrameWidth = 96000;
-    static constexpr double kFrameHeight = 46000;
+    static constexpr double kFrameWidth = snapsearch::kFrameWidth;
+    static constexpr double kFrameHeight = snapsearch::kFrameHeight;
 
     explicit ZoneSnapper(ZoneEditState &state);
 
@@ -43,17 +44,7 @@ public:
     bool computeSnap(ZvAreaRect &rect, bool horizontal, bool forward);
 
 private:
-    struct Box
-    {
-        double minX, minY, maxX, maxY;
-        int corner[4]; // the rectangle corner at TL, TR, BR, BL
-    };
-
     std::vector<ZvPoint> targets(const ZvZone *moving, bool skipMembers) const;
-    // The signed shift onto the nearest target ahead, 0 when there is none; writes the
-    // guides of the rectangle's corners into `guides`.
-    double findShift(const Box &box, ZvSnapRecord *guides, bool horizontal, bool forward,
-                     const std::vector<ZvPoint> &points, bool exactLevel) const;
     int zoom() const;
 
     ZoneEditState &m_state;

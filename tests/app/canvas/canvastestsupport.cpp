@@ -134,9 +134,9 @@ bool waitFor(const std::function<bool()> &condition, int timeoutMs)
     return QTest::qWaitFor(condition, timeoutMs);
 }
 
-QString savePicture(const QImage &image, const QString &name)
+QString savePicture(const QImage &image, const QString &name, const QString &label)
 {
-    const QString folder = qEnvironmentVariable("VELAMOR_BUILD_DIR") + "/test-output/canvas";
+    const QString folder = qEnvironmentVariable("VELAMOR_BUILD_DIR") + "/test-output/" + label;
     QDir().mkpath(folder);
     const QString path = folder + "/" + name + ".png";
     image.save(path);

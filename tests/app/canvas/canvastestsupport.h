@@ -73,7 +73,7 @@ QImage grabScreen(const QRect &area);
 // Pixels of area within tolerance of the colour.
 int countColour(const QImage &image, const QRect &area, QColor colour, int tolerance = 8);
 bool waitFor(const std::function<bool()> &condition, int timeoutMs = 20000);
-// Saves under the build folder's "test-output/canvas/" for a person to look at.
-QString savePicture(const QImage &image, const QString &name);
+// Saves under the build folder's "test-output/<label>/" for a person to look at.
+QString savePicture(const QImage &image, const QString &name, const QString &label = QStringLiteral("canvas"));
 
 } // namespace canvastest

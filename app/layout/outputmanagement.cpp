@@ -1,0 +1,134 @@
+#include "app/layout/outputmanagement.h"
+
+#include "app/canvas/d3doutputwidget.h"
+#include "app/common/lanstr.h"
+#include "app/common/styletable.h"
+
+#include "zvrender/project/zvscheme.h"
+#include "zvrender/scene/zvscence.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+QPushButton *playerButton(const char *name, const char *icon)
+{
+    auto *button = new QPushButton;
+    button->setObjectName(QString::fromLatin1(name));
+    button->setFixedSize(24, 24);
+    button->setIcon(QIcon(QString::fromLatin1(icon)));
+    button->setIconSize(QSize(24, 24));
+    return button;
+}
+
+std::shared_ptr<ZvScence> realScene()
+{
+    const std::shared_ptr<ZvScheme> scheme = getCurScheme();
+    return scheme ? scheme->getRealScence() : nullptr;
+}
+
+} // namespace
+
+OutputManagement::OutputManagement(QWidget *parent)
+    : QWidget(parent), m_pause(playerButton("pushButton_pause", ":/resource/programEditor/pause.png")),
+      m_play(playerButton("pushButton_play", ":/resource/programEditor/play.png")),
+      m_stop(playerButton("pushButton_stop", ":/resource/programEditor/stop.png"))
+{
+    setObjectName(QStringLiteral("OutputManagement"));
+    setWindowTitle(QStringLiteral("Dialog"));
+    resize(711, 433);
+    setFocusPolicy(Qt::StrongFocus);
+    auto *outer = new QVBoxLayout(this);
+    outer->setObjectName(QStringLiteral("verticalLayout_2"));
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *group = new QGroupBox;
+    group->setObjectName(QStringLiteral("groupBox"));
+    outer->addWidget(group);
+    auto *column = new QVBoxLayout(group);
+    column->setObjectName(QStringLiteral("verticalLayout"));
+    column->setSpacing(0);
+    auto *previewRow = new QHBoxLayout;
+    previewRow->setObjectName(QStringLiteral("horizontalLayout"));
+    previewRow->setSpacing(0);
+    m_output = new D3DOutputWidget(group);
+    m_output->setObjectName(QStringLiteral("widget_output"));
+    m_output->setMinimumHeight(273);
+    previewRow->addWidget(m_output);
+    column->addLayout(previewRow, 1);
+    auto *bar = new QWidget;
+    bar->setObjectName(QStringLiteral("widget_2"));
+    bar->setMaximumHeight(35);
+    bar->setStyleSheet(QStringLiteral("border:0px;"));
+    auto *grid = new QGridLayout(bar);
+    grid->setObjectName(QStringLiteral("gridLayout"));
+    auto *buttons = new QHBoxLayout;
+    buttons->setObjectName(QStringLiteral("horizontalLayout_2"));
+    buttons->addItem(new QSpacerItem(298, 15, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    for (QPushButton *button : {m_pause, m_play, m_stop}) buttons->addWidget(button);
+    buttons->addItem(new QSpacerItem(298, 15, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    grid->addLayout(buttons, 0, 0);
+    column->addWidget(bar, 1);
+    translateUi();
+
+    connect(m_play, &QPushButton::clicked, this, &OutputManagement::on_pushButton_play_clicked);
+    connect(m_pause, &QPushButton::clicked, this, &OutputManagement::on_pushButton_pause_clicked);
+    connect(m_stop, &QPushButton::clicked, this, &OutputManagement::on_pushButton_stop_clicked);
+}
+
+OutputManagement::~OutputManagement()
+{
+    m_output->StopDraw();
+}
+
+void OutputManagement::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The preview's own window is made once the show has been handled.
+    QTimer::singleShot(0, this, &OutputManagement::startPreview);
+}
+
+void OutputManagement::startPreview()
+{
+    if (!getCurScheme() || !m_output->isVisible()) return;
+    if (m_output->isInited())
+        m_output->StartDraw();
+    else
+        m_output->onFirstShow();
+}
+
+void OutputManagement::translateUi()
+{
+    m_pause->setToolTip(lanStr("pause"));
+    m_play->setToolTip(lanStr("play"));
+    m_stop->setToolTip(lanStr("stop"));
+}
+
+void OutputManagement::updateStyle()
+{
+    const QString tip = QStringLiteral("QToolTip { background-color:#ffffe1 !important; color:black !important; }");
+    m_pause->setStyleSheet(tip + themeStyleSheet(QStringLiteral("QPushButtonPause")));
+    m_play->setStyleSheet(tip + themeStyleSheet(QStringLiteral("QPushButtonPlay")));
+    m_stop->setStyleSheet(tip + themeStyleSheet(QStringLiteral("QPushButtonStop")));
+}
+
+void OutputManagement::on_pushButton_play_clicked()
+{
+    if (const auto scene = realScene()) scene->play();
+}
+
+void OutputManagement::on_pushButton_pause_clicked()
+{
+    if (const auto scene = realScene()) scene->pause();
+}
+
+void OutputManagement::on_pushButton_stop_clicked()
+{
+    // The outputs keep their last picture's element state; the editor's stop clears both.
+    if (const auto scene = realScene()) scene->stop(true, false);
+}
