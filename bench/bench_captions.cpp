@@ -2,6 +2,8 @@
 // off-screen 1920 x 1080 target: frames drawn against frames due (goal: none missed) and
 // the process's processor time per second. The captions render their pictures once;
 // every frame only moves them.
+#include "offscreentarget.h"
+#include "processstatus.h"
 #include "zvrender/elements/subtitleelementattri.h"
 #include "zvrender/elements/zvsubtitleelement.h"
 #include "zvrender/elements/zvsubtitlethread.h"
@@ -28,14 +30,6 @@ namespace {
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 constexpr int kZones = 16;
-
-double processCpuMs()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0 +
-           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
-}
 
 std::shared_ptr<ZvSubtitleElement> scrollingCaption(int i)
 {
@@ -69,19 +63,10 @@ int main(int argc, char **argv)
     const double seconds = argc > 1 ? std::atof(argv[1]) : 10.0;
     ZvTextureManager::instance().start();
 
-    auto data = std::make_shared<ZvD3DData>();
-    data->initOffscreen();
-    const auto device = data->m_D3DResource;
-    auto target = std::make_shared<ZvD3DTexture>(0);
-    target->init(device, nullptr, kWidth, kHeight, false, false, ZV_FORMAT_B8G8R8A8_UNORM);
-    device->setRenderTargetTexture(target);
-    device->createDepthStencil(kWidth, kHeight);
-    device->createStates();
-    device->setViewport(0, 0, kWidth, kHeight);
-    auto canvas = std::make_shared<ZvCanvas>();
-    canvas->setViewPosition(0, 0);
-    canvas->setCanvasSize(kWidth, kHeight);
-    canvas->setViewportHeight(kHeight);
+    const OffscreenTarget offscreen = makeOffscreenTarget(kWidth, kHeight);
+    const auto data = offscreen.data;
+    const auto device = offscreen.device();
+    const auto canvas = offscreen.canvas;
 
     auto scene = std::make_shared<ZvScence>();
     scene->setCanvasType(0);

@@ -5,6 +5,7 @@
 #include "app/editors/clockeditorwidget.h"
 #include "app/editors/excelsetting.h"
 #include "app/editors/officesetting.h"
+#include "app/webview/webviewmanager.h"
 #include "zvrender/element/zvelement.h"
 #include "zvrender/foundation/zvelementtype.h"
 
@@ -59,6 +60,7 @@ void ElementEditors::openEditor(D3DMainWidget &canvas, const std::shared_ptr<ZvE
         editor->setMaximumHeight(350);
         break;
     }
+    case ZV_ELEMENT_WEB: WebViewManager::getInstance().showCentred(element); break;
     default: break;
     }
 }

@@ -4,6 +4,7 @@
 #include "app/common/lanstr.h"
 #include "app/common/shellvalues.h"
 #include "app/common/tipswindow.h"
+#include "app/common/zvmessagebox.h"
 #include "app/common/zvcustomtitlebar.h"
 #include "app/library/baselistwidget.h"
 #include "app/library/fbasetreewidget.h"
@@ -17,6 +18,8 @@
 #include "app/library/streamingmedia.h"
 #include "app/library/thumbnailworkers.h"
 #include "app/library/toolwidget.h"
+#include "app/webview/addwebsitewidget.h"
+#include "app/webview/webaddress.h"
 #include "net/elementmessages.h"
 #include "net/zonemessages.h"
 #include "net/zvcommandclient.h"
@@ -32,6 +35,8 @@
 #include "zvrender/scene/zvzone.h"
 
 #include <QFileDialog>
+#include <QPointer>
+#include <QUrl>
 #include <QListWidget>
 #include <QMenu>
 #include <QProgressBar>
@@ -303,10 +308,45 @@ void mediaLibraryWidget::addSubtitle(bool intoFolder)
     if (m_hooks.addSubtitle) m_hooks.addSubtitle(intoFolder);
 }
 
+// The add-website dialog, numbered after the web pages already in the target folder (or
+// the whole library); a refused address is said, not stored.
 void mediaLibraryWidget::addWebsite(bool intoFolder)
 {
     if (intoFolder && !ui->treeWidget->currentItem()) return;
-    if (m_hooks.addWebsite) m_hooks.addWebsite(intoFolder);
+    if (m_hooks.addWebsite) {
+        m_hooks.addWebsite(intoFolder);
+        return;
+    }
+    QTreeWidgetItem *scope = intoFolder ? ui->treeWidget->currentItem() : ui->treeWidget->invisibleRootItem();
+    auto *dialog = new addWebsiteWidget(countWebPages(scope) + 1, dialogParent());
+    QPointer<mediaLibraryWidget> self(this);
+    connect(dialog, &addWebsiteWidget::addWebsite, this, [self, intoFolder](const QString &name, const QString &address) {
+        if (!self) return;
+        QUrl target;
+        if (!normaliseWebAddress(address.trimmed(), target)) {
+            ZvMessageBox::warning(self->dialogParent(), lanStr("Add Error"), lanStr("Invalid web address."));
+            return;
+        }
+        const std::shared_ptr<ZvElement> page = createElementByType(ZV_ELEMENT_WEB);
+        if (!page) return;
+        page->setName(name.toStdWString());
+        page->setPath(address.trimmed().toStdWString());
+        GeneratedElementPlacer(self, self->ui->treeWidget, intoFolder).place(page);
+    });
+    dialog->show();
+}
+
+int mediaLibraryWidget::countWebPages(QTreeWidgetItem *scope) const
+{
+    if (!scope) return 0;
+    int count = 0;
+    for (int i = 0; i < scope->childCount(); ++i) {
+        QTreeWidgetItem *row = scope->child(i);
+        const std::shared_ptr<ZvElement> element = elementOfItem(row);
+        if (element && element->getType() == ZV_ELEMENT_WEB) ++count;
+        count += countWebPages(row);
+    }
+    return count;
 }
 
 void mediaLibraryWidget::addStreamingMedia(bool intoFolder)

@@ -17,6 +17,7 @@
 #include "app/mainwindow/startpage.h"
 #include "app/output/outputport.h"
 #include "app/project/projectcommands.h"
+#include "app/webview/webviewmanager.h"
 #include "net/zvcommandclient.h"
 #include "net/zvcommandpanels.h"
 #include "net/zvcommandserver.h"
@@ -26,6 +27,7 @@
 #include "zvrender/foundation/resourcemonitor.h"
 #include "zvrender/foundation/settingsstore.h"
 #include "zvrender/foundation/statictables.h"
+#include "zvrender/element/signalemitter.h"
 #include "zvrender/project/projecttaskpool.h"
 #include "zvrender/project/zvscheme.h"
 
@@ -88,6 +90,8 @@ MainWindow::MainWindow(QWidget *parent) : DemoDockWindow(parent)
     engineEvents_ = new EngineEvents(this);
     connect(outputPort_, &OutputPort::keyPressed, engineEvents_, &EngineEvents::handleKeyPress);
     ZvCommandPanels::install(std::make_shared<ShellCommandPanels>(this));
+    // Playing web elements ask for their browser windows through the emitter.
+    signalEmitterInstance->setWebViewHost(&WebViewManager::getInstance());
 
     startPage = new StartPage;
     startPage->refreshProjectList();
@@ -122,6 +126,9 @@ MainWindow::~MainWindow()
     projectCommands_->waitForAutoSave();
     outputPort_->closeOutputPort(false);
     ZvCommandPanels::install(nullptr);
+    // Browser pages must go while the application still exists.
+    signalEmitterInstance->setWebViewHost(nullptr);
+    WebViewManager::getInstance().destroyAllWebViews();
     stopResourceMonitor();
     saveAppearance();
     notifyDaemon("close");

@@ -5,18 +5,20 @@
 #include "element/elementxml.h"
 #include "element/playmoderules.h"
 #include "elements/mediatiming.h"
+#include "elements/zonepicture.h"
+#include "elements/zvcapturewindow.h"
+#include "elements/zvwebthread.h"
+#include "foundation/enginehooks.h"
+#include "foundation/workspacefolders.h"
 #include "foundation/xmlvalues.h"
 #include "foundation/zvelementtype.h"
+#include "gpu/zvd3ddata.h"
 
 #include <boost/property_tree/ptree.hpp>
 
 #include <algorithm>
 
 namespace pt = boost::property_tree;
-
-namespace {
-constexpr int kCycleMs = 6000;
-} // namespace
 
 ZvWebElement::ZvWebElement(const pt::wptree &node) : ZvElement(ZV_ELEMENT_WEB, node)
 {
@@ -54,9 +56,128 @@ void ZvWebElement::save(pt::wptree &node) const
     xmlPutInt(node, L"maxHeight", m_maxHeight.load());
 }
 
-// The per-canvas capture workers are made here once they exist; the guid and the
-// play settings stay as read or made.
-void ZvWebElement::init() {}
+ZvWebElement::~ZvWebElement()
+{
+    m_threads.shutdownAll(true);
+    releaseTexture();
+}
+
+std::shared_ptr<ZvWebThread> ZvWebElement::thread(int index) const
+{
+    return m_threads.at(slot(index));
+}
+
+ZvTextureRing *ZvWebElement::textureRing(int index)
+{
+    if (index != 0 && index != 1) return nullptr;
+    return thread(index).get();
+}
+
+// The guid and the play settings stay as read or made.
+void ZvWebElement::init()
+{
+    const std::shared_ptr<ZvElement> self = shared_from_this();
+    for (int i = 0; i < 2; ++i) {
+        std::shared_ptr<ZvWebThread> t = thread(i);
+        if (!t) t = m_threads.makeBound(slot(i), self);
+        t->bindElement(self);
+    }
+}
+
+void ZvWebElement::prepare(int index)
+{
+    std::shared_ptr<ZvWebThread> t = thread(index);
+    if (!t) t = m_threads.makeBound(slot(index), shared_from_this());
+    if (!t->isCounting()) t->start();
+}
+
+void ZvWebElement::close(int index)
+{
+    if (const auto t = thread(index)) t->stop(true);
+}
+
+void ZvWebElement::play(int index)
+{
+    if (getPlayState(index) == 10) {
+        if (const auto t = thread(index)) t->resetTiming();
+        prepare(index);
+    }
+    // The user interface opens the browser window, or keeps the one it has.
+    if (startWebViewHook) startWebViewHook(shared_from_this());
+    if (const auto t = thread(index)) t->resume();
+    playSettings(index)->endHandled.store(false);
+}
+
+void ZvWebElement::pause(int index)
+{
+    if (const auto t = thread(index)) t->pause();
+}
+
+void ZvWebElement::stop(int index, bool rewind, bool release)
+{
+    if (const auto t = thread(index)) t->stop(rewind);
+    if (release && eraseWebViewHook) eraseWebViewHook(shared_from_this());
+}
+
+bool ZvWebElement::beginPlay(int index)
+{
+    if (const auto t = thread(index)) t->tick();
+    return !isFinished(index);
+}
+
+void ZvWebElement::syncPlaySettings()
+{
+    ZvElement::syncPlaySettings();
+    std::shared_ptr<ZvWebThread> realTime = thread(0);
+    if (!realTime) realTime = m_threads.makeBound(slot(0), shared_from_this());
+    if (const auto preCompilation = thread(1)) realTime->takeTimingFrom(*preCompilation);
+}
+
+int ZvWebElement::getPosition(int index) const
+{
+    const auto t = thread(index);
+    return t ? t->elapsed() : 0;
+}
+
+bool ZvWebElement::isPlaying(int index) const
+{
+    const auto t = thread(index);
+    return t && t->isCounting();
+}
+
+bool ZvWebElement::isFinished(int index) const
+{
+    const auto t = thread(index);
+    const ZvElementBasePtr base = playSettings(index);
+    return t && base->playMode.load() == 1 && t->elapsed() >= base->playDuration.load();
+}
+
+void ZvWebElement::makeThumbnail()
+{
+    setThumb(programDir() + L"../resource/tool/website.png");
+}
+
+void ZvWebElement::setCaptureWindow(int index, std::shared_ptr<ZvCaptureWindow> window)
+{
+    if (const auto t = thread(index)) t->setCaptureWindow(std::move(window));
+}
+
+// The newest capture, stretched over the zone's quad.
+bool ZvWebElement::render(const std::shared_ptr<ZvD3DBuffer> &vertexBuffer,
+                          const std::shared_ptr<ZvD3DData> &renderData, int index, int transparency, int brightness,
+                          int saturation, int contrast)
+{
+    const std::shared_ptr<ZvWebThread> t = thread(index);
+    if (!t || !vertexBuffer || !renderData || !renderData->m_D3DResource) return false;
+    const ZvElementBasePtr base = playSettings(index);
+    if (getPlayState(index) == 10 && !(isFinished(index) && base->modeEnd.load() == 1)) return false;
+    const std::shared_ptr<ZvD3DTexture> front = t->frontTexture();
+    if (!front) return false;
+    if (base->entryDurtion.load() != 0) return true;
+    drawZonePicture(vertexBuffer, *renderData, front, base->transparency.load(), transparency, brightness, saturation,
+                    contrast);
+    return true;
+}
 
 ZvElement::ModeOptions ZvWebElement::getModeOptions() const { return modeOptionsDisabling({1}); }
 int ZvWebElement::getWidth() const { return m_width.load(); }
@@ -64,7 +185,7 @@ int ZvWebElement::getHeight() const { return m_height.load(); }
 
 int ZvWebElement::getDuration(int index) const
 {
-    return stillPlayLength(*playSettings(index), kCycleMs);
+    return stillPlayLength(*playSettings(index), ZvWebThread::kCycleMs);
 }
 
 bool ZvWebElement::supportsPlayTimes() const { return false; }

@@ -1,22 +1,45 @@
 #pragma once
 
 #include "element/zvelement.h"
+#include "elements/canvasthreads.h"
 #include "foundation/relaxedatomic.h"
+#include "gpu/zvtextureringowner.h"
 
 #include <atomic>
+#include <memory>
+
+class ZvCaptureWindow;
+class ZvWebThread;
 
 // A web page (type 24); the element's path holds the address. A browser window of the
-// user interface shows the page and the element draws its captures.
-class ZvWebElement : public ZvElement
+// user interface shows the page: playing asks the user interface for it (the start-web-view
+// hook), and the window hands back the capture window whose pictures the element's two
+// capture threads, one per canvas, pass to the texture thread for the zones to draw.
+// Stopping with unloading asks the user interface to close the window.
+class ZvWebElement : public ZvElement, public ZvTextureRingOwner
 {
 public:
     explicit ZvWebElement(const boost::property_tree::wptree &node);
     explicit ZvWebElement(const std::wstring &url);
     explicit ZvWebElement(const std::shared_ptr<ZvWebElement> &other);
+    ~ZvWebElement() override;
 
     void save(boost::property_tree::wptree &node) const override;
     void init() override;
     ModeOptions getModeOptions() const override;
+    void prepare(int index) override;
+    void close(int index) override;
+    bool render(const std::shared_ptr<ZvD3DBuffer> &vertexBuffer, const std::shared_ptr<ZvD3DData> &renderData,
+                int index, int transparency, int brightness, int saturation, int contrast) override;
+    void play(int index) override;
+    void pause(int index) override;
+    void stop(int index, bool rewind, bool release) override;
+    bool beginPlay(int index) override;
+    void syncPlaySettings() override;
+    int getPosition(int index) const override;
+    bool isPlaying(int index) const override;
+    bool isFinished(int index) const override;
+    void makeThumbnail() override;
     int getWidth() const override;
     int getHeight() const override;
     int getDuration(int index) const override;
@@ -37,7 +60,15 @@ public:
     virtual void setMaxSize(int width, int height);
     virtual void setUrl(const std::wstring &url);
 
+    // The browser window's pictures for the capture thread of a canvas index (GUI thread);
+    // null withdraws the window. An index without a thread yet receives nothing.
+    void setCaptureWindow(int index, std::shared_ptr<ZvCaptureWindow> window);
+
+    ZvTextureRing *textureRing(int index) override;
+    std::shared_ptr<ZvWebThread> thread(int index) const;
+
 private:
+    CanvasThreads<ZvWebThread> m_threads;
     RelaxedAtomic<int> m_width{1920};
     RelaxedAtomic<int> m_height{1080};
     RelaxedAtomic<int> m_startX{0};
