@@ -38,10 +38,9 @@ void ZvCommandServer::shutdown()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     m_initialized = false;
-    WorkerThread *worker = m_worker.exchange(nullptr);
-    if (!worker) return;
-    worker->stop();
-    delete worker; // stops the WebSocket server
+    ServerHost *host = m_host.exchange(nullptr);
+    if (!host) return;
+    delete host; // stops the WebSocket server
     m_loggedInSessions.clear();
 }
 
@@ -75,18 +74,17 @@ bool ZvCommandServer::init(quint16 port)
     }
     m_parseServer.setCommandServer(this);
     m_parseServer.startAfresh();
-    auto *worker = new WorkerThread(this);
-    m_worker = worker;
-    worker->setupServer(port, m_listenAddress, m_loginTimeoutMs, m_maxQueuedBytes);
-    worker->start();
+    auto *host = new ServerHost(this);
+    m_host = host;
+    host->setupServer(port, m_listenAddress, m_loginTimeoutMs, m_maxQueuedBytes);
     m_initialized = true;
     return true;
 }
 
 ZvWebsocketServer *ZvCommandServer::webSocketServer() const
 {
-    WorkerThread *worker = m_worker;
-    return worker ? worker->server() : nullptr;
+    ServerHost *host = m_host;
+    return host ? host->server() : nullptr;
 }
 
 bool ZvCommandServer::isRunning() const

@@ -17,8 +17,8 @@
 
 class ZvWebsocketServer;
 
-// The process-wide hub of the command channel: it owns the TLS WebSocket server, a send
-// worker that delivers responses to single clients, and the parse server with the
+// The process-wide hub of the command channel: it owns the TLS WebSocket server (whose
+// network thread delivers responses and notices, in order) and the parse server with the
 // method table. Every message is handled on the thread that made the hub (the GUI
 // thread); handlers answer with sendResponse and notify the others with broadcast.
 class ZvCommandServer : public QObject
@@ -66,8 +66,8 @@ public:
 
     ZvWebSocketParseServer &parseServer() { return m_parseServer; }
 
-    // The send worker (zvcommandserverworkerthread.h).
-    class WorkerThread;
+    // Owns the WebSocket server (zvcommandserverhost.h).
+    class ServerHost;
 
 signals:
     void errorOccurred(const QString &error);
@@ -82,7 +82,7 @@ private:
     ZvWebsocketServer *webSocketServer() const;
 
     ZvWebSocketParseServer m_parseServer;
-    std::atomic<WorkerThread *> m_worker{nullptr};
+    std::atomic<ServerHost *> m_host{nullptr};
     QHash<quint64, QHostAddress> m_loggedInSessions; // GUI thread only: session -> peer address
     std::mutex m_mutex;
     std::atomic<bool> m_initialized{false};
