@@ -1,6 +1,8 @@
 // The program panels in the main window: the program editor with the editing canvases,
 // program management and the play-progress dock, and their life around project changes.
+#include "app/attributes/attributemanagement.h"
 #include "app/canvas/d3dmainwidget.h"
+#include "app/library/medialibrarywidget.h"
 #include "app/mainwindow/engineevents.h"
 #include "app/mainwindow/mainwindow.h"
 #include "app/programeditor/programeditorwidget.h"
@@ -35,6 +37,13 @@ void MainWindow::createProgramPanels()
         editor->initData(false);
         panelWidgets[size_t(ProgramEditor - 1)] = editor;
         events->setCanvases(editor->realCanvas(), editor->preCanvas());
+        // Library drops and generated elements are placed on these canvases.
+        if (mediaLibrary()) mediaLibrary()->setCanvases(editor->realCanvas(), editor->preCanvas());
+        // A zone renamed on a canvas shows its new name in the attributes panel.
+        if (auto *attributes = qobject_cast<AttributeManagement *>(panelWidgets[size_t(Attribute - 1)])) {
+            for (D3DMainWidget *canvas : {editor->realCanvas(), editor->preCanvas()})
+                connect(canvas, &D3DWidget::UpdateTextShow, attributes, &AttributeManagement::UpdateZoneName);
+        }
         connect(events, &EngineEvents::editorModeRequested, editor, &programEditorWidget::setMode);
         // The canvases draw the open project on threads of their own: they stop before
         // it goes and start again with the new one.
