@@ -235,19 +235,28 @@ TEST_F(TranscodeWindow, TheImportDialogRemembersItsFolder)
 {
     const QString clip = sharedClip();
     ASSERT_FALSE(clip.isEmpty());
-    QTimer::singleShot(0, [&] {
-        QTimer *poll = new QTimer;
-        QObject::connect(poll, &QTimer::timeout, [poll, clip] {
-            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-            if (!dialog) return;
-            poll->deleteLater();
-            dialog->setDirectory(QFileInfo(clip).absolutePath());
-            dialog->selectFile(QFileInfo(clip).fileName());
-            QMetaObject::invokeMethod(dialog, "accept");
-        });
-        poll->start(20);
+    // The dialog lists its folder in the background: under load that listing can reset the
+    // typed name after accept() was asked, which then keeps the dialog open. So the poll
+    // answers the dialog for as long as it is there; a box in its place fails the test.
+    QString unexpectedBox;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            unexpectedBox = box->text();
+            box->reject();
+            return;
+        }
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        if (!dialog) return;
+        dialog->setDirectory(QFileInfo(clip).absolutePath());
+        dialog->selectFile(QFileInfo(clip).fileName());
+        QMetaObject::invokeMethod(dialog, "accept");
     });
+    poll.start(50);
     QTest::mouseClick(child<QPushButton>("pushButton_import"), Qt::LeftButton);
+    poll.stop();
+    EXPECT_EQ(unexpectedBox, QString());
     ASSERT_EQ(table->rowCount(), 2);
     EXPECT_EQ(cell(1, 1), clip);
     EXPECT_EQ(ZvTranscodeWidget::openSettings()->value("ZvTranscodePath").toString(), QFileInfo(clip).absolutePath());

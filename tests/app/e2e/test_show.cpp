@@ -237,8 +237,9 @@ TEST(ShowEndToEnd, AnOutsideControllerBuildsAndPlaysAShowThatIsSavedAndReopened)
     RunningProgram program(env, project);
     ASSERT_TRUE(program.process.waitForStarted(30000));
     ASSERT_TRUE(program.waitShown()) << program.output.constData();
+    const qint64 pid = program.process.processId();
     for (const QRect &display : kDisplays)
-        EXPECT_EQ(viewableWindowsAt(display), 0) << "the outputs wait\n" << program.output.constData();
+        EXPECT_EQ(viewableWindowsAt(display, pid), 0) << "the outputs wait\n" << program.output.constData();
 
     Controller controller(program.port, root + "config/vlserver.crt", root + "data", env.folder("media"));
     const QList<std::pair<QString, QList<Expect>>> steps = {
@@ -258,7 +259,7 @@ TEST(ShowEndToEnd, AnOutsideControllerBuildsAndPlaysAShowThatIsSavedAndReopened)
         const QString name = controller.nextStep(&details);
         ASSERT_EQ(name, step.first) << controller.said.constData();
         for (const QRect &display : kDisplays)
-            ASSERT_TRUE(waitFor([&] { return viewableWindowsAt(display) == 1; }, kLimitMs)) << "an output window";
+            ASSERT_TRUE(waitFor([&] { return viewableWindowsAt(display, pid) == 1; }, kLimitMs)) << "an output window";
         QString why;
         const bool shown = waitFor([&] { return showsAll(step.second, &why); }, kLimitMs);
         canvastest::savePicture(canvastest::grabScreen(kDisplays[0].united(kDisplays[1])), "e2e-" + step.first);
@@ -268,7 +269,7 @@ TEST(ShowEndToEnd, AnOutsideControllerBuildsAndPlaysAShowThatIsSavedAndReopened)
     QJsonObject details;
     ASSERT_EQ(controller.nextStep(&details), "closed") << controller.said.constData();
     for (const QRect &display : kDisplays)
-        EXPECT_TRUE(waitFor([&] { return viewableWindowsAt(display) == 0; }, kLimitMs)) << "the outputs closed";
+        EXPECT_TRUE(waitFor([&] { return viewableWindowsAt(display, pid) == 0; }, kLimitMs)) << "the outputs closed";
     controller.go();
     ASSERT_EQ(controller.nextStep(&built), "done") << controller.said.constData();
     controller.go();

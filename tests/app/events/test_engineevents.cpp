@@ -133,18 +133,22 @@ TEST_F(EngineEventsTest, ZoneAndSceneSignalsReachThePanelsThatShowThem)
     emit signalEmitterInstance->sendElementSignal(nullptr, EVENT_CLOSE, 0);
     EXPECT_EQ(elements.size(), 0) << "an empty element is ignored";
 
-    // Scene codes 0 and 1 go to the play-progress panel alone while one listens.
-    emit signalEmitterInstance->sendScenceSignal(0);
-    EXPECT_EQ(scenes.size(), 1);
+    // Scene codes 0 and 1 go to the play-progress panel alone while one listens (the main
+    // window's dock does); with no listener they go to the panels that show scenes.
     int progress = 0;
     QObject::connect(events, &EngineEvents::progressScenceSignal, [&](int) { ++progress; });
-    emit signalEmitterInstance->sendScenceSignal(1);
-    emit signalEmitterInstance->sendScenceSignal(2);
-    EXPECT_EQ(progress, 1);
+    for (int code : {0, 1, 2}) emit signalEmitterInstance->sendScenceSignal(code);
+    EXPECT_EQ(progress, 2);
+    EXPECT_EQ(scenes.size(), 1);
+    QObject::disconnect(events, &EngineEvents::progressScenceSignal, nullptr, nullptr);
+    emit signalEmitterInstance->sendScenceSignal(0);
+    EXPECT_EQ(progress, 2);
     EXPECT_EQ(scenes.size(), 2);
 
-    // Without editing canvases the canvas keys do nothing; the page keys need a project.
+    // The canvas keys act on the editing canvas while there is one; the page keys need a project.
     QKeyEvent undo(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(events->handleKeyPress(&undo));
+    events->setCanvases(nullptr, nullptr);
     EXPECT_FALSE(events->handleKeyPress(&undo));
     QKeyEvent pageDown(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
     EXPECT_TRUE(events->handleKeyPress(&pageDown));

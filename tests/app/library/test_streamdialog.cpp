@@ -258,6 +258,14 @@ TEST_F(StreamDialog, ProbesALiveLoopbackStream)
                           "testsrc=size=320x240:rate=25", "-c:v", "mpeg2video", "-g", "10", "-f", "mpegts",
                           url + "?pkt_size=1316"});
     ASSERT_TRUE(sender.waitForStarted(10000));
+    // On a loaded machine the sender can take longer to send its first packet than the
+    // probe waits for a silent address: the probe starts once the stream flows.
+    {
+        QUdpSocket listener;
+        ASSERT_TRUE(listener.bind(QHostAddress(QHostAddress::LocalHost), port));
+        ASSERT_TRUE(waitFor([&] { return listener.hasPendingDatagrams() || listener.waitForReadyRead(100); }, 60000))
+            << "the sender never sent";
+    }
 
     open();
     fill("Live", url);

@@ -94,13 +94,27 @@ QProcessEnvironment programEnvironment(const ShellEnvironment &env)
     return vars;
 }
 
-int viewableWindowsAt(const QRect &place)
+int viewableWindowsAt(const QRect &place, qint64 pid)
 {
     xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(connection)) {
         xcb_disconnect(connection);
         return -1;
     }
+    const char pidName[] = "_NET_WM_PID";
+    xcb_intern_atom_reply_t *pidAtom =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, sizeof pidName - 1, pidName), nullptr);
+    const xcb_atom_t pidProperty = pidAtom ? pidAtom->atom : xcb_atom_t(XCB_ATOM_NONE);
+    free(pidAtom);
+    const auto madeByPid = [&](xcb_window_t window) {
+        if (pidProperty == XCB_ATOM_NONE) return false;
+        xcb_get_property_reply_t *reply = xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, window, pidProperty, XCB_ATOM_CARDINAL, 0, 1), nullptr);
+        const bool made = reply && xcb_get_property_value_length(reply) == 4
+                          && *static_cast<const uint32_t *>(xcb_get_property_value(reply)) == uint32_t(pid);
+        free(reply);
+        return made;
+    };
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     int count = 0;
     xcb_query_tree_reply_t *tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr);
@@ -111,7 +125,8 @@ int viewableWindowsAt(const QRect &place)
                 xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, children[i]), nullptr);
             auto *geometry = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, children[i]), nullptr);
             if (attributes && geometry && attributes->map_state == XCB_MAP_STATE_VIEWABLE
-                && QRect(geometry->x, geometry->y, geometry->width, geometry->height) == place)
+                && QRect(geometry->x, geometry->y, geometry->width, geometry->height) == place
+                && madeByPid(children[i]))
                 ++count;
             free(attributes);
             free(geometry);

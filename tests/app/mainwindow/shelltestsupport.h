@@ -2,6 +2,7 @@
 
 #include "support/testenvironment.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QProcessEnvironment>
 #include <QRect>
@@ -45,9 +46,11 @@ private:
 // the command server on a free loopback port, no watchdog, the real monitor list.
 QProcessEnvironment programEnvironment(const ShellEnvironment &env);
 
-// The windows the X server shows at that rectangle, whoever made them; -1 when the
-// server cannot be reached.
-int viewableWindowsAt(const QRect &place);
+// The windows of one process (this one unless a pid is given) that the X server shows
+// at that rectangle; -1 when the server cannot be reached. Test programs running side
+// by side share the server and open windows at the same places, so only the process's
+// own windows (their _NET_WM_PID, which Qt sets) count.
+int viewableWindowsAt(const QRect &place, qint64 pid = QCoreApplication::applicationPid());
 
 // Makes the main window as start-up does; null when the window could not be made.
 std::unique_ptr<MainWindow> makeMainWindow();

@@ -277,7 +277,7 @@ TEST(OutputPortProgram, AnOutsideControllerOpensTheOutputsOfTheRunningProgram)
         if (match.hasMatch()) port = match.captured(1).toInt();
         return port > 0 && output.contains("main window shown with the project");
     }, 180000)) << output.constData();
-    EXPECT_EQ(viewableWindowsAt(kFirst), 0) << "one screen: nothing opens by itself";
+    EXPECT_EQ(viewableWindowsAt(kFirst, program.processId()), 0) << "one screen: nothing opens by itself";
 
     const InstallationConfig &install = InstallationConfig::instance();
     QProcess controller;
@@ -291,8 +291,9 @@ TEST(OutputPortProgram, AnOutsideControllerOpensTheOutputsOfTheRunningProgram)
     EXPECT_EQ(controller.exitCode(), 0) << said.constData();
     EXPECT_TRUE(said.contains("OK")) << said.constData();
 
-    EXPECT_TRUE(waitFor([] { return viewableWindowsAt(kFirst) == 1 && viewableWindowsAt(kSecond) == 1; }, 120000))
-        << "the outputs of both displays";
+    EXPECT_TRUE(waitFor([&] {
+        return viewableWindowsAt(kFirst, program.processId()) == 1 && viewableWindowsAt(kSecond, program.processId()) == 1;
+    }, 120000)) << "the outputs of both displays";
     program.kill();
     program.waitForFinished(30000);
 }
