@@ -4,6 +4,7 @@
 #   ./test.sh                  all tests
 #   ./test.sh -L foundation    one subsystem's tests (any ctest arguments)
 #   ./test.sh -L layers        only the check that every include looks down the layers
+#   ./test.sh -L crashsafety   the kill-while-writing runs (left out of the plain run)
 #   VELAMOR_SANITIZER=thread ./test.sh   the ThreadSanitizer build instead
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
@@ -63,4 +64,8 @@ export DISPLAY=":$display"
 unset XAUTHORITY
 
 cd "$build"
-ctest --output-on-failure --timeout 600 -j "$jobs" "$@"
+# The crash-safety runs kill a writer 200 times each and take many minutes: they run
+# when asked for (-L crashsafety), not in the everyday run.
+args=("$@")
+[[ ${#args[@]} -eq 0 ]] && args=(-LE crashsafety)
+ctest --output-on-failure --timeout 600 -j "$jobs" "${args[@]}"
