@@ -12,10 +12,14 @@ function(velamor_add_library name dir)
     target_link_libraries(${name} PUBLIC ${ARG_LIBS})
 endfunction()
 
-# velamor_add_test_suite(NAME LABEL DIR [LIBS ...]): one GoogleTest program of every
-# test source in DIR, each test a ctest case carrying LABEL.
+# velamor_add_test_suite(NAME LABEL DIR [TIMEOUT SECONDS] [LIBS ...]): one GoogleTest
+# program of every test source in DIR, each test a ctest case carrying LABEL (limit 300 s
+# unless TIMEOUT says otherwise).
 function(velamor_add_test_suite name label dir)
-    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "TIMEOUT" "LIBS" ${ARGN})
+    if(NOT ARG_TIMEOUT)
+        set(ARG_TIMEOUT 300)
+    endif()
     file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
     add_executable(${name} ${sources})
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
@@ -27,5 +31,5 @@ function(velamor_add_test_suite name label dir)
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
-        PROPERTIES LABELS ${label} TIMEOUT 300)
+        PROPERTIES LABELS ${label} TIMEOUT ${ARG_TIMEOUT})
 endfunction()

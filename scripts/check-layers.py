@@ -11,7 +11,7 @@ Layers, lowest first (a folder may include its own layer and every layer below):
   6 zvrender/scene                canvases, scenes, zones, displays
   7 zvrender/project              projects, programs, the media library
   8 net                           the command channel
-  9 app and the companion programs (daemon/, transcoder/, ndicast/: these include only
+  9 app and the companion programs (daemon/, transcoder/, ndicast/, officedispatcher/: these include only
     the foundation and platform, the libraries they link)
 
 The three render folders of layer 2 do not include each other except gpu, which both
@@ -51,7 +51,7 @@ SKIP = {"tests", "bench", "build", "cmake", "resources", "scripts", "source"}
 PROGRAM_RANK = 9
 # The companion programs link the foundation alone of our libraries, so they include
 # nothing above it (nor each other, nor the main program).
-COMPANIONS = {"daemon", "transcoder", "ndicast"}
+COMPANIONS = {"daemon", "transcoder", "ndicast", "officedispatcher"}
 COMPANION_MAX_RANK = RANKS["zvrender/foundation"]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')

@@ -1,0 +1,83 @@
+#include "processgrouprunner.h"
+
+#include <QByteArray>
+
+#include <chrono>
+#include <csignal>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// Everything the child needs is made before fork: after it only async-signal-safe calls.
+struct ChildLaunch
+{
+    QByteArray program;
+    std::vector<QByteArray> storage;
+    std::vector<char *> argv;
+    QByteArray outputFile;
+};
+
+[[noreturn]] void execChild(const ChildLaunch &launch)
+{
+    setpgid(0, 0);
+    // A converter killed by its caller takes the suite's launcher with it.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    const int in = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    const int out = open(launch.outputFile.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (in < 0 || out < 0) _exit(127);
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(out, 2);
+    execv(launch.program.constData(), launch.argv.data());
+    _exit(127);
+}
+
+void killGroup(pid_t group) { kill(-group, SIGKILL); }
+
+} // namespace
+
+ProcessGroupRunner::Result ProcessGroupRunner::run(const QString &program, const QStringList &arguments,
+                                                   const QString &outputFile, int timeoutMs)
+{
+    ChildLaunch launch;
+    launch.program = program.toLocal8Bit();
+    launch.storage.push_back(launch.program);
+    for (const QString &argument : arguments) launch.storage.push_back(argument.toLocal8Bit());
+    for (QByteArray &entry : launch.storage) launch.argv.push_back(entry.data());
+    launch.argv.push_back(nullptr);
+    launch.outputFile = outputFile.toLocal8Bit();
+
+    Result result;
+    const pid_t pid = fork();
+    if (pid < 0) return result;
+    if (pid == 0) execChild(launch);
+    setpgid(pid, pid); // also here, so that the group exists before any kill below
+
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    int status = 0;
+    for (;;) {
+        const pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid) break;
+        if (done < 0) {
+            killGroup(pid);
+            return result;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            killGroup(pid);
+            waitpid(pid, &status, 0);
+            result.outcome = Outcome::TimedOut;
+            return result;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    killGroup(pid);
+    result.outcome = Outcome::Finished;
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}

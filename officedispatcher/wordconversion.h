@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+// The Word job: LibreOffice saves the document as "1.pdf" in the destination folder,
+// which then renders like a PDF job. An existing "1.pdf" is rendered again without
+// converting: the caller's folder is named by the document's content.
+class WordConversion
+{
+public:
+    static int convertWord(const QString &sourcePath, QString destFolder, int &width, int &height,
+                           const QString &officeWord);
+    // One attempt; true when the destination holds "1.pdf" afterwards.
+    static bool convertWordToPdf(const QString &sourcePath, const QString &destFolder, const QString &officeWord,
+                                 bool &timedOut);
+};

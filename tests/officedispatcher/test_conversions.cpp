@@ -1,0 +1,218 @@
+// Real conversions through LibreOffice, of documents LibreOffice made from text. Slow:
+// each run starts the suite.
+#include "officefixture.h"
+
+#include "pdfdocument.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using officetest::convert;
+using officetest::logText;
+
+QStringList files(const QString &folder) { return QDir(folder).entryList(QDir::Files, QDir::Name); }
+
+// Nothing of the run is left: no suite process, no temporary file.
+void expectCleanAfterwards(const QString &sandbox)
+{
+    EXPECT_TRUE(officetest::processesMentioning(sandbox + "/tmp").isEmpty());
+    EXPECT_TRUE(QDir(sandbox + "/tmp").isEmpty()) << QDir(sandbox + "/tmp").entryList().join(' ').toStdString();
+}
+
+#define REQUIRE_DOCUMENT(var, name)                                             \
+    const QString var = officetest::document(name);                            \
+    if (var.isEmpty()) GTEST_FAIL() << "LibreOffice did not make " << name
+
+TEST(WordConversion, DocxAndOdtBecomeTwoPagesThroughOnePdf)
+{
+    for (const char *name : {"two-pages.docx", "two-pages.odt"}) {
+        REQUIRE_DOCUMENT(source, name);
+        testenv::TempDir dir;
+        const QString dest = dir.filePath("cache/");
+        const officetest::Run run = convert(source, dest, {"zvword", "wps"}, dir.path());
+        EXPECT_EQ(run.status, 0);
+        const PdfDocument pdf(dest + "1.pdf");
+        ASSERT_TRUE(pdf.isOpen()) << name;
+        const QSizeF page = pdf.pageSize(1);
+        const QByteArray expected = "2," + QByteArray::number(int(page.width())) + "," + QByteArray::number(int(page.height()));
+        EXPECT_EQ(run.out, expected) << name;
+        EXPECT_EQ(files(dest), QStringList({"0.png", "1.pdf", "1.png"}));
+
+        const QImage first(dest + "0.png");
+        const QImage second(dest + "1.png");
+        ASSERT_EQ(first.size(), QSize(int(page.width()), int(page.height())));
+        const int half = first.height() / 2;
+        // Page 1 is full of lines down to its lower half; page 2 holds one line at the top.
+        EXPECT_GT(officetest::darkPixels(first, QRect(0, half, first.width(), half)), 500) << name;
+        EXPECT_GT(officetest::darkPixels(second, QRect(0, 0, second.width(), half)), 20) << name;
+        EXPECT_EQ(officetest::darkPixels(second, QRect(0, half, second.width(), half)), 0) << name;
+        expectCleanAfterwards(dir.path());
+    }
+}
+
+TEST(WordConversion, ExistingPdfIsRenderedAgainWithoutTheSuite)
+{
+    REQUIRE_DOCUMENT(original, "two-pages.odt");
+    testenv::TempDir dir;
+    const QString source = dir.filePath("copy.odt");
+    ASSERT_TRUE(QFile::copy(original, source));
+    const QString dest = dir.filePath("cache/");
+    const QByteArray first = convert(source, dest, {"zvword", "ms"}, dir.path()).out;
+    ASSERT_TRUE(first.startsWith("2,"));
+
+    // A lost page is made again from "1.pdf", even with the source gone.
+    ASSERT_TRUE(QFile::remove(dest + "1.png"));
+    ASSERT_TRUE(QFile::remove(source));
+    const officetest::Run again = convert(source, dest, {"zvword", "ms"}, dir.path());
+    EXPECT_EQ(again.out, first);
+    EXPECT_TRUE(QFile::exists(dest + "1.png"));
+    EXPECT_EQ(logText(dir.path()).count("word: PDF saved via temp then copied to"), 1);
+}
+
+TEST(PdfConversion, PdfMadeByTheSuiteRendersPageByPage)
+{
+    REQUIRE_DOCUMENT(source, "two-pages.pdf");
+    testenv::TempDir dir;
+    const officetest::Run run = convert(source, dir.filePath("out/"), {"zvpdf", "ms"}, dir.path());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(run.out.startsWith("2,")) << run.out.toStdString();
+    EXPECT_EQ(files(dir.filePath("out")), QStringList({"0.png", "1.png"}));
+}
+
+TEST(PresentationConversion, SlidesIncludingHiddenOnesAtTheirOwnOrTheRequestedSize)
+{
+    REQUIRE_DOCUMENT(source, "show.pptx");
+    testenv::TempDir dir;
+    const QRgb colours[] = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255)};
+
+    // Four or five arguments after the program, or seven: the slides' own size.
+    const officetest::Run native = convert(source, dir.filePath("native/"), {"zvppt", "ms", "640", "360", "1"}, dir.path());
+    const QImage slide0(dir.filePath("native/0.png"));
+    ASSERT_FALSE(slide0.isNull());
+    EXPECT_EQ(native.out, "3," + QByteArray::number(slide0.width()) + "," + QByteArray::number(slide0.height()));
+    EXPECT_GT(slide0.width(), 640);
+
+    // Exactly six: the requested size.
+    const officetest::Run sized = convert(source, dir.filePath("sized/"), {"zvppt", "wps", "640", "360"}, dir.path());
+    EXPECT_EQ(sized.out, QByteArray("3,640,360"));
+    for (int i = 0; i < 3; ++i) {
+        const QImage slide(dir.filePath(QString("sized/%1.png").arg(i)));
+        ASSERT_EQ(slide.size(), QSize(640, 360)) << i;
+        // Slide n is file n - 1, the hidden second slide included.
+        EXPECT_GT(officetest::pixelsNear(slide, colours[i]), 320 * 180 * 9 / 10) << i;
+    }
+    expectCleanAfterwards(dir.path());
+}
+
+TEST(WorkbookConversion, FirstSheetIsCutByRowsOrByColumns)
+{
+    REQUIRE_DOCUMENT(source, "book.xlsx");
+    testenv::TempDir dir;
+    for (const char *direction : {"0", "1"}) {
+        const bool byColumns = QByteArray(direction) != "0";
+        const QString dest = dir.filePath(QString("strips%1/").arg(direction));
+        const officetest::Run run = convert(source, dest, {"zvexcel", "ms", direction}, dir.path());
+        EXPECT_EQ(run.status, 0);
+        // The first sheet is 12800 x 1536 points: too large for one picture either way.
+        ASSERT_EQ(files(dest), QStringList({"0.png", "1.png"})) << direction;
+        const QImage a(dest + "0.png");
+        const QImage b(dest + "1.png");
+        const QByteArray expected = byColumns
+            ? "2," + QByteArray::number(a.width() + b.width()) + "," + QByteArray::number(b.height())
+            : "2," + QByteArray::number(b.width()) + "," + QByteArray::number(a.height() + b.height());
+        EXPECT_EQ(run.out, expected) << direction;
+        if (byColumns) EXPECT_EQ(a.height(), b.height());
+        else EXPECT_EQ(a.width(), b.width());
+        // A picture covers at most 16,777,216 square points at 96 pixels per inch.
+        EXPECT_LE(qint64(a.width()) * a.height(), qint64(16777216) * 16 / 9 + a.width() + a.height());
+        for (const QImage &strip : {a, b}) {
+            EXPECT_GT(officetest::darkPixels(strip, strip.rect()), 1000);
+            // The red second sheet never shows.
+            EXPECT_EQ(officetest::pixelsNear(strip, qRgb(255, 0, 0)), 0);
+        }
+    }
+    expectCleanAfterwards(dir.path());
+}
+
+TEST(BadDocuments, MissingEmptyCorruptAndLockedGiveZeroPages)
+{
+    REQUIRE_DOCUMENT(locked, "locked.pdf");
+    testenv::TempDir dir;
+    ASSERT_TRUE(testenv::writeFile(dir.filePath("empty.docx"), QByteArray()));
+    QByteArray noise;
+    for (int i = 0; i < 20000; ++i) noise += char((i * 7919) % 251);
+    ASSERT_TRUE(testenv::writeFile(dir.filePath("corrupt.docx"), "PK\x03\x04" + noise));
+    ASSERT_TRUE(testenv::writeFile(dir.filePath("corrupt.xlsx"), "PK\x03\x04" + noise));
+    struct Case
+    {
+        QString source;
+        QStringList words;
+        QString logged;
+    };
+    const Case cases[] = {
+        {dir.filePath("missing.docx"), {"zvword", "ms"}, "ERROR: word: source file not found: " + dir.filePath("missing.docx")},
+        {dir.filePath("empty.docx"), {"zvword", "ms"}, "ERROR: word: source file is empty: " + dir.filePath("empty.docx")},
+        {dir.filePath("corrupt.docx"), {"zvword", "ms"}, "ERROR: word: PDF export failed for src=" + dir.filePath("corrupt.docx")},
+        {dir.filePath("corrupt.xlsx"), {"zvexcel", "ms", "0"}, "ERROR: excel: conversion failed both office types src=" + dir.filePath("corrupt.xlsx")},
+        {dir.filePath("missing.pptx"), {"zvppt", "ms"}, "ERROR: ppt: source file not found: " + dir.filePath("missing.pptx")},
+        {locked, {"zvpdf", "ms"}, "ERROR: pdf: FPDF_LoadDocument failed path=" + locked + " (password protected)"},
+    };
+    for (const Case &c : cases) {
+        const QString dest = dir.filePath("out/");
+        const officetest::Run run = convert(c.source, dest, c.words, dir.path());
+        EXPECT_EQ(run.status, 0) << c.source.toStdString();
+        EXPECT_EQ(run.out, QByteArray("0,0,0")) << c.source.toStdString();
+        EXPECT_TRUE(files(dest).isEmpty()) << c.source.toStdString();
+        EXPECT_TRUE(logText(dir.path()).contains(c.logged)) << c.logged.toStdString();
+    }
+    expectCleanAfterwards(dir.path());
+}
+
+// A source file of the given name converted with one of the stand-in suites of fakes/.
+officetest::Run convertWithFakeSuite(const QString &suite, const QString &sourceName, const QStringList &words,
+                                     const QString &sandbox, QProcessEnvironment environment = QProcessEnvironment())
+{
+    const QString source = sandbox + "/" + sourceName;
+    if (!testenv::writeFile(source, QByteArray("any content"))) return {};
+    environment.insert("VELAMOR_SOFFICE", QStringLiteral(VELAMOR_OFFICE_FAKES_DIR) + "/" + suite);
+    return convert(source, sandbox + "/out/", words, sandbox, environment);
+}
+
+TEST(BadDocuments, HangingSuiteIsKilledWholeAtTheTimeLimit)
+{
+    testenv::TempDir dir;
+    QProcessEnvironment limits;
+    limits.insert("VELAMOR_SOFFICE_TIMEOUT_MS", "1500");
+    limits.insert("FAKE_SOFFICE_PIDS", dir.filePath("pids"));
+    const officetest::Run run = convertWithFakeSuite("soffice-hangs", "doc.odt", {"zvword", "ms"}, dir.path(), limits);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, QByteArray("0,0,0"));
+    const QString log = logText(dir.path());
+    EXPECT_TRUE(log.contains("ERROR: word: soffice killed after the time limit of 1500 ms"));
+    // A second attempt would only wait as long again.
+    EXPECT_FALSE(log.contains("word: fallback comType="));
+    const QList<QByteArray> pids = testenv::readFile(dir.filePath("pids")).trimmed().split(' ');
+    ASSERT_EQ(pids.size(), 2);
+    for (const QByteArray &pid : pids)
+        EXPECT_TRUE(testenv::waitUntil([&] { return !QFile::exists("/proc/" + pid + "/cmdline")
+                                                    || testenv::readFile("/proc/" + pid + "/cmdline").isEmpty(); }, 20000))
+            << "process " << pid.toStdString() << " left behind";
+    expectCleanAfterwards(dir.path());
+}
+
+TEST(BadDocuments, SuiteOutputNeverReachesTheReply)
+{
+    testenv::TempDir dir;
+    const officetest::Run run = convertWithFakeSuite("soffice-prints", "doc.xlsx", {"zvexcel", "wps", "1"}, dir.path());
+    EXPECT_EQ(run.out, QByteArray("0,0,0"));
+    const QString log = logText(dir.path());
+    EXPECT_TRUE(log.contains("excel: soffice said: convert garbage -> nowhere | some error text"));
+    EXPECT_TRUE(log.contains("excel: fallback comType=ms"));
+    EXPECT_TRUE(log.contains("ERROR: zvexcel finished with imageCount=0"));
+}
+
+} // namespace
