@@ -4,6 +4,9 @@
 #include "officedispatcher.h"
 
 #include <QCoreApplication>
+#include <QVariant>
+
+#include <poppler-qt5.h>
 
 #include <cstdio>
 
@@ -13,6 +16,10 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("ZvOfficeDispatcher"));
     DispatcherLog::install();
+    // Poppler's complaints about a damaged PDF belong in the log, not on the console.
+    Poppler::setDebugErrorFunction(
+        [](const QString &message, const QVariant &) { DispatcherLog::writeLine(QStringLiteral("WARN: poppler: ") + message); },
+        QVariant());
 
     QByteArray reply;
     const int status = OfficeDispatcher::run(argc, argv, reply);

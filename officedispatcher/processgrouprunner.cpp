@@ -40,6 +40,42 @@ struct ChildLaunch
 
 void killGroup(pid_t group) { kill(-group, SIGKILL); }
 
+// The group being waited for, so that a converter told to stop takes the suite with it.
+volatile sig_atomic_t runningGroup = 0;
+
+void stopGroupAndDie(int signalNumber)
+{
+    if (runningGroup > 0) kill(-pid_t(runningGroup), SIGKILL);
+    signal(signalNumber, SIG_DFL);
+    raise(signalNumber);
+}
+
+// Installed only while a suite runs; the previous handlers come back afterwards.
+class StopSignals
+{
+public:
+    explicit StopSignals(pid_t group)
+    {
+        runningGroup = group;
+        struct sigaction action = {};
+        action.sa_handler = &stopGroupAndDie;
+        sigemptyset(&action.sa_mask);
+        for (int i = 0; i < kCount; ++i) sigaction(kSignals[i], &action, &m_previous[i]);
+    }
+    ~StopSignals()
+    {
+        for (int i = 0; i < kCount; ++i) sigaction(kSignals[i], &m_previous[i], nullptr);
+        runningGroup = 0;
+    }
+    StopSignals(const StopSignals &) = delete;
+    StopSignals &operator=(const StopSignals &) = delete;
+
+private:
+    static constexpr int kCount = 3;
+    static constexpr int kSignals[kCount] = {SIGTERM, SIGINT, SIGHUP};
+    struct sigaction m_previous[kCount];
+};
+
 } // namespace
 
 ProcessGroupRunner::Result ProcessGroupRunner::run(const QString &program, const QStringList &arguments,
@@ -58,6 +94,7 @@ ProcessGroupRunner::Result ProcessGroupRunner::run(const QString &program, const
     if (pid < 0) return result;
     if (pid == 0) execChild(launch);
     setpgid(pid, pid); // also here, so that the group exists before any kill below
+    const StopSignals stopSignals(pid);
 
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     int status = 0;

@@ -40,17 +40,18 @@ int SheetStripCutter::exportSheet(const PdfDocument &document, int pageIndex, co
                                   int &height, bool byColumns)
 {
     const QString tag = byColumns ? QStringLiteral(" [v]") : QString();
+    // An empty sheet comes out as a page a fraction of a point high.
     const QSizeF points = document.pageSize(pageIndex);
-    if (!points.isValid() || points.isEmpty()) {
+    const double acrossPoints = points.isValid() ? (byColumns ? points.height() : points.width()) : 0;
+    const double alongPoints = points.isValid() ? (byColumns ? points.width() : points.height()) : 0;
+    const int across = toPixels(acrossPoints);
+    const int along = toPixels(alongPoints);
+    if (across <= 0 || along <= 0) {
         DispatcherLog::writeLine(QStringLiteral("ERROR: excel: UsedRange null (sheet empty or protected?)") + tag);
         return 0;
     }
-    const double acrossPoints = byColumns ? points.height() : points.width();
-    const double alongPoints = byColumns ? points.width() : points.height();
     const int budget = budgetPoints(int(std::lround(acrossPoints)));
-    const int across = toPixels(acrossPoints);
-    const int along = toPixels(alongPoints);
-    if (budget <= 0 || across <= 0 || across > kMaxAcrossPixels) {
+    if (budget <= 0 || across > kMaxAcrossPixels) {
         DispatcherLog::writeLine(QStringLiteral("ERROR: excel: sheet of %1x%2 points cannot be cut").arg(points.width()).arg(points.height()) + tag);
         return 0;
     }

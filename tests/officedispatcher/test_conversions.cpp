@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -147,6 +148,14 @@ TEST(BadDocuments, MissingEmptyCorruptAndLockedGiveZeroPages)
     for (int i = 0; i < 20000; ++i) noise += char((i * 7919) % 251);
     ASSERT_TRUE(testenv::writeFile(dir.filePath("corrupt.docx"), "PK\x03\x04" + noise));
     ASSERT_TRUE(testenv::writeFile(dir.filePath("corrupt.xlsx"), "PK\x03\x04" + noise));
+    // A workbook whose first sheet is empty and whose second is not.
+    ASSERT_TRUE(testenv::writeFile(dir.filePath("empty-first.fods"), QByteArray(
+        R"(<?xml version="1.0" encoding="UTF-8"?><office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" )"
+        R"(xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" )"
+        R"(office:version="1.2" office:mimetype="application/vnd.oasis.opendocument.spreadsheet"><office:body><office:spreadsheet>)"
+        R"(<table:table table:name="Empty"><table:table-row><table:table-cell/></table:table-row></table:table>)"
+        R"(<table:table table:name="Full"><table:table-row><table:table-cell office:value-type="string"><text:p>full</text:p>)"
+        R"(</table:table-cell></table:table-row></table:table></office:spreadsheet></office:body></office:document>)")));
     struct Case
     {
         QString source;
@@ -158,6 +167,7 @@ TEST(BadDocuments, MissingEmptyCorruptAndLockedGiveZeroPages)
         {dir.filePath("empty.docx"), {"zvword", "ms"}, "ERROR: word: source file is empty: " + dir.filePath("empty.docx")},
         {dir.filePath("corrupt.docx"), {"zvword", "ms"}, "ERROR: word: PDF export failed for src=" + dir.filePath("corrupt.docx")},
         {dir.filePath("corrupt.xlsx"), {"zvexcel", "ms", "0"}, "ERROR: excel: conversion failed both office types src=" + dir.filePath("corrupt.xlsx")},
+        {dir.filePath("empty-first.fods"), {"zvexcel", "wps", "1"}, "ERROR: excel: UsedRange null (sheet empty or protected?) [v]"},
         {dir.filePath("missing.pptx"), {"zvppt", "ms"}, "ERROR: ppt: source file not found: " + dir.filePath("missing.pptx")},
         {locked, {"zvpdf", "ms"}, "ERROR: pdf: FPDF_LoadDocument failed path=" + locked + " (password protected)"},
     };
@@ -198,10 +208,30 @@ TEST(BadDocuments, HangingSuiteIsKilledWholeAtTheTimeLimit)
     const QList<QByteArray> pids = testenv::readFile(dir.filePath("pids")).trimmed().split(' ');
     ASSERT_EQ(pids.size(), 2);
     for (const QByteArray &pid : pids)
-        EXPECT_TRUE(testenv::waitUntil([&] { return !QFile::exists("/proc/" + pid + "/cmdline")
-                                                    || testenv::readFile("/proc/" + pid + "/cmdline").isEmpty(); }, 20000))
+        EXPECT_TRUE(testenv::waitUntil([&] { return testenv::readFile("/proc/" + pid + "/cmdline").isEmpty(); }, 20000))
             << "process " << pid.toStdString() << " left behind";
     expectCleanAfterwards(dir.path());
+}
+
+TEST(BadDocuments, StoppedConverterTakesTheSuiteWithIt)
+{
+    testenv::TempDir dir;
+    ASSERT_TRUE(testenv::writeFile(dir.filePath("doc.pptx"), QByteArray("any content")));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("VELAMOR_SOFFICE", QStringLiteral(VELAMOR_OFFICE_FAKES_DIR) + "/soffice-hangs");
+    environment.insert("FAKE_SOFFICE_PIDS", dir.filePath("pids"));
+    environment.insert("XDG_DATA_HOME", dir.filePath("xdg"));
+    QProcess converter;
+    converter.setProcessEnvironment(environment);
+    converter.start(QStringLiteral(VELAMOR_OFFICE_PROGRAM),
+                    {officetest::b64(dir.filePath("doc.pptx")), officetest::b64(dir.filePath("out/")), "zvppt", "ms"});
+    ASSERT_TRUE(testenv::waitServing([&] { return testenv::readFile(dir.filePath("pids")).trimmed().split(' ').size() == 2; }, 120000));
+    converter.terminate();
+    ASSERT_TRUE(converter.waitForFinished(60000));
+    EXPECT_TRUE(converter.readAllStandardOutput().isEmpty());
+    for (const QByteArray &pid : testenv::readFile(dir.filePath("pids")).trimmed().split(' '))
+        EXPECT_TRUE(testenv::waitUntil([&] { return testenv::readFile("/proc/" + pid + "/cmdline").isEmpty(); }, 20000))
+            << "process " << pid.toStdString() << " left behind";
 }
 
 TEST(BadDocuments, SuiteOutputNeverReachesTheReply)
