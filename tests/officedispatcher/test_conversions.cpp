@@ -7,6 +7,11 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QUrl>
+
+#include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -59,7 +64,8 @@ TEST(WordConversion, ExistingPdfIsRenderedAgainWithoutTheSuite)
 {
     REQUIRE_DOCUMENT(original, "two-pages.odt");
     testenv::TempDir dir;
-    const QString source = dir.filePath("copy.odt");
+    // An awkward name: a leading minus, a space, shell text and a non-ASCII letter.
+    const QString source = dir.filePath(QString::fromUtf8("-copy \xc3\xa4 $(x).odt"));
     ASSERT_TRUE(QFile::copy(original, source));
     const QString dest = dir.filePath("cache/");
     const QByteArray first = convert(source, dest, {"zvword", "ms"}, dir.path()).out;
@@ -106,6 +112,10 @@ TEST(PresentationConversion, SlidesIncludingHiddenOnesAtTheirOwnOrTheRequestedSi
         // Slide n is file n - 1, the hidden second slide included.
         EXPECT_GT(officetest::pixelsNear(slide, colours[i]), 320 * 180 * 9 / 10) << i;
     }
+    // A negative requested width exports at the slides' own size but is reported as asked.
+    const officetest::Run negative = convert(source, dir.filePath("negative/"), {"zvppt", "ms", "-5", "360"}, dir.path());
+    EXPECT_EQ(negative.out, QByteArray("3,-5,360"));
+    EXPECT_EQ(QImage(dir.filePath("negative/2.png")).size(), slide0.size());
     expectCleanAfterwards(dir.path());
 }
 
@@ -232,6 +242,46 @@ TEST(BadDocuments, StoppedConverterTakesTheSuiteWithIt)
     for (const QByteArray &pid : testenv::readFile(dir.filePath("pids")).trimmed().split(' '))
         EXPECT_TRUE(testenv::waitUntil([&] { return testenv::readFile("/proc/" + pid + "/cmdline").isEmpty(); }, 20000))
             << "process " << pid.toStdString() << " left behind";
+}
+
+TEST(SuiteStart, PrivateProfileWithMacrosOffAndTheSourceAsAFileUrl)
+{
+    testenv::TempDir dir;
+    // Two converters at once, as parallel tests and elements run them.
+    const QString name = QString::fromUtf8("-r\xc3\xa4t $(touch x) name.docx");
+    ASSERT_TRUE(testenv::writeFile(dir.filePath(name), QByteArray("any content")));
+    std::vector<std::unique_ptr<QProcess>> converters;
+    for (int i = 0; i < 2; ++i) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("VELAMOR_SOFFICE", QStringLiteral(VELAMOR_OFFICE_FAKES_DIR) + "/soffice-records");
+        environment.insert("FAKE_SOFFICE_RECORD", dir.filePath(QString("record%1").arg(i)));
+        environment.insert("XDG_DATA_HOME", dir.filePath("xdg"));
+        environment.insert("TMPDIR", dir.path());
+        converters.push_back(std::make_unique<QProcess>());
+        converters.back()->setProcessEnvironment(environment);
+        converters.back()->start(QStringLiteral(VELAMOR_OFFICE_PROGRAM),
+                                 {officetest::b64(dir.filePath(name)), officetest::b64(dir.filePath(QString("out%1/").arg(i))),
+                                  "zvword", "ms"});
+    }
+    QStringList profiles;
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(converters[i]->waitForFinished(120000));
+        EXPECT_EQ(converters[i]->readAllStandardOutput(), QByteArray("0,0,0"));
+        const QStringList record = QString::fromUtf8(testenv::readFile(dir.filePath(QString("record%1").arg(i)))).split('\n');
+        ASSERT_GT(record.size(), 12);
+        EXPECT_TRUE(record[0].startsWith("-env:UserInstallation=file://" + dir.path() + "/zvoff_")) << record[0].toStdString();
+        profiles << record[0];
+        EXPECT_TRUE(record.contains("--headless"));
+        // The source is one argument, a file URL: never an option, never shell text.
+        EXPECT_TRUE(record.contains(QUrl::fromLocalFile(dir.filePath(name)).toString(QUrl::FullyEncoded)));
+        const QString settings = record.mid(record.indexOf(QRegularExpression("^--- profile .*"))).join('\n');
+        EXPECT_TRUE(settings.contains(R"(<prop oor:name="MacroSecurityLevel" oor:op="fuse"><value>3</value></prop>)"));
+        EXPECT_TRUE(settings.contains(R"(<prop oor:name="DisableMacrosExecution" oor:op="fuse"><value>true</value></prop>)"));
+    }
+    EXPECT_NE(profiles[0], profiles[1]);
+    EXPECT_FALSE(QFile::exists(dir.filePath("x")));
+    // The profiles went with their runs.
+    EXPECT_TRUE(QDir(dir.path()).entryList({"zvoff_*"}, QDir::Dirs).isEmpty());
 }
 
 TEST(BadDocuments, SuiteOutputNeverReachesTheReply)
