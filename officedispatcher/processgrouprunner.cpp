@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,21 +24,6 @@ struct ChildLaunch
     QByteArray outputFile;
 };
 
-[[noreturn]] void execChild(const ChildLaunch &launch)
-{
-    setpgid(0, 0);
-    // A converter killed by its caller takes the suite's launcher with it.
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
-    const int in = open("/dev/null", O_RDONLY | O_CLOEXEC);
-    const int out = open(launch.outputFile.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (in < 0 || out < 0) _exit(127);
-    dup2(in, 0);
-    dup2(out, 1);
-    dup2(out, 2);
-    execv(launch.program.constData(), launch.argv.data());
-    _exit(127);
-}
-
 void killGroup(pid_t group) { kill(-group, SIGKILL); }
 
 // The group being waited for, so that a converter told to stop takes the suite with it.
@@ -50,13 +36,20 @@ void stopGroupAndDie(int signalNumber)
     raise(signalNumber);
 }
 
-// Installed only while a suite runs; the previous handlers come back afterwards.
+// Installed only while a suite runs; the previous handlers come back afterwards. The stop
+// signals stay blocked from before fork until the child's group is known, so that a stop
+// arriving in between still reaches the group.
 class StopSignals
 {
 public:
-    explicit StopSignals(pid_t group)
+    StopSignals()
     {
-        runningGroup = group;
+        sigset_t stops;
+        sigemptyset(&stops);
+        for (int signalNumber : kSignals) sigaddset(&stops, signalNumber);
+        pthread_sigmask(SIG_BLOCK, &stops, &m_previousMask);
+        m_blockedMask = m_previousMask;
+        for (int signalNumber : kSignals) sigaddset(&m_blockedMask, signalNumber);
         struct sigaction action = {};
         action.sa_handler = &stopGroupAndDie;
         sigemptyset(&action.sa_mask);
@@ -64,17 +57,47 @@ public:
     }
     ~StopSignals()
     {
+        pthread_sigmask(SIG_SETMASK, &m_blockedMask, nullptr);
         for (int i = 0; i < kCount; ++i) sigaction(kSignals[i], &m_previous[i], nullptr);
         runningGroup = 0;
+        pthread_sigmask(SIG_SETMASK, &m_previousMask, nullptr);
     }
     StopSignals(const StopSignals &) = delete;
     StopSignals &operator=(const StopSignals &) = delete;
+
+    // From here a stop kills the group; one that came meanwhile is delivered now.
+    void arm(pid_t group)
+    {
+        runningGroup = group;
+        pthread_sigmask(SIG_SETMASK, &m_previousMask, nullptr);
+    }
+    const sigset_t &previousMask() const { return m_previousMask; }
 
 private:
     static constexpr int kCount = 3;
     static constexpr int kSignals[kCount] = {SIGTERM, SIGINT, SIGHUP};
     struct sigaction m_previous[kCount];
+    sigset_t m_previousMask;
+    sigset_t m_blockedMask;
 };
+
+[[noreturn]] void execChild(const ChildLaunch &launch, pid_t parent, const sigset_t &mask)
+{
+    setpgid(0, 0);
+    // A converter killed by its caller takes the suite's launcher with it; one that is
+    // already gone gets no suite at all.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(127);
+    const int in = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    const int out = open(launch.outputFile.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (in < 0 || out < 0) _exit(127);
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(out, 2);
+    sigprocmask(SIG_SETMASK, &mask, nullptr);
+    execv(launch.program.constData(), launch.argv.data());
+    _exit(127);
+}
 
 } // namespace
 
@@ -90,11 +113,13 @@ ProcessGroupRunner::Result ProcessGroupRunner::run(const QString &program, const
     launch.outputFile = outputFile.toLocal8Bit();
 
     Result result;
+    StopSignals stopSignals;
+    const pid_t parent = getpid();
     const pid_t pid = fork();
     if (pid < 0) return result;
-    if (pid == 0) execChild(launch);
+    if (pid == 0) execChild(launch, parent, stopSignals.previousMask());
     setpgid(pid, pid); // also here, so that the group exists before any kill below
-    const StopSignals stopSignals(pid);
+    stopSignals.arm(pid);
 
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     int status = 0;

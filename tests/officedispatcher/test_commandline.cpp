@@ -124,6 +124,20 @@ TEST(CommandLine, PdfPagesBecomeNumberedPicturesAtOnePixelAPoint)
     EXPECT_TRUE(QDir(dir.filePath("tmp")).isEmpty());
 }
 
+TEST(CommandLine, FolderThatCannotBeMadeLeavesThePdfCountAsTheDocumentsOwn)
+{
+    testenv::TempDir dir;
+    const QString pdf = dir.filePath("a4.pdf");
+    ASSERT_TRUE(testenv::writeFile(pdf, handWrittenA4Pdf()));
+    ASSERT_TRUE(testenv::writeFile(dir.filePath("taken"), QByteArray("a file")));
+    const officetest::Run run = convert(pdf, dir.filePath("taken/sub"), {"zvpdf", "ms"}, dir.path());
+    // A PDF job reports the document's pages even when none could be saved.
+    EXPECT_EQ(run.out, QByteArray("2,595,841"));
+    const QString log = logText(dir.path());
+    EXPECT_TRUE(log.contains("ERROR: dest: mkpath failed " + dir.filePath("taken/sub")));
+    EXPECT_TRUE(log.contains("ERROR: pdf: QImage::save failed path=" + dir.filePath("taken/sub/0.png")));
+}
+
 TEST(CommandLine, UnreadablePdfStillRepliesWithZeros)
 {
     testenv::TempDir dir;

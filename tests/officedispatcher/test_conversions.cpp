@@ -149,6 +149,20 @@ TEST(WorkbookConversion, FirstSheetIsCutByRowsOrByColumns)
     expectCleanAfterwards(dir.path());
 }
 
+TEST(WorkbookConversion, PicturesThatCannotBeSavedAreNotCounted)
+{
+    REQUIRE_DOCUMENT(source, "book.xlsx");
+    testenv::TempDir dir;
+    // The destination is a file, so no picture can be saved in it.
+    ASSERT_TRUE(testenv::writeFile(dir.filePath("taken"), QByteArray("a file")));
+    const officetest::Run run = convert(source, dir.filePath("taken"), {"zvexcel", "ms", "0"}, dir.path());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, QByteArray("0,0,0"));
+    const QString log = logText(dir.path());
+    EXPECT_TRUE(log.contains("ERROR: excel: CopyPicture failed rows 0-"));
+    EXPECT_EQ(testenv::readFile(dir.filePath("taken")), QByteArray("a file"));
+}
+
 TEST(BadDocuments, MissingEmptyCorruptAndLockedGiveZeroPages)
 {
     REQUIRE_DOCUMENT(locked, "locked.pdf");
