@@ -92,7 +92,7 @@ LibreOfficeRunner::Outcome LibreOfficeRunner::convertToPdf(const QString &source
         QUrl::fromLocalFile(QFileInfo(sourcePath).absoluteFilePath()).toString(QUrl::FullyEncoded)};
     const QString suiteOutput = m_work.filePath(QStringLiteral("soffice.txt"));
     const int limit = timeLimitMs();
-    const ProcessGroupRunner::Result run = ProcessGroupRunner::run(soffice, arguments, suiteOutput, limit);
+    const ProcessGroupRunner::Result run = ProcessGroupRunner::run(soffice, arguments, suiteOutput, limit, m_work.path());
     logSuiteOutput(suiteOutput);
 
     switch (run.outcome) {

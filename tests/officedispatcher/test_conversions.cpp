@@ -237,25 +237,33 @@ TEST(BadDocuments, HangingSuiteIsKilledWholeAtTheTimeLimit)
     expectCleanAfterwards(dir.path());
 }
 
-TEST(BadDocuments, StoppedConverterTakesTheSuiteWithIt)
+TEST(BadDocuments, KilledOrStoppedConverterTakesTheSuiteAndItsFilesWithIt)
 {
-    testenv::TempDir dir;
-    ASSERT_TRUE(testenv::writeFile(dir.filePath("doc.pptx"), QByteArray("any content")));
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("VELAMOR_SOFFICE", QStringLiteral(VELAMOR_OFFICE_FAKES_DIR) + "/soffice-hangs");
-    environment.insert("FAKE_SOFFICE_PIDS", dir.filePath("pids"));
-    environment.insert("XDG_DATA_HOME", dir.filePath("xdg"));
-    QProcess converter;
-    converter.setProcessEnvironment(environment);
-    converter.start(QStringLiteral(VELAMOR_OFFICE_PROGRAM),
-                    {officetest::b64(dir.filePath("doc.pptx")), officetest::b64(dir.filePath("out/")), "zvppt", "ms"});
-    ASSERT_TRUE(testenv::waitServing([&] { return testenv::readFile(dir.filePath("pids")).trimmed().split(' ').size() == 2; }, 120000));
-    converter.terminate();
-    ASSERT_TRUE(converter.waitForFinished(60000));
-    EXPECT_TRUE(converter.readAllStandardOutput().isEmpty());
-    for (const QByteArray &pid : testenv::readFile(dir.filePath("pids")).trimmed().split(' '))
-        EXPECT_TRUE(testenv::waitUntil([&] { return testenv::readFile("/proc/" + pid + "/cmdline").isEmpty(); }, 20000))
-            << "process " << pid.toStdString() << " left behind";
+    for (const bool hard : {false, true}) {
+        testenv::TempDir dir;
+        ASSERT_TRUE(testenv::writeFile(dir.filePath("doc.pptx"), QByteArray("any content")));
+        QDir().mkpath(dir.filePath("tmp"));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("VELAMOR_SOFFICE", QStringLiteral(VELAMOR_OFFICE_FAKES_DIR) + "/soffice-hangs");
+        environment.insert("FAKE_SOFFICE_PIDS", dir.filePath("pids"));
+        environment.insert("XDG_DATA_HOME", dir.filePath("xdg"));
+        environment.insert("TMPDIR", dir.filePath("tmp"));
+        QProcess converter;
+        converter.setProcessEnvironment(environment);
+        converter.start(QStringLiteral(VELAMOR_OFFICE_PROGRAM),
+                        {officetest::b64(dir.filePath("doc.pptx")), officetest::b64(dir.filePath("out/")), "zvppt", "ms"});
+        ASSERT_TRUE(testenv::waitServing([&] { return testenv::readFile(dir.filePath("pids")).trimmed().split(' ').size() == 2; }, 120000));
+        // The caller's own time limit ends the converter the hard way.
+        if (hard) converter.kill();
+        else converter.terminate();
+        ASSERT_TRUE(converter.waitForFinished(60000));
+        EXPECT_TRUE(converter.readAllStandardOutput().isEmpty());
+        for (const QByteArray &pid : testenv::readFile(dir.filePath("pids")).trimmed().split(' '))
+            EXPECT_TRUE(testenv::waitUntil([&] { return testenv::readFile("/proc/" + pid + "/cmdline").isEmpty(); }, 20000))
+                << "process " << pid.toStdString() << " left behind";
+        EXPECT_TRUE(testenv::waitUntil([&] { return QDir(dir.filePath("tmp")).isEmpty(); }, 20000))
+            << QDir(dir.filePath("tmp")).entryList().join(' ').toStdString();
+    }
 }
 
 TEST(SuiteStart, PrivateProfileWithMacrosOffAndTheSourceAsAFileUrl)
