@@ -220,13 +220,13 @@ TEST(BadDocuments, HangingSuiteIsKilledWholeAtTheTimeLimit)
 {
     testenv::TempDir dir;
     QProcessEnvironment limits;
-    limits.insert("VELAMOR_SOFFICE_TIMEOUT_MS", "1500");
+    limits.insert("VELAMOR_SOFFICE_TIMEOUT_MS", "5000"); // time for a loaded machine to start the fake
     limits.insert("FAKE_SOFFICE_PIDS", dir.filePath("pids"));
     const officetest::Run run = convertWithFakeSuite("soffice-hangs", "doc.odt", {"zvword", "ms"}, dir.path(), limits);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, QByteArray("0,0,0"));
     const QString log = logText(dir.path());
-    EXPECT_TRUE(log.contains("ERROR: word: soffice killed after the time limit of 1500 ms"));
+    EXPECT_TRUE(log.contains("ERROR: word: soffice killed after the time limit of 5000 ms"));
     // A second attempt would only wait as long again.
     EXPECT_FALSE(log.contains("word: fallback comType="));
     const QList<QByteArray> pids = testenv::readFile(dir.filePath("pids")).trimmed().split(' ');
