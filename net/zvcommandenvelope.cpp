@@ -1,5 +1,7 @@
 #include "zvcommandenvelope.h"
 
+#include "zvrender/foundation/outsidejson.h"
+
 #include <QDateTime>
 #include <QJsonDocument>
 #include <QUuid>
@@ -48,7 +50,8 @@ QString compactJsonText(const QJsonObject &message)
 
 bool parseWideJsonObject(const std::wstring &text, QJsonObject &object)
 {
-    const QJsonDocument doc = QJsonDocument::fromJson(QString::fromStdWString(text).toUtf8());
+    // The builders embed names and values that came from peers and files.
+    const QJsonDocument doc = parseOutsideJson(QString::fromStdWString(text).toUtf8());
     if (doc.isNull() || !doc.isObject()) return false;
     object = doc.object();
     return true;

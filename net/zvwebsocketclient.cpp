@@ -4,6 +4,8 @@
 #include "objectthread.h"
 #include "zvcommandenvelope.h"
 
+#include "zvrender/foundation/outsidejson.h"
+
 #include <QFile>
 #include <QJsonDocument>
 #include <QSslCertificate>
@@ -278,10 +280,10 @@ void ZvWebsocketClient::handleLoginResult(const QJsonObject &result)
 void ZvWebsocketClient::onTextMessageReceived(const QString &message)
 {
     qCDebug(commandChannelLog) << "ZvWebsocketClient onTextMessageReceived id:" << reinterpret_cast<quintptr>(QThread::currentThreadId());
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(message.toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError) {
-        qWarning() << "Invalid JSON message:" << error.errorString();
+    QString problem;
+    const QJsonDocument doc = parseOutsideJson(message.toUtf8(), &problem);
+    if (doc.isNull()) {
+        qWarning() << "Invalid JSON message:" << problem;
         return;
     }
     const QJsonObject object = doc.object();

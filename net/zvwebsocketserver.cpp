@@ -9,6 +9,8 @@
 #include "zvcommandenvelope.h"
 #include "zvcredentials.h"
 
+#include "zvrender/foundation/outsidejson.h"
+
 #include <QFile>
 #include <QJsonDocument>
 #include <QSslCertificate>
@@ -321,10 +323,10 @@ void ZvWebsocketServer::receiveText(QWebSocket *socket, const QString &text)
 
 bool ZvWebsocketServer::parseMessage(const QString &text, QString &clientId, QJsonObject &message)
 {
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError) {
-        qWarning() << "JSON parse error:" << error.errorString();
+    QString problem;
+    const QJsonDocument doc = parseOutsideJson(text.toUtf8(), &problem);
+    if (doc.isNull()) {
+        qWarning() << "JSON parse error:" << problem;
         return false;
     }
     if (!doc.isObject()) {

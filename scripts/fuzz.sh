@@ -38,13 +38,9 @@ for target in "${targets[@]}"; do
         fuzz_commands) cp -n tests/fuzz/corpus/commands/*.json "$corpus/" ;;
         fuzz_sidechannel | fuzz_ndiheader) VELAMOR_FUZZ_SEEDS="$PWD/$corpus" "build-fuzz/fuzz/$target" -runs=0 >/dev/null 2>&1 || true ;;
     esac
-    # Qt 5.15's JSON parser loses a few bytes for every object with a repeated key (its
-    # own fault, not ours): the command fuzzer would stop at the first such input.
-    leaks=1
-    [[ "$target" != fuzz_commands ]] || leaks=0
     echo "== $target, $seconds s"
     if ! "build-fuzz/fuzz/$target" "$corpus" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 \
-            -detect_leaks="$leaks" -artifact_prefix="$crashes/" -print_final_stats=1 >"build-fuzz/$target.log" 2>&1; then
+            -detect_leaks=1 -artifact_prefix="$crashes/" -print_final_stats=1 >"build-fuzz/$target.log" 2>&1; then
         failed=1
         echo "$target found a crash: $(ls "$crashes")"
     fi

@@ -1,5 +1,7 @@
 #include "mediainfo.h"
 
+#include "zvrender/foundation/outsidejson.h"
+
 #include <QDebug>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -67,12 +69,13 @@ MediaInfo parseFfprobeJson(const QByteArray &json, const QString &path)
         info.errorString = "Empty output from FFprobe";
         return info;
     }
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
-    if (error.error != QJsonParseError::NoError) {
-        qWarning() << "Failed to parse FFprobe JSON output for file:" << path << "Error:" << error.errorString()
+    // FFprobe repeats what the media file holds (tags, names): outside text.
+    QString problem;
+    const QJsonDocument document = parseOutsideJson(json, &problem);
+    if (!problem.isEmpty()) {
+        qWarning() << "Failed to parse FFprobe JSON output for file:" << path << "Error:" << problem
                    << "Output:" << json.left(500);
-        info.errorString = QString("JSON parse error: %1").arg(error.errorString());
+        info.errorString = QString("JSON parse error: %1").arg(problem);
         return info;
     }
     if (document.isNull() || !document.isObject()) {

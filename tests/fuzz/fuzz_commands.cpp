@@ -4,6 +4,7 @@
 #include "net/zvcommandserver.h"
 #include "net/zvpeer.h"
 #include "net/zvwebsocketparseserver.h"
+#include "zvrender/foundation/outsidejson.h"
 #include "zvrender/project/zvscheme.h"
 
 #include <QJsonDocument>
@@ -40,8 +41,9 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    // Read as the server reads a frame.
     const QJsonDocument document =
-        QJsonDocument::fromJson(QByteArray::fromRawData(reinterpret_cast<const char *>(data), int(size)));
+        parseOutsideJson(QByteArray::fromRawData(reinterpret_cast<const char *>(data), int(size)));
     if (!document.isObject()) return 0;
     ZvCommandServer::instance()->parseServer().dispatch(kClient, document.object(),
                                                         ZvPeer{QHostAddress(QHostAddress::LocalHost), kSession});

@@ -177,6 +177,7 @@ bool ServerProcess::start()
     kill();
     m_log.clear();
     m_process = std::make_unique<QProcess>();
+    m_process->setProcessEnvironment(environment);
     m_process->start(programPath(),
                      QStringList{"--cert", m_env.certificatePath, "--key", m_env.keyPath, "--data-root",
                                  m_env.dir.filePath(QStringLiteral("server-data")), "--port", "0", "--user",

@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <QWebSocket>
@@ -78,6 +79,7 @@ public:
     QString log();
     bool waitForLog(const QString &text, int timeoutMs = 20000);
     quint16 port = 0;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
 
 private:
     const NetEnvironment &m_env;

@@ -1,7 +1,7 @@
 // The command server program against clients that misbehave: ids it must refuse, a
-// login raced against its own disconnection, oversize frames before login, a burst of
-// many clients, a client that never reads, guessed passwords, long ids and connections
-// that never log in.
+// login raced against its own disconnection, oversize frames and frames that repeat keys
+// before login, a burst of many clients, a client that never reads, guessed passwords,
+// long ids and connections that never log in.
 #include "nettestsupport.h"
 
 #include <QElapsedTimer>
@@ -140,6 +140,32 @@ TEST(OutsideAttacks, OversizeFramesBeforeLoginAreRefusedAtTheirHeaderWithoutGrow
     // The attacker could push no more than what the sockets' buffers hold, of 256 MiB.
     EXPECT_LT(words[1].toLongLong(), 64ll << 20);
     EXPECT_LT(words[2].toLongLong(), 64ll << 20);
+    EXPECT_LT(server.peakResidentMiB() - before, 64.0);
+
+    TestClient client(env.certificatePath);
+    EXPECT_TRUE(client.connectAndLogin(server.port, QStringLiteral("after")));
+}
+
+TEST(OutsideAttacks, FramesWhoseObjectsRepeatKeysAreRefusedBeforeLoginWithoutGrowingTheServer)
+{
+    NetEnvironment env;
+    ServerProcess server(env);
+    // The sanitizer holds freed memory back for reuse (256 MiB of it by default), which
+    // would hide what stays; without the sanitizer the option is ignored.
+    const QString sanitizer = server.environment.value(QStringLiteral("ASAN_OPTIONS"));
+    server.environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                              sanitizer + (sanitizer.isEmpty() ? "" : ":") + QStringLiteral("quarantine_size_mb=1"));
+    ASSERT_TRUE(server.start());
+    const double before = server.residentMiB();
+    int exitCode = -1;
+    const QString output = runTool(QStringLiteral("/usr/bin/python3"),
+                                   {attackScript(), "repeated-keys", "--port", QString::number(server.port), "--cert",
+                                    env.certificatePath, "--frames", "300"},
+                                   600000, &exitCode);
+    ASSERT_EQ(exitCode, 0) << output.toStdString();
+    EXPECT_EQ(output.trimmed(), QStringLiteral("REFUSED 300 300"));
+    EXPECT_TRUE(server.waitForLog(QStringLiteral("an object repeats a key")));
+    // Read by Qt's parser, these frames kept about 200 MiB for good.
     EXPECT_LT(server.peakResidentMiB() - before, 64.0);
 
     TestClient client(env.certificatePath);

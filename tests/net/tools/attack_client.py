@@ -11,6 +11,12 @@ protocol only.
         A client that logs in and then never reads, a reader, and a sender of 300
         commands of 64 KiB each. Prints "READ <notices the reader got>" once the reader
         has all of them or nothing came for 60 s.
+
+    attack_client.py repeated-keys --port N --cert FILE [--frames N]
+        Frames of nearly 64 KiB whose thousands of objects each repeat a key (the key
+        first or last, plain or escaped), every one on a fresh connection: half sent
+        before the handshake, half after it but before any login. Prints
+        "REFUSED <frames the server answered by closing at once> <frames sent>".
 """
 
 import argparse
@@ -143,17 +149,65 @@ async def slow_reader(args):
     sleeper.transport.abort()
 
 
+def repeated_key_frame(client_id, method, variant):
+    objects = [
+        '{"k":0,"k":0}',
+        '{"a":0,"b":[],"a":0}',
+        '{"\\u006b":0,"k":0}',
+        '[{"x":{"y":0,"y":0}}]',
+    ]
+    head = json.dumps({"clientId": client_id, "method": method})[:-1] + ',"pad":['
+    item = objects[variant % len(objects)]
+    count = (63 * 1024 - len(head)) // (len(item) + 1)
+    return head + ",".join([item] * count) + "]}"
+
+
+async def repeated_keys(args):
+    ctx = context(args.cert)
+    uri = f"wss://127.0.0.1:{args.port}"
+    refused = 0
+
+    async def one(n):
+        nonlocal refused
+        client_id = f"repeat{n}"
+        async with websockets.connect(uri, ssl=ctx, max_size=None, ping_interval=None) as ws:
+            if n % 2:
+                await ws.send(json.dumps({"clientId": client_id, "method": "handshake"}))
+                answer = json.loads(await asyncio.wait_for(ws.recv(), TIMEOUT))
+                if answer.get("status") != "success":
+                    raise RuntimeError(f"handshake refused: {answer}")
+            await ws.send(repeated_key_frame(client_id, "Login" if n % 2 else "handshake", n // 2))
+            try:
+                await asyncio.wait_for(ws.recv(), TIMEOUT)  # an answer: not refused
+            except websockets.ConnectionClosed as closed:
+                # The server closes a malformed frame's connection at once, normally.
+                if closed.rcvd is not None and closed.rcvd.code == 1000:
+                    refused += 1
+
+    gate = asyncio.Semaphore(4)
+
+    async def limited(n):
+        async with gate:
+            await one(n)
+
+    await asyncio.gather(*(limited(n) for n in range(args.frames)))
+    print(f"REFUSED {refused} {args.frames}")
+
+
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("mode", choices=["oversize", "slow-reader"])
+    parser.add_argument("mode", choices=["oversize", "slow-reader", "repeated-keys"])
     parser.add_argument("--port", type=int, required=True)
     parser.add_argument("--cert", required=True)
     parser.add_argument("--user")
     parser.add_argument("--password")
+    parser.add_argument("--frames", type=int, default=300)
     args = parser.parse_args()
     try:
         if args.mode == "oversize":
             oversize(args)
+        elif args.mode == "repeated-keys":
+            asyncio.run(repeated_keys(args))
         else:
             asyncio.run(slow_reader(args))
     except Exception as error:  # noqa: BLE001 - every failure is reported the same way
