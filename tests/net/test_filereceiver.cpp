@@ -34,7 +34,8 @@ protected:
         });
     }
 
-    ReceiveFileEntry entry(const QString &name, const QByteArray &content, bool withMd5 = true) const
+public:
+    static ReceiveFileEntry entry(const QString &name, const QByteArray &content, bool withMd5 = true)
     {
         ReceiveFileEntry e;
         e.fileName = name;
@@ -46,6 +47,8 @@ protected:
     }
 
     static QString folder() { return QDir::cleanPath(QString::fromStdWString(dataDir())); }
+
+protected:
     QStringList files() const { return QDir(folder()).entryList(QDir::Files | QDir::Hidden); }
 
     NetEnvironment env;
@@ -168,27 +171,40 @@ TEST_F(FileReceiverTest, RefusedOversizedAndStoppedTransfers)
 
 } // namespace
 
-// A receiving program killed at any moment leaves only whole files under their names:
-// every stored file is one of the two versions the peer sent, never a part of one.
-TEST_F(FileReceiverTest, ReceivesKilledAtRandomMomentsLeaveOnlyWholeFiles)
+static QByteArray receivedVersion(int n)
 {
-    if (!testenv::killTestsWanted()) GTEST_SKIP() << testenv::kKillTestsSkipped;
-    const QByteArray versions[2] = {QByteArray(256 * 1024, 'a'), QByteArray(256 * 1024, 'b')};
-    testenv::KillWhileWriting plan;
-    plan.write = [&](int n) {
-        const QByteArray &content = versions[n % 2];
+    return QByteArray(256 * 1024, n % 2 == 0 ? 'a' : 'b');
+}
+
+// The writer of the kill test below, in a child process over the test's data root: a
+// peer on loopback sends the two versions of one file by turns.
+const testenv::KillWriter receiverWriter("receivedfiles", [](const QString &folder) -> testenv::KillWrite {
+    InitWorkspaceFolders((folder + "/bin/").toStdWString(), (folder + "/data/").toStdWString());
+    return [](int n) {
+        const QByteArray content = receivedVersion(n);
         QTcpServer sender;
         if (!sender.listen(QHostAddress::LocalHost)) return false;
         QObject::connect(&sender, &QTcpServer::newConnection, [&] { sender.nextPendingConnection()->write(content); });
         ZvTcpFileReceiver child;
         bool done = false;
         QObject::connect(&child, &ZvTcpFileReceiver::transferFinished, [&] { done = true; });
-        child.startReceive("127.0.0.1", sender.serverPort(), {entry("clip.bin", content)});
+        child.startReceive("127.0.0.1", sender.serverPort(), {FileReceiverTest::entry("clip.bin", content)});
         QElapsedTimer waited;
         waited.start();
         while (!done && waited.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         return done;
     };
+});
+
+// A receiving program killed at any moment leaves only whole files under their names:
+// every stored file is one of the two versions the peer sent, never a part of one.
+TEST_F(FileReceiverTest, ReceivesKilledAtRandomMomentsLeaveOnlyWholeFiles)
+{
+    if (!testenv::killTestsWanted()) GTEST_SKIP() << testenv::kKillTestsSkipped;
+    const QByteArray versions[2] = {receivedVersion(0), receivedVersion(1)};
+    testenv::KillWhileWriting plan;
+    plan.writer = QStringLiteral("receivedfiles");
+    plan.folder = env.dir.path();
     plan.whole = [&] {
         QString problem;
         for (const QString &name : files()) {

@@ -6,18 +6,29 @@
 
 namespace testenv {
 
-// Crash safety of a file that is replaced over and over. A forked child runs write(n)
+// Crash safety of a file that is replaced over and over. A child process runs write(n)
 // for n = 0, 1, 2, ... and reports each write that finished; after the first, the parent
 // kills it (SIGKILL) at a random moment within the time one write takes (measured on
 // the first child), so that the kill falls into the next write, and asks whole() whether the
 // file on disk is still one of the versions the child wrote (an empty answer) or what
 // is wrong with it. This repeats with a fresh child for every kill.
 //
-// The child shares the parent's memory as it was at the fork and runs on one thread:
-// write() must not wait for other threads, for the event loop or the X server.
+// Each child is a fresh copy of the test program (started with exec, not a bare fork of
+// a process whose other threads may hold locks): it runs the writer registered under
+// the plan's name, made from the plan's folder, and nothing else.
+using KillWrite = std::function<bool(int n)>;
+using KillWriterFactory = std::function<KillWrite(const QString &folder)>;
+
+// Registers a writer; a static object of the test's source file holds it.
+struct KillWriter
+{
+    KillWriter(const char *name, KillWriterFactory factory);
+};
+
 struct KillWhileWriting
 {
-    std::function<bool(int n)> write;
+    QString writer; // the registered writer's name
+    QString folder; // where its files are: the child gets it, whole() looks there
     std::function<QString()> whole;
     int kills = 200;
 };
@@ -29,6 +40,9 @@ struct KillReport
 };
 
 KillReport killWhileWriting(const KillWhileWriting &plan);
+
+// The test main calls this first: in a child it runs the writer and never returns.
+void runKillChildIfAsked();
 
 // Two hundred kills take minutes: ctest runs these tests on their own (label
 // crashsafety, with a longer limit) and sets VELAMOR_KILL_TESTS for them; elsewhere they

@@ -1,6 +1,7 @@
 // Every test program runs inside one QApplication, so that widgets, fonts, images
 // and queued signals behave as in the program. ./test.sh provides an X server (Xvfb);
 // without one the tests fall back to Qt's off-screen platform.
+#include "support/killwhilewriting.h"
 #include "zvrender/foundation/threadhandle.h"
 
 #include <QApplication>
@@ -80,6 +81,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     if (probe != nullptr) xcb_disconnect(probe);
     pinLoadedMesaDrivers();
+    // A child of a kill test writes until it is killed, and runs no test.
+    testenv::runKillChildIfAsked();
     const int result = RUN_ALL_TESTS();
     // Workers that a test's last owner let go on themselves may still be on their way out.
     ThreadHandle::joinLetGoThreads();

@@ -364,18 +364,25 @@ TEST(InstallationConfig, MissingFileGivesNoUsablePassword)
     EXPECT_TRUE(config.lockPassword.empty());
 }
 
+// The writer of the kill test below, in a child process over the test's folder.
+const testenv::KillWriter settingsWriter("settings", [](const QString &folder) -> testenv::KillWrite {
+    InitWorkspaceFolders((folder + "/bin/").toStdWString(), (folder + "/root/").toStdWString());
+    auto store = std::make_shared<SettingsStore>();
+    return [store](int n) {
+        store->setFps(n % 2 == 0 ? 30 : 60);
+        store->setOpacity(n % 2 == 0 ? 20 : 80);
+        return store->saveSettings();
+    };
+});
+
 // Killed at any moment of a save, the settings file is the previous save or the new one,
 // whole: each version pairs its frame rate with its own opacity.
 TEST_F(SettingsTest, SavesKilledAtRandomMomentsLeaveWholeSettings)
 {
     if (!testenv::killTestsWanted()) GTEST_SKIP() << testenv::kKillTestsSkipped;
-    SettingsStore store;
     testenv::KillWhileWriting plan;
-    plan.write = [&](int n) {
-        store.setFps(n % 2 == 0 ? 30 : 60);
-        store.setOpacity(n % 2 == 0 ? 20 : 80);
-        return store.saveSettings();
-    };
+    plan.writer = QStringLiteral("settings");
+    plan.folder = tmp.path();
     plan.whole = [] {
         SettingsStore read;
         if (!read.loadSettings()) return QStringLiteral("the file does not load");

@@ -27,16 +27,22 @@ namespace projecttest {
 
 const wchar_t *const kSoundMapGuid = L"7a1f3c52-9e04-4b6d-8f21-3c5d7e9a0b14";
 
-void ProjectTest::SetUp()
+bool prepareProjectEngine(const QString &folder)
 {
-    QDir().mkpath(tmp.filePath("bin"));
-    InitWorkspaceFolders(tmp.widePath("bin/"), root());
+    QDir().mkpath(folder + "/bin");
+    InitWorkspaceFolders(wide(folder + "/bin/"), wide(folder + "/root/"));
     installEngineHooks();
     engineLanguage = 1;
     setCurrentCanvasType(0);
     const auto maps = settingsInstance().soundChannelMaps();
-    ASSERT_FALSE(maps.empty());
+    if (maps.empty()) return false;
     maps.front()->setGuid(kSoundMapGuid);
+    return true;
+}
+
+void ProjectTest::SetUp()
+{
+    ASSERT_TRUE(prepareProjectEngine(tmp.path()));
     setCurScheme(nullptr);
     projectFolder.clear();
     ZvElementManager::GetInstance().m_Collections.clear();

@@ -37,6 +37,10 @@ protected:
     testenv::TempDir tmp;
 };
 
+// The engine as these tests run it, over the folder's "bin/" and "root/" (the data
+// root); false when the settings hold no sound map.
+bool prepareProjectEngine(const QString &folder);
+
 // A file below tests/zvrender/project/data of the source tree.
 QString dataFile(const QString &name);
 

@@ -356,6 +356,25 @@ int programsIn(const QString &path)
     return -2;
 }
 
+// The writer of the kill test below, in a child process: the project as the test saved
+// it (kept in "first/"; the file in "live/" may hold the extra program already), saved
+// over and over into "live/", one program more in every other save.
+const testenv::KillWriter projectWriter("project", [](const QString &folder) -> testenv::KillWrite {
+    if (!prepareProjectEngine(folder)) return nullptr;
+    const auto scheme = ZvScheme::LoadProject(wide(folder + "/first/show.vlprj"));
+    if (!scheme) return nullptr;
+    scheme->setPathAndName(wide(folder + "/live"), L"show");
+    const auto real = scheme->getRealScence();
+    auto extra = std::make_shared<std::shared_ptr<ZvScence>>();
+    return [scheme, real, extra](int n) {
+        if (n % 2 == 1)
+            *extra = scheme->pasteProgram(L"", scheme->copyScence(real, L"Extra", L""), L"Empty", nullptr, L"");
+        else if (*extra)
+            scheme->removeProgram(*extra);
+        return scheme->SaveProject();
+    };
+});
+
 // A large project saved over and over, one program more in every other save: killed at
 // any moment, the file holds one of the two, whole.
 TEST_F(OpenSave, SavesKilledAtRandomMomentsLeaveAWholeProject)
@@ -371,16 +390,13 @@ TEST_F(OpenSave, SavesKilledAtRandomMomentsLeaveAWholeProject)
     scheme->setPathAndName(wide(folder), L"show");
     const QString file = folder + "/show.vlprj";
     ASSERT_TRUE(scheme->SaveProject());
+    ASSERT_EQ(programsIn(file), kKilledPrograms);
+    QDir().mkpath(tmp.filePath("first"));
+    ASSERT_TRUE(QFile::copy(file, tmp.filePath("first/show.vlprj")));
 
-    std::shared_ptr<ZvScence> extra;
     testenv::KillWhileWriting plan;
-    plan.write = [&](int n) {
-        if (n % 2 == 1)
-            extra = scheme->pasteProgram(L"", scheme->copyScence(real, L"Extra", L""), L"Empty", nullptr, L"");
-        else if (extra)
-            scheme->removeProgram(extra);
-        return scheme->SaveProject();
-    };
+    plan.writer = QStringLiteral("project");
+    plan.folder = tmp.path();
     plan.whole = [&] {
         const int programs = programsIn(file);
         return programs == kKilledPrograms || programs == kKilledPrograms + 1
