@@ -18,6 +18,7 @@
 #include "zvrender/element/zvelementbase.h"
 #include "zvrender/element/zvelementmanager.h"
 #include "zvrender/element/zvfolderelement.h"
+#include "zvrender/foundation/staletemporaries.h"
 #include "zvrender/foundation/statictables.h"
 #include "zvrender/foundation/workspacefolders.h"
 #include "zvrender/foundation/zvelementtype.h"
@@ -292,6 +293,7 @@ void ClientCommandTable::handleProjectData(const QJsonObject &params)
 bool ClientCommandTable::writeThumbnail(const QString &path, const QString &base64Text)
 {
     const QByteArray bytes = QByteArray::fromBase64(base64Text.toUtf8());
+    sweepSaveTemporariesOnce(path);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         qWarning() << "Cannot open file for writing:" << path << "Error:" << file.errorString();

@@ -1,5 +1,6 @@
 #include "zvtcpfilereceiver.h"
 
+#include "zvrender/foundation/staletemporaries.h"
 #include "zvrender/foundation/workspacefolders.h"
 
 #include <QCryptographicHash>
@@ -161,6 +162,8 @@ void ZvTcpFileReceiver::openNextFile()
         fail(QStringLiteral("无法创建文件: %1").arg(entry.savePath));
         return;
     }
+    // What a receive killed halfway left here, before this folder's first file.
+    sweepReceivingTemporariesOnce(folder);
     m_file = std::make_unique<QTemporaryFile>(folder + QStringLiteral("/.receiving-XXXXXX"));
     if (!m_file->open()) {
         fail(QStringLiteral("无法创建文件: %1").arg(entry.savePath));

@@ -6,6 +6,7 @@
 #include "net/zvtcpfilereceiver.h"
 #include "support/killwhilewriting.h"
 
+#include "zvrender/foundation/staletemporaries.h"
 #include "zvrender/foundation/workspacefolders.h"
 
 #include <QCryptographicHash>
@@ -91,6 +92,26 @@ TEST_F(FileReceiverTest, ByteByByteEveryByteIsCounted)
     EXPECT_EQ(fileDone.at(0).at(0).toInt(), 0);
     EXPECT_EQ(fileDone.at(1).at(0).toInt(), 1);
     EXPECT_EQ(testenv::readFile(folder() + "/b.bin"), QByteArray("klmno"));
+}
+
+// A receive killed halfway left its temporary file; the next receive into the folder
+// removes it, and only it.
+TEST_F(FileReceiverTest, TheFirstReceiveIntoAFolderRemovesStaleTemporaries)
+{
+    QDir().mkpath(folder());
+    const QDateTime longAgo = QDateTime::currentDateTimeUtc().addSecs(-2 * kStaleTemporaryAgeSeconds);
+    for (const char *name : {".receiving-AbCdEf", ".receiving-GhIjKl", "receiving-AbCdEf"}) {
+        QFile file(folder() + "/" + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("part");
+        ASSERT_TRUE(file.flush());
+        ASSERT_TRUE(file.setFileTime(name == QByteArray(".receiving-GhIjKl") ? QDateTime::currentDateTimeUtc() : longAgo,
+                                     QFileDevice::FileModificationTime));
+    }
+    serve = [](QTcpSocket *s) { s->write("abc"); };
+    receiver.startReceive("127.0.0.1", peer.serverPort(), {entry("new.bin", "abc")});
+    ASSERT_TRUE(waitUntil([&] { return finished.count() == 1; }, 10000));
+    EXPECT_EQ(files(), (QStringList{".receiving-GhIjKl", "new.bin", "receiving-AbCdEf"}));
 }
 
 TEST_F(FileReceiverTest, AnExistingFileIsNeverOverwritten)

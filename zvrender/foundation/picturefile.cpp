@@ -1,5 +1,7 @@
 #include "foundation/picturefile.h"
 
+#include "foundation/staletemporaries.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +14,7 @@ bool savePictureFile(const QImage &picture, const std::wstring &target, const ch
     if (picture.isNull() || target.empty()) return false;
     const QString path = QString::fromStdWString(target);
     const QByteArray name = format && *format ? QByteArray(format) : QFileInfo(path).suffix().toLower().toLatin1();
+    sweepSaveTemporariesOnce(path);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;
     QImageWriter writer(&file, name);
@@ -25,6 +28,7 @@ bool savePictureFile(const QImage &picture, const std::wstring &target, const ch
 std::wstring temporaryPicturePath(const std::wstring &target)
 {
     const QFileInfo info(QString::fromStdWString(target));
+    sweepSaveTemporariesOnce(info.filePath());
     const QString unique = QUuid::createUuid().toString(QUuid::Id128);
     return info.dir().filePath("." + info.completeBaseName() + "." + unique + ".part." + info.suffix()).toStdWString();
 }

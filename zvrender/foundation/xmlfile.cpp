@@ -1,5 +1,7 @@
 #include "xmlfile.h"
 
+#include "staletemporaries.h"
+
 #include <boost/property_tree/ptree.hpp>
 #include <boost/property_tree/xml_parser.hpp>
 
@@ -91,6 +93,7 @@ bool writeXmlUtf8(const std::wstring &path, const pt::wptree &tree, bool ownerOn
         if (!out) return false;
         const QByteArray bytes = QString::fromStdWString(out.str()).toUtf8();
 
+        sweepSaveTemporariesOnce(QString::fromStdWString(path));
         QSaveFile file(QString::fromStdWString(path));
         if (!file.open(QIODevice::WriteOnly)) return false;
         if (ownerOnly) file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);

@@ -1,5 +1,7 @@
 #include "imaging/zvimage.h"
 
+#include "foundation/staletemporaries.h"
+
 #include "foundation/log.h"
 
 #include <QImage>
@@ -53,6 +55,7 @@ bool ZvImage::SavePixelBufferTo(const void *pixels, unsigned width, unsigned hei
                             : containerFormat == ContainerFormatBmp ? "bmp"
                                                                     : "png";
     const QString path = QString::fromWCharArray(fileName);
+    sweepSaveTemporariesOnce(path);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         reportFailure(path + QStringLiteral(": ") + file.errorString());

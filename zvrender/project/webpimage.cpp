@@ -1,5 +1,7 @@
 #include "project/webpimage.h"
 
+#include "foundation/staletemporaries.h"
+
 #include <webp/encode.h>
 
 #include <QImage>
@@ -35,6 +37,7 @@ bool writeWebpFile(const QImage &image, const std::wstring &path, float quality)
 {
     const QByteArray bytes = encodeWebp(image, quality);
     if (bytes.isEmpty()) return false;
+    sweepSaveTemporariesOnce(QString::fromStdWString(path));
     QSaveFile file(QString::fromStdWString(path));
     if (!file.open(QIODevice::WriteOnly)) return false;
     if (file.write(bytes) != bytes.size()) {
