@@ -176,7 +176,9 @@ std::vector<std::shared_ptr<ZvElement>> ZvCommandModel::importReceivedFiles(cons
         }
         element->setGuid(id);
         if (library.addLibraryElement(element, parent) != 0) continue;
-        element->makeThumbnail();
+        // A document's thumbnail runs the office converter, for minutes at worst: its
+        // library row does that on a thumbnail worker, never here on the GUI thread.
+        if (!element->isDocument()) element->makeThumbnail();
         ZvCommandPanels::instance().addMaterialItem(element, parent);
         made.push_back(element);
     }

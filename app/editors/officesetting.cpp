@@ -5,8 +5,7 @@
 #include "app/common/styletable.h"
 #include "app/common/zvcustomtitlebar.h"
 #include "zvrender/elements/documentsettings.h"
-#include "zvrender/elements/zvpptelement.h"
-#include "zvrender/elements/zvwordelement.h"
+#include "zvrender/elements/zvdocumentelement.h"
 #include "zvrender/foundation/statictables.h"
 
 #include <QCheckBox>
@@ -159,9 +158,8 @@ void officesetting::setElement(const std::shared_ptr<ZvElement> &element)
 
 DocumentSettings *officesetting::settings() const
 {
-    if (const auto word = std::dynamic_pointer_cast<ZvWordElement>(editedElement)) return &word->settings();
-    if (const auto ppt = std::dynamic_pointer_cast<ZvPPTElement>(editedElement)) return &ppt->settings();
-    return nullptr;
+    const auto document = std::dynamic_pointer_cast<ZvDocumentElement>(editedElement);
+    return document ? &document->settings() : nullptr;
 }
 
 void officesetting::initData()
@@ -210,17 +208,19 @@ void officesetting::on_comboBox_Resolutionratio_currentTextChanged(const QString
 
 void officesetting::on_pushButton_clicked()
 {
+    const auto document = std::dynamic_pointer_cast<ZvDocumentElement>(editedElement);
     if (DocumentSettings *s = settings()) {
+        // Through the element, so that its page workers load the shown page at the new size.
         if (comboBox_Resolutionratio->currentText() == lanStr("Custom")) {
-            s->outputWidth = spinBox_customw->value();
-            s->outputHeight = spinBox_customh->value();
+            document->setOutputWidth(spinBox_customw->value());
+            document->setOutputHeight(spinBox_customh->value());
             s->outputSizeCustom = true;
         } else {
             s->outputSizeCustom = false;
             for (const ResolutionPreset &preset : resolutionPresets)
                 if (QString::fromStdString(preset.name) == comboBox_Resolutionratio->currentText()) {
-                    s->outputWidth = preset.width;
-                    s->outputHeight = preset.height;
+                    document->setOutputWidth(preset.width);
+                    document->setOutputHeight(preset.height);
                 }
         }
         s->autoPlay = checkBox_Autoplay->isChecked();

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "element/zvelement.h"
+#include "elements/excelstrip.h"
 #include "foundation/relaxedatomic.h"
+#include "gpu/zvtextureringowner.h"
 
 #include <atomic>
 #include <cstdint>
@@ -10,9 +12,12 @@
 #include <utility>
 #include <vector>
 
+class ZvExcelThread;
+
 // An Excel workbook (type 19): the converter's strip of sheet images cut into output
-// pages, shown page by page or scrolled.
-class ZvExcelElement : public ZvElement
+// pages, shown page by page or scrolled. One page worker per canvas index composes the
+// pages (ZvExcelThread); the scroll effect moves from one composed page into the next.
+class ZvExcelElement : public ZvElement, public ZvTextureRingOwner
 {
 public:
     explicit ZvExcelElement(const boost::property_tree::wptree &node);
@@ -36,6 +41,48 @@ public:
     bool showsPageNumber() const override;
     bool hasMargins() const override;
     int getMargin(int side) const override; // 0 top, 1 bottom, 2 left, 3 right
+
+    void prepare(int index) override;
+    void close(int index) override;
+    bool render(const std::shared_ptr<ZvD3DBuffer> &vertexBuffer, const std::shared_ptr<ZvD3DData> &renderData,
+                int index, int transparency, int brightness, int saturation, int contrast) override;
+    void play(int index) override;
+    void pause(int index) override;
+    void stop(int index, bool rewind, bool release) override;
+    void seek(int index, int positionMs) override;
+    bool beginPlay(int index) override;
+    void syncPlaySettings() override;
+    int getPosition(int index) const override;
+    bool isPlaying(int index) const override;
+    bool isFinished(int index) const override;
+    bool hasFrame(int index) const override;
+    void clearBuffers(int index) override;
+    void makeThumbnail() override;
+    void nextPage(int index) override;
+    void previousPage(int index) override;
+    void gotoPage(int page, int index) override;
+    int getCurrentPage(int index) const override;
+    ZvTextureRing *textureRing(int index) override;
+
+    // The page folder of the digest, ending in "/"; empty without one.
+    std::wstring pageFolder() const;
+    // Makes sure the strip is in the cache (converting when it is not) and cuts it.
+    bool convertDocument();
+    // Reads the strip pictures' sizes and counts the output pages; rewinds both canvases.
+    void buildPageList();
+    // Output page `page` (from 0), for the page workers.
+    bool composePage(int page, ExcelStrip::Page &out) const;
+    // One frame of the scrolling transition of a canvas index (from its worker's tick).
+    void updateScroll(int index);
+    // Builds the scroll effect of the split direction for a canvas index.
+    void createEffect(int index);
+    // Fills the zone with the background colour (the margins).
+    void drawBackground(const std::shared_ptr<ZvD3DBuffer> &vertexBuffer, ZvD3DData &data) const;
+    void setFrames(int frames);
+    std::shared_ptr<ZvExcelThread> thread(int index) const;
+    bool pageChanged(int index) const { return m_pageChanged[slot(index)].load(); }
+    int pages() const { return m_pages.load(); }
+    ExcelStrip::Sizes pageSizes() const;
 
     // The size of one output page, which a placed zone takes.
     virtual int getOutputWidth() const;
@@ -62,18 +109,25 @@ public:
     void setColorReverse(bool on) { m_colorReverse.store(on); }
     void setOutputWidth(int width);
     void setOutputHeight(int height);
-    void setFlippingEffect(int effect) { m_flippingEffect.store(effect); }
+    void setFlippingEffect(int effect);
     void setAutoPlay(bool on) { m_autoPlay.store(on); }
     void setFrameInterval(int seconds) { m_frameInterval.store(seconds); }
     void setScrollSpeed(int speed) { m_scrollSpeed.store(speed); }
     void setDistanceBtwHT(int distance) { m_distanceBtwHT.store(distance); }
     void setMargin(int side, int value); // 0 top, 1 bottom, 2 left, 3 right
-    void setBackColor(uint32_t argb) { m_backColor.store(argb); }
+    void setBackColor(uint32_t argb);
+    void setScrollDirection(int direction);
     // One output page with its margins.
     int paddedWidth() const;
     int paddedHeight() const;
 
 private:
+    std::shared_ptr<ZvExcelThread> ensureThread(int index);
+    void wakeThreads();
+    // The page step of drawing: the newest page, or the scroll effect.
+    void renderPages(const std::shared_ptr<ZvD3DBuffer> &vertexBuffer, ZvD3DData &data, int index,
+                     const float constants[4]);
+
     RelaxedAtomic<int> m_width{0};
     RelaxedAtomic<int> m_height{0};
     RelaxedAtomic<int> m_frames{0};
@@ -86,6 +140,8 @@ private:
     // a zone placed before that still has a size.
     static constexpr int kDefaultOutputWidth = 2560;
     static constexpr int kDefaultOutputHeight = 1440;
+    // A converted strip's output page is at most this large on either side.
+    static constexpr int kMaxConvertedSide = 4096;
     RelaxedAtomic<int> m_outputWidth{kDefaultOutputWidth};
     RelaxedAtomic<int> m_outputHeight{kDefaultOutputHeight};
     RelaxedAtomic<bool> m_outputPageNum{false};
@@ -99,5 +155,9 @@ private:
     RelaxedAtomic<uint32_t> m_backColor{0xFFFFFFFF};
     RelaxedAtomic<int> m_distanceBtwHT{0};
     RelaxedAtomic<int> m_pages{0};
-    std::vector<std::pair<int, int>> m_pageSizes; // never saved; rebuilt from the images
+    // Never saved; rebuilt from the images. Replaced whole (std::atomic_load/store), so
+    // that a page worker composing keeps the list it took.
+    std::shared_ptr<const ExcelStrip::Sizes> m_pageSizes;
+    std::shared_ptr<ZvExcelThread> m_threads[2]; // std::atomic_load/store
+    RelaxedAtomic<bool> m_pageChanged[2] = {{false}, {false}};
 };

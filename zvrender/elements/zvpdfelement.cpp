@@ -14,6 +14,11 @@ ZvPDFElement::ZvPDFElement(const std::shared_ptr<ZvPDFElement> &other)
 {
 }
 
+bool ZvPDFElement::convertDocument()
+{
+    return convertWith("zvpdf", "ms", {});
+}
+
 namespace {
 
 ElementKind pdfKind()

@@ -1,60 +1,32 @@
 #include "elements/zvwordelement.h"
 
 #include "element/elementkind.h"
-#include "element/elementxml.h"
-#include "element/playmoderules.h"
+#include "elements/officeconversion.h"
+#include "elements/zvwordthread.h"
 #include "foundation/zvelementtype.h"
 
 #include <boost/property_tree/ptree.hpp>
 
 namespace pt = boost::property_tree;
 
-namespace {
-}
+ZvWordElement::ZvWordElement(const pt::wptree &node, int type) : ZvDocumentElement(node, type) {}
 
-ZvWordElement::ZvWordElement(const pt::wptree &node, int type) : ZvElement(type, node)
+ZvWordElement::ZvWordElement(const std::wstring &path, int type) : ZvDocumentElement(path, type) {}
+
+ZvWordElement::ZvWordElement(const std::shared_ptr<ZvWordElement> &other)
+    : ZvDocumentElement(std::static_pointer_cast<ZvDocumentElement>(other))
 {
-    m_settings.read(node);
 }
 
-ZvWordElement::ZvWordElement(const std::wstring &path, int type) : ZvElement(type, path) {}
-
-ZvWordElement::ZvWordElement(const std::shared_ptr<ZvWordElement> &other) : ZvElement(other)
+bool ZvWordElement::convertDocument()
 {
-    if (other) m_settings.copyFrom(other->m_settings);
+    return convertWith("zvword", OfficeConversion::officeWordFromSettings(), {});
 }
 
-void ZvWordElement::save(pt::wptree &node) const
+std::shared_ptr<ZvWordThread> ZvWordElement::makePageThread() const
 {
-    ZvElement::save(node);
-    m_settings.write(node);
+    return std::make_shared<ZvWordThread>();
 }
-
-// The per-canvas page workers are made here once they exist; the guid and the play
-// settings stay as read or made.
-void ZvWordElement::init() {}
-
-ZvElement::ModeOptions ZvWordElement::getModeOptions() const { return modeOptionsDisabling({1}); }
-int ZvWordElement::getWidth() const { return m_settings.width.load(); }
-int ZvWordElement::getHeight() const { return m_settings.height.load(); }
-int ZvWordElement::getDuration(int index) const { return playSettings(index)->playDuration.load(); }
-
-void ZvWordElement::applyPlayModeRule(int mode, int &playMode, int &modeEnd) const
-{
-    applyStillPlayModeRule(mode, playMode, modeEnd);
-}
-
-void ZvWordElement::applyModeEndRule(int endMode, int &playMode, int &modeEnd) const
-{
-    applyStillModeEndRule(endMode, playMode, modeEnd);
-}
-
-bool ZvWordElement::supportsStopLastFrame() const { return false; }
-bool ZvWordElement::canOpenFolder() const { return true; }
-bool ZvWordElement::isDocument() const { return true; }
-int ZvWordElement::getPageCount() const { return m_settings.frames.load(); }
-int ZvWordElement::getPageNumberFontSize() const { return m_settings.pageNumSize.load(); }
-bool ZvWordElement::showsPageNumber() const { return m_settings.outputPageNum.load(); }
 
 namespace {
 

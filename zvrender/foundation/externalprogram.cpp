@@ -12,15 +12,39 @@
 
 #include <algorithm>
 
+#include <signal.h>
+#include <unistd.h>
+
+namespace {
+
+// What is kept of a program's standard error for the log.
+constexpr int kMaxErrorBytes = 64 * 1024;
+
+// Each program leads a process group of its own, so that stopping it also stops what it
+// started (an office suite under the converter).
+class GroupLeaderProcess : public QProcess
+{
+protected:
+    void setupChildProcess() override { ::setpgid(0, 0); }
+};
+
+void keepErrors(QProcess &process, QByteArray &errors)
+{
+    const QByteArray more = process.readAllStandardError();
+    if (errors.size() < kMaxErrorBytes) errors += more.left(kMaxErrorBytes - errors.size());
+}
+
+} // namespace
+
 std::string RunExternalProgram(const QString &program, const QStringList &arguments, int timeoutMs,
-                               bool *succeeded)
+                               bool *succeeded, int maxOutputBytes)
 {
     if (succeeded) *succeeded = false;
     if (program.isEmpty() || !QFileInfo(program).isAbsolute()) {
         logStderr("Error creating process\n");
         return {};
     }
-    QProcess process;
+    GroupLeaderProcess process;
     process.setProcessChannelMode(QProcess::SeparateChannels);
     process.setInputChannelMode(QProcess::ManagedInputChannel);
     process.start(program, arguments, QIODevice::ReadOnly);
@@ -32,25 +56,33 @@ std::string RunExternalProgram(const QString &program, const QStringList &argume
 
     // Read while waiting, so that a child writing more than a pipe holds never blocks.
     QByteArray output;
+    QByteArray errors;
     QElapsedTimer clock;
     clock.start();
     bool finished = false;
-    while (!finished) {
+    bool flooded = false;
+    while (!finished && !flooded) {
         const int left = timeoutMs - static_cast<int>(clock.elapsed());
         if (left <= 0) break;
         finished = process.waitForFinished(std::min(left, 100));
         output += process.readAllStandardOutput();
+        keepErrors(process, errors);
+        flooded = maxOutputBytes > 0 && output.size() > maxOutputBytes;
     }
-    if (!finished) {
+    if (!finished || flooded) {
+        const qint64 pid = process.processId();
+        if (pid > 0) ::kill(-static_cast<pid_t>(pid), SIGKILL);
         process.kill();
         process.waitForFinished(5000);
         // Half an answer from a killed program must not pass for a result.
-        WriteDebugLog("External program timed out and was stopped: " + program.toStdString());
+        WriteDebugLog(std::string(flooded ? "External program wrote too much and was stopped: "
+                                          : "External program timed out and was stopped: ") +
+                      program.toStdString());
         return {};
     }
     output += process.readAllStandardOutput();
     if (succeeded) *succeeded = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-    const QByteArray errors = process.readAllStandardError();
+    keepErrors(process, errors);
     if (!errors.isEmpty()) WriteDebugLog(program.toStdString() + " wrote to standard error: " + errors.toStdString());
 
     // Like the pipe reader it replaces: text up to a NUL byte counts.

@@ -1,0 +1,87 @@
+// A Word element in a real scene under Mesa: its pages reach the zone through the page
+// worker and the texture thread, and the scene's passes turn them at the element's
+// interval, counting each pass as 16 ms.
+#include "officetestsupport.h"
+
+#include "../zonescene.h"
+
+#include "zvrender/elements/zvwordelement.h"
+#include "zvrender/elements/zvwordthread.h"
+#include "zvrender/gpu/zvtexturemanager.h"
+
+using namespace drawtest;
+using namespace officetest;
+
+namespace {
+
+bool shows(const Bgra &pixel, QRgb colour)
+{
+    const auto near = [](int a, int e) { return std::abs(a - e) < 40; };
+    return near(pixel.r, qRed(colour)) && near(pixel.g, qGreen(colour)) && near(pixel.b, qBlue(colour));
+}
+
+class WordSceneTest : public OfficeFixture, protected ZoneScene
+{
+protected:
+    void SetUp() override
+    {
+        OfficeFixture::SetUp();
+        resetLibrary();
+        ZvTextureManager::instance().start();
+        ASSERT_TRUE(ZvTextureManager::instance().isRunning());
+    }
+    void TearDown() override
+    {
+        scene.reset();
+        element.reset();
+        resetLibrary();
+        OfficeFixture::TearDown();
+    }
+
+    std::shared_ptr<ZvWordElement> element;
+};
+
+TEST_F(WordSceneTest, PassesTurnToTheSecondPageAfterTheInterval)
+{
+    setMode("pages");
+    qputenv("VELAMOR_FAKE_OFFICE_PAGES", "3");
+    element = std::make_shared<ZvWordElement>(document("letter.docx"), ZV_ELEMENT_WORD);
+    element->init();
+    element->setOutputWidth(160);
+    element->setOutputHeight(90);
+    element->setFrameInterval(1);
+    element->makeThumbnail();
+    ASSERT_EQ(element->getPageCount(), 3);
+
+    show(element);
+    EXPECT_FALSE(shows(pass().at(80, 50), pageColour(0))) << "stopped: the zone stays empty";
+    // Held while the first page arrives, so that no pass counts before the test's own.
+    element->play(0);
+    element->pause(0);
+    ASSERT_TRUE(passUntil([](const Picture &p) { return shows(p.at(80, 50), pageColour(0)); }))
+        << "the first page shows";
+    ASSERT_EQ(element->thread(0)->pageClock(), 0);
+    element->play(0);
+    // 62 passes count 992 ms: the first page stays; the 63rd (1008 ms) turns.
+    for (int i = 0; i < 62; ++i) pass();
+    EXPECT_EQ(element->getCurrentPage(0), 1);
+    pass();
+    EXPECT_EQ(element->getCurrentPage(0), 2);
+    element->pause(0);
+    ASSERT_TRUE(passUntil([](const Picture &p) { return shows(p.at(80, 50), pageColour(1)); }))
+        << "the second page reaches the zone";
+    const Picture picture = pass();
+    EXPECT_EQ(picture.count(picture.at(80, 50), 22, 12, 138, 88), 116 * 76) << "the page fills the zone";
+
+    // Inverted colours show from the next page loaded: green becomes magenta.
+    element->setColorReverse(true);
+    element->gotoPage(1, 0);
+    element->gotoPage(2, 0);
+    ASSERT_TRUE(passUntil([](const Picture &p) { return shows(p.at(80, 50), qRgb(255, 0, 255)); }));
+
+    // Stopped, the page leaves the zone.
+    element->stop(0, true, false);
+    EXPECT_FALSE(shows(pass().at(80, 50), qRgb(255, 0, 255)));
+}
+
+} // namespace
