@@ -1,7 +1,10 @@
 #include "app/editors/excelpreview.h"
 
 #include "zvrender/elements/zvexcelelement.h"
+#include "zvrender/gpu/zvd3dbuffer.h"
 #include "zvrender/gpu/zvd3ddata.h"
+#include "zvrender/gpu/zvd3dtexture.h"
+#include "zvrender/gpu/zvd3dtypes.h"
 #include "zvrender/scene/overlaydraw.h"
 
 #include <chrono>
@@ -39,6 +42,7 @@ ExcelPreview::~ExcelPreview()
 {
     StopDraw();
     waitRenderTask();
+    m_pageTexture.reset();
     m_RenderData.reset();
 }
 
@@ -90,6 +94,37 @@ QRect ExcelPreview::fitPage(int a, int b, int w, int h)
     return QRect(int((w - pw) / 2), int((h - ph) / 2), int(pw), int(ph));
 }
 
+ExcelPreview::PageSource ExcelPreview::currentSource() const
+{
+    PageSource source;
+    source.folder = m_element->pageFolder();
+    source.sizes = m_element->pageSizes();
+    source.width = m_element->getOutputWidth();
+    source.height = m_element->getOutputHeight();
+    source.direction = m_element->getScrollDirection();
+    source.backColor = m_element->backColor();
+    source.inverted = m_element->getColorReverse();
+    return source;
+}
+
+std::shared_ptr<ZvD3DTexture> ExcelPreview::firstPage()
+{
+    if (m_element->getPageCount() <= 0) return nullptr;
+    PageSource source = currentSource();
+    if (source == m_pageSource) return m_pageTexture;
+    m_pageSource = std::move(source);
+    m_pageTexture.reset();
+    ExcelStrip::Page page;
+    if (!m_element->composePage(0, page)) return nullptr;
+    if (m_pageSource.inverted) ExcelStrip::invertColours(page.pixels.get(), page.width, page.height);
+    auto texture = std::make_shared<ZvD3DTexture>(0);
+    if (!texture->init(m_RenderData->m_D3DResource, page.pixels.get(), page.width, page.height, false, false,
+                       ZV_FORMAT_B8G8R8A8_UNORM))
+        return nullptr;
+    m_pageTexture = std::move(texture);
+    return m_pageTexture;
+}
+
 void ExcelPreview::renderLoop()
 {
     using Clock = std::chrono::steady_clock;
@@ -122,11 +157,16 @@ void ExcelPreview::renderLoop()
                 const int left = m_element->getMargin(2), right = m_element->getMargin(3);
                 if (top || bottom || left || right)
                     overlaydraw::fillQuad(*m_RenderData, clipRect(0, 0, 1, 1), colourOf(m_element->backColor()));
-                const ZvColour paper = m_element->getColorReverse() ? ZvColour{0, 0, 0, 1} : ZvColour{1, 1, 1, 1};
-                overlaydraw::fillQuad(*m_RenderData,
-                                      clipRect(double(left) / a, double(top) / b, 1.0 - double(right) / a,
-                                               1.0 - double(bottom) / b),
-                                      paper);
+                const ZVRectangle area =
+                    clipRect(double(left) / a, double(top) / b, 1.0 - double(right) / a, 1.0 - double(bottom) / b);
+                if (const std::shared_ptr<ZvD3DTexture> first = firstPage()) {
+                    m_RenderData->m_VB_Texture->setTexturedQuad(area);
+                    overlaydraw::drawTexturedQuad(*m_RenderData, *first, false);
+                } else {
+                    const ZvColour paper =
+                        m_element->getColorReverse() ? ZvColour{0, 0, 0, 1} : ZvColour{1, 1, 1, 1};
+                    overlaydraw::fillQuad(*m_RenderData, area, paper);
+                }
             }
         }
         device->endFrame(1);

@@ -5,6 +5,8 @@
 
 #include "../zonescene.h"
 
+#include "zvrender/elements/zvexcelelement.h"
+#include "zvrender/elements/zvexcelthread.h"
 #include "zvrender/elements/zvwordelement.h"
 #include "zvrender/elements/zvwordthread.h"
 #include "zvrender/gpu/zvtexturemanager.h"
@@ -34,11 +36,13 @@ protected:
     {
         scene.reset();
         element.reset();
+        workbook.reset();
         resetLibrary();
         OfficeFixture::TearDown();
     }
 
     std::shared_ptr<ZvWordElement> element;
+    std::shared_ptr<ZvExcelElement> workbook;
 };
 
 TEST_F(WordSceneTest, PassesTurnToTheSecondPageAfterTheInterval)
@@ -82,6 +86,27 @@ TEST_F(WordSceneTest, PassesTurnToTheSecondPageAfterTheInterval)
     // Stopped, the page leaves the zone.
     element->stop(0, true, false);
     EXPECT_FALSE(shows(pass().at(80, 50), qRgb(255, 0, 255)));
+}
+
+TEST_F(WordSceneTest, AnExcelPageShowsBothStripPicturesItCovers)
+{
+    qputenv("VELAMOR_FAKE_OFFICE_STRIP", "45,45");
+    qputenv("VELAMOR_FAKE_OFFICE_SIZE", "64x45");
+    workbook = std::make_shared<ZvExcelElement>(document("sheet.xlsx"));
+    workbook->init();
+    workbook->makeThumbnail();
+    ASSERT_EQ(workbook->getPageCount(), 1) << "64 x 90: one page of both pictures";
+    show(workbook);
+    workbook->play(0);
+    // The zone (20, 10, 120 x 80) shows the page's top half from picture 0, the rest from 1.
+    ASSERT_TRUE(passUntil([](const Picture &p) {
+        return shows(p.at(80, 25), pageColour(0)) && shows(p.at(80, 75), pageColour(1));
+    }));
+    workbook->setColorReverse(true);
+    workbook->gotoPage(1, 0);
+    ASSERT_TRUE(passUntil([](const Picture &p) {
+        return shows(p.at(80, 25), qRgb(0, 255, 255)) && shows(p.at(80, 75), qRgb(255, 0, 255));
+    })) << "inverted from the next composed page";
 }
 
 } // namespace
