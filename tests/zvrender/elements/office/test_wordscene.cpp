@@ -6,7 +6,9 @@
 #include "../zonescene.h"
 
 #include "zvrender/elements/zvexcelelement.h"
+#include "zvrender/elements/zveffect.h"
 #include "zvrender/elements/zvexcelthread.h"
+#include "zvrender/gpu/zvd3dtexture.h"
 #include "zvrender/elements/zvwordelement.h"
 #include "zvrender/elements/zvwordthread.h"
 #include "zvrender/gpu/zvtexturemanager.h"
@@ -83,6 +85,14 @@ TEST_F(WordSceneTest, PassesTurnToTheSecondPageAfterTheInterval)
     element->gotoPage(2, 0);
     ASSERT_TRUE(passUntil([](const Picture &p) { return shows(p.at(80, 50), qRgb(255, 0, 255)); }));
 
+    // A new output size loads the shown page again at that size.
+    element->setOutputWidth(90);
+    element->setOutputHeight(160);
+    ASSERT_TRUE(testenv::waitUntil([&] {
+        const auto front = element->thread(0)->frontTexture();
+        return front && front->width() == 90 && front->height() == 160;
+    }));
+
     // Stopped, the page leaves the zone.
     element->stop(0, true, false);
     EXPECT_FALSE(shows(pass().at(80, 50), qRgb(255, 0, 255)));
@@ -107,6 +117,28 @@ TEST_F(WordSceneTest, AnExcelPageShowsBothStripPicturesItCovers)
     ASSERT_TRUE(passUntil([](const Picture &p) {
         return shows(p.at(80, 25), qRgb(0, 255, 255)) && shows(p.at(80, 75), qRgb(255, 0, 255));
     })) << "inverted from the next composed page";
+}
+
+TEST_F(WordSceneTest, ScrollingStartsOnceBothPagesOfAJumpAreOut)
+{
+    qputenv("VELAMOR_FAKE_OFFICE_STRIP", "45,45,45");
+    qputenv("VELAMOR_FAKE_OFFICE_SIZE", "64x45");
+    workbook = std::make_shared<ZvExcelElement>(document("rolling.xlsx"));
+    workbook->init();
+    workbook->makeThumbnail();
+    workbook->setOutputHeight(45);
+    workbook->setFlippingEffect(1);
+    ASSERT_EQ(workbook->getPageCount(), 3);
+    show(workbook);
+    workbook->play(0);
+    const auto t = workbook->thread(0);
+    ASSERT_TRUE(passUntil([&](const Picture &) { return !workbook->pageChanged(0); }))
+        << "the effect takes the two pages once both are published";
+    EXPECT_GE(t->shownCount(), 2);
+    const auto effect = workbook->currentEffect(0);
+    ASSERT_NE(effect, nullptr);
+    EXPECT_NE(effect->currentTexture(), nullptr) << "it moves between the two pages";
+    EXPECT_EQ(t->nextPage(), 2) << "and the worker composes one page further";
 }
 
 } // namespace
