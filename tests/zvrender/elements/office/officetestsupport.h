@@ -46,6 +46,7 @@ protected:
         qunsetenv("VELAMOR_FAKE_OFFICE_PAGES");
         qunsetenv("VELAMOR_FAKE_OFFICE_SIZE");
         qunsetenv("VELAMOR_FAKE_OFFICE_STRIP");
+        qunsetenv("VELAMOR_FAKE_OFFICE_REPLY");
         settingsInstance().resetSettings();
     }
     void TearDown() override
@@ -54,6 +55,7 @@ protected:
         OfficeConversion::setTimeLimitMs(OfficeConversion::kDefaultTimeLimitMs);
         qunsetenv("VELAMOR_FAKE_OFFICE_RUNS");
         qunsetenv("VELAMOR_FAKE_OFFICE_MODE");
+        qunsetenv("VELAMOR_FAKE_OFFICE_REPLY");
         settingsInstance().resetSettings();
     }
 

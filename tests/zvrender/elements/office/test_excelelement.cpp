@@ -89,6 +89,19 @@ TEST_F(ExcelElementTest, ConversionCutsTheStripIntoPages)
     EXPECT_EQ(element->getPageCount(), 1);
 }
 
+TEST_F(ExcelElementTest, AConvertedPageIsAtMost4096OnEitherSide)
+{
+    qputenv("VELAMOR_FAKE_OFFICE_STRIP", "30,30");
+    qputenv("VELAMOR_FAKE_OFFICE_REPLY", "2,10000,3000");
+    const auto element = workbook();
+    element->makeThumbnail();
+    EXPECT_EQ(element->getWidth(), 10000);
+    EXPECT_EQ(element->getHeight(), 3000);
+    EXPECT_EQ(element->getOutputWidth(), 4096);
+    EXPECT_EQ(element->getOutputHeight(), 3000);
+    EXPECT_EQ(element->getPageCount(), 1);
+}
+
 TEST_F(ExcelElementTest, AMissingStripPictureLeavesNoPages)
 {
     qputenv("VELAMOR_FAKE_OFFICE_STRIP", "40,40");

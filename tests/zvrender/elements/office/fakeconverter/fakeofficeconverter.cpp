@@ -11,6 +11,8 @@
 //   VELAMOR_FAKE_OFFICE_SIZE   WxH of a page (default 64x48)
 //   VELAMOR_FAKE_OFFICE_STRIP  for "zvexcel": the strip images' extents along the split
 //                              direction, e.g. "100,100,100" (default: one image per page)
+//   VELAMOR_FAKE_OFFICE_REPLY  the reply to give after writing the pictures, in place of
+//                              the true one
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -113,6 +115,7 @@ int main(int argc, char **argv)
     }
     if (mode == "chatter") std::fprintf(stderr, "XDG_RUNTIME_DIR not set\nsome office chatter\n");
     const QByteArray answer = QByteArray::number(count) + ',' + QByteArray::number(width) + ',' + QByteArray::number(height);
-    reply(mode == "newline" ? answer + '\n' : answer);
+    const QByteArray given = qgetenv("VELAMOR_FAKE_OFFICE_REPLY");
+    reply(!given.isEmpty() ? given : mode == "newline" ? answer + '\n' : answer);
     return 0;
 }
