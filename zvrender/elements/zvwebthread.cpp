@@ -5,7 +5,6 @@
 #include "elements/zvwebelement.h"
 
 #include <algorithm>
-#include <climits>
 
 ZvWebThread::ZvWebThread() = default;
 
@@ -68,25 +67,16 @@ bool ZvWebThread::tick()
 {
     const std::shared_ptr<ZvWebElement> owner = m_element.lock();
     if (!owner) return false;
-    const int index = canvasIndex();
-    const ZvElementBasePtr base = owner->playSettings(index);
-    if (!m_counting.load()) return true;
-    bool wasStarted = false;
-    if (!base->started.compare_exchange_strong(wasStarted, true)) return true;
-    if (m_halted.load() || !isRunning()) return true;
-    if (owner->isFinished(index)) return false;
+    bool finished = false;
+    if (!claimPassAdvance(*owner, finished)) return !finished;
+    advanceElapsed(owner->playSettings(canvasIndex())->playMode.load(), kCycleMs);
+    m_ticks.fetch_add(1);
     const std::shared_ptr<ZvCaptureWindow> window = captureWindow();
     const uint64_t newest = window ? window->newestNumber() : 0;
     bool request = false;
     {
         std::lock_guard<std::mutex> lock(m_timingMutex);
         const int64_t now = m_time->nowUs();
-        const long long passed = (now - m_timeBaseUs) / 1000;
-        m_timeBaseUs += passed * 1000;
-        int elapsed = int(std::min<long long>(m_elapsed.load() + passed, INT_MAX));
-        if (base->playMode.load() == 0 && elapsed >= kCycleMs) elapsed = 0;
-        m_elapsed.store(elapsed);
-        m_ticks.fetch_add(1);
         if (newest > m_requestedPicture.load() && (!m_anyRequest || now - m_lastRequestUs >= kCaptureIntervalUs)) {
             m_lastRequestUs = now;
             m_anyRequest = true;

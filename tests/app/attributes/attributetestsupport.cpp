@@ -112,23 +112,6 @@ QImage renderScene(const std::shared_ptr<ZvScence> &scene)
 }
 
 
-void RecordingSink::sendCommandText(const std::wstring &json)
-{
-    commands << QJsonDocument::fromJson(QString::fromStdWString(json).toUtf8()).object();
-}
-
-QStringList RecordingSink::methods() const
-{
-    QStringList all;
-    for (const QJsonObject &c : commands) all << c.value(QStringLiteral("method")).toString();
-    return all;
-}
-
-int RecordingSink::count(const QString &method) const
-{
-    return methods().count(method);
-}
-
 AttributeProject::AttributeProject() : scheme(std::make_shared<ZvScheme>())
 {
     installEngineHooks();
@@ -198,18 +181,6 @@ void closeNextModalBox(QString *text)
         timer->deleteLater();
     });
     timer->start(20);
-}
-
-void useTheme(const QString &theme)
-{
-    static const bool loaded = [] {
-        initShellResources();
-        styleTable.clear();
-        loadStyleTable(styleFilePath, styleTable);
-        return true;
-    }();
-    (void)loaded;
-    setCurrentThemeName(theme);
 }
 
 QString saveScreenshot(QWidget *widget, const QString &folder, const QString &name)

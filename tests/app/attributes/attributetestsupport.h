@@ -4,7 +4,8 @@
 // holds zones of real element kinds, a recorder for the commands the panels send, and
 // the engine's signals installed so that selecting a zone reaches the dock.
 
-#include "app/canvas/editing/zonecommandsink.h"
+#include "../recordingsink.h"
+#include "../usetheme.h"
 
 #include <QColor>
 #include <QImage>
@@ -23,19 +24,7 @@ class ZvZone;
 
 namespace attrtest {
 
-class RecordingSink : public ZoneCommandSink
-{
-public:
-    bool isConnected() const override { return false; }
-    void sendCommand(const QJsonObject &command) override { commands << command; }
-    void sendCommandText(const std::wstring &json) override;
-
-    QStringList methods() const;
-    int count(const QString &method) const;
-    QJsonObject last() const { return commands.isEmpty() ? QJsonObject() : commands.last(); }
-
-    QList<QJsonObject> commands;
-};
+using RecordingSink = ::RecordingSink;
 
 // The current project for one test, with the recorder installed for the tables.
 class AttributeProject
@@ -70,9 +59,6 @@ QImage renderScene(const std::shared_ptr<ZvScence> &scene);
 // Closes the application-modal box that the next action opens, once it shows; returns
 // its text through the pointer.
 void closeNextModalBox(QString *text = nullptr);
-
-// Loads the program's style table and makes the theme ("Light" or "Dark") current.
-void useTheme(const QString &theme);
 
 // Grabs the widget and saves it under the build folder's "test-output/<folder>/" for a
 // person to look at; returns the file.

@@ -77,7 +77,7 @@ TEST_F(AttributeDockTest, SelectedZoneChoosesTheTablesOfItsElement)
         EXPECT_EQ(shownTableNames(dock), c.tables);
         EXPECT_EQ(dock.zoneWidget->tables.at(-1)->nameLabel->text(), QString::fromStdWString(c.element->getName()));
     }
-    EXPECT_TRUE(project.sink.commands.isEmpty()) << "showing a zone sends nothing";
+    EXPECT_TRUE(project.sink.sent.isEmpty()) << "showing a zone sends nothing";
 
     project.select(nullptr);
     EXPECT_EQ(dock.displayMode, 2);
@@ -106,7 +106,7 @@ TEST_F(AttributeDockTest, SelectingFillsTheBaseTableFromTheZone)
     emit signalEmitterInstance->sendZoneSignal(0);
     EXPECT_EQ(base->xBox->value(), 99);
     EXPECT_EQ(base->angleBox->value(), 0);
-    EXPECT_TRUE(project.sink.commands.isEmpty());
+    EXPECT_TRUE(project.sink.sent.isEmpty());
 
     const auto video = project.addZone(videoElement());
     project.select(video);
@@ -131,10 +131,10 @@ TEST_F(AttributeDockTest, LevelButtonsMoveTheZoneAndSendTheirAction)
     EXPECT_EQ(project.scene()->getDrawList().back(), first) << "forward";
     QTest::mouseClick(header->levelButtons[3], Qt::LeftButton);
     EXPECT_EQ(project.scene()->getDrawList().front(), first) << "backward";
-    ASSERT_EQ(project.sink.commands.size(), 4);
+    ASSERT_EQ(project.sink.sent.size(), 4);
     for (int i = 0; i < 4; ++i) {
-        const QJsonObject params = project.sink.commands[i].value("params").toObject();
-        EXPECT_EQ(project.sink.commands[i].value("method").toString(), "levelAdjust");
+        const QJsonObject params = project.sink.sent[i].value("params").toObject();
+        EXPECT_EQ(project.sink.sent[i].value("method").toString(), "levelAdjust");
         EXPECT_EQ(params.value("action").toString(), actions[i]);
         EXPECT_EQ(params.value("type").toString(), "0");
     }
@@ -193,7 +193,7 @@ TEST_F(AttributeDockTest, WheelReachesAFilteredControlOnlyOnceItHasFocus)
     };
     turn(base->volumeBox);
     EXPECT_EQ(base->volumeBox->value(), 50);
-    EXPECT_TRUE(project.sink.commands.isEmpty());
+    EXPECT_TRUE(project.sink.sent.isEmpty());
     base->volumeBox->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return base->volumeBox->hasFocus(); }, 5000));
     turn(base->volumeBox);

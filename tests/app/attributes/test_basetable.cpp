@@ -39,7 +39,7 @@ protected:
         frame.setZone(project.scene(), zone);
         frame.updateTables();
     }
-    QJsonObject params(int i) const { return project.sink.commands.at(i).value("params").toObject(); }
+    QJsonObject params(int i) const { return project.sink.sent.at(i).value("params").toObject(); }
 
     AttributeProject project;
     ZoneAttributeWidget frame;
@@ -95,7 +95,7 @@ TEST_F(BaseTableTest, PlayModeTheElementRefusesWarnsAndSendsNothing)
     EXPECT_EQ(text, "This type can't support this mode");
     EXPECT_EQ(base->playModeBox->currentIndex(), 0);
     EXPECT_EQ(image->getPlayMode(), 0);
-    EXPECT_TRUE(project.sink.commands.isEmpty());
+    EXPECT_TRUE(project.sink.sent.isEmpty());
 
     // A video accepts play by duration, and its end rule follows at once.
     const auto video = project.addZone(videoElement());
@@ -171,7 +171,7 @@ TEST_F(BaseTableTest, EditsWithoutAZoneChangeNothing)
     ZoneAttributeWidgetBase::setCurrentZone(nullptr, nullptr);
     base->volumeSlider->setValue(12);
     base->xBox->setValue(77);
-    EXPECT_TRUE(project.sink.commands.isEmpty());
+    EXPECT_TRUE(project.sink.sent.isEmpty());
     EXPECT_NE(zone->rectSnapshot().x, 77);
 }
 

@@ -45,7 +45,7 @@ protected:
     QStringList values(int i) const
     {
         QStringList out;
-        for (const QJsonValue &v : project.sink.commands.at(i).value("params").toObject().value("value").toArray())
+        for (const QJsonValue &v : project.sink.sent.at(i).value("params").toObject().value("value").toArray())
             out << v.toString();
         return out;
     }
@@ -69,10 +69,10 @@ TEST_F(ColourTableTest, EachStepSendsAllFourValues)
     zone->saturability = 69;
     frame.updateTables();
     EXPECT_EQ(colour->sliders[ColorAdjustWidget::Saturation]->value(), 69) << "a refresh shows another's change";
-    EXPECT_EQ(project.sink.commands.size(), 3) << "and sends nothing";
+    EXPECT_EQ(project.sink.sent.size(), 3) << "and sends nothing";
     colour->boxes[ColorAdjustWidget::Saturation]->stepUp();
     EXPECT_EQ(colour->sliders[ColorAdjustWidget::Saturation]->value(), 70);
-    ASSERT_EQ(project.sink.commands.size(), 4) << "one command, not two";
+    ASSERT_EQ(project.sink.sent.size(), 4) << "one command, not two";
     EXPECT_EQ(values(3), QStringList({"53", "50", "70", "100"}));
 }
 
@@ -91,7 +91,7 @@ TEST_F(ColourTableTest, ResetRestoresTheDefaultsWithoutACommand)
     EXPECT_EQ(zone->saturability.load(), 50);
     EXPECT_EQ(zone->transparencyValue.load(), 100);
     EXPECT_EQ(colour->sliders[ColorAdjustWidget::Transparency]->value(), 100);
-    EXPECT_TRUE(project.sink.commands.isEmpty());
+    EXPECT_TRUE(project.sink.sent.isEmpty());
 }
 
 TEST_F(ColourTableTest, CollapsingLeavesTheHeaderRow)

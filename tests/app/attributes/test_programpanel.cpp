@@ -78,7 +78,7 @@ TEST_F(ProgramPanelTest, RowsFollowTheProgramsZones)
     EXPECT_EQ(program->getDrawList().size(), 2u);
     dock.programWidget->refresh();
     EXPECT_EQ(table->rowCount(), 3);
-    EXPECT_TRUE(project.sink.commands.isEmpty());
+    EXPECT_TRUE(project.sink.sent.isEmpty());
 }
 
 TEST_F(ProgramPanelTest, RowButtonsActOnTheZone)

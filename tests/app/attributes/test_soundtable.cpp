@@ -84,7 +84,7 @@ TEST_F(SoundTableTest, StereoOnTwoChannelsShowsTheRoutingAndAClickChangesIt)
     QTest::mouseClick(cell(0, 1), Qt::LeftButton);
     QTest::mouseClick(cell(0, 0), Qt::LeftButton);
     EXPECT_EQ(spy.size(), before) << "headers and the corner do not toggle";
-    EXPECT_TRUE(project.sink.commands.isEmpty());
+    EXPECT_TRUE(project.sink.sent.isEmpty());
 }
 
 TEST_F(SoundTableTest, ChoosingAnotherMapRedrawsTheGrid)
@@ -96,7 +96,7 @@ TEST_F(SoundTableTest, ChoosingAnotherMapRedrawsTheGrid)
     EXPECT_EQ(zone->getSoundMap()->guid(), maps[1]->guid());
     EXPECT_EQ(sound->channelTable->rows, 2);
     EXPECT_EQ(sound->channelTable->columns, 6);
-    EXPECT_TRUE(project.sink.commands.isEmpty());
+    EXPECT_TRUE(project.sink.sent.isEmpty());
 }
 
 TEST_F(SoundTableTest, RefreshNeverAssignsAMapAndASilentZoneShowsNoGrid)

@@ -2,9 +2,9 @@
 // channel and undone in one step, locked zones, drops of library items, the context
 // menus and their commands, keys and the wheel.
 #include "canvastestsupport.h"
+#include "../recordingsink.h"
 
 #include "app/canvas/d3dmainwidget.h"
-#include "app/canvas/editing/zonecommandsink.h"
 #include "app/common/dragpayload.h"
 #include "app/common/zvmenu.h"
 
@@ -27,25 +27,6 @@
 using namespace canvastest;
 
 namespace {
-
-class Recorder : public ZoneCommandSink
-{
-public:
-    bool isConnected() const override { return true; }
-    void sendCommand(const QJsonObject &command) override { sent << command; }
-    void sendCommandText(const std::wstring &json) override
-    {
-        sent << QJsonDocument::fromJson(QString::fromStdWString(json).toUtf8()).object();
-    }
-    QStringList methods() const
-    {
-        QStringList out;
-        for (const QJsonObject &c : sent) out << c.value("method").toString();
-        return out;
-    }
-    QJsonObject params(int i) const { return sent.at(i).value("params").toObject(); }
-    QList<QJsonObject> sent;
-};
 
 ZVRectangle box(double x, double y, double w, double h)
 {
@@ -135,7 +116,7 @@ protected:
     }
 
     OutputProject project;
-    Recorder sink;
+    RecordingSink sink;
     std::unique_ptr<D3DMainWidget> widget;
 };
 

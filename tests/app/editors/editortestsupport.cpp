@@ -60,18 +60,6 @@ int countColour(const QImage &image, QColor colour, int tolerance, QRect *bounds
     return count;
 }
 
-void useTheme(const QString &theme)
-{
-    static const bool loaded = [] {
-        initShellResources();
-        styleTable.clear();
-        loadStyleTable(styleFilePath, styleTable);
-        return true;
-    }();
-    (void)loaded;
-    setCurrentThemeName(theme);
-}
-
 QString saveScreenshot(QWidget *widget, const QString &name)
 {
     const QString dir = qEnvironmentVariable("VELAMOR_BUILD_DIR") + "/test-output/editors";

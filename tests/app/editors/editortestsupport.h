@@ -3,6 +3,8 @@
 // The element editors with real elements: captions and clocks whose workers run on the
 // texture thread, what the X server shows of a preview, and screenshots.
 
+#include "../usetheme.h"
+
 #include <QColor>
 #include <QImage>
 #include <QRect>
@@ -27,8 +29,6 @@ QImage grabWidget(QWidget *widget);
 // Pixels within tolerance of the colour, and their bounding box.
 int countColour(const QImage &image, QColor colour, int tolerance, QRect *bounds = nullptr);
 
-// Loads the program's style table and makes the theme current.
-void useTheme(const QString &theme);
 QString saveScreenshot(QWidget *widget, const QString &name);
 
 } // namespace edittest

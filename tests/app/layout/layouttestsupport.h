@@ -5,8 +5,7 @@
 // main window delivers them, fake monitors, and "screenchange" kept instead of sent.
 
 #include "../mainwindow/shelltestsupport.h"
-
-#include "app/canvas/editing/zonecommandsink.h"
+#include "../recordingsink.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -21,15 +20,6 @@ class ZvScheme;
 class ZvScreenStencil;
 
 namespace layouttest {
-
-class KeptCommands : public ZoneCommandSink
-{
-public:
-    bool isConnected() const override { return true; }
-    void sendCommand(const QJsonObject &command) override { sent << command; }
-    void sendCommandText(const std::wstring &) override {}
-    QList<QJsonObject> sent;
-};
 
 // Sets VELAMOR_FAKE_MONITORS for its lifetime.
 class FakeMonitors
@@ -59,7 +49,7 @@ protected:
     shelltest::ShellEnvironment env;
     std::shared_ptr<ZvScheme> scheme;
     ScreenManagement *dialog = nullptr;
-    KeptCommands commands;
+    RecordingSink commands;
 
 private:
     int m_savedLanguage;

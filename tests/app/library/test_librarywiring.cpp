@@ -2,9 +2,9 @@
 // editing canvas: tool tiles across reloads, the play-list editor, the usage window that
 // jumps to a place, and a library row dropped on the canvas becoming a zone.
 #include "librarytestsupport.h"
+#include "../recordingsink.h"
 
 #include "app/canvas/d3dmainwidget.h"
-#include "app/canvas/editing/zonecommandsink.h"
 #include "app/common/dragpayload.h"
 #include "app/common/lanstr.h"
 #include "app/library/baselistwidget.h"
@@ -35,18 +35,6 @@
 using namespace librarytest;
 
 namespace {
-
-class RecordingSink : public ZoneCommandSink
-{
-public:
-    bool isConnected() const override { return true; }
-    void sendCommand(const QJsonObject &command) override { methods << command.value("method").toString(); }
-    void sendCommandText(const std::wstring &json) override
-    {
-        methods << QJsonDocument::fromJson(QString::fromStdWString(json).toUtf8()).object().value("method").toString();
-    }
-    QStringList methods;
-};
 
 class LibraryWiring : public LibraryTest
 {
@@ -136,7 +124,7 @@ TEST_F(LibraryWiring, ALibraryRowDroppedOnTheCanvasBecomesAZoneOfItsElement)
     const auto zones = scheme->getRealScence()->getDrawList();
     ASSERT_EQ(zones.size(), 1u);
     EXPECT_EQ(zones.front()->getElement(), element);
-    EXPECT_EQ(sink.methods, QStringList{"addarea"});
+    EXPECT_EQ(sink.methods(), QStringList{"addarea"});
     canvas.StopDraw();
 }
 

@@ -3,7 +3,7 @@
 // followed by its row, a click on the bar seeks, and the row rules on a small scene.
 #include "../canvas/canvastestsupport.h"
 #include "../mainwindow/shelltestsupport.h"
-#include "recordingsink.h"
+#include "../recordingsink.h"
 
 #include "app/canvas/d3dmainwidget.h"
 #include "app/common/shellvalues.h"
@@ -126,9 +126,9 @@ TEST_F(PlayProgress, RowsFollowThePlayingVideoAndAClickSeeks)
     const QPoint at(bar->width() * 9 / 10, bar->height() - 2);
     QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, at);
     ASSERT_EQ(sink.methods(), QStringList{"seekzone"});
-    const int target = sink.last().value("time").toString().toInt();
+    const int target = sink.lastParams().value("time").toString().toInt();
     EXPECT_NEAR(target, qint64(at.x()) * duration / (bar->width() - 1), 1);
-    EXPECT_EQ(sink.last().value("index").toString(), "-1");
+    EXPECT_EQ(sink.lastParams().value("index").toString(), "-1");
     EXPECT_TRUE(shelltest::waitFor([&] { return video->getPosition(0) >= target - 200; }));
 
     // Play/pause from the row pauses the video and sends "zoneaction".
@@ -136,7 +136,7 @@ TEST_F(PlayProgress, RowsFollowThePlayingVideoAndAClickSeeks)
     ASSERT_TRUE(video->isPlaying(0));
     top->playPauseButton()->click();
     ASSERT_EQ(sink.methods(), QStringList{"zoneaction"});
-    EXPECT_EQ(sink.last().value("action").toString(), "2");
+    EXPECT_EQ(sink.lastParams().value("action").toString(), "2");
     EXPECT_TRUE(shelltest::waitFor([&] { return !video->isPlaying(0); }));
 }
 

@@ -1,6 +1,6 @@
 // The program editor panel on its own: modes, transport, lock-all, volume and view
 // buttons, with the commands they send on a recording client.
-#include "recordingsink.h"
+#include "../recordingsink.h"
 
 #include "app/canvas/d3dmainwidget.h"
 #include "app/programeditor/programeditorwidget.h"
@@ -118,16 +118,16 @@ TEST_F(EditorPanel, ProjectVolumeFromTheSliderTheButtonAndAPeer)
 
     panel.volumeSlider()->setValue(0);
     ASSERT_EQ(sink.methods(), QStringList{"setvolume"});
-    EXPECT_EQ(sink.last().value("volume").toString(), "0");
-    EXPECT_EQ(sink.last().value("mute").toString(), "1");
+    EXPECT_EQ(sink.lastParams().value("volume").toString(), "0");
+    EXPECT_EQ(sink.lastParams().value("mute").toString(), "1");
 
     panel.volumeSlider()->setValue(40);
     sink.sent.clear();
     ASSERT_FALSE(scheme->isSoundOff());
     button("pushButton_sceneVolume")->click();
     ASSERT_EQ(sink.methods(), QStringList{"setvolume"});
-    EXPECT_EQ(sink.last().value("volume").toString(), "40");
-    EXPECT_EQ(sink.last().value("mute").toString(), "1");
+    EXPECT_EQ(sink.lastParams().value("volume").toString(), "40");
+    EXPECT_EQ(sink.lastParams().value("mute").toString(), "1");
     EXPECT_TRUE(scheme->isSoundOff());
     EXPECT_EQ(panel.volumeSlider()->value(), 40);
 }

@@ -1,7 +1,7 @@
 // The program management panel on a small project: names, groups and pages, the edits
 // with the commands they send, the notices of other clients, dragging tiles, playing
 // and the play marks, and the menus' zone entries.
-#include "../programeditor/recordingsink.h"
+#include "../recordingsink.h"
 
 #include "app/programs/fbaselistwidget.h"
 #include "app/programs/groupbutton.h"
@@ -190,8 +190,8 @@ TEST_F(ProgramPanel, CopyCutPasteDeleteAndRenameSendTheirCommands)
     EXPECT_EQ(tileNames(group), (QStringList{"B", "A", "C", "Program 1", "D"}));
     EXPECT_EQ(projectNames(first), tileNames(group));
     EXPECT_EQ(numbers(group), (QStringList{"1", "2", "3", "4", "5"}));
-    EXPECT_EQ(sink.last().value("id").toString(), q(guidA));
-    EXPECT_EQ(sink.last().value("scencename").toString(), "");
+    EXPECT_EQ(sink.lastParams().value("id").toString(), q(guidA));
+    EXPECT_EQ(sink.lastParams().value("scencename").toString(), "");
 
     // Delete renumbers at once and sends one "removescence".
     sink.sent.clear();
@@ -200,8 +200,8 @@ TEST_F(ProgramPanel, CopyCutPasteDeleteAndRenameSendTheirCommands)
     EXPECT_EQ(tileNames(group), (QStringList{"B", "C", "Program 1", "D"}));
     EXPECT_EQ(numbers(group), (QStringList{"1", "2", "3", "4"}));
     ASSERT_EQ(sink.methods(), QStringList{"removescence"});
-    EXPECT_EQ(sink.last().value("scences").toArray().first().toObject().value("id").toString(), q(guidA));
-    EXPECT_EQ(sink.last().value("groupname").toString(), group);
+    EXPECT_EQ(sink.lastParams().value("scences").toArray().first().toObject().value("id").toString(), q(guidA));
+    EXPECT_EQ(sink.lastParams().value("groupname").toString(), group);
 
     // Rename in place: "scencebasechange", also for an unchanged name.
     sink.sent.clear();
@@ -213,7 +213,7 @@ TEST_F(ProgramPanel, CopyCutPasteDeleteAndRenameSendTheirCommands)
     emit tile->nameEditor()->editingFinished();
     EXPECT_EQ(q(tile->program()->getName()), "Opening");
     ASSERT_EQ(sink.methods(), QStringList{"scencebasechange"});
-    EXPECT_EQ(sink.last().value("scencename").toString(), "Opening");
+    EXPECT_EQ(sink.lastParams().value("scencename").toString(), "Opening");
     tile->startRename();
     emit tile->nameEditor()->editingFinished();
     EXPECT_EQ(sink.methods(), (QStringList{"scencebasechange", "scencebasechange"}));
@@ -337,8 +337,8 @@ TEST_F(ProgramPanel, DraggingATileMovesItsProgramAndSendsMovescence)
     EXPECT_EQ(projectNames(first), tileNames(group));
     EXPECT_EQ(numbers(group), (QStringList{"1", "2", "3", "4", "5"}));
     ASSERT_EQ(sink.methods(), QStringList{"movescence"});
-    EXPECT_EQ(sink.last().value("targetid").toString(), q(scheme->getScenceGroup(first).back()->getGuid()));
-    EXPECT_EQ(sink.last().value("groupname").toString(), group);
+    EXPECT_EQ(sink.lastParams().value("targetid").toString(), q(scheme->getScenceGroup(first).back()->getGuid()));
+    EXPECT_EQ(sink.lastParams().value("groupname").toString(), group);
     // Moved tiles are new widgets that work: their play button still plays.
     EXPECT_TRUE(list->tileAt(4)->isVisible());
     EXPECT_EQ(q(list->tileAt(4)->program()->getName()), "A");
@@ -346,7 +346,7 @@ TEST_F(ProgramPanel, DraggingATileMovesItsProgramAndSendsMovescence)
     drop(1, 5, false);
     EXPECT_EQ(tileNames(group), (QStringList{"C", "D", "A", "E", "B"}));
     EXPECT_EQ(projectNames(first), tileNames(group));
-    EXPECT_EQ(sink.last().value("targetid").toString(), "");
+    EXPECT_EQ(sink.lastParams().value("targetid").toString(), "");
     // The "Save Program" tile neither drags nor takes drops.
     EXPECT_TRUE(list->prepareDrag(list->item(0)).isEmpty());
     sink.sent.clear();
@@ -356,7 +356,7 @@ TEST_F(ProgramPanel, DraggingATileMovesItsProgramAndSendsMovescence)
 
     list->tileAt(2)->playButton()->click();
     EXPECT_EQ(sink.methods(), QStringList{"scenceaction"});
-    EXPECT_EQ(sink.last().value("id").toString(), q(list->tileAt(2)->program()->getGuid()));
+    EXPECT_EQ(sink.lastParams().value("id").toString(), q(list->tileAt(2)->program()->getGuid()));
 }
 
 TEST_F(ProgramPanel, PlayingMarksTheTileForTheEditedCanvas)
@@ -366,15 +366,15 @@ TEST_F(ProgramPanel, PlayingMarksTheTileForTheEditedCanvas)
     FBaseListWidget *list = panel->currentList();
     panel->on_listWidget_program_itemDoubleClicked(list->item(1));
     ASSERT_EQ(sink.methods(), QStringList{"scenceaction"});
-    EXPECT_EQ(sink.last().value("type").toString(), "0");
-    EXPECT_EQ(sink.last().value("action").toString(), "1");
+    EXPECT_EQ(sink.lastParams().value("type").toString(), "0");
+    EXPECT_EQ(sink.lastParams().value("action").toString(), "1");
     EXPECT_EQ(list->tileAt(1)->playState, 1);
     EXPECT_TRUE(list->tileAt(1)->program()->isUsed());
     EXPECT_TRUE(list->tileAt(1)->numberBadge()->styleSheet().contains("#888C8E"));
 
     setCurrentCanvasType(1);
     panel->on_listWidget_program_itemDoubleClicked(list->item(2));
-    EXPECT_EQ(sink.last().value("type").toString(), "1");
+    EXPECT_EQ(sink.lastParams().value("type").toString(), "1");
     EXPECT_EQ(list->tileAt(2)->playState, 2);
     // Both canvases show A: the real-time canvas wins.
     panel->on_listWidget_program_itemDoubleClicked(list->item(1));

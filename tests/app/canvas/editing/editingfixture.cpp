@@ -3,41 +3,7 @@
 #include "zvrender/element/zvelement.h"
 #include "zvrender/foundation/zvelementtype.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-
 namespace editingtest {
-
-void RecordingSink::sendCommandText(const std::wstring &json)
-{
-    sent << QJsonDocument::fromJson(QString::fromStdWString(json).toUtf8()).object();
-}
-
-QStringList RecordingSink::methods() const
-{
-    QStringList out;
-    for (const QJsonObject &c : sent) out << c.value("method").toString();
-    return out;
-}
-
-QList<QJsonObject> RecordingSink::withMethod(const QString &method) const
-{
-    QList<QJsonObject> out;
-    for (const QJsonObject &c : sent)
-        if (c.value("method").toString() == method) out << c;
-    return out;
-}
-
-QStringList RecordingSink::zoneIds(const QJsonObject &command)
-{
-    QStringList ids;
-    const QJsonObject params = command.value("params").toObject();
-    for (const QJsonValue &zone : params.value("zones").toArray()) ids << zone.toObject().value("id").toString();
-    for (const QJsonValue &id : params.value("ids").toArray())
-        ids << (id.isObject() ? id.toObject().value("id").toString() : id.toString());
-    ids.sort();
-    return ids;
-}
 
 EditingTest::EditingTest()
 {

@@ -3,7 +3,8 @@
 // A canvas and its scene without a window: zones of a plain element, the editor with its
 // state, and a command sink that keeps what is sent.
 
-#include "app/canvas/editing/zonecommandsink.h"
+#include "../../recordingsink.h"
+
 #include "app/canvas/editing/zoneeditor.h"
 #include "app/canvas/editing/zoneeditstate.h"
 
@@ -30,21 +31,7 @@ inline void PrintTo(const ZVRectangle &r, std::ostream *os)
 
 namespace editingtest {
 
-class RecordingSink : public ZoneCommandSink
-{
-public:
-    bool isConnected() const override { return connected; }
-    void sendCommand(const QJsonObject &command) override { sent << command; }
-    void sendCommandText(const std::wstring &json) override;
-
-    QStringList methods() const;
-    QList<QJsonObject> withMethod(const QString &method) const;
-    // The "id"s of the zones of a "changeZonePosAttr" or "deletearea".
-    static QStringList zoneIds(const QJsonObject &command);
-
-    bool connected = true;
-    QList<QJsonObject> sent;
-};
+using RecordingSink = ::RecordingSink;
 
 // Zoom 4 and the view at the canvas origin's corner (0, 0): widget (x, y) is canvas
 // (4x, 4y). No output screens.
