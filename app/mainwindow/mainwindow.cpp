@@ -9,6 +9,7 @@
 #include "app/common/styletable.h"
 #include "app/common/zvmenu.h"
 #include "app/common/zvmessagebox.h"
+#include "app/layout/outputmanagement.h"
 #include "app/library/medialibrarywidget.h"
 #include "app/lock/locksetting.h"
 #include "app/mainwindow/engineevents.h"
@@ -16,6 +17,9 @@
 #include "app/mainwindow/shellstartup.h"
 #include "app/mainwindow/startpage.h"
 #include "app/output/outputport.h"
+#include "app/programeditor/programeditorwidget.h"
+#include "app/programeditor/ststuswidget.h"
+#include "app/programs/programmanagementwidget.h"
 #include "app/project/projectcommands.h"
 #include "app/webview/webviewmanager.h"
 #include "net/zvcommandclient.h"
@@ -27,7 +31,6 @@
 #include "zvrender/foundation/resourcemonitor.h"
 #include "zvrender/foundation/settingsstore.h"
 #include "zvrender/foundation/statictables.h"
-#include "zvrender/element/signalemitter.h"
 #include "zvrender/project/projecttaskpool.h"
 #include "zvrender/project/zvscheme.h"
 
@@ -206,6 +209,12 @@ void MainWindow::refreshTexts()
     if (startPage) startPage->translateUi();
     if (auto *attributes = qobject_cast<AttributeManagement *>(panelWidgets[size_t(Attribute - 1)]))
         attributes->translateUi();
+    // The panels build their texts once; a language switch must reach each of them.
+    if (programEditorWidget *editor = programEditor()) editor->translateUi();
+    if (programManagementWidget *programs = programManagement()) programs->translateUi();
+    if (StstusWidget *progress = playProgress()) progress->translateUi();
+    if (OutputManagement *output = outputPanel()) output->translateUi();
+    if (mediaLibraryWidget *library = mediaLibrary()) library->retranslateTexts();
     static const char *const titles[] = {"Program editor", "Playback progress", "Attribute",
                                          "Program management", "Media library", "Output"};
     for (int i = 0; i < kPanelCount; ++i)

@@ -175,6 +175,10 @@
       <translation>按次数播放</translation>
     </message>
     <message>
+      <source>Add</source>
+      <translation>添加</translation>
+    </message>
+    <message>
       <source>Add Error</source>
       <translation>添加错误</translation>
     </message>
@@ -189,6 +193,10 @@
     <message>
       <source>Add audio capture</source>
       <translation>添加音频采集</translation>
+    </message>
+    <message>
+      <source>Add display</source>
+      <translation>添加显示器</translation>
     </message>
     <message>
       <source>Add file</source>
@@ -323,6 +331,10 @@
       <translation>自动保存工程文件</translation>
     </message>
     <message>
+      <source>Auxiliary screen</source>
+      <translation>副屏</translation>
+    </message>
+    <message>
       <source>Background alpha:</source>
       <translation>背景透明度：</translation>
     </message>
@@ -341,6 +353,10 @@
     <message>
       <source>Basic attribute</source>
       <translation>基本属性</translation>
+    </message>
+    <message>
+      <source>Binding</source>
+      <translation>已绑定</translation>
     </message>
     <message>
       <source>Bold</source>
@@ -503,6 +519,10 @@
       <translation>自定义</translation>
     </message>
     <message>
+      <source>Custom split screen</source>
+      <translation>自定义分屏</translation>
+    </message>
+    <message>
       <source>Cut</source>
       <translation>剪切</translation>
     </message>
@@ -571,6 +591,10 @@
       <translation>禁用音频</translation>
     </message>
     <message>
+      <source>Display</source>
+      <translation>显示器</translation>
+    </message>
+    <message>
       <source>Display:</source>
       <translation>显示：</translation>
     </message>
@@ -633,6 +657,10 @@
     <message>
       <source>Enter keyword search</source>
       <translation>输入关键字搜索</translation>
+    </message>
+    <message>
+      <source>Equal division</source>
+      <translation>等分</translation>
     </message>
     <message>
       <source>Ex-factory stunt</source>
@@ -719,6 +747,14 @@
       <translation>显卡设置</translation>
     </message>
     <message>
+      <source>H</source>
+      <translation>高</translation>
+    </message>
+    <message>
+      <source>Hide Display Marks</source>
+      <translation>隐藏显示器标识</translation>
+    </message>
+    <message>
       <source>Hierarchy setting</source>
       <translation>层级设置</translation>
     </message>
@@ -767,6 +803,10 @@
       <translation>流媒体源地址无效。</translation>
     </message>
     <message>
+      <source>Invalid web address.</source>
+      <translation>无效的网址。</translation>
+    </message>
+    <message>
       <source>Invert RGB</source>
       <translation>反转 RGB</translation>
     </message>
@@ -797,6 +837,10 @@
     <message>
       <source>Loading failed, the file is damaged or lost!</source>
       <translation>加载失败，文件已损坏或丢失！</translation>
+    </message>
+    <message>
+      <source>Local dialect</source>
+      <translation>本地</translation>
     </message>
     <message>
       <source>LocalSystemClock</source>
@@ -841,6 +885,10 @@
     <message>
       <source>Maintain Proportion</source>
       <translation>保持比例</translation>
+    </message>
+    <message>
+      <source>Mapping between the output and the screen</source>
+      <translation>输出与屏幕的映射</translation>
     </message>
     <message>
       <source>Margin</source>
@@ -971,6 +1019,10 @@
       <translation>暂无工程，请新建工程。</translation>
     </message>
     <message>
+      <source>Not yet bound</source>
+      <translation>未绑定</translation>
+    </message>
+    <message>
       <source>Note: The current text width is </source>
       <translation>注意：当前文字宽度为 </translation>
     </message>
@@ -1039,6 +1091,10 @@
       <translation>输出控制</translation>
     </message>
     <message>
+      <source>Output list</source>
+      <translation>输出列表</translation>
+    </message>
+    <message>
       <source>OutputMode</source>
       <translation>输出模式</translation>
     </message>
@@ -1077,6 +1133,10 @@
     <message>
       <source>Performance mode</source>
       <translation>性能模式</translation>
+    </message>
+    <message>
+      <source>Physical display</source>
+      <translation>物理显示器</translation>
     </message>
     <message>
       <source>Pixels</source>
@@ -1173,6 +1233,10 @@ Loop: %4</source>
       <translation>预编模式</translation>
     </message>
     <message>
+      <source>Primary screen</source>
+      <translation>主屏</translation>
+    </message>
+    <message>
       <source>Program</source>
       <translation>节目</translation>
     </message>
@@ -1265,6 +1329,10 @@ Loop: %4</source>
       <translation>重新加载</translation>
     </message>
     <message>
+      <source>Remote port</source>
+      <translation>远程端口</translation>
+    </message>
+    <message>
       <source>Rename</source>
       <translation>重命名</translation>
     </message>
@@ -1279,6 +1347,10 @@ Loop: %4</source>
     <message>
       <source>Reset</source>
       <translation>重置</translation>
+    </message>
+    <message>
+      <source>Resolution</source>
+      <translation>分辨率</translation>
     </message>
     <message>
       <source>Resolution ratio</source>
@@ -1357,6 +1429,22 @@ Loop: %4</source>
       <translation>保存为新节目</translation>
     </message>
     <message>
+      <source>Screen actual layout editing</source>
+      <translation>屏幕实际布局编辑</translation>
+    </message>
+    <message>
+      <source>Screen layout</source>
+      <translation>屏幕布局</translation>
+    </message>
+    <message>
+      <source>Screen list</source>
+      <translation>屏幕列表</translation>
+    </message>
+    <message>
+      <source>Screen mapping</source>
+      <translation>屏幕映射</translation>
+    </message>
+    <message>
       <source>Sec</source>
       <translation>秒</translation>
     </message>
@@ -1401,6 +1489,10 @@ Loop: %4</source>
       <translation>快捷键</translation>
     </message>
     <message>
+      <source>Show Display Marks</source>
+      <translation>显示显示器标识</translation>
+    </message>
+    <message>
       <source>Show page</source>
       <translation>显示页码</translation>
     </message>
@@ -1429,8 +1521,16 @@ Loop: %4</source>
       <translation>首尾间距：</translation>
     </message>
     <message>
+      <source>Specify the size</source>
+      <translation>指定尺寸</translation>
+    </message>
+    <message>
       <source>Speed</source>
       <translation>速度</translation>
+    </message>
+    <message>
+      <source>Split screen</source>
+      <translation>分屏</translation>
     </message>
     <message>
       <source>StartUp</source>
@@ -1493,6 +1593,10 @@ Loop: %4</source>
       <translation>素材仍被引用，删除失败（点击可定位到引用对象）。</translation>
     </message>
     <message>
+      <source>The display size must be between 1 and 96000.</source>
+      <translation>显示器尺寸必须在 1 到 96000 之间。</translation>
+    </message>
+    <message>
       <source>The engineering files are being transmitted and cannot be unlocked.</source>
       <translation>工程文件正在传输，无法解锁。</translation>
     </message>
@@ -1515,6 +1619,14 @@ Loop: %4</source>
     <message>
       <source>The name has been used, please change a name!</source>
       <translation>名称已被使用，请更换名称！</translation>
+    </message>
+    <message>
+      <source>The number of rows and columns must not exceed the display width and height.</source>
+      <translation>行数和列数不能超过显示器的宽度和高度。</translation>
+    </message>
+    <message>
+      <source>The number of screens is greater than 1024, exceeding the limit.</source>
+      <translation>屏幕数量大于 1024，超出限制。</translation>
     </message>
     <message>
       <source>The path does not exist, please reselect.</source>
@@ -1599,6 +1711,10 @@ Loop: %4</source>
     <message>
       <source>Tips</source>
       <translation>提示</translation>
+    </message>
+    <message>
+      <source>Too many screens will affect performance,</source>
+      <translation>屏幕过多会影响性能，</translation>
     </message>
     <message>
       <source>Too many wrong passwords. Try again in a moment.</source>
@@ -1713,6 +1829,10 @@ Loop: %4</source>
       <translation>音量</translation>
     </message>
     <message>
+      <source>W</source>
+      <translation>宽</translation>
+    </message>
+    <message>
       <source>WPS</source>
       <translation>WPS</translation>
     </message>
@@ -1725,6 +1845,10 @@ Loop: %4</source>
       <translation>警告 </translation>
     </message>
     <message>
+      <source>Way</source>
+      <translation>方式</translation>
+    </message>
+    <message>
       <source>Weather</source>
       <translation>天气</translation>
     </message>
@@ -1733,8 +1857,20 @@ Loop: %4</source>
       <translation>网址</translation>
     </message>
     <message>
+      <source>Webpage</source>
+      <translation>网页</translation>
+    </message>
+    <message>
+      <source>Website</source>
+      <translation>网站</translation>
+    </message>
+    <message>
       <source>Week</source>
       <translation>星期</translation>
+    </message>
+    <message>
+      <source>Width, height and quantity must be at least 1.</source>
+      <translation>宽度、高度和数量至少为 1。</translation>
     </message>
     <message>
       <source>Word size</source>
@@ -1903,6 +2039,10 @@ Loop: %4</source>
     <message>
       <source>shrink (Ctrl + -)</source>
       <translation>缩小 (Ctrl + -)</translation>
+    </message>
+    <message>
+      <source>so it is recommended to close the output preview window and turn off canvas rendering.</source>
+      <translation>建议关闭输出预览窗口并关闭画布渲染。</translation>
     </message>
     <message>
       <source>sound card</source>

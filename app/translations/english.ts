@@ -175,6 +175,10 @@
       <translation>According to frequency play</translation>
     </message>
     <message>
+      <source>Add</source>
+      <translation>Add</translation>
+    </message>
+    <message>
       <source>Add Error</source>
       <translation>Add Error</translation>
     </message>
@@ -189,6 +193,10 @@
     <message>
       <source>Add audio capture</source>
       <translation>Add audio capture</translation>
+    </message>
+    <message>
+      <source>Add display</source>
+      <translation>Add display</translation>
     </message>
     <message>
       <source>Add file</source>
@@ -323,6 +331,10 @@
       <translation>Automatically save project files</translation>
     </message>
     <message>
+      <source>Auxiliary screen</source>
+      <translation>Auxiliary screen</translation>
+    </message>
+    <message>
       <source>Background alpha:</source>
       <translation>Background alpha:</translation>
     </message>
@@ -341,6 +353,10 @@
     <message>
       <source>Basic attribute</source>
       <translation>Basic attribute</translation>
+    </message>
+    <message>
+      <source>Binding</source>
+      <translation>Binding</translation>
     </message>
     <message>
       <source>Bold</source>
@@ -503,6 +519,10 @@
       <translation>Custom</translation>
     </message>
     <message>
+      <source>Custom split screen</source>
+      <translation>Custom split screen</translation>
+    </message>
+    <message>
       <source>Cut</source>
       <translation>Cut</translation>
     </message>
@@ -571,6 +591,10 @@
       <translation>Disable Audio</translation>
     </message>
     <message>
+      <source>Display</source>
+      <translation>Display</translation>
+    </message>
+    <message>
       <source>Display:</source>
       <translation>Display:</translation>
     </message>
@@ -633,6 +657,10 @@
     <message>
       <source>Enter keyword search</source>
       <translation>Enter keyword search</translation>
+    </message>
+    <message>
+      <source>Equal division</source>
+      <translation>Equal division</translation>
     </message>
     <message>
       <source>Ex-factory stunt</source>
@@ -719,6 +747,14 @@
       <translation>Graphics card settings</translation>
     </message>
     <message>
+      <source>H</source>
+      <translation>H</translation>
+    </message>
+    <message>
+      <source>Hide Display Marks</source>
+      <translation>Hide Display Marks</translation>
+    </message>
+    <message>
       <source>Hierarchy setting</source>
       <translation>Hierarchy setting</translation>
     </message>
@@ -767,6 +803,10 @@
       <translation>Invalid streaming source address.</translation>
     </message>
     <message>
+      <source>Invalid web address.</source>
+      <translation>Invalid web address.</translation>
+    </message>
+    <message>
       <source>Invert RGB</source>
       <translation>Invert RGB</translation>
     </message>
@@ -797,6 +837,10 @@
     <message>
       <source>Loading failed, the file is damaged or lost!</source>
       <translation>Loading failed, the file is damaged or lost!</translation>
+    </message>
+    <message>
+      <source>Local dialect</source>
+      <translation>Local dialect</translation>
     </message>
     <message>
       <source>LocalSystemClock</source>
@@ -841,6 +885,10 @@
     <message>
       <source>Maintain Proportion</source>
       <translation>Maintain Proportion</translation>
+    </message>
+    <message>
+      <source>Mapping between the output and the screen</source>
+      <translation>Mapping between the output and the screen</translation>
     </message>
     <message>
       <source>Margin</source>
@@ -971,6 +1019,10 @@
       <translation>No project, please build a new project.</translation>
     </message>
     <message>
+      <source>Not yet bound</source>
+      <translation>Not yet bound</translation>
+    </message>
+    <message>
       <source>Note: The current text width is </source>
       <translation>Note: The current text width is </translation>
     </message>
@@ -1039,6 +1091,10 @@
       <translation>Output control</translation>
     </message>
     <message>
+      <source>Output list</source>
+      <translation>Output list</translation>
+    </message>
+    <message>
       <source>OutputMode</source>
       <translation>OutputMode</translation>
     </message>
@@ -1077,6 +1133,10 @@
     <message>
       <source>Performance mode</source>
       <translation>Performance mode</translation>
+    </message>
+    <message>
+      <source>Physical display</source>
+      <translation>Physical display</translation>
     </message>
     <message>
       <source>Pixels</source>
@@ -1173,6 +1233,10 @@ Loop: %4</translation>
       <translation>Prefabrication mode</translation>
     </message>
     <message>
+      <source>Primary screen</source>
+      <translation>Primary screen</translation>
+    </message>
+    <message>
       <source>Program</source>
       <translation>Program</translation>
     </message>
@@ -1265,6 +1329,10 @@ Loop: %4</translation>
       <translation>Reload</translation>
     </message>
     <message>
+      <source>Remote port</source>
+      <translation>Remote port</translation>
+    </message>
+    <message>
       <source>Rename</source>
       <translation>Rename</translation>
     </message>
@@ -1279,6 +1347,10 @@ Loop: %4</translation>
     <message>
       <source>Reset</source>
       <translation>Reset</translation>
+    </message>
+    <message>
+      <source>Resolution</source>
+      <translation>Resolution</translation>
     </message>
     <message>
       <source>Resolution ratio</source>
@@ -1357,6 +1429,22 @@ Loop: %4</translation>
       <translation>Save pre-program</translation>
     </message>
     <message>
+      <source>Screen actual layout editing</source>
+      <translation>Screen actual layout editing</translation>
+    </message>
+    <message>
+      <source>Screen layout</source>
+      <translation>Screen layout</translation>
+    </message>
+    <message>
+      <source>Screen list</source>
+      <translation>Screen list</translation>
+    </message>
+    <message>
+      <source>Screen mapping</source>
+      <translation>Screen mapping</translation>
+    </message>
+    <message>
       <source>Sec</source>
       <translation>Sec</translation>
     </message>
@@ -1401,6 +1489,10 @@ Loop: %4</translation>
       <translation>Shortcut key</translation>
     </message>
     <message>
+      <source>Show Display Marks</source>
+      <translation>Show Display Marks</translation>
+    </message>
+    <message>
       <source>Show page</source>
       <translation>Show page</translation>
     </message>
@@ -1429,8 +1521,16 @@ Loop: %4</translation>
       <translation>Space between head and tail:</translation>
     </message>
     <message>
+      <source>Specify the size</source>
+      <translation>Specify the size</translation>
+    </message>
+    <message>
       <source>Speed</source>
       <translation>Speed</translation>
+    </message>
+    <message>
+      <source>Split screen</source>
+      <translation>Split screen</translation>
     </message>
     <message>
       <source>StartUp</source>
@@ -1493,6 +1593,10 @@ Loop: %4</translation>
       <translation>The deletion of the material failed due to existing references (click to locate the object).</translation>
     </message>
     <message>
+      <source>The display size must be between 1 and 96000.</source>
+      <translation>The display size must be between 1 and 96000.</translation>
+    </message>
+    <message>
       <source>The engineering files are being transmitted and cannot be unlocked.</source>
       <translation>The engineering files are being transmitted and cannot be unlocked.</translation>
     </message>
@@ -1515,6 +1619,14 @@ Loop: %4</translation>
     <message>
       <source>The name has been used, please change a name!</source>
       <translation>The name has been used, please change a name!</translation>
+    </message>
+    <message>
+      <source>The number of rows and columns must not exceed the display width and height.</source>
+      <translation>The number of rows and columns must not exceed the display width and height.</translation>
+    </message>
+    <message>
+      <source>The number of screens is greater than 1024, exceeding the limit.</source>
+      <translation>The number of screens is greater than 1024, exceeding the limit.</translation>
     </message>
     <message>
       <source>The path does not exist, please reselect.</source>
@@ -1599,6 +1711,10 @@ Loop: %4</translation>
     <message>
       <source>Tips</source>
       <translation>Tips</translation>
+    </message>
+    <message>
+      <source>Too many screens will affect performance,</source>
+      <translation>Too many screens will affect performance,</translation>
     </message>
     <message>
       <source>Too many wrong passwords. Try again in a moment.</source>
@@ -1713,6 +1829,10 @@ Loop: %4</translation>
       <translation>Volume</translation>
     </message>
     <message>
+      <source>W</source>
+      <translation>W</translation>
+    </message>
+    <message>
       <source>WPS</source>
       <translation>WPS</translation>
     </message>
@@ -1725,6 +1845,10 @@ Loop: %4</translation>
       <translation>Warning </translation>
     </message>
     <message>
+      <source>Way</source>
+      <translation>Way</translation>
+    </message>
+    <message>
       <source>Weather</source>
       <translation>Weather</translation>
     </message>
@@ -1733,8 +1857,20 @@ Loop: %4</translation>
       <translation>Web URL</translation>
     </message>
     <message>
+      <source>Webpage</source>
+      <translation>Webpage</translation>
+    </message>
+    <message>
+      <source>Website</source>
+      <translation>Website</translation>
+    </message>
+    <message>
       <source>Week</source>
       <translation>Week</translation>
+    </message>
+    <message>
+      <source>Width, height and quantity must be at least 1.</source>
+      <translation>Width, height and quantity must be at least 1.</translation>
     </message>
     <message>
       <source>Word size</source>
@@ -1903,6 +2039,10 @@ Loop: %4</translation>
     <message>
       <source>shrink (Ctrl + -)</source>
       <translation>shrink (Ctrl + -)</translation>
+    </message>
+    <message>
+      <source>so it is recommended to close the output preview window and turn off canvas rendering.</source>
+      <translation>so it is recommended to close the output preview window and turn off canvas rendering.</translation>
     </message>
     <message>
       <source>sound card</source>

@@ -175,6 +175,10 @@
       <translation>횟수 기준 재생</translation>
     </message>
     <message>
+      <source>Add</source>
+      <translation>추가</translation>
+    </message>
+    <message>
       <source>Add Error</source>
       <translation>추가 오류</translation>
     </message>
@@ -189,6 +193,10 @@
     <message>
       <source>Add audio capture</source>
       <translation>오디오 캡처 추가</translation>
+    </message>
+    <message>
+      <source>Add display</source>
+      <translation>디스플레이 추가</translation>
     </message>
     <message>
       <source>Add file</source>
@@ -323,6 +331,10 @@
       <translation>프로젝트 파일 자동 저장</translation>
     </message>
     <message>
+      <source>Auxiliary screen</source>
+      <translation>보조 화면</translation>
+    </message>
+    <message>
       <source>Background alpha:</source>
       <translation>배경 투명도:</translation>
     </message>
@@ -341,6 +353,10 @@
     <message>
       <source>Basic attribute</source>
       <translation>기본 속성</translation>
+    </message>
+    <message>
+      <source>Binding</source>
+      <translation>연결됨</translation>
     </message>
     <message>
       <source>Bold</source>
@@ -503,6 +519,10 @@
       <translation>사용자 지정</translation>
     </message>
     <message>
+      <source>Custom split screen</source>
+      <translation>사용자 지정 화면 분할</translation>
+    </message>
+    <message>
       <source>Cut</source>
       <translation>잘라내기</translation>
     </message>
@@ -571,6 +591,10 @@
       <translation>오디오 끄기</translation>
     </message>
     <message>
+      <source>Display</source>
+      <translation>디스플레이</translation>
+    </message>
+    <message>
       <source>Display:</source>
       <translation>표시:</translation>
     </message>
@@ -633,6 +657,10 @@
     <message>
       <source>Enter keyword search</source>
       <translation>검색어 입력</translation>
+    </message>
+    <message>
+      <source>Equal division</source>
+      <translation>균등 분할</translation>
     </message>
     <message>
       <source>Ex-factory stunt</source>
@@ -719,6 +747,14 @@
       <translation>그래픽 카드 설정</translation>
     </message>
     <message>
+      <source>H</source>
+      <translation>높이</translation>
+    </message>
+    <message>
+      <source>Hide Display Marks</source>
+      <translation>디스플레이 표시 숨기기</translation>
+    </message>
+    <message>
       <source>Hierarchy setting</source>
       <translation>레이어 순서</translation>
     </message>
@@ -767,6 +803,10 @@
       <translation>스트리밍 소스 주소가 올바르지 않습니다.</translation>
     </message>
     <message>
+      <source>Invalid web address.</source>
+      <translation>잘못된 웹 주소입니다.</translation>
+    </message>
+    <message>
       <source>Invert RGB</source>
       <translation>RGB 반전</translation>
     </message>
@@ -797,6 +837,10 @@
     <message>
       <source>Loading failed, the file is damaged or lost!</source>
       <translation>불러오지 못했습니다. 파일이 손상되었거나 없습니다!</translation>
+    </message>
+    <message>
+      <source>Local dialect</source>
+      <translation>로컬</translation>
     </message>
     <message>
       <source>LocalSystemClock</source>
@@ -841,6 +885,10 @@
     <message>
       <source>Maintain Proportion</source>
       <translation>비율 유지</translation>
+    </message>
+    <message>
+      <source>Mapping between the output and the screen</source>
+      <translation>출력과 화면 간 매핑</translation>
     </message>
     <message>
       <source>Margin</source>
@@ -971,6 +1019,10 @@
       <translation>프로젝트가 없습니다. 새 프로젝트를 만드세요.</translation>
     </message>
     <message>
+      <source>Not yet bound</source>
+      <translation>연결 안 됨</translation>
+    </message>
+    <message>
       <source>Note: The current text width is </source>
       <translation>참고: 현재 텍스트 너비 </translation>
     </message>
@@ -1039,6 +1091,10 @@
       <translation>출력 제어</translation>
     </message>
     <message>
+      <source>Output list</source>
+      <translation>출력 목록</translation>
+    </message>
+    <message>
       <source>OutputMode</source>
       <translation>출력 모드</translation>
     </message>
@@ -1077,6 +1133,10 @@
     <message>
       <source>Performance mode</source>
       <translation>성능 모드</translation>
+    </message>
+    <message>
+      <source>Physical display</source>
+      <translation>물리 디스플레이</translation>
     </message>
     <message>
       <source>Pixels</source>
@@ -1173,6 +1233,10 @@ Loop: %4</source>
       <translation>사전 편집 모드</translation>
     </message>
     <message>
+      <source>Primary screen</source>
+      <translation>기본 화면</translation>
+    </message>
+    <message>
       <source>Program</source>
       <translation>프로그램</translation>
     </message>
@@ -1265,6 +1329,10 @@ Loop: %4</source>
       <translation>다시 불러오기</translation>
     </message>
     <message>
+      <source>Remote port</source>
+      <translation>원격 포트</translation>
+    </message>
+    <message>
       <source>Rename</source>
       <translation>이름 바꾸기</translation>
     </message>
@@ -1279,6 +1347,10 @@ Loop: %4</source>
     <message>
       <source>Reset</source>
       <translation>초기화</translation>
+    </message>
+    <message>
+      <source>Resolution</source>
+      <translation>해상도</translation>
     </message>
     <message>
       <source>Resolution ratio</source>
@@ -1357,6 +1429,22 @@ Loop: %4</source>
       <translation>새 프로그램으로 저장</translation>
     </message>
     <message>
+      <source>Screen actual layout editing</source>
+      <translation>화면 실제 배치 편집</translation>
+    </message>
+    <message>
+      <source>Screen layout</source>
+      <translation>화면 배치</translation>
+    </message>
+    <message>
+      <source>Screen list</source>
+      <translation>화면 목록</translation>
+    </message>
+    <message>
+      <source>Screen mapping</source>
+      <translation>화면 매핑</translation>
+    </message>
+    <message>
       <source>Sec</source>
       <translation>초</translation>
     </message>
@@ -1401,6 +1489,10 @@ Loop: %4</source>
       <translation>단축키</translation>
     </message>
     <message>
+      <source>Show Display Marks</source>
+      <translation>디스플레이 표시 보기</translation>
+    </message>
+    <message>
       <source>Show page</source>
       <translation>페이지 번호 표시</translation>
     </message>
@@ -1429,8 +1521,16 @@ Loop: %4</source>
       <translation>시작-끝 간격:</translation>
     </message>
     <message>
+      <source>Specify the size</source>
+      <translation>크기 지정</translation>
+    </message>
+    <message>
       <source>Speed</source>
       <translation>속도</translation>
+    </message>
+    <message>
+      <source>Split screen</source>
+      <translation>화면 분할</translation>
     </message>
     <message>
       <source>StartUp</source>
@@ -1493,6 +1593,10 @@ Loop: %4</source>
       <translation>소재가 사용 중이어서 삭제하지 못했습니다(클릭하면 사용 위치로 이동).</translation>
     </message>
     <message>
+      <source>The display size must be between 1 and 96000.</source>
+      <translation>디스플레이 크기는 1에서 96000 사이여야 합니다.</translation>
+    </message>
+    <message>
       <source>The engineering files are being transmitted and cannot be unlocked.</source>
       <translation>프로젝트 파일을 전송 중이어서 잠금을 해제할 수 없습니다.</translation>
     </message>
@@ -1515,6 +1619,14 @@ Loop: %4</source>
     <message>
       <source>The name has been used, please change a name!</source>
       <translation>이미 사용 중인 이름입니다. 다른 이름을 입력하세요!</translation>
+    </message>
+    <message>
+      <source>The number of rows and columns must not exceed the display width and height.</source>
+      <translation>행과 열의 수는 디스플레이의 너비와 높이를 넘을 수 없습니다.</translation>
+    </message>
+    <message>
+      <source>The number of screens is greater than 1024, exceeding the limit.</source>
+      <translation>화면 수가 1024개를 넘어 한도를 초과했습니다.</translation>
     </message>
     <message>
       <source>The path does not exist, please reselect.</source>
@@ -1599,6 +1711,10 @@ Loop: %4</source>
     <message>
       <source>Tips</source>
       <translation>알림</translation>
+    </message>
+    <message>
+      <source>Too many screens will affect performance,</source>
+      <translation>화면이 너무 많으면 성능에 영향을 주므로 </translation>
     </message>
     <message>
       <source>Too many wrong passwords. Try again in a moment.</source>
@@ -1713,6 +1829,10 @@ Loop: %4</source>
       <translation>볼륨</translation>
     </message>
     <message>
+      <source>W</source>
+      <translation>너비</translation>
+    </message>
+    <message>
       <source>WPS</source>
       <translation>WPS</translation>
     </message>
@@ -1725,6 +1845,10 @@ Loop: %4</source>
       <translation>경고 </translation>
     </message>
     <message>
+      <source>Way</source>
+      <translation>방식</translation>
+    </message>
+    <message>
       <source>Weather</source>
       <translation>날씨</translation>
     </message>
@@ -1733,8 +1857,20 @@ Loop: %4</source>
       <translation>웹 URL</translation>
     </message>
     <message>
+      <source>Webpage</source>
+      <translation>웹 페이지</translation>
+    </message>
+    <message>
+      <source>Website</source>
+      <translation>웹사이트</translation>
+    </message>
+    <message>
       <source>Week</source>
       <translation>요일</translation>
+    </message>
+    <message>
+      <source>Width, height and quantity must be at least 1.</source>
+      <translation>너비, 높이, 개수는 1 이상이어야 합니다.</translation>
     </message>
     <message>
       <source>Word size</source>
@@ -1903,6 +2039,10 @@ Loop: %4</source>
     <message>
       <source>shrink (Ctrl + -)</source>
       <translation>축소 (Ctrl + -)</translation>
+    </message>
+    <message>
+      <source>so it is recommended to close the output preview window and turn off canvas rendering.</source>
+      <translation>출력 미리보기 창을 닫고 캔버스 렌더링을 끄는 것이 좋습니다.</translation>
     </message>
     <message>
       <source>sound card</source>

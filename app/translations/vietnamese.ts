@@ -175,6 +175,10 @@
       <translation>Phát theo số lần</translation>
     </message>
     <message>
+      <source>Add</source>
+      <translation>Thêm</translation>
+    </message>
+    <message>
       <source>Add Error</source>
       <translation>Lỗi khi thêm</translation>
     </message>
@@ -189,6 +193,10 @@
     <message>
       <source>Add audio capture</source>
       <translation>Thêm thu âm thanh</translation>
+    </message>
+    <message>
+      <source>Add display</source>
+      <translation>Thêm màn hình hiển thị</translation>
     </message>
     <message>
       <source>Add file</source>
@@ -323,6 +331,10 @@
       <translation>Tự động lưu tệp dự án</translation>
     </message>
     <message>
+      <source>Auxiliary screen</source>
+      <translation>Màn hình phụ</translation>
+    </message>
+    <message>
       <source>Background alpha:</source>
       <translation>Độ trong suốt nền:</translation>
     </message>
@@ -341,6 +353,10 @@
     <message>
       <source>Basic attribute</source>
       <translation>Thuộc tính cơ bản</translation>
+    </message>
+    <message>
+      <source>Binding</source>
+      <translation>Đã liên kết</translation>
     </message>
     <message>
       <source>Bold</source>
@@ -503,6 +519,10 @@
       <translation>Tùy chỉnh</translation>
     </message>
     <message>
+      <source>Custom split screen</source>
+      <translation>Chia màn hình tùy chỉnh</translation>
+    </message>
+    <message>
       <source>Cut</source>
       <translation>Cắt</translation>
     </message>
@@ -571,6 +591,10 @@
       <translation>Tắt âm thanh</translation>
     </message>
     <message>
+      <source>Display</source>
+      <translation>Màn hình hiển thị</translation>
+    </message>
+    <message>
       <source>Display:</source>
       <translation>Hiển thị:</translation>
     </message>
@@ -633,6 +657,10 @@
     <message>
       <source>Enter keyword search</source>
       <translation>Nhập từ khóa để tìm</translation>
+    </message>
+    <message>
+      <source>Equal division</source>
+      <translation>Chia đều</translation>
     </message>
     <message>
       <source>Ex-factory stunt</source>
@@ -719,6 +747,14 @@
       <translation>Cài đặt card đồ họa</translation>
     </message>
     <message>
+      <source>H</source>
+      <translation>C</translation>
+    </message>
+    <message>
+      <source>Hide Display Marks</source>
+      <translation>Ẩn dấu màn hình</translation>
+    </message>
+    <message>
       <source>Hierarchy setting</source>
       <translation>Thứ tự lớp</translation>
     </message>
@@ -767,6 +803,10 @@
       <translation>Địa chỉ nguồn luồng phát không hợp lệ.</translation>
     </message>
     <message>
+      <source>Invalid web address.</source>
+      <translation>Địa chỉ web không hợp lệ.</translation>
+    </message>
+    <message>
       <source>Invert RGB</source>
       <translation>Đảo RGB</translation>
     </message>
@@ -797,6 +837,10 @@
     <message>
       <source>Loading failed, the file is damaged or lost!</source>
       <translation>Nạp thất bại, tệp bị hỏng hoặc bị mất!</translation>
+    </message>
+    <message>
+      <source>Local dialect</source>
+      <translation>Cục bộ</translation>
     </message>
     <message>
       <source>LocalSystemClock</source>
@@ -841,6 +885,10 @@
     <message>
       <source>Maintain Proportion</source>
       <translation>Giữ tỷ lệ</translation>
+    </message>
+    <message>
+      <source>Mapping between the output and the screen</source>
+      <translation>Ánh xạ giữa đầu ra và màn hình</translation>
     </message>
     <message>
       <source>Margin</source>
@@ -971,6 +1019,10 @@
       <translation>Chưa có dự án, hãy tạo dự án mới.</translation>
     </message>
     <message>
+      <source>Not yet bound</source>
+      <translation>Chưa liên kết</translation>
+    </message>
+    <message>
       <source>Note: The current text width is </source>
       <translation>Lưu ý: chiều rộng văn bản hiện tại là </translation>
     </message>
@@ -1039,6 +1091,10 @@
       <translation>Điều khiển đầu ra</translation>
     </message>
     <message>
+      <source>Output list</source>
+      <translation>Danh sách đầu ra</translation>
+    </message>
+    <message>
       <source>OutputMode</source>
       <translation>Chế độ đầu ra</translation>
     </message>
@@ -1077,6 +1133,10 @@
     <message>
       <source>Performance mode</source>
       <translation>Chế độ hiệu năng</translation>
+    </message>
+    <message>
+      <source>Physical display</source>
+      <translation>Màn hình vật lý</translation>
     </message>
     <message>
       <source>Pixels</source>
@@ -1173,6 +1233,10 @@ Lặp lại: %4</translation>
       <translation>Chế độ soạn trước</translation>
     </message>
     <message>
+      <source>Primary screen</source>
+      <translation>Màn hình chính</translation>
+    </message>
+    <message>
       <source>Program</source>
       <translation>Chương trình</translation>
     </message>
@@ -1265,6 +1329,10 @@ Lặp lại: %4</translation>
       <translation>Nạp lại</translation>
     </message>
     <message>
+      <source>Remote port</source>
+      <translation>Cổng từ xa</translation>
+    </message>
+    <message>
       <source>Rename</source>
       <translation>Đổi tên</translation>
     </message>
@@ -1279,6 +1347,10 @@ Lặp lại: %4</translation>
     <message>
       <source>Reset</source>
       <translation>Đặt lại</translation>
+    </message>
+    <message>
+      <source>Resolution</source>
+      <translation>Độ phân giải</translation>
     </message>
     <message>
       <source>Resolution ratio</source>
@@ -1357,6 +1429,22 @@ Lặp lại: %4</translation>
       <translation>Lưu thành chương trình mới</translation>
     </message>
     <message>
+      <source>Screen actual layout editing</source>
+      <translation>Chỉnh sửa bố cục thực tế của màn hình</translation>
+    </message>
+    <message>
+      <source>Screen layout</source>
+      <translation>Bố cục màn hình</translation>
+    </message>
+    <message>
+      <source>Screen list</source>
+      <translation>Danh sách màn hình</translation>
+    </message>
+    <message>
+      <source>Screen mapping</source>
+      <translation>Ánh xạ màn hình</translation>
+    </message>
+    <message>
       <source>Sec</source>
       <translation>giây</translation>
     </message>
@@ -1401,6 +1489,10 @@ Lặp lại: %4</translation>
       <translation>Phím tắt</translation>
     </message>
     <message>
+      <source>Show Display Marks</source>
+      <translation>Hiện dấu màn hình</translation>
+    </message>
+    <message>
       <source>Show page</source>
       <translation>Hiện số trang</translation>
     </message>
@@ -1429,8 +1521,16 @@ Lặp lại: %4</translation>
       <translation>Khoảng cách đầu-cuối:</translation>
     </message>
     <message>
+      <source>Specify the size</source>
+      <translation>Chỉ định kích thước</translation>
+    </message>
+    <message>
       <source>Speed</source>
       <translation>Tốc độ</translation>
+    </message>
+    <message>
+      <source>Split screen</source>
+      <translation>Chia màn hình</translation>
     </message>
     <message>
       <source>StartUp</source>
@@ -1493,6 +1593,10 @@ Lặp lại: %4</translation>
       <translation>Không xóa được tư liệu vì đang được sử dụng (nhấp để định vị đối tượng).</translation>
     </message>
     <message>
+      <source>The display size must be between 1 and 96000.</source>
+      <translation>Kích thước màn hình hiển thị phải từ 1 đến 96000.</translation>
+    </message>
+    <message>
       <source>The engineering files are being transmitted and cannot be unlocked.</source>
       <translation>Tệp dự án đang được truyền, không thể mở khóa.</translation>
     </message>
@@ -1515,6 +1619,14 @@ Lặp lại: %4</translation>
     <message>
       <source>The name has been used, please change a name!</source>
       <translation>Tên đã được dùng, vui lòng đổi tên khác!</translation>
+    </message>
+    <message>
+      <source>The number of rows and columns must not exceed the display width and height.</source>
+      <translation>Số hàng và số cột không được vượt quá chiều rộng và chiều cao của màn hình hiển thị.</translation>
+    </message>
+    <message>
+      <source>The number of screens is greater than 1024, exceeding the limit.</source>
+      <translation>Số màn hình lớn hơn 1024, vượt quá giới hạn.</translation>
     </message>
     <message>
       <source>The path does not exist, please reselect.</source>
@@ -1599,6 +1711,10 @@ Lặp lại: %4</translation>
     <message>
       <source>Tips</source>
       <translation>Thông báo</translation>
+    </message>
+    <message>
+      <source>Too many screens will affect performance,</source>
+      <translation>Quá nhiều màn hình sẽ ảnh hưởng đến hiệu năng, </translation>
     </message>
     <message>
       <source>Too many wrong passwords. Try again in a moment.</source>
@@ -1713,6 +1829,10 @@ Lặp lại: %4</translation>
       <translation>Âm lượng</translation>
     </message>
     <message>
+      <source>W</source>
+      <translation>R</translation>
+    </message>
+    <message>
       <source>WPS</source>
       <translation>WPS</translation>
     </message>
@@ -1725,6 +1845,10 @@ Lặp lại: %4</translation>
       <translation>Cảnh báo </translation>
     </message>
     <message>
+      <source>Way</source>
+      <translation>Cách thức</translation>
+    </message>
+    <message>
       <source>Weather</source>
       <translation>Thời tiết</translation>
     </message>
@@ -1733,8 +1857,20 @@ Lặp lại: %4</translation>
       <translation>Địa chỉ URL</translation>
     </message>
     <message>
+      <source>Webpage</source>
+      <translation>Trang web</translation>
+    </message>
+    <message>
+      <source>Website</source>
+      <translation>Website</translation>
+    </message>
+    <message>
       <source>Week</source>
       <translation>Thứ</translation>
+    </message>
+    <message>
+      <source>Width, height and quantity must be at least 1.</source>
+      <translation>Chiều rộng, chiều cao và số lượng phải ít nhất là 1.</translation>
     </message>
     <message>
       <source>Word size</source>
@@ -1903,6 +2039,10 @@ Lặp lại: %4</translation>
     <message>
       <source>shrink (Ctrl + -)</source>
       <translation>Thu nhỏ (Ctrl + -)</translation>
+    </message>
+    <message>
+      <source>so it is recommended to close the output preview window and turn off canvas rendering.</source>
+      <translation>vì vậy nên đóng cửa sổ xem trước đầu ra và tắt kết xuất khung vẽ.</translation>
     </message>
     <message>
       <source>sound card</source>

@@ -8,8 +8,12 @@
 #include "app/common/stylename.h"
 #include "app/common/styletable.h"
 #include "app/common/zvmenu.h"
+#include "app/layout/outputmanagement.h"
 #include "app/mainwindow/mainwindow.h"
 #include "app/mainwindow/trayicon.h"
+#include "app/programeditor/programeditorwidget.h"
+#include "app/programeditor/ststuswidget.h"
+#include "app/programs/programmanagementwidget.h"
 #include "zvrender/foundation/statictables.h"
 #include "zvrender/project/zvscheme.h"
 
@@ -17,8 +21,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QPushButton>
 #include <QSettings>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QToolBar>
 #include <QTranslator>
 
@@ -182,6 +188,17 @@ TEST_F(ProjectWindowTest, LanguageSwitchRebuildsTheMenusAndDeletesTheOldOnes)
     EXPECT_EQ(window->toolBarActionList().at(4)->toolTip(), "출력 열기[Ctrl+Alt+O]");
     EXPECT_TRUE(waitFor([&] { return tray.menu()->actions().value(0)->text() == "복원"; }))
         << "the tray menu follows";
+    // Each panel follows too, not only the frame around it.
+    auto buttonText = [&](QWidget *panel, const char *name) {
+        auto *button = panel ? panel->findChild<QPushButton *>(QString::fromLatin1(name)) : nullptr;
+        return button ? button->text() : QStringLiteral("(no %1)").arg(QString::fromLatin1(name));
+    };
+    EXPECT_EQ(buttonText(window->programEditor(), "pushButton_real"), "실시간 모드");
+    EXPECT_EQ(buttonText(window->programManagement(), "pbtn_programSchedual"), "프로그램 일정");
+    ASSERT_TRUE(window->playProgress());
+    EXPECT_EQ(window->playProgress()->tabs()->tabText(0), "실시간");
+    ASSERT_TRUE(window->outputPanel());
+    EXPECT_EQ(window->outputPanel()->pauseButton()->toolTip(), "일시 정지");
 
     entry(rebuilt, 3)->trigger();
     ASSERT_TRUE(waitFor([&] { return menuTitles(window->menuBarWidget()).value(0) == "&Dự án"; }));
