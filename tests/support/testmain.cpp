@@ -68,12 +68,23 @@ void nameTrees()
     if (qEnvironmentVariableIsEmpty("VELAMOR_BUILD_DIR")) qputenv("VELAMOR_BUILD_DIR", VELAMOR_TEST_BUILD_DIR);
 }
 
+// Without a session bus address, libdbus "autolaunches" one the first time Qt asks for
+// the bus (the xcb menu bar and tray icon do), and under load, with many test programs
+// on one X server, that start-up can block the GUI thread for good. No test needs a
+// session bus: an address that refuses at once makes Qt carry on without one.
+void refuseSessionBusAutolaunch()
+{
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/velamor-tests-have-no-session-bus");
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
     nameTrees();
+    refuseSessionBusAutolaunch();
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     xcb_connection_t *probe = waitForDisplay();

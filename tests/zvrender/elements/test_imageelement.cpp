@@ -2,6 +2,7 @@
 // texture thread and drawing through the element's render into an off-screen target.
 #include "../gpu/rendertestsupport.h"
 #include "../imaging/imagetestsupport.h"
+#include "support/manualclock.h"
 #include "support/testenvironment.h"
 
 #include "zvrender/element/installenginehooks.h"
@@ -167,23 +168,18 @@ TEST_F(ImageElementTest, OneAdvancePerScenePassWhateverTheZones)
     auto thread = element->thread(1);
     ASSERT_TRUE(waitUntil([&] { return thread->producedCount() >= 1 && thread->cycleLength() == 300; }));
 
-    QElapsedTimer sinceBeforeFirst;
-    sinceBeforeFirst.start();
+    // The worker's clock moves only when the test says, so a loaded machine sees the same times.
+    const auto clock = std::make_shared<ManualClock>();
+    thread->setClock(clock);
     scenePass(*element, 1);
     const int after = element->getPosition(1);
-    QElapsedTimer sinceAfterFirst;
-    sinceAfterFirst.start();
-    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    clock->advance(std::chrono::milliseconds(40));
     element->beginPlay(1); // a second zone in the same pass
     EXPECT_EQ(element->getPosition(1), after);
     EXPECT_TRUE(element->playSettings(1)->started.load());
-    const long long least = sinceAfterFirst.elapsed();
     scenePass(*element, 1, 2);
-    const long long most = sinceBeforeFirst.elapsed();
     // The next pass advances by the time between the passes, within the 300 ms cycle.
-    const int advanced = (element->getPosition(1) - after + 300) % 300;
-    EXPECT_TRUE(cycleTimeWithin(advanced, least, most, 300))
-        << advanced << " ms, passes " << least << " to " << most << " ms apart";
+    EXPECT_EQ((element->getPosition(1) - after + 300) % 300, 40);
     EXPECT_EQ(element->getPosition(0), 0);          // the other canvas is untouched
 }
 
