@@ -4,6 +4,7 @@
 
 #include "app/canvas/d3dfinalwidget.h"
 #include "app/canvas/d3doutputwidget.h"
+#include "app/layout/outputmanagement.h"
 
 #include "zvrender/foundation/settingsstore.h"
 #include "zvrender/project/zvscheme.h"
@@ -277,4 +278,27 @@ TEST_F(OutputWindows, ThePreviewFitsEveryScreenAndIsLeftBlack)
 
     preview.StartDraw(); // again, with the render data kept
     EXPECT_TRUE(waitFor([&] { return countColour(grabScreen(area), QRect(0, 0, 100, 50), kRed) > 90 * 45; }));
+}
+
+TEST_F(OutputWindows, TheOutputDockStartsItsPreviewWhenShown)
+{
+    project.addScreen(QRect(0, 0, 100, 100), QRect(0, 0, 400, 200));
+    project.addZone(kRed, 0, 0, 400, 200);
+
+    // As the main window docks it: nothing but showing the panel starts the preview.
+    OutputManagement dock;
+    dock.setGeometry(QRect(slot(6), QSize(360, 330)));
+    dock.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dock));
+    auto *preview = dock.findChild<D3DOutputWidget *>(QStringLiteral("widget_output"));
+    ASSERT_TRUE(preview);
+    ASSERT_TRUE(framesReach(*preview, 5)) << "the shown dock draws its preview";
+    const QRect area(preview->mapToGlobal(QPoint(0, 0)), preview->size());
+    QImage picture;
+    const bool drawn = waitFor([&] {
+        picture = grabScreen(area);
+        return countColour(picture, picture.rect(), kRed) > area.width() * area.height() / 4;
+    });
+    savePicture(picture, "output-dock-preview");
+    EXPECT_TRUE(drawn) << "the one screen fills the preview's width, in red";
 }
