@@ -9,6 +9,7 @@
 #include "app/mainwindow/engineevents.h"
 #include "app/mainwindow/mainwindow.h"
 #include "app/mainwindow/startpage.h"
+#include "app/webview/webviewmanager.h"
 #include "zvrender/foundation/debuglog.h"
 #include "zvrender/project/zvscheme.h"
 
@@ -203,6 +204,9 @@ void MainWindow::initDockPanels()
     if (mediaLibraryWidget *library = mediaLibrary()) {
         connect(library, &mediaLibraryWidget::get_location, engineEvents(), &EngineEvents::GetLocation,
                 Qt::UniqueConnection);
+        // A web page that changes its element (title, size) shows it in the element's row.
+        connect(&WebViewManager::getInstance(), &WebViewManager::webviewChanged, library,
+                &mediaLibraryWidget::on_update_text_show, Qt::UniqueConnection);
         library->retranslateTexts();
         library->reloadLibrary();
     }

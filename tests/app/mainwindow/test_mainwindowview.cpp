@@ -11,6 +11,11 @@
 #include "app/layout/outputmanagement.h"
 #include "app/mainwindow/mainwindow.h"
 #include "app/mainwindow/trayicon.h"
+#include "app/library/fbasetreewidget.h"
+#include "app/library/materiallist.h"
+#include "app/library/medialibrarywidget.h"
+#include "app/webview/webviewmanager.h"
+#include "zvrender/element/zvelement.h"
 #include "app/programeditor/programeditorwidget.h"
 #include "app/programeditor/ststuswidget.h"
 #include "app/programs/programmanagementwidget.h"
@@ -259,4 +264,21 @@ TEST_F(ProjectWindowTest, FpsTwiceReturnsToTheFirstState)
     fps->trigger();
     EXPECT_EQ(showFps(), first);
     EXPECT_EQ(fps->icon().pixmap(32, 32).toImage(), firstIcon);
+}
+
+TEST_F(ProjectWindowTest, AnElementChangedByItsWebPageShowsTheChangeInItsLibraryRow)
+{
+    mediaLibraryWidget *library = window->mediaLibrary();
+    ASSERT_TRUE(library);
+    FBaseTreeWidget *tree = library->materialTree();
+    ASSERT_GT(tree->topLevelItemCount(), 0) << "the sample project has media";
+    QTreeWidgetItem *row = tree->topLevelItem(0);
+    const std::shared_ptr<ZvElement> element = tree->elementOfItem(row);
+    ASSERT_TRUE(element);
+    ASSERT_TRUE(tree->rowWidget(row));
+
+    element->setName(L"Renamed by its page");
+    EXPECT_NE(tree->rowWidget(row)->name(), "Renamed by its page") << "nothing told the row yet";
+    emit WebViewManager::getInstance().webviewChanged(element);
+    EXPECT_EQ(tree->rowWidget(row)->name(), "Renamed by its page");
 }
