@@ -3,6 +3,7 @@
 #include "element/elementkind.h"
 #include "element/elementxml.h"
 #include "element/playmoderules.h"
+#include "elements/canvasplayback.h"
 #include "elements/mediatiming.h"
 #include "elements/zvaudiothread.h"
 #include "foundation/soundchannelmap.h"
@@ -125,7 +126,7 @@ void ZvAudioElement::pause(int index)
         p->setPlaying(false);
         p->pause();
     }
-    if (const auto t = thread(index)) t->pause();
+    CanvasPlayback::pause(thread(index));
 }
 
 // The worker keeps running: the zone goes on showing the picture while the scene lets it.
@@ -143,7 +144,7 @@ void ZvAudioElement::close(int index)
         p->setPlaying(false);
         p->stop(true, true);
     }
-    if (const auto t = thread(index)) t->stop(true);
+    CanvasPlayback::stop(thread(index), true);
 }
 
 void ZvAudioElement::seek(int index, int positionMs)

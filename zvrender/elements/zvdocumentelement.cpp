@@ -2,6 +2,7 @@
 
 #include "element/elementxml.h"
 #include "element/playmoderules.h"
+#include "elements/canvasplayback.h"
 #include "elements/officeconversion.h"
 #include "elements/zonepicture.h"
 #include "elements/zvwordthread.h"
@@ -75,10 +76,7 @@ void ZvDocumentElement::prepare(int index)
     if (!t->isCounting()) t->start();
 }
 
-void ZvDocumentElement::close(int index)
-{
-    if (const auto t = thread(index)) t->stop(true);
-}
+void ZvDocumentElement::close(int index) { CanvasPlayback::stop(thread(index), true); }
 
 void ZvDocumentElement::play(int index)
 {
@@ -90,26 +88,13 @@ void ZvDocumentElement::play(int index)
     playSettings(index)->endHandled.store(false);
 }
 
-void ZvDocumentElement::pause(int index)
-{
-    if (const auto t = thread(index)) t->pause();
-}
+void ZvDocumentElement::pause(int index) { CanvasPlayback::pause(thread(index)); }
 
-void ZvDocumentElement::stop(int index, bool rewind, bool)
-{
-    if (const auto t = thread(index)) t->stop(rewind);
-}
+void ZvDocumentElement::stop(int index, bool rewind, bool) { CanvasPlayback::stop(thread(index), rewind); }
 
-void ZvDocumentElement::seek(int index, int positionMs)
-{
-    if (const auto t = thread(index)) t->seek(positionMs);
-}
+void ZvDocumentElement::seek(int index, int positionMs) { CanvasPlayback::seek(thread(index), positionMs); }
 
-bool ZvDocumentElement::beginPlay(int index)
-{
-    if (const auto t = thread(index)) t->tick();
-    return !isFinished(index);
-}
+bool ZvDocumentElement::beginPlay(int index) { return CanvasPlayback::beginPlay(thread(index), *this, index); }
 
 bool ZvDocumentElement::render(const std::shared_ptr<ZvD3DBuffer> &vertexBuffer,
                                const std::shared_ptr<ZvD3DData> &renderData, int index, int transparency,
@@ -139,25 +124,11 @@ void ZvDocumentElement::syncPlaySettings()
 
 int ZvDocumentElement::getDuration(int index) const { return playSettings(index)->playDuration.load(); }
 
-int ZvDocumentElement::getPosition(int index) const
-{
-    const auto t = thread(index);
-    return t ? t->elapsed() : 0;
-}
+int ZvDocumentElement::getPosition(int index) const { return CanvasPlayback::position(thread(index)); }
 
-bool ZvDocumentElement::isPlaying(int index) const
-{
-    const auto t = thread(index);
-    return t && t->isCounting();
-}
+bool ZvDocumentElement::isPlaying(int index) const { return CanvasPlayback::isCounting(thread(index)); }
 
-bool ZvDocumentElement::isFinished(int index) const
-{
-    const ZvElementBasePtr base = playSettings(index);
-    if (base->playMode.load() != 1) return false;
-    const auto t = thread(index);
-    return t && t->elapsed() >= base->playDuration.load();
-}
+bool ZvDocumentElement::isFinished(int index) const { return CanvasPlayback::isFinished(thread(index), *this, index); }
 
 void ZvDocumentElement::applyPlayModeRule(int mode, int &playMode, int &modeEnd) const
 {

@@ -2,6 +2,7 @@
 // scrolling transition.
 #include "elements/zvexcelelement.h"
 
+#include "elements/canvasplayback.h"
 #include "elements/zvexcelthread.h"
 #include "elements/zvmultivbomoveeffect.h"
 #include "gpu/zvd3dbuffer.h"
@@ -76,10 +77,7 @@ void ZvExcelElement::prepare(int index)
     if (!t->isCounting()) t->start();
 }
 
-void ZvExcelElement::close(int index)
-{
-    if (const auto t = thread(index)) t->stop(true);
-}
+void ZvExcelElement::close(int index) { CanvasPlayback::stop(thread(index), true); }
 
 void ZvExcelElement::play(int index)
 {
@@ -91,27 +89,17 @@ void ZvExcelElement::play(int index)
     playSettings(index)->endHandled.store(false);
 }
 
-void ZvExcelElement::pause(int index)
-{
-    if (const auto t = thread(index)) t->pause();
-}
+void ZvExcelElement::pause(int index) { CanvasPlayback::pause(thread(index)); }
 
 void ZvExcelElement::stop(int index, bool rewind, bool)
 {
-    if (const auto t = thread(index)) t->stop(rewind);
+    CanvasPlayback::stop(thread(index), rewind);
     if (currentEffect(index)) m_pageChanged[slot(index)].store(true);
 }
 
-void ZvExcelElement::seek(int index, int positionMs)
-{
-    if (const auto t = thread(index)) t->seek(positionMs);
-}
+void ZvExcelElement::seek(int index, int positionMs) { CanvasPlayback::seek(thread(index), positionMs); }
 
-bool ZvExcelElement::beginPlay(int index)
-{
-    if (const auto t = thread(index)) t->tick();
-    return !isFinished(index);
-}
+bool ZvExcelElement::beginPlay(int index) { return CanvasPlayback::beginPlay(thread(index), *this, index); }
 
 void ZvExcelElement::syncPlaySettings()
 {
@@ -122,25 +110,11 @@ void ZvExcelElement::syncPlaySettings()
     gotoPage(realTime->getCurrentPage() + 1, 0);
 }
 
-int ZvExcelElement::getPosition(int index) const
-{
-    const auto t = thread(index);
-    return t ? t->elapsed() : 0;
-}
+int ZvExcelElement::getPosition(int index) const { return CanvasPlayback::position(thread(index)); }
 
-bool ZvExcelElement::isPlaying(int index) const
-{
-    const auto t = thread(index);
-    return t && t->isCounting();
-}
+bool ZvExcelElement::isPlaying(int index) const { return CanvasPlayback::isCounting(thread(index)); }
 
-bool ZvExcelElement::isFinished(int index) const
-{
-    const ZvElementBasePtr base = playSettings(index);
-    if (base->playMode.load() != 1) return false;
-    const auto t = thread(index);
-    return t && t->elapsed() >= base->playDuration.load();
-}
+bool ZvExcelElement::isFinished(int index) const { return CanvasPlayback::isFinished(thread(index), *this, index); }
 
 bool ZvExcelElement::hasFrame(int index) const
 {

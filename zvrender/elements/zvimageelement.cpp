@@ -3,6 +3,7 @@
 #include "element/elementkind.h"
 #include "element/elementxml.h"
 #include "element/playmoderules.h"
+#include "elements/canvasplayback.h"
 #include "elements/mediatiming.h"
 #include "elements/zvimagethread.h"
 #include "elements/zvpreviewproducer.h"
@@ -135,31 +136,15 @@ void ZvImageElement::play(int index)
     playSettings(index)->endHandled.store(false);
 }
 
-void ZvImageElement::pause(int index)
-{
-    if (const auto t = thread(index)) t->pause();
-}
+void ZvImageElement::pause(int index) { CanvasPlayback::pause(thread(index)); }
 
-void ZvImageElement::stop(int index, bool rewind, bool)
-{
-    if (const auto t = thread(index)) t->stop(rewind);
-}
+void ZvImageElement::stop(int index, bool rewind, bool) { CanvasPlayback::stop(thread(index), rewind); }
 
-void ZvImageElement::close(int index)
-{
-    if (const auto t = thread(index)) t->stop(true);
-}
+void ZvImageElement::close(int index) { CanvasPlayback::stop(thread(index), true); }
 
-void ZvImageElement::seek(int index, int positionMs)
-{
-    if (const auto t = thread(index)) t->seek(positionMs);
-}
+void ZvImageElement::seek(int index, int positionMs) { CanvasPlayback::seek(thread(index), positionMs); }
 
-bool ZvImageElement::beginPlay(int index)
-{
-    if (const auto t = thread(index)) t->tick();
-    return !isFinished(index);
-}
+bool ZvImageElement::beginPlay(int index) { return CanvasPlayback::beginPlay(thread(index), *this, index); }
 
 bool ZvImageElement::render(const std::shared_ptr<ZvD3DBuffer> &vertexBuffer,
                             const std::shared_ptr<ZvD3DData> &renderData, int index, int transparency,
@@ -207,24 +192,11 @@ void ZvImageElement::syncPlaySettings()
     if (realTime && preCompilation) realTime->copyTimingFrom(*preCompilation);
 }
 
-int ZvImageElement::getPosition(int index) const
-{
-    const auto t = thread(index);
-    return t ? t->elapsed() : 0;
-}
+int ZvImageElement::getPosition(int index) const { return CanvasPlayback::position(thread(index)); }
 
-bool ZvImageElement::isPlaying(int index) const
-{
-    const auto t = thread(index);
-    return t && t->isCounting();
-}
+bool ZvImageElement::isPlaying(int index) const { return CanvasPlayback::isCounting(thread(index)); }
 
-bool ZvImageElement::isFinished(int index) const
-{
-    const auto t = thread(index);
-    const ZvElementBasePtr base = playSettings(index);
-    return t && base->playMode.load() == 1 && t->elapsed() >= base->playDuration.load();
-}
+bool ZvImageElement::isFinished(int index) const { return CanvasPlayback::isFinished(thread(index), *this, index); }
 
 bool ZvImageElement::hasFrame(int index) const
 {

@@ -3,6 +3,7 @@
 #include "element/elementkind.h"
 #include "element/elementxml.h"
 #include "element/playmoderules.h"
+#include "elements/canvasplayback.h"
 #include "elements/mediatiming.h"
 #include "elements/zonepicture.h"
 #include "elements/zvndithread.h"
@@ -109,10 +110,7 @@ void ZvNDIElement::prepare(int index)
     t->start();
 }
 
-void ZvNDIElement::close(int index)
-{
-    if (const auto t = thread(index)) t->stop(true);
-}
+void ZvNDIElement::close(int index) { CanvasPlayback::stop(thread(index), true); }
 
 void ZvNDIElement::play(int index)
 {
@@ -124,22 +122,15 @@ void ZvNDIElement::play(int index)
     playSettings(index)->endHandled.store(false);
 }
 
-void ZvNDIElement::pause(int index)
-{
-    if (const auto t = thread(index)) t->pause();
-}
+void ZvNDIElement::pause(int index) { CanvasPlayback::pause(thread(index)); }
 
 void ZvNDIElement::stop(int index, bool rewind, bool release)
 {
-    if (const auto t = thread(index)) t->stop(rewind);
+    CanvasPlayback::stop(thread(index), rewind);
     if (release) releaseTexture();
 }
 
-bool ZvNDIElement::beginPlay(int index)
-{
-    if (const auto t = thread(index)) t->tick();
-    return !isFinished(index);
-}
+bool ZvNDIElement::beginPlay(int index) { return CanvasPlayback::beginPlay(thread(index), *this, index); }
 
 void ZvNDIElement::syncPlaySettings()
 {
@@ -152,24 +143,11 @@ void ZvNDIElement::syncPlaySettings()
     if (const auto preCompilation = thread(1)) realTime->copyFrom(*preCompilation);
 }
 
-int ZvNDIElement::getPosition(int index) const
-{
-    const auto t = thread(index);
-    return t ? t->elapsed() : 0;
-}
+int ZvNDIElement::getPosition(int index) const { return CanvasPlayback::position(thread(index)); }
 
-bool ZvNDIElement::isPlaying(int index) const
-{
-    const auto t = thread(index);
-    return t && t->isCounting();
-}
+bool ZvNDIElement::isPlaying(int index) const { return CanvasPlayback::isCounting(thread(index)); }
 
-bool ZvNDIElement::isFinished(int index) const
-{
-    const auto t = thread(index);
-    const ZvElementBasePtr base = playSettings(index);
-    return t && base->playMode.load() == 1 && t->elapsed() >= base->playDuration.load();
-}
+bool ZvNDIElement::isFinished(int index) const { return CanvasPlayback::isFinished(thread(index), *this, index); }
 
 void ZvNDIElement::clearBuffers(int index)
 {

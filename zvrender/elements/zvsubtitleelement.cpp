@@ -4,6 +4,7 @@
 #include "element/elementkind.h"
 #include "element/elementxml.h"
 #include "element/playmoderules.h"
+#include "elements/canvasplayback.h"
 #include "elements/mediatiming.h"
 #include "elements/zveffect.h"
 #include "elements/zvsinglevbomoveeffect.h"
@@ -144,10 +145,7 @@ void ZvSubtitleElement::prepare(int index)
     if (!t->isCounting()) t->start();
 }
 
-void ZvSubtitleElement::close(int index)
-{
-    if (const auto t = thread(index)) t->stop(true);
-}
+void ZvSubtitleElement::close(int index) { CanvasPlayback::stop(thread(index), true); }
 
 void ZvSubtitleElement::play(int index)
 {
@@ -159,26 +157,16 @@ void ZvSubtitleElement::play(int index)
     playSettings(index)->endHandled.store(false);
 }
 
-void ZvSubtitleElement::pause(int index)
-{
-    if (const auto t = thread(index)) t->pause();
-}
+void ZvSubtitleElement::pause(int index) { CanvasPlayback::pause(thread(index)); }
 
-void ZvSubtitleElement::stop(int index, bool rewind, bool)
-{
-    if (const auto t = thread(index)) t->stop(rewind);
-}
+void ZvSubtitleElement::stop(int index, bool rewind, bool) { CanvasPlayback::stop(thread(index), rewind); }
 
 void ZvSubtitleElement::seek(int index, int positionMs)
 {
     if (const auto t = thread(index)) t->setElapsed(positionMs);
 }
 
-bool ZvSubtitleElement::beginPlay(int index)
-{
-    if (const auto t = thread(index)) t->tick();
-    return !isFinished(index);
-}
+bool ZvSubtitleElement::beginPlay(int index) { return CanvasPlayback::beginPlay(thread(index), *this, index); }
 
 void ZvSubtitleElement::syncPlaySettings()
 {
@@ -188,29 +176,16 @@ void ZvSubtitleElement::syncPlaySettings()
     if (realTime && preCompilation) realTime->copyElapsedFrom(*preCompilation);
 }
 
-int ZvSubtitleElement::getPosition(int index) const
-{
-    const auto t = thread(index);
-    return t ? t->elapsed() : 0;
-}
+int ZvSubtitleElement::getPosition(int index) const { return CanvasPlayback::position(thread(index)); }
 
-bool ZvSubtitleElement::isPlaying(int index) const
-{
-    const auto t = thread(index);
-    return t && t->isCounting();
-}
+bool ZvSubtitleElement::isPlaying(int index) const { return CanvasPlayback::isCounting(thread(index)); }
 
 void ZvSubtitleElement::makeThumbnail()
 {
     setThumb(programDir() + L"../resource/tool/subtitle_48.png");
 }
 
-bool ZvSubtitleElement::isFinished(int index) const
-{
-    const auto t = thread(index);
-    const ZvElementBasePtr base = playSettings(index);
-    return t && base->playMode.load() == 1 && t->elapsed() >= base->playDuration.load();
-}
+bool ZvSubtitleElement::isFinished(int index) const { return CanvasPlayback::isFinished(thread(index), *this, index); }
 
 void ZvSubtitleElement::clearBuffers(int index)
 {

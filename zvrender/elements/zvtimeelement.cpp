@@ -4,6 +4,7 @@
 #include "element/elementkind.h"
 #include "element/elementxml.h"
 #include "element/playmoderules.h"
+#include "elements/canvasplayback.h"
 #include "elements/mediatiming.h"
 #include "elements/zonepicture.h"
 #include "elements/zvtimethread.h"
@@ -116,10 +117,7 @@ void ZvTimeElement::prepare(int index)
     if (!t->isRunning() || t->isHalted()) t->start();
 }
 
-void ZvTimeElement::close(int index)
-{
-    if (const auto t = thread(index)) t->stop(true);
-}
+void ZvTimeElement::close(int index) { CanvasPlayback::stop(thread(index), true); }
 
 void ZvTimeElement::play(int index)
 {
@@ -131,26 +129,16 @@ void ZvTimeElement::play(int index)
     playSettings(index)->endHandled.store(false);
 }
 
-void ZvTimeElement::pause(int index)
-{
-    if (const auto t = thread(index)) t->pause();
-}
+void ZvTimeElement::pause(int index) { CanvasPlayback::pause(thread(index)); }
 
-void ZvTimeElement::stop(int index, bool rewind, bool)
-{
-    if (const auto t = thread(index)) t->stop(rewind);
-}
+void ZvTimeElement::stop(int index, bool rewind, bool) { CanvasPlayback::stop(thread(index), rewind); }
 
 void ZvTimeElement::seek(int index, int positionMs)
 {
     if (const auto t = thread(index)) t->setElapsed(positionMs);
 }
 
-bool ZvTimeElement::beginPlay(int index)
-{
-    if (const auto t = thread(index)) t->tick();
-    return !isFinished(index);
-}
+bool ZvTimeElement::beginPlay(int index) { return CanvasPlayback::beginPlay(thread(index), *this, index); }
 
 void ZvTimeElement::syncPlaySettings()
 {
@@ -160,29 +148,16 @@ void ZvTimeElement::syncPlaySettings()
     if (const auto preCompilation = thread(1)) realTime->copyElapsedFrom(*preCompilation);
 }
 
-int ZvTimeElement::getPosition(int index) const
-{
-    const auto t = thread(index);
-    return t ? t->elapsed() : 0;
-}
+int ZvTimeElement::getPosition(int index) const { return CanvasPlayback::position(thread(index)); }
 
-bool ZvTimeElement::isPlaying(int index) const
-{
-    const auto t = thread(index);
-    return t && t->isCounting();
-}
+bool ZvTimeElement::isPlaying(int index) const { return CanvasPlayback::isCounting(thread(index)); }
 
 void ZvTimeElement::makeThumbnail()
 {
     setThumb(programDir() + L"../resource/tool/clock_48.png");
 }
 
-bool ZvTimeElement::isFinished(int index) const
-{
-    const auto t = thread(index);
-    const ZvElementBasePtr base = playSettings(index);
-    return t && base->playMode.load() == 1 && t->elapsed() >= base->playDuration.load();
-}
+bool ZvTimeElement::isFinished(int index) const { return CanvasPlayback::isFinished(thread(index), *this, index); }
 
 void ZvTimeElement::clearBuffers(int index)
 {

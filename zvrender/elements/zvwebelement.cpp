@@ -4,6 +4,7 @@
 #include "element/elementkind.h"
 #include "element/elementxml.h"
 #include "element/playmoderules.h"
+#include "elements/canvasplayback.h"
 #include "elements/mediatiming.h"
 #include "elements/zonepicture.h"
 #include "elements/zvcapturewindow.h"
@@ -91,10 +92,7 @@ void ZvWebElement::prepare(int index)
     if (!t->isCounting()) t->start();
 }
 
-void ZvWebElement::close(int index)
-{
-    if (const auto t = thread(index)) t->stop(true);
-}
+void ZvWebElement::close(int index) { CanvasPlayback::stop(thread(index), true); }
 
 void ZvWebElement::play(int index)
 {
@@ -108,22 +106,15 @@ void ZvWebElement::play(int index)
     playSettings(index)->endHandled.store(false);
 }
 
-void ZvWebElement::pause(int index)
-{
-    if (const auto t = thread(index)) t->pause();
-}
+void ZvWebElement::pause(int index) { CanvasPlayback::pause(thread(index)); }
 
 void ZvWebElement::stop(int index, bool rewind, bool release)
 {
-    if (const auto t = thread(index)) t->stop(rewind);
+    CanvasPlayback::stop(thread(index), rewind);
     if (release && eraseWebViewHook) eraseWebViewHook(shared_from_this());
 }
 
-bool ZvWebElement::beginPlay(int index)
-{
-    if (const auto t = thread(index)) t->tick();
-    return !isFinished(index);
-}
+bool ZvWebElement::beginPlay(int index) { return CanvasPlayback::beginPlay(thread(index), *this, index); }
 
 void ZvWebElement::syncPlaySettings()
 {
@@ -133,24 +124,11 @@ void ZvWebElement::syncPlaySettings()
     if (const auto preCompilation = thread(1)) realTime->takeTimingFrom(*preCompilation);
 }
 
-int ZvWebElement::getPosition(int index) const
-{
-    const auto t = thread(index);
-    return t ? t->elapsed() : 0;
-}
+int ZvWebElement::getPosition(int index) const { return CanvasPlayback::position(thread(index)); }
 
-bool ZvWebElement::isPlaying(int index) const
-{
-    const auto t = thread(index);
-    return t && t->isCounting();
-}
+bool ZvWebElement::isPlaying(int index) const { return CanvasPlayback::isCounting(thread(index)); }
 
-bool ZvWebElement::isFinished(int index) const
-{
-    const auto t = thread(index);
-    const ZvElementBasePtr base = playSettings(index);
-    return t && base->playMode.load() == 1 && t->elapsed() >= base->playDuration.load();
-}
+bool ZvWebElement::isFinished(int index) const { return CanvasPlayback::isFinished(thread(index), *this, index); }
 
 void ZvWebElement::makeThumbnail()
 {
