@@ -4,6 +4,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <QtDebug>
@@ -29,6 +30,15 @@ bool isQtRandomSuffix(const QString &suffix)
     return lower && laterUpper;
 }
 
+bool removeIfStale(const QFileInfo &info, const QDateTime &now)
+{
+    if (info.isSymLink() || !info.isFile() || info.lastModified().secsTo(now) < kStaleTemporaryAgeSeconds) return false;
+    // unlink removes the name itself, even were it replaced by a link meanwhile.
+    if (!QFile::remove(info.filePath())) return false;
+    qInfo() << "Removed the stale temporary file" << info.filePath();
+    return true;
+}
+
 int sweep(const QString &folder, const std::function<bool(const QString &)> &matches, const QDateTime &now)
 {
     int removed = 0;
@@ -37,13 +47,7 @@ int sweep(const QString &folder, const std::function<bool(const QString &)> &mat
     while (entries.hasNext()) {
         entries.next();
         const QFileInfo info = entries.fileInfo();
-        if (!matches(info.fileName()) || info.isSymLink() || !info.isFile()) continue;
-        if (info.lastModified().secsTo(now) < kStaleTemporaryAgeSeconds) continue;
-        // unlink removes the name itself, even were it replaced by a link meanwhile.
-        if (QFile::remove(info.filePath())) {
-            qInfo() << "Removed the stale temporary file" << info.filePath();
-            ++removed;
-        }
+        if (matches(info.fileName()) && removeIfStale(info, now)) ++removed;
     }
     return removed;
 }
@@ -92,6 +96,39 @@ int sweepSaveTemporaries(const QString &targetPath, const QDateTime &now)
     return sweep(target.absolutePath(), [&name](const QString &file) { return isSaveTemporaryOf(file, name); }, now);
 }
 
+namespace {
+
+// A name shaped like a temporary of some save: the target is what the name was made from.
+bool mayBeSaveTemporary(const QString &fileName)
+{
+    if (fileName.size() > 7 && isSaveTemporaryOf(fileName, fileName.left(fileName.size() - 7))) return true;
+    static const QRegularExpression part(QStringLiteral("^\\.(.+)\\.[0-9a-f]{32}\\.part\\.([^.]*)$"));
+    const QRegularExpressionMatch m = part.match(fileName);
+    return m.hasMatch() && isSaveTemporaryOf(fileName, m.captured(1) + QLatin1Char('.') + m.captured(2));
+}
+
+// The first saves of many files in one folder (a library's thumbnails) would each list the
+// whole folder: it is listed once, and only the names that may be temporaries are kept.
+QStringList temporaryCandidatesIn(const QString &folder)
+{
+    static std::mutex mutex;
+    static QHash<QString, QStringList> listed;
+    std::lock_guard<std::mutex> lock(mutex);
+    const auto known = listed.constFind(folder);
+    if (known != listed.constEnd()) return *known;
+    QStringList candidates;
+    QDirIterator entries(folder, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    while (entries.hasNext()) {
+        const QString name = QFileInfo(entries.next()).fileName();
+        if (mayBeSaveTemporary(name)) candidates << name;
+    }
+    if (listed.size() >= kRememberedPaths) listed.clear();
+    listed.insert(folder, candidates);
+    return candidates;
+}
+
+} // namespace
+
 int sweepReceivingTemporaries(const QString &folder, const QDateTime &now)
 {
     return sweep(folder, isReceivingTemporary, now);
@@ -99,7 +136,15 @@ int sweepReceivingTemporaries(const QString &folder, const QDateTime &now)
 
 void sweepSaveTemporariesOnce(const QString &targetPath)
 {
-    if (!targetPath.isEmpty() && firstTime(QFileInfo(targetPath).absoluteFilePath())) sweepSaveTemporaries(targetPath);
+    if (targetPath.isEmpty()) return;
+    const QFileInfo target(targetPath);
+    if (!firstTime(target.absoluteFilePath())) return;
+    const QString name = target.fileName();
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (const QString &candidate : temporaryCandidatesIn(target.absolutePath())) {
+        if (!isSaveTemporaryOf(candidate, name)) continue;
+        removeIfStale(QFileInfo(target.absolutePath() + QLatin1Char('/') + candidate), now);
+    }
 }
 
 void sweepReceivingTemporariesOnce(const QString &folder)
