@@ -12,11 +12,12 @@ function(velamor_add_library name dir)
     target_link_libraries(${name} PUBLIC ${ARG_LIBS})
 endfunction()
 
-# velamor_add_test_suite(NAME LABEL DIR [TIMEOUT SECONDS] [LIBS ...]): one GoogleTest
-# program of every test source in DIR, each test a ctest case carrying LABEL (limit 300 s
-# unless TIMEOUT says otherwise).
+# velamor_add_test_suite(NAME LABEL DIR [OWN_DISPLAY] [TIMEOUT SECONDS] [LIBS ...]): one
+# GoogleTest program of every test source in DIR, each test a ctest case carrying LABEL
+# (limit 300 s unless TIMEOUT says otherwise). OWN_DISPLAY: each test process starts an
+# X server of its own, for tests that show windows, grab the screen or move the pointer.
 function(velamor_add_test_suite name label dir)
-    cmake_parse_arguments(ARG "" "TIMEOUT" "LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "OWN_DISPLAY" "TIMEOUT" "LIBS" ${ARGN})
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 300)
     endif()
@@ -28,8 +29,12 @@ function(velamor_add_test_suite name label dir)
     target_precompile_headers(${name} PRIVATE
         <gtest/gtest.h> <QCoreApplication> <QImage> <QString> <boost/property_tree/ptree.hpp>
         <functional> <memory> <string> <vector>)
+    set(environment "")
+    if(ARG_OWN_DISPLAY)
+        set(environment ENVIRONMENT VELAMOR_TEST_OWN_DISPLAY=1)
+    endif()
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
-        PROPERTIES LABELS ${label} TIMEOUT ${ARG_TIMEOUT})
+        PROPERTIES LABELS ${label} TIMEOUT ${ARG_TIMEOUT} ${environment})
 endfunction()

@@ -2,6 +2,7 @@
 // and queued signals behave as in the program. ./test.sh provides an X server (Xvfb);
 // without one the tests fall back to Qt's off-screen platform.
 #include "support/killwhilewriting.h"
+#include "support/privatedisplay.h"
 #include "zvrender/foundation/threadhandle.h"
 
 #include <QApplication>
@@ -78,6 +79,15 @@ void refuseSessionBusAutolaunch()
         qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/velamor-tests-have-no-session-bus");
 }
 
+// Programs whose tests show windows are started with VELAMOR_TEST_OWN_DISPLAY=1 (see
+// tests/CMakeLists.txt); listing the tests needs no server of its own.
+bool wantsOwnDisplay()
+{
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    return qEnvironmentVariableIntValue("VELAMOR_TEST_OWN_DISPLAY") == 1 && !::testing::GTEST_FLAG(list_tests)
+        && (platform.isEmpty() || platform == "xcb");
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -85,6 +95,9 @@ int main(int argc, char **argv)
     ::testing::InitGoogleTest(&argc, argv);
     nameTrees();
     refuseSessionBusAutolaunch();
+    // Declared before the application, so that the server outlives every connection to it.
+    testenv::PrivateDisplay ownDisplay;
+    if (wantsOwnDisplay()) ownDisplay.start();
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     xcb_connection_t *probe = waitForDisplay();

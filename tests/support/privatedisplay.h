@@ -1,0 +1,27 @@
+#pragma once
+
+#include <sys/types.h>
+
+namespace testenv {
+
+// An X server of this test program's own. Tests that show windows, grab what the
+// screen shows or move the pointer cannot share a server with test programs running
+// beside them: another program's window lying over the grabbed area, or its drag
+// moving the one pointer, fails a test that did nothing wrong.
+class PrivateDisplay
+{
+public:
+    PrivateDisplay() = default;
+    ~PrivateDisplay();
+    PrivateDisplay(const PrivateDisplay &) = delete;
+    PrivateDisplay &operator=(const PrivateDisplay &) = delete;
+
+    // Starts Xvfb on a display it picks itself and points DISPLAY at it. False (DISPLAY
+    // untouched) where no Xvfb can be started.
+    bool start();
+
+private:
+    pid_t m_pid = -1;
+};
+
+} // namespace testenv
