@@ -88,8 +88,9 @@ void D3DFinalWidget::renderLoop()
         overlaysLoaded = true;
     }
 
-    const int w = widgetWidth();
-    const int h = widgetHeight();
+    const QSize size = widgetSize();
+    const int w = size.width();
+    const int h = size.height();
     device->resize(uint32_t(w), uint32_t(h));
     m_Canvas->setCanvasSize(float(w), float(h));
     m_StatusCanvas->setCanvasSize(float(w), float(h));

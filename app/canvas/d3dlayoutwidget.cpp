@@ -80,16 +80,10 @@ void D3DLayoutWidget::renderLoop()
         overlaysLoaded = true;
     }
     applyPendingResize();
-    lastSize[0] = widgetWidth();
-    lastSize[1] = widgetHeight();
 
     while (running) {
         const Clock::time_point t0 = Clock::now();
-        if (widgetWidth() != lastSize[0] || widgetHeight() != lastSize[1]) {
-            applyPendingResize();
-            lastSize[0] = widgetWidth();
-            lastSize[1] = widgetHeight();
-        }
+        applyResizeIfChanged();
         device->beginFrame(0x000000, 3);
         if (const std::shared_ptr<ZvScheme> scheme = getCurScheme()) {
             drawLayout(*scheme);

@@ -125,18 +125,12 @@ void D3DMainWidget::renderLoop()
     device->setViewport(0, 0, uint32_t(widgetWidth()), uint32_t(widgetHeight()));
     applyPendingResize();
     computeZonesBounds();
-    lastSize[0] = widgetWidth();
-    lastSize[1] = widgetHeight();
 
     while (running) {
         const Clock::time_point t0 = Clock::now();
         device->waitForVBlank();
         device->beginFrame(0x000000, 3);
-        const int w = widgetWidth();
-        const int h = widgetHeight();
-        if (w != lastSize[0] || h != lastSize[1]) applyPendingResize();
-        lastSize[0] = w;
-        lastSize[1] = h;
+        applyResizeIfChanged();
 
         drawAxisLines();
         if (m_Canvas->getGlobalDisplayStatus()) {

@@ -75,22 +75,20 @@ void D3DOutputWidget::renderLoop()
     using Clock = std::chrono::steady_clock;
     if (!createRenderData()) return;
     const std::shared_ptr<ZvD3DResource> device = m_RenderData->m_D3DResource;
-    int w = widgetWidth();
-    int h = widgetHeight();
+    QSize laidOut = widgetSize();
+    int w = laidOut.width();
+    int h = laidOut.height();
     device->resize(uint32_t(w), uint32_t(h));
     device->setViewport(0, 0, uint32_t(w), uint32_t(h));
-    lastSize[0] = w;
-    lastSize[1] = h;
 
     while (running) {
         const Clock::time_point t0 = Clock::now();
-        w = widgetWidth();
-        h = widgetHeight();
-        if (w != lastSize[0] || h != lastSize[1]) {
+        if (widgetSize() != laidOut) {
+            laidOut = widgetSize();
+            w = laidOut.width();
+            h = laidOut.height();
             device->resize(uint32_t(w), uint32_t(h));
             device->setViewport(0, 0, uint32_t(w), uint32_t(h));
-            lastSize[0] = w;
-            lastSize[1] = h;
         }
         const std::shared_ptr<ZvScheme> scheme = getCurScheme();
         const ZvScheme::ScreenList screens = scheme ? scheme->getScreens() : ZvScheme::ScreenList();

@@ -49,7 +49,6 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    int lastSize[2] = {0, 0};
     Bounds m_bounds;
     std::vector<std::shared_ptr<ZvD3DTexture>> m_overlays; // stays empty
     int m_blackFrames = 0;

@@ -9,8 +9,11 @@
 #include "zvrender/scene/zvcanvas.h"
 
 #include <QResizeEvent>
+#include <QSize>
 #include <QScreen>
 #include <QShowEvent>
+
+#include <algorithm>
 #include <QWindow>
 
 D3DRenderBase::D3DRenderBase(QWidget *parent) : QWidget(parent)
@@ -20,8 +23,7 @@ D3DRenderBase::D3DRenderBase(QWidget *parent) : QWidget(parent)
     setAttribute(Qt::WA_NativeWindow);
     setAttribute(Qt::WA_NoSystemBackground);
     prepareNativeWindow();
-    m_width = width();
-    m_height = height();
+    storeSize(size());
 }
 
 D3DRenderBase::~D3DRenderBase()
@@ -44,15 +46,25 @@ void D3DRenderBase::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     winId();
     nativeWindow = windowHandle();
-    m_width = width();
-    m_height = height();
+    storeSize(size());
     if (QScreen *display = screen()) m_refreshHz = display->refreshRate();
 }
 
 void D3DRenderBase::resizeEvent(QResizeEvent *event)
 {
-    m_width = event->size().width();
-    m_height = event->size().height();
+    storeSize(event->size());
+}
+
+void D3DRenderBase::storeSize(const QSize &size)
+{
+    const auto part = [](int side) { return quint64(quint32(std::max(side, 0))); };
+    m_size.store(part(size.width()) << 32 | part(size.height()), std::memory_order_relaxed);
+}
+
+QSize D3DRenderBase::widgetSize() const
+{
+    const quint64 packed = m_size.load(std::memory_order_relaxed);
+    return QSize(int(packed >> 32), int(packed & 0xFFFFFFFFu));
 }
 
 std::shared_ptr<ZvD3DData> D3DRenderBase::renderData() const
@@ -96,8 +108,9 @@ bool D3DRenderBase::createRenderData(bool configuredAdapter)
     std::shared_ptr<const GpuAdapter> adapter;
     if (configuredAdapter) adapter = GpuAdapterManager::instance().adapterByName(EngineConfig::instance().adapterName());
     QWindow *window = nativeWindow.load();
-    const int w = widgetWidth();
-    const int h = widgetHeight();
+    const QSize size = widgetSize();
+    const int w = size.width();
+    const int h = size.height();
     const bool made = window && w > 0 && h > 0 && window->surfaceType() == QSurface::OpenGLSurface &&
                       data->initWindow(window, w, h, adapter.get());
     adapter.reset();

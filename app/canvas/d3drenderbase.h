@@ -3,6 +3,7 @@
 #include "zvrender/foundation/relaxedatomic.h"
 #include "zvrender/foundation/workerthread.h"
 
+#include <QSize>
 #include <QWidget>
 
 #include <atomic>
@@ -96,8 +97,11 @@ protected:
     bool sleepUntil(std::chrono::steady_clock::time_point then);
     bool sleepFor(std::chrono::milliseconds duration);
 
-    int widgetWidth() const { return m_width; }
-    int widgetHeight() const { return m_height; }
+    // Width and height are stored together: a loop that read them one after the other
+    // could take a new width with the old height and keep that torn size for good.
+    QSize widgetSize() const;
+    int widgetWidth() const { return widgetSize().width(); }
+    int widgetHeight() const { return widgetSize().height(); }
 
     std::shared_ptr<ZvCanvas> m_Canvas;
     std::shared_ptr<ZvCanvas> m_StatusCanvas;
@@ -109,8 +113,9 @@ protected:
 
 private:
     WorkerThread<> m_renderThread{"render loop"};
-    RelaxedAtomic<int> m_width{0};
-    RelaxedAtomic<int> m_height{0};
+    void storeSize(const QSize &size);
+
+    std::atomic<quint64> m_size{0}; // width in the high half, height in the low
     RelaxedAtomic<double> m_refreshHz{60.0};
     std::atomic<bool> m_loopAlive{false};
     std::atomic<long long> m_framesPresented{0};

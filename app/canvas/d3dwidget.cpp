@@ -179,11 +179,21 @@ bool D3DWidget::clampGroupRect(int *x, int *y)
     return false;
 }
 
+void D3DWidget::applyResizeIfChanged()
+{
+    {
+        std::lock_guard<std::mutex> lock(sizeMutex);
+        if (widgetSize() == appliedSize) return;
+    }
+    applyPendingResize();
+}
+
 void D3DWidget::applyPendingResize()
 {
     std::lock_guard<std::mutex> lock(sizeMutex);
-    const int w = widgetWidth();
-    const int h = widgetHeight();
+    appliedSize = widgetSize();
+    const int w = appliedSize.width();
+    const int h = appliedSize.height();
     if (m_RenderData && m_RenderData->m_D3DResource) {
         m_RenderData->m_D3DResource->resize(uint32_t(w), uint32_t(h));
         m_RenderData->m_D3DResource->setViewport(0, 0, uint32_t(w), uint32_t(h));

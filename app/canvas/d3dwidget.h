@@ -129,8 +129,10 @@ public:
     // Pulls a dragged point back into the area, moving the widget point with it; true
     // when it had left the area.
     bool clampToCanvasArea(int *widgetX, int *widgetY, double *canvasX, double *canvasY);
-    // The re-layout after a size change; on the render thread.
+    // The re-layout to the widget's size, on the render thread: always, or only when the
+    // size differs from the one last laid out. Both lay out one snapshot of the size.
     void applyPendingResize();
+    void applyResizeIfChanged();
 
     // Hosts bind the canvas before drawing starts.
     void setCanvas(const std::shared_ptr<ZvCanvas> &canvas) { m_Canvas = canvas; }
@@ -138,7 +140,6 @@ public:
 
     QWidget *cursorWidget = nullptr;
     D3DWidget *dropWidget = nullptr;
-    int lastSize[2] = {0, 0};
     int canvasKind = 0;
     // editMode, lastPoint, mouseState, zonePressed, rubberBandActive, groupRect and the
     // multi-selection.
@@ -152,6 +153,7 @@ public:
     // The two axis lines, in canvas units.
     ZvPoint axisLines[4] = {{0, -4000}, {0, 46000}, {-4000, 0}, {96000, 0}};
     std::mutex sizeMutex;
+    QSize appliedSize; // under sizeMutex
     bool dropsAccepted = true;
     int dropKind = 3;
 

@@ -126,8 +126,9 @@ void loadingwindow::drawPicture(ZvD3DTexture &texture, double left, double top, 
 void loadingwindow::renderLoop()
 {
     const Colours colours = coloursFor(m_styleName);
-    const int w = widgetWidth();
-    const int h = widgetHeight();
+    const QSize size = widgetSize();
+    const int w = size.width();
+    const int h = size.height();
     if (!m_RenderData) {
         if (!createRenderData(false)) return;
         makeTextTexture(colours);

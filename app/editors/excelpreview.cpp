@@ -130,8 +130,9 @@ void ExcelPreview::renderLoop()
     using Clock = std::chrono::steady_clock;
     while (running) {
         const Clock::time_point start = Clock::now();
-        const int w = widgetWidth();
-        const int h = widgetHeight();
+        const QSize size = widgetSize();
+        const int w = size.width();
+        const int h = size.height();
         if (w < 1 || h < 1) {
             if (!sleepFor(std::chrono::milliseconds(kFrameMs))) break;
             continue;

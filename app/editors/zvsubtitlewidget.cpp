@@ -137,8 +137,9 @@ void ZvSubtitleWidget::renderLoop()
     const auto caption = std::dynamic_pointer_cast<ZvSubtitleElement>(m_element);
     while (running) {
         const Clock::time_point start = Clock::now();
-        const int w = widgetWidth();
-        const int h = widgetHeight();
+        const QSize size = widgetSize();
+        const int w = size.width();
+        const int h = size.height();
         if (w < 1 || h < 1) {
             if (!sleepFor(std::chrono::milliseconds(kFrameMs))) break;
             continue;

@@ -58,11 +58,7 @@ public:
         const auto device = m_RenderData->m_D3DResource;
         const uint32_t colour = uint32_t(m_colour.rgb() & 0xFFFFFF);
         while (running) {
-            if (widgetWidth() != lastSize[0] || widgetHeight() != lastSize[1]) {
-                applyPendingResize();
-                lastSize[0] = widgetWidth();
-                lastSize[1] = widgetHeight();
-            }
+            applyResizeIfChanged();
             device->beginFrame(colour, 3);
             device->endFrame(0);
             countFrame();
