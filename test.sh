@@ -28,7 +28,11 @@ cmake --build "$build" -j "$jobs"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=0:intercept_tls_get_addr=0"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-export TSAN_OPTIONS="suppressions=$PWD/tests/tsan.supp:halt_on_error=1:second_deadlock_stack=1"
+# ignore_noninstrumented_modules: what the system libraries copy, compare and free inside
+# themselves is not checked. Qt hands its posted events and X events between its threads
+# under locks compiled into Qt, which ThreadSanitizer cannot see; every access our own
+# code makes stays checked, and so do the locks the libraries take through pthreads.
+export TSAN_OPTIONS="suppressions=$PWD/tests/tsan.supp:halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1"
 export QT_QPA_PLATFORM=xcb
 export LIBGL_ALWAYS_SOFTWARE=1
 export QT_LOGGING_RULES="qt.qpa.*=false"

@@ -6,6 +6,7 @@
 #include "app/common/zvmessagebox.h"
 #include "app/library/dialogbuttonstyle.h"
 #include "app/library/generatedelementplacer.h"
+#include "app/library/streamprobeanswer.h"
 #include "zvrender/element/elementfactory.h"
 #include "zvrender/elements/zvstreamingmediaelement.h"
 #include "zvrender/foundation/zvelementtype.h"
@@ -18,7 +19,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QSpacerItem>
 #include <QThreadPool>
@@ -168,18 +168,14 @@ void streamingmedia::on_pushButton_OK_clicked()
 
     setProbing(true);
     const int generation = ++m_probeGeneration;
-    QPointer<streamingmedia> self(this);
+    auto *answer = new StreamProbeAnswer(this);
+    connect(answer, &StreamProbeAnswer::answered, this, [this, answer, generation](StreamProbeSize size) {
+        answer->deleteLater();
+        if (m_probing && generation == m_probeGeneration) finishAdding(size);
+    });
     StreamProber prober = m_prober;
     const bool udp = !tcp;
-    QThreadPool::globalInstance()->start([self, prober, url, udp, generation] {
-        const StreamProbeSize size = prober(url, udp);
-        QMetaObject::invokeMethod(
-            qApp,
-            [self, size, generation] {
-                if (self && self->m_probing && generation == self->m_probeGeneration) self->finishAdding(size);
-            },
-            Qt::QueuedConnection);
-    });
+    QThreadPool::globalInstance()->start([give = answer->giver(), prober, url, udp] { give(prober(url, udp)); });
 }
 
 void streamingmedia::finishAdding(StreamProbeSize size)

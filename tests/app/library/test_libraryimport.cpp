@@ -7,6 +7,7 @@
 #include "zvrender/element/zvelementmanager.h"
 #include "zvrender/element/zvfolderelement.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QSignalSpy>
 #include <QTest>
@@ -111,6 +112,8 @@ TEST_F(LibraryTest, ASecondThumbnailRequestForABusyElementJoinsTheRunningTask)
 
 TEST_F(LibraryTest, ThumbnailsLandInTheirRowsWhileTheLayoutSwitches)
 {
+    // Pictures at the top level and in a folder, and a video whose picture an outside
+    // program makes, so that the switching overlaps both kinds of worker.
     ZvElementManager &library = ZvElementManager::GetInstance();
     for (int i = 0; i < 60; ++i) {
         const QString path = media(QString("s/p%1.png").arg(i));
@@ -118,24 +121,41 @@ TEST_F(LibraryTest, ThumbnailsLandInTheirRowsWhileTheLayoutSwitches)
         std::shared_ptr<ZvElement> element;
         ASSERT_EQ(library.addLibraryMediaFile(path.toStdWString(), element, nullptr), 0);
     }
+    ASSERT_TRUE(writeVideo(media("clip.mp4")));
+    std::shared_ptr<ZvElement> video;
+    ASSERT_EQ(library.addLibraryMediaFile(media("clip.mp4").toStdWString(), video, nullptr), 0);
+    for (int i = 0; i < 20; ++i)
+        ASSERT_TRUE(writePicture(media(QString("F/f%1.png").arg(i, 2, 10, QLatin1Char('0'))), 400, 300, 0x602040 + i));
+    ZvElementManager::FolderPtr folder;
+    ASSERT_EQ(library.addLibraryPathsGuarded(media("F").toStdWString(), folder, nullptr), 0);
+
     panel->show();
     panel->reloadLibrary();
-    // Switch back and forth while the workers deliver.
-    for (int i = 0; i < 6; ++i) {
+    ASSERT_GT(panel->thumbnailWorkers()->busyCount(), 0);
+    // Switch back and forth until the last thumbnail is shown.
+    QElapsedTimer waited;
+    waited.start();
+    for (int switches = 0; !panel->isIdle() || switches < 6; ++switches) {
         panel->on_pushButton_show_clicked();
         QTest::qWait(5);
+        ASSERT_LT(waited.elapsed(), 300000) << "thumbnails still awaited: " << panel->thumbnailWorkers()->busyCount();
     }
-    ASSERT_TRUE(waitIdle());
     FBaseTreeWidget *tree = panel->materialTree();
-    EXPECT_TRUE(tree->isCompactLayout());
-    ASSERT_EQ(tree->topLevelItemCount(), 60);
-    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
-        const MaterialList *row = tree->rowWidget(tree->topLevelItem(i));
-        ASSERT_NE(row, nullptr);
-        EXPECT_EQ(row->movie(), nullptr) << i;
-        EXPECT_FALSE(row->picture().isNull()) << i;
-        EXPECT_EQ(row->resolutionText(), "400*300") << i;
-        EXPECT_EQ(row->getElement(), tree->elementOfItem(tree->topLevelItem(i)));
+    if (!tree->isCompactLayout()) panel->on_pushButton_show_clicked();
+    ASSERT_TRUE(tree->isCompactLayout());
+    ASSERT_EQ(tree->topLevelItemCount(), 62);
+    int rows = 0;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        if (tree->isFolderItem(*it)) continue;
+        ++rows;
+        const MaterialList *row = tree->rowWidget(*it);
+        ASSERT_NE(row, nullptr) << rowName(tree, *it);
+        EXPECT_EQ(row->movie(), nullptr) << rowName(tree, *it);
+        EXPECT_FALSE(row->picture().isNull()) << rowName(tree, *it);
+        EXPECT_EQ(row->resolutionText(), row->getElement() == video ? "320*240" : "400*300") << rowName(tree, *it);
+        EXPECT_EQ(row->getElement(), tree->elementOfItem(*it));
+        EXPECT_FALSE(panel->thumbnailWorkers()->isBusy(row->getElement())) << rowName(tree, *it);
     }
+    EXPECT_EQ(rows, 81);
     EXPECT_EQ(panel->thumbnailWorkers()->busyCount(), 0);
 }
