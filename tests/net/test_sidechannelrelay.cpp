@@ -138,7 +138,9 @@ TEST_F(RelayTest, APeerThatGoesWhileAFrameIsForwardedIsPassedOver)
         SCOPED_TRACE(channel.name);
         channel.start();
         QList<QTcpSocket *> accepted; // the relay's ends, in connection order
-        QObject::connect(channel.relay, &SideChannelRelay::peerConnected, channel.relay,
+        // The relays are the process's: the recorders go with this scope, not with them.
+        QObject scope;
+        QObject::connect(channel.relay, &SideChannelRelay::peerConnected, &scope,
                          [&](QTcpSocket *socket) { accepted.append(socket); });
         QTcpSocket sender, first, second, third;
         QTcpSocket *const clients[] = {&sender, &first, &second, &third};
@@ -149,16 +151,14 @@ TEST_F(RelayTest, APeerThatGoesWhileAFrameIsForwardedIsPassedOver)
 
         // While the frame goes to the first peer, the second one's connection ends.
         QTcpSocket *goes = accepted.at(2);
-        const auto once = QObject::connect(channel.relay, &SideChannelRelay::frameForwarded, channel.relay,
-                                           [&](QTcpSocket *, QTcpSocket *to) {
-                                               if (to == accepted.at(1)) goes->disconnectFromHost();
-                                           });
+        QObject::connect(channel.relay, &SideChannelRelay::frameForwarded, &scope, [&](QTcpSocket *, QTcpSocket *to) {
+            if (to == accepted.at(1)) goes->disconnectFromHost();
+        });
         sender.write(channel.frame);
         EXPECT_TRUE(nettest::waitUntil([&] { return first.bytesAvailable() >= channel.frame.size(); }, 30000));
         EXPECT_TRUE(nettest::waitUntil([&] { return third.bytesAvailable() >= channel.frame.size(); }, 30000))
             << "the peer after the one that went still gets the frame";
         EXPECT_TRUE(nettest::waitUntil([&] { return channel.relay->peerCount() == 3; }, 30000));
-        QObject::disconnect(once);
         channel.stop();
     }
 }

@@ -59,6 +59,8 @@ TEST(SignalEmitter, QueuedCopyKeepsItsObjectAlive)
 TEST(EngineHooks, EmptyUntilInstalledThenBoundToTheEmitter)
 {
     EXPECT_NE(signalEmitterInstance, nullptr);
+    // An earlier test of this program may have installed them already.
+    zoneSignalHook = nullptr;
     EXPECT_THROW(zoneSignalHook(1), std::bad_function_call);
     installEngineHooks();
     QSignalSpy zone(signalEmitterInstance, &SignalEmitter::sendZoneSignal);

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <future>
 #include <mutex>
 #include <stdexcept>
@@ -46,7 +47,9 @@ TEST(ZvPreviewProducer, RunsJobsInQueueOrderAndSurvivesFailures)
     EXPECT_NE(worker, std::this_thread::get_id());
 }
 
-TEST(ZvPreviewProducer, StopFinishesTheRunningJobAndDiscardsTheQueue)
+namespace {
+
+void stopFinishesTheRunningJobAndDiscardsTheQueue()
 {
     ZvPreviewProducer &producer = ZvPreviewProducer::instance();
     std::mutex mutex;
@@ -86,4 +89,19 @@ TEST(ZvPreviewProducer, StopFinishesTheRunningJobAndDiscardsTheQueue)
         EXPECT_STREQ(error.what(), "ZvPreviewProducer is not initialized");
     }
     producer.stop(); // a second stop does nothing
+}
+
+} // namespace
+
+// Stopping ends the process's producer for good, which later tests of this program
+// need: the body runs in a fresh copy of the program.
+TEST(ZvPreviewProducer, StopFinishesTheRunningJobAndDiscardsTheQueue)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            stopFinishesTheRunningJobAndDiscardsTheQueue();
+            std::exit(::testing::Test::HasFailure() ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }

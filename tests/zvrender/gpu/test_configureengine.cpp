@@ -14,7 +14,12 @@ namespace {
 class EngineConfigTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { InitWorkspaceFolders(tmp.widePath("bin/"), tmp.widePath("root/")); }
+    // The settings are the process's: an earlier test's choices must not carry over.
+    void SetUp() override
+    {
+        InitWorkspaceFolders(tmp.widePath("bin/"), tmp.widePath("root/"));
+        settingsInstance().resetSettings();
+    }
     testenv::TempDir tmp;
 };
 
