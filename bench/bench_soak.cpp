@@ -7,7 +7,8 @@
 //
 // Goals: memory flat after the warm-up (growth under 1 %), at least 99 % of the frame
 // intervals within one frame of the target, no more threads at the end than after the
-// warm-up.
+// warm-up. The machine's one-minute load average is printed beside each sample: frame
+// pacing on a shared, loaded machine says little without it.
 //
 // Needs an X server of 2560 x 720 or more with OpenGL 3.3 and ffmpeg on PATH, e.g.
 //   Xvfb :9 -screen 0 2560x720x24 & DISPLAY=:9 LIBGL_ALWAYS_SOFTWARE=1 bench/bench_soak [seconds]
@@ -210,6 +211,8 @@ int main(int argc, char **argv)
     std::printf("soak: %.0f s, 2 outputs of %dx%d at %d fps, 8 video zones, 2 captions, 2 clocks\n", seconds, kWidth,
                 kHeight, kFps);
     double rssAfterWarmUp = 0, threadsAfterWarmUp = 0, rssMax = 0;
+    double loadSum = 0, loadMax = 0;
+    int loadSamples = 0;
     QElapsedTimer elapsed;
     elapsed.start();
     for (int t = kSampleSeconds; t <= int(seconds); t += kSampleSeconds) {
@@ -226,9 +229,16 @@ int main(int argc, char **argv)
             }
         }
         if (rssAfterWarmUp > 0) rssMax = std::max(rssMax, rss);
-        std::printf("t=%5d s  rss %8.1f MB  threads %3.0f  within one frame: %6.2f %% / %6.2f %%  frames %lld / %lld\n",
+        const double load = machineLoadAverage();
+        if (load >= 0) {
+            loadSum += load;
+            loadMax = std::max(loadMax, load);
+            ++loadSamples;
+        }
+        std::printf("t=%5d s  rss %8.1f MB  threads %3.0f  within one frame: %6.2f %% / %6.2f %%  frames %lld / %lld"
+                    "  load %.2f\n",
                     t, rss, threads, counters[0].share(), counters[1].share(), windows[0]->framesPresented(),
-                    windows[1]->framesPresented());
+                    windows[1]->framesPresented(), load);
         std::fflush(stdout);
     }
     const double rssEnd = processStatusField("VmRSS") / 1024.0;
@@ -243,6 +253,9 @@ int main(int argc, char **argv)
                     1000.0 / kFps, c.longestMs);
     }
     std::printf("threads: %.0f after the warm-up, %.0f at the end\n", threadsAfterWarmUp, threadsEnd);
+    if (loadSamples > 0)
+        std::printf("machine load (1 min average, %d processors): mean %.2f, highest %.2f\n", QThread::idealThreadCount(),
+                    loadSum / loadSamples, loadMax);
 
     for (auto &window : windows) window->StopDraw();
     scene->stop(true, true);

@@ -16,6 +16,16 @@ inline double processStatusField(const char *name)
     return 0;
 }
 
+// The machine's one-minute load average, or -1 when /proc/loadavg cannot be read.
+inline double machineLoadAverage()
+{
+    QFile file("/proc/loadavg");
+    if (!file.open(QIODevice::ReadOnly)) return -1;
+    bool ok = false;
+    const double load = file.readAll().split(' ').front().toDouble(&ok);
+    return ok ? load : -1;
+}
+
 // The processor time this process has used, user and system, in ms.
 inline double processCpuMs()
 {

@@ -8,7 +8,9 @@ pair are made) or, with --warm, reuses one.
 
 Usage (a display is needed; under ./run.sh's conditions use xvfb-run):
   xvfb-run -a -s "-screen 0 1920x1080x24" bench/startup.py build-release [--runs 5] [--warm]
-Goal: under 2 s and under 300 MiB (Release).
+Goal: under 2 s and under 300 MiB (Release). Beside the time, each run prints the processor
+time the program had used by then and the machine's load average: on a shared, loaded
+machine the time to the window says little without them.
 """
 import argparse
 import os
@@ -28,6 +30,18 @@ def resident_mib(pid):
             if line.startswith("VmRSS:"):
                 return int(line.split()[1]) / 1024.0
     return float("nan")
+
+
+def processor_seconds(pid):
+    """User and system time of the process (all its threads) so far."""
+    with open(f"/proc/{pid}/stat") as stat:
+        fields = stat.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def load_average():
+    with open("/proc/loadavg") as loadavg:
+        return float(loadavg.read().split()[0])
 
 
 def one_run(build, home, timeout):
@@ -65,7 +79,7 @@ def one_run(build, home, timeout):
             buffered += chunk
             if READY in buffered:
                 elapsed = time.monotonic() - start
-                return elapsed, resident_mib(proc.pid)
+                return elapsed, resident_mib(proc.pid), processor_seconds(proc.pid)
         raise RuntimeError("no window within the time limit")
     finally:
         proc.kill()
@@ -79,17 +93,21 @@ def main():
     parser.add_argument("--warm", action="store_true", help="reuse one home folder (not a first start)")
     parser.add_argument("--timeout", type=float, default=60)
     args = parser.parse_args()
-    times, memory = [], []
+    times, memory, processor = [], [], []
     with tempfile.TemporaryDirectory() as shared:
         for run in range(args.runs):
             with tempfile.TemporaryDirectory() as fresh:
                 home = shared if args.warm else fresh
-                elapsed, mib = one_run(args.build, home, args.timeout)
+                elapsed, mib, cpu = one_run(args.build, home, args.timeout)
             times.append(elapsed)
             memory.append(mib)
-            print(f"run {run + 1}: {elapsed * 1000:.0f} ms, {mib:.0f} MiB resident", flush=True)
+            processor.append(cpu)
+            print(f"run {run + 1}: {elapsed * 1000:.0f} ms, {mib:.0f} MiB resident, {cpu * 1000:.0f} ms of "
+                  f"processor time, load {load_average():.2f}", flush=True)
     print(f"median: {statistics.median(times) * 1000:.0f} ms (max {max(times) * 1000:.0f} ms), "
-          f"{statistics.median(memory):.0f} MiB resident (max {max(memory):.0f} MiB); goal < 2000 ms, < 300 MiB")
+          f"{statistics.median(memory):.0f} MiB resident (max {max(memory):.0f} MiB), "
+          f"{statistics.median(processor) * 1000:.0f} ms of processor time, {os.cpu_count()} processors; "
+          "goal < 2000 ms, < 300 MiB")
 
 
 if __name__ == "__main__":
