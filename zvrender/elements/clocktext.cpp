@@ -135,11 +135,12 @@ std::wstring DateFormatPattern(int index)
     if (index < 0 || index > 2) return std::wstring();
     switch (engineLanguage.load()) {
     case 1: {
-        static const wchar_t *const english[3] = {L"%B %d,%Y", L"%B %d,%y", L"%B %dth"};
+        static const wchar_t *const english[3] = {L"%B %d, %Y", L"%B %d,%y", L"%B %dth"};
         return english[index];
     }
     case 4: {
-        static const wchar_t *const vietnamese[3] = {L"%d %B,%Y", L"%B %d,%y", L"%B %d"};
+        // Vietnamese names the day, the month and the year each before its number.
+        static const wchar_t *const vietnamese[3] = {L"ngày %d tháng %m năm %Y", L"%B %d,%y", L"%B %d"};
         return vietnamese[index];
     }
     case 7: {

@@ -3,6 +3,8 @@
 // while the dialog is open is kept.
 #include "editortestsupport.h"
 
+#include "app/common/shellresources.h"
+#include "app/common/shellvalues.h"
 #include "app/editors/clockeditorwidget.h"
 #include "zvrender/elements/timeelementattri.h"
 #include "zvrender/elements/zvtimeelement.h"
@@ -11,10 +13,12 @@
 #include <QComboBox>
 #include <QDate>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -65,10 +69,42 @@ TEST_F(ClockEditorTest, DateStylesShowTodayAndMapToTheirCodes)
     const QDate today = QDate::currentDate();
     EXPECT_EQ(editor->comboBox_dateStyle->itemText(0), today.toString("yyyy-MM-dd"));
     EXPECT_EQ(editor->comboBox_dateStyle->itemText(1), today.toString("yyyy/MM/dd"));
-    EXPECT_TRUE(editor->comboBox_dateStyle->itemText(2).startsWith(QString::number(today.year())));
+    // No catalogue installed: the English form.
+    EXPECT_EQ(editor->comboBox_dateStyle->itemText(2), QLocale(QLocale::English).toString(today, "MMMM dd, yyyy"));
     for (const auto &[index, format] : std::vector<std::pair<int, int>>{{0, 7}, {1, 6}, {2, 0}}) {
         editor->comboBox_dateStyle->setCurrentIndex(index);
         EXPECT_EQ(element->pendingAttri().m_DayFmt, format) << index;
+    }
+}
+
+// The style of year, month and day in words reads as each language writes a date; the
+// Chinese and Korean forms run the numbers and words together.
+TEST_F(ClockEditorTest, WordedDateStyleReadsAsEachLanguageWritesIt)
+{
+    initShellResources();
+    const QDate today = QDate::currentDate();
+    const QString year = QString::number(today.year());
+    const QString month = QStringLiteral("%1").arg(today.month(), 2, 10, QLatin1Char('0'));
+    const QString day = QStringLiteral("%1").arg(today.day(), 2, 10, QLatin1Char('0'));
+    const struct
+    {
+        int language;
+        QString expected;
+    } rows[] = {
+        {0, QLocale(QLocale::English).monthName(today.month()) + " " + day + ", " + year},
+        {1, year + QStringLiteral("年") + month + QStringLiteral("月") + day + QStringLiteral("日")},
+        {2, year + QStringLiteral("년") + month + QStringLiteral("월") + day + QStringLiteral("일")},
+        {3, QStringLiteral("ngày ") + day + QStringLiteral(" tháng ") + month + QStringLiteral(" năm ") + year},
+    };
+    for (const auto &row : rows) {
+        QTranslator catalogue;
+        ASSERT_TRUE(catalogue.load(catalogueFor(row.language))) << row.language;
+        QCoreApplication::installTranslator(&catalogue);
+        open(clockElement());
+        EXPECT_EQ(editor->comboBox_dateStyle->itemText(2), row.expected) << row.language;
+        QCoreApplication::removeTranslator(&catalogue);
+        editor->close();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return editor.isNull(); }, 5000));
     }
 }
 

@@ -133,12 +133,12 @@ TEST(ClockText, DatePatternsPerLanguage)
         const wchar_t *expected;
     } rows[] = {
         {1, 2, march5, L"March 05th"},
-        {1, 0, march5, L"March 05,2026"},
+        {1, 0, march5, L"March 05, 2026"},
         {1, 1, march2005, L"March 05,5"},
         {0, 1, march2005, L"5年03月05日"},
         {0, 0, march5, L"2026年03月05日"},
         {0, 2, march5, L"03月05日"},
-        {4, 0, march5, L"05 Tháng ba,2026"},
+        {4, 0, march5, L"ngày 05 tháng 03 năm 2026"},
         {4, 2, march5, L"Tháng ba 05"},
         {7, 0, march5, L"2026년 03월 05일"},
         {7, 7, march5, L"2026-03-05"},
