@@ -6,6 +6,8 @@
 #include "zvrender/foundation/debuglog.h"
 #include "zvrender/foundation/stringconversion.h"
 
+#include <algorithm>
+
 WebViewManager &WebViewManager::getInstance()
 {
     // Never destroyed: its windows are ended before the application goes.
@@ -53,6 +55,9 @@ void WebViewManager::destroyAllWebViews()
     auto windows = std::move(m_windows);
     m_windows.clear();
     for (auto &entry : windows) endWindow(entry.second, true);
+    auto closing = std::move(m_closing);
+    m_closing.clear();
+    for (const QPointer<Webview2Window> &window : closing) delete window.data();
 }
 
 // The element's threads let go of the window's pictures at once; the window itself may
@@ -65,10 +70,15 @@ void WebViewManager::endWindow(Webview2Window *window, bool now)
         web->setCaptureWindow(1, nullptr);
     }
     window->close();
-    if (now)
+    if (now) {
         delete window;
-    else
-        window->deleteLater();
+        return;
+    }
+    m_closing.erase(std::remove_if(m_closing.begin(), m_closing.end(),
+                                   [](const QPointer<Webview2Window> &gone) { return gone.isNull(); }),
+                    m_closing.end());
+    m_closing.emplace_back(window);
+    window->deleteLater();
 }
 
 void WebViewManager::showWebView(const std::wstring &guid, const std::shared_ptr<ZvElement> &element)

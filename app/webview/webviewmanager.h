@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 class Webview2Window;
 class ZvElement;
@@ -28,7 +29,9 @@ public:
     bool hasWebView(const std::wstring &guid) const override;
     void closeWebView(const std::wstring &guid) override;
     void closeAllWebViews();
-    // Ends every window now rather than later (program exit, before the application goes).
+    // Ends every window now rather than later (program exit, before the application goes),
+    // those already closed and waiting for their deferred deletion too: past the event
+    // loop that deletion never comes, and a page left behind outlives the browser profile.
     void destroyAllWebViews();
     int count() const { return int(m_windows.size()); }
 
@@ -48,4 +51,6 @@ private:
     void endWindow(Webview2Window *window, bool now);
 
     std::map<std::wstring, QPointer<Webview2Window>> m_windows;
+    // Closed windows whose deletion is still posted; a pointer empties once it is done.
+    std::vector<QPointer<Webview2Window>> m_closing;
 };

@@ -186,6 +186,23 @@ TEST_F(WebWindowTest, ManagerKeepsOneWindowPerElement)
     EXPECT_FALSE(manager.hasWebView(a->guid()));
 }
 
+// At exit no event loop runs to carry out a closed window's deferred deletion: ending
+// every window takes those too, so no page outlives the browser profile.
+TEST_F(WebWindowTest, EndingEveryWindowTakesThoseAlreadyClosed)
+{
+    WebViewManager &manager = WebViewManager::getInstance();
+    auto closed = webElement(webtest::solidPage("closed.html", "red"));
+    auto open = webElement(webtest::solidPage("open.html", "red"));
+    QPointer<Webview2Window> closedWindow = manager.openWebView(closed->guid(), closed);
+    QPointer<Webview2Window> openWindow = manager.openWebView(open->guid(), open);
+    manager.closeWebView(closed->guid());
+    EXPECT_FALSE(manager.hasWebView(closed->guid()));
+    ASSERT_FALSE(closedWindow.isNull()) << "its deletion waits for the event loop";
+    manager.destroyAllWebViews();
+    EXPECT_TRUE(closedWindow.isNull());
+    EXPECT_TRUE(openWindow.isNull());
+}
+
 TEST_F(WebWindowTest, GeometryFollowsTheElement)
 {
     auto element = webElement(webtest::solidPage("geometry.html", "white"));
