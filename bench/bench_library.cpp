@@ -7,6 +7,7 @@
 // Needs an X server (or QT_QPA_PLATFORM=offscreen) and /usr/bin/ffmpeg:
 //   bench/bench_library [pictures] [videos]
 #include "app/library/fbasetreewidget.h"
+#include "app/library/materiallist.h"
 #include "app/library/medialibrarywidget.h"
 #include "zvrender/element/collectionregistry.h"
 #include "zvrender/element/installenginehooks.h"
@@ -23,6 +24,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeWidgetItemIterator>
 
 #include <algorithm>
 #include <cstdio>
@@ -46,6 +48,7 @@ bool makePictures(const QString &folder, int count)
 
 bool makeVideos(const QString &folder, int count)
 {
+    if (count <= 0) return true;
     QDir().mkpath(folder);
     const QString first = folder + "/v0000.mp4";
     QProcess ffmpeg;
@@ -115,7 +118,9 @@ int main(int argc, char **argv)
     clock.start();
     tick.start();
     probe.start();
-    panel.importPaths({media}, nullptr, false);
+    // The user's way in: "Add local folder" with no row current (the folder dialog answered).
+    panel.hooks().chooseFolder = [&media] { return media; };
+    panel.addLocalFolder();
     QTimer done;
     done.setInterval(20);
     QObject::connect(&done, &QTimer::timeout, [&] {
@@ -133,8 +138,19 @@ int main(int argc, char **argv)
     std::printf("picture thumbnails per second: %.1f\n", lastPictureMs > 0 ? pictureThumbs * 1000.0 / lastPictureMs : 0.0);
     std::printf("longest GUI-thread stall: %lld ms; stalls over 50 ms: %lld\n", static_cast<long long>(longestStall),
                 static_cast<long long>(stallsOver50));
+    // Shown means in its row: the row's picture in place of the loading animation.
+    int rows = 0;
+    int shown = 0;
+    FBaseTreeWidget *tree = panel.materialTree();
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        if (tree->isFolderItem(*it)) continue;
+        ++rows;
+        const MaterialList *row = tree->rowWidget(*it);
+        if (row && !row->movie() && !row->picture().isNull()) ++shown;
+    }
+    std::printf("rows showing their thumbnail: %d of %d\n", shown, rows);
     panel.hide();
     ZvElementManager::GetInstance().m_Collections.clear();
     CollectionRegistry::instance().clear();
-    return result;
+    return result != 0 ? result : (shown == pictures + videos && rows == shown ? 0 : 3);
 }

@@ -94,11 +94,13 @@ void MaterialList::setContent(const QString &iconPath, const QString &name, cons
     showThreeLines();
 }
 
-void MaterialList::setThumbnail(const QString &path)
+void MaterialList::setThumbnail(const QString &path) { setThumbnail(path, QImage()); }
+
+void MaterialList::setThumbnail(const QString &path, const QImage &decoded)
 {
     clearIcon();
     m_iconLabel->setStyleSheet(QString());
-    m_picture = QPixmap(path);
+    m_picture = decoded.isNull() ? QPixmap(path) : QPixmap::fromImage(decoded);
     showPicture(m_pictureWidth, m_pictureHeight);
     m_iconLabel->setFixedSize(m_iconLabelWidth, m_iconLabelHeight);
 }

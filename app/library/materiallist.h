@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
@@ -28,6 +29,8 @@ public:
     void setContent(const QString &iconPath, const QString &name, const QString &resolution, const QString &duration,
                     bool stillIcon);
     void setThumbnail(const QString &path);
+    // The same with the file's picture decoded already (null: read from the file).
+    void setThumbnail(const QString &path, const QImage &decoded);
     void setTexts(const QString &name, const QString &resolution, const QString &duration);
     void setName(const QString &name);
     void setResolutionText(const QString &text);

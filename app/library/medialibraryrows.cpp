@@ -240,7 +240,7 @@ void mediaLibraryWidget::showInRow(FBaseTreeWidget *tree, MaterialList *widget, 
     if (isMediaMissing(element)) {
         widget->setThumbnail(QString::fromLatin1(kLoadFailPicture));
     } else if (fileThere(thumb)) {
-        widget->setThumbnail(thumb);
+        widget->setThumbnail(thumb, m_thumbnails->decodedPicture(thumb));
         widget->setResolutionText(sizeText(element));
         if (withDuration) widget->setDurationText(QString::fromStdWString(element->getDurationText()));
     } else {

@@ -46,6 +46,8 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include <set>
+
 namespace {
 
 const char *const kMediaFilters[] = {
@@ -256,6 +258,39 @@ void mediaLibraryWidget::applyImportBatch(const void *data)
         rows[folder.get()] = row;
         return row;
     };
+    // The paths each list holds, read once per batch: a lookup per file through a list of
+    // thousands made a large import quadratic.
+    std::map<const ZvElementManager::ElementList *, std::set<std::wstring>> pathsOf;
+    auto pathsIn = [&](const ZvElementManager::ElementList &list) -> std::set<std::wstring> & {
+        auto found = pathsOf.find(&list);
+        if (found != pathsOf.end()) return found->second;
+        std::set<std::wstring> &paths = pathsOf[&list];
+        for (const ElementPtr &element : list)
+            if (element) paths.insert(element->getPath());
+        return paths;
+    };
+    // New rows go into the tree together, one insertion per parent: the view lays out
+    // every row widget again at each insertion, so a row at a time was quadratic.
+    struct NewRow
+    {
+        QTreeWidgetItem *row;
+        ElementPtr element;
+        bool send;
+        QString folderId;
+    };
+    std::vector<NewRow> newRows;
+    std::map<QTreeWidgetItem *, QList<QTreeWidgetItem *>> waiting; // parent row (null: top level)
+    auto insertWaiting = [&] {
+        for (auto &parentRows : waiting) {
+            if (parentRows.first)
+                parentRows.first->addChildren(parentRows.second);
+            else
+                tree->addTopLevelItems(parentRows.second);
+        }
+        waiting.clear();
+        for (NewRow &made : newRows) fillMaterialRow(made.row, made.element, true, made.send, made.folderId);
+        newRows.clear();
+    };
     for (const LibraryImporter::Entry &entry : batch.entries) {
         const FolderPtr parent = entry.parent ? entry.parent : job->second.folder;
         QTreeWidgetItem *parentRow = parent ? rowOf(parent) : nullptr;
@@ -264,19 +299,23 @@ void mediaLibraryWidget::applyImportBatch(const void *data)
         if (entry.element->getType() == ZV_ELEMENT_FOLDER) {
             const auto folder = std::static_pointer_cast<ZvFolderElement>(entry.element);
             library.addLibraryElement(folder, parent);
+            // The rows before it first, so that the tree keeps the library's order.
+            insertWaiting();
             if (showRow) rows[folder.get()] = makeFolderRow(parentRow, -1, folder);
             else rows[folder.get()] = nullptr;
             continue;
         }
-        const ZvElementManager::ElementList &list = parent ? parent->children : library.m_Collections;
         // The same file twice in one list gives one element.
-        if (library.findElementByPath(entry.element->getPath(), list)) continue;
+        std::set<std::wstring> &paths = pathsIn(parent ? parent->children : library.m_Collections);
+        if (!paths.insert(entry.element->getPath()).second) continue;
         library.addLibraryElement(entry.element, parent);
         if (!showRow) continue;
-        auto *row = parentRow ? new QTreeWidgetItem(parentRow) : new QTreeWidgetItem(tree);
+        auto *row = new QTreeWidgetItem;
+        waiting[parentRow].append(row);
         const bool send = parent ? true : job->second.sendTopLevel;
-        fillMaterialRow(row, entry.element, true, send, parent ? QString::fromStdWString(parent->guid()) : QString());
+        newRows.push_back({row, entry.element, send, parent ? QString::fromStdWString(parent->guid()) : QString()});
     }
+    insertWaiting();
     job->second.done = batch.done;
     job->second.total = batch.total;
     if (batch.last) m_importJobs.erase(job);

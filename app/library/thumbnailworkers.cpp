@@ -4,6 +4,7 @@
 #include "zvrender/element/zvelement.h"
 
 #include <QElapsedTimer>
+#include <QImageReader>
 #include <QThread>
 
 #include <algorithm>
@@ -12,6 +13,19 @@ namespace {
 
 // Work done per turn of the GUI loop before it yields to input and painting.
 constexpr qint64 kDrainBudgetMs = 12;
+// Rows show pictures of at most 100 pixels a side: larger thumbnails are decoded smaller.
+constexpr int kPictureSide = 256;
+
+// Decoding on the worker keeps the GUI thread to putting the picture in its row.
+QImage decodeThumbnail(const QString &path)
+{
+    if (path.isEmpty()) return QImage();
+    QImageReader reader(path);
+    const QSize size = reader.size();
+    if (size.width() > kPictureSide || size.height() > kPictureSide)
+        reader.setScaledSize(size.scaled(kPictureSide, kPictureSide, Qt::KeepAspectRatio));
+    return reader.read();
+}
 
 } // namespace
 
@@ -83,7 +97,8 @@ void ThumbnailWorkers::handle(Task &task)
 {
     if (task.make) task.element->makeThumbnail();
     QString thumb = QString::fromStdWString(task.element->thumb());
-    Result result{std::move(task), std::move(thumb)};
+    QImage picture = decodeThumbnail(thumb);
+    Result result{std::move(task), std::move(thumb), std::move(picture)};
     bool post = false;
     {
         std::lock_guard<std::mutex> lock(m_doneMutex);
@@ -120,6 +135,10 @@ void ThumbnailWorkers::drain()
             task.send = true;
             task.folderId = busy->folderId;
         }
+        m_shownPath = result.thumb;
+        m_shownPicture = std::move(result.picture);
         emit thumbnailReady(task.tree.data(), result.thumb, task.element, task.send, task.folderId);
+        m_shownPath.clear();
+        m_shownPicture = QImage();
     }
 }

@@ -3,6 +3,7 @@
 #include "zvrender/foundation/workqueue.h"
 
 #include <QHash>
+#include <QImage>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -51,6 +52,9 @@ public:
     bool isBusy(const std::shared_ptr<ZvElement> &element) const;
     void clearBusy(const std::shared_ptr<ZvElement> &element);
     int busyCount() const { return m_busy.size(); }
+    // The picture of a thumbnail file, decoded by the worker that made it; valid only while
+    // thumbnailReady for that file is being delivered (null otherwise).
+    QImage decodedPicture(const QString &thumb) const { return thumb == m_shownPath ? m_shownPicture : QImage(); }
     // Ends the workers; tasks not begun are dropped and their elements stay busy.
     void stop();
 
@@ -67,6 +71,7 @@ private:
     {
         Task task;
         QString thumb;
+        QImage picture;
     };
     struct Joined
     {
@@ -87,4 +92,6 @@ private:
     bool m_drainPosted = false; // m_doneMutex
 
     QHash<const ZvElement *, Joined> m_busy; // GUI thread
+    QString m_shownPath;                     // GUI thread: the result being delivered
+    QImage m_shownPicture;                   // GUI thread
 };
