@@ -4,13 +4,16 @@
 #include <QString>
 #include <QTimer>
 
+#include <atomic>
+
 class QSslSocket;
 class QWebSocket;
 
 // One accepted connection of the command server and what the server knows of it: the
 // client id it registered under, its session serial, whether that session logged in,
 // the deadline for its next step (handshake, then login), and the bytes waiting to
-// leave. Server thread only; the WebSocket is released by the server, not here.
+// leave. Its network worker's thread only, but for the closing flag; the WebSocket is
+// released by the worker, not here.
 class ZvClientConnection
 {
 public:
@@ -32,6 +35,9 @@ public:
     QString clientId; // null until the handshake
     quint64 session = 0;
     bool loggedIn = false;
+    // Set once the server closes it or its socket leaves the connected state; read by
+    // other network workers through the registry.
+    std::atomic<bool> closing{false};
     QTimer deadline;
 
 private:

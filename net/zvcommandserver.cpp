@@ -106,7 +106,7 @@ void ZvCommandServer::sendResponse(const QString &clientId, const QJsonObject &m
         emit errorOccurred(QStringLiteral("Server not initialized"));
         return;
     }
-    // Through the socket thread's inbox, like the notices: one client receives replies
+    // Through the network worker's inbox, like the notices: one client receives replies
     // and notices in the order they were made.
     if (ZvWebsocketServer *server = webSocketServer()) server->sendToClient(clientId, decorateResponse(message), session);
 }

@@ -18,7 +18,7 @@
 class ZvWebsocketServer;
 
 // The process-wide hub of the command channel: it owns the TLS WebSocket server (whose
-// network thread delivers responses and notices, in order) and the parse server with the
+// network workers deliver responses and notices, in order) and the parse server with the
 // method table. Every message is handled on the thread that made the hub (the GUI
 // thread); handlers answer with sendResponse and notify the others with broadcast.
 class ZvCommandServer : public QObject

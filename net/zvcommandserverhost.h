@@ -7,8 +7,8 @@
 class ZvWebsocketServer;
 
 // Owns the command server's TLS WebSocket server and ties its signals to the command
-// server. Responses and notices both go through the WebSocket server's inbox on its
-// network thread, which keeps them in order; this host adds no thread of its own.
+// server. Responses and notices both go through the inbox of the network worker that
+// holds the client, which keeps them in order; this host adds no thread of its own.
 class ZvCommandServer::ServerHost
 {
 public:

@@ -7,7 +7,7 @@
 #include <vector>
 
 // What other threads ask the WebSocket server to do, in the order they asked. The
-// server thread takes everything waiting at once, so that a burst of notices costs one
+// network worker takes everything waiting at once, so that a burst of notices costs one
 // wake-up and one flush per client instead of one per notice.
 class ZvSendInbox
 {
@@ -23,7 +23,7 @@ public:
         bool loginResult = false;
     };
 
-    // True when the inbox was empty: the caller wakes the server thread.
+    // True when the inbox was empty: the caller wakes the worker.
     bool push(Item item);
     std::vector<Item> takeAll();
 

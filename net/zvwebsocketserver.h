@@ -1,47 +1,42 @@
 #pragma once
 
+#include "zvclientregistry.h"
+#include "zvnetworkworker.h"
 #include "zvpeer.h"
 #include "zvsendinbox.h"
 
-#include <QAbstractSocket>
-#include <QHash>
 #include <QHostAddress>
 #include <QJsonObject>
-#include <QList>
-#include <QMap>
 #include <QObject>
-#include <QSet>
-#include <QSslError>
 #include <QString>
 
 #include <atomic>
 #include <functional>
 #include <mutex>
+#include <vector>
 
 class QThread;
 class QTimer;
-class QWebSocket;
-class QWebSocketServer;
-class ZvBroadcastRun;
-class ZvClientConnection;
+class ZvConnectionListener;
 
-// The network end of the command server: a TLS WebSocket server in a thread of its own.
-// It registers connections by client id through the handshake, checks the form of every
-// incoming text message and hands the valid ones to a callback, keeps which sessions
-// logged in, and sends what other threads ask it to send, each client through an output
-// queue of bounded size.
+// The network end of the command server: a TLS WebSocket server. Its own thread accepts
+// connections and hands each to one of a few network workers (ZvNetworkWorker), which
+// own them for life; the registry of client ids, sessions and logins is shared by them.
+// What other threads ask to send goes to the inbox of the worker that holds the client,
+// a broadcast to every worker: each notice is encoded once and written by several
+// threads, while the order in which one client receives is kept.
 //
-// Threads: every member but the inbox, the settings and m_authenticatedIds is touched in
-// the server thread only. Locks: m_mutex (m_authenticatedIds) and the inbox's own lock
-// are never held together.
+// Threads: the settings are set before start(); the listener and the check timer live in
+// the server thread. Locks: m_postMutex, then the registry's lock, then a worker's inbox
+// lock; each is also taken alone, and never in another order.
 class ZvWebsocketServer : public QObject
 {
     Q_OBJECT
 
 public:
-    // Called for every valid message other than a handshake, in the server thread, with
-    // the sender's id, the whole message and where it came from.
-    using MessageCallback = std::function<void(const QString &, const QJsonObject &, const ZvPeer &)>;
+    // Called for every valid message other than a handshake, in a network worker's
+    // thread, with the sender's id, the whole message and where it came from.
+    using MessageCallback = ZvNetworkWorker::MessageCallback;
 
     static constexpr int kCheckIntervalMs = 30000;
     static constexpr int kHandshakeTimeoutMs = 10000;
@@ -53,6 +48,8 @@ public:
     // Consecutive broadcasts are laid out in one buffer of at most this size (unless one
     // notice alone is larger) and written to each client in a few long writes.
     static constexpr int kBroadcastRunBytes = 1024 * 1024;
+    // Network workers at most; fewer on a machine with few processors.
+    static constexpr int kMaxWorkers = 4;
 
     explicit ZvWebsocketServer(quint16 port, QObject *parent = nullptr);
     ~ZvWebsocketServer() override;
@@ -92,45 +89,27 @@ signals:
     void sessionEnded(quint64 session);
 
 private slots:
-    void onNewConnection();
-    void onClientDisconnected();
-    void onTextMessageReceived(const QString &message);
-    void onBinaryMessageReceived(const QByteArray &message);
-    void onSocketError(QAbstractSocket::SocketError error);
-    void checkConnections();
     void handleStart();
     void handleStop();
-    void drainInbox();
-    void onsslerrors(const QList<QSslError> &errors);
-
-protected:
-    // Server thread only.
-    virtual void closeConnection(QWebSocket *connection, const QString &reason);
-    virtual bool parseMessage(const QString &text, QString &clientId, QJsonObject &message);
-    virtual void handleHandshake(const QString &clientId, const QJsonObject &handshake);
+    void checkConnections();
 
 private:
-    void receiveText(QWebSocket *socket, const QString &text);
-    void post(ZvSendInbox::Item item);
-    void sendOne(const ZvSendInbox::Item &item);
-    void broadcastRun(const ZvBroadcastRun &run);
-    void logIn(const QString &clientId, quint64 session);
-    void unregister(ZvClientConnection *connection);
-    void release(ZvClientConnection *connection);
-    void drop(ZvClientConnection *connection, const QString &why);
-    void startDeadline(ZvClientConnection *connection, int ms);
-    void setAuthenticated(const QString &clientId, bool loggedIn);
+    void post(ZvNetworkWorker *worker, ZvSendInbox::Item item);
+    // To the worker of whichever connection holds the item's client id; false when none.
+    bool postToHolder(ZvSendInbox::Item item);
+    void handOver(qintptr descriptor);
+    void forEachWorker(const std::function<void(ZvNetworkWorker *)> &work);
     void shutdownInThread();
 
-    mutable std::mutex m_mutex; // guards m_authenticatedIds
-    QSet<QString> m_authenticatedIds;
-    ZvSendInbox m_inbox;
-    QWebSocketServer *m_webSocketServer = nullptr;
+    ZvClientRegistry m_registry;
+    ZvNetworkWorker::Settings m_settings;
+    std::vector<ZvNetworkWorker *> m_workers;
+    std::vector<QThread *> m_workerThreads;
+    std::size_t m_nextWorker = 0;
+    // Makes a broadcast reach every worker's inbox before anything sent after it.
+    std::mutex m_postMutex;
+    ZvConnectionListener *m_listener = nullptr;
     std::atomic<quint16> m_port;
-    QHash<QWebSocket *, ZvClientConnection *> m_connections; // every open connection; owns the records
-    QMap<QString, ZvClientConnection *> m_clients;           // registered ones by id
-    quint64 m_lastSession = 0;
-    MessageCallback m_messageCallback;
     QTimer *m_checkTimer = nullptr;
     QThread *m_thread = nullptr;
     std::atomic<bool> m_listening{false};
@@ -138,10 +117,4 @@ private:
     QString m_certificatePath;
     QString m_keyPath;
     QHostAddress m_listenAddress{QHostAddress::Any};
-    QString m_ownClientId;
-    QString m_ownClientToken;
-    int m_handshakeTimeoutMs = kHandshakeTimeoutMs;
-    int m_loginTimeoutMs = kLoginTimeoutMs;
-    quint64 m_maxMessageSize = kMaxMessageSize;
-    qint64 m_maxQueuedBytes = kMaxQueuedBytes;
 };
