@@ -330,13 +330,22 @@ TEST_F(VideoSceneTest, PlayCountEndsPlaybackAndStopLastFrameKeepsDrawing)
     EXPECT_GT(last.at(80, 50).r, 200) << "the last frame stays in the zone";
     EXPECT_FALSE(element->beginPlay(0));
 
-    // Played again, it counts afresh and then stops playing: the zone empties.
+    // Played again, it counts afresh and then stops playing: the zone empties. The close
+    // that the end rule posts resets the counters, often before a pass returns, so the
+    // loops are watched while it plays rather than once it has finished.
     element->setModeEnd(0, 0);
     ASSERT_EQ(base->playMode.load(), 2);
     zone->postPlayEvent();
     ASSERT_TRUE(waitUntil([&] { return !element->isFinished(0); })) << "reopened: counters start again";
-    ASSERT_TRUE(passUntil([&](const Picture &) { return element->isFinished(0); }));
-    ASSERT_TRUE(passUntil([&](const Picture &p) { return element->getPlayState(0) == 10 && p.at(80, 50).r < 10; }));
+    bool played = false;
+    int mostLoops = 0;
+    ASSERT_TRUE(passUntil([&](const Picture &p) {
+        played = played || element->getPlayState(0) == 12;
+        mostLoops = std::max(mostLoops, element->player(0)->completedLoops());
+        return played && element->getPlayState(0) == 10 && p.at(80, 50).r < 10;
+    })) << "it plays, then ends with an empty zone";
+    EXPECT_GE(mostLoops, 1) << "it played through before it ended";
+    EXPECT_FALSE(element->isFinished(0)) << "the close reset the counters";
     EXPECT_EQ(element->getOpenState(0), 20);
 }
 
