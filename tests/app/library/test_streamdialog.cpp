@@ -253,8 +253,11 @@ TEST_F(StreamDialog, ProbesALiveLoopbackStream)
     const quint16 port = freeUdpPort();
     ASSERT_NE(port, 0);
     const QString url = QString("udp://127.0.0.1:%1").arg(port);
+    // Sent at four times its rate: the probe reads a few seconds of stream before it
+    // names the size, and on a loaded machine a stream at its own pace took longer than
+    // the probe's time limit.
     QProcess sender;
-    sender.start(ffmpeg, {"-hide_banner", "-loglevel", "error", "-re", "-f", "lavfi", "-i",
+    sender.start(ffmpeg, {"-hide_banner", "-loglevel", "error", "-readrate", "4", "-f", "lavfi", "-i",
                           "testsrc=size=320x240:rate=25", "-c:v", "mpeg2video", "-g", "10", "-f", "mpegts",
                           url + "?pkt_size=1316"});
     ASSERT_TRUE(sender.waitForStarted(10000));
