@@ -1,7 +1,8 @@
 // Two web zones showing an animated local page (a CSS animation) for a while (10 s by
 // default): per zone the browser grabs per second and the captures its element's thread
-// passed on; the scene frames drawn (paced to 60 per second); the CPU time per second of
-// this process and of its page renderer processes; and the load average.
+// passed on; the scene frames drawn on a render thread (paced to 60 per second); the CPU
+// time per second of this process and of the browser processes it started; and the load
+// average.
 //
 // Needs an X server with OpenGL 3.3, e.g.
 //   Xvfb :9 -screen 0 1920x1080x24 & DISPLAY=:9 LIBGL_ALWAYS_SOFTWARE=1 bench/bench_webpages [seconds]
@@ -30,6 +31,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QOpenGLFunctions_3_3_Core>
 #include <QTemporaryDir>
 #include <QThread>
@@ -38,9 +40,11 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -48,21 +52,37 @@ namespace {
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 
-// CPU time of the processes whose parent is this one (the page renderers), in ms.
-double childrenCpuMs()
+// CPU time of the processes descended from this one, in ms. WebEngine starts its page
+// renderers from a zygote process, so they are grandchildren, not children.
+double descendantsCpuMs()
 {
     const long ticks = sysconf(_SC_CLK_TCK);
-    double total = 0;
+    QHash<long long, long long> parentOf;
+    QHash<long long, double> cpuOf;
     for (const QString &entry : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         bool number = false;
-        entry.toInt(&number);
+        const long long pid = entry.toLongLong(&number);
         if (!number) continue;
         QFile stat("/proc/" + entry + "/stat");
         if (!stat.open(QIODevice::ReadOnly)) continue;
         const QByteArray text = stat.readAll();
         const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-        if (fields.size() < 13 || fields[1].toLongLong() != getpid()) continue;
-        total += (fields[11].toDouble() + fields[12].toDouble()) * 1000.0 / ticks;
+        if (fields.size() < 13) continue;
+        parentOf.insert(pid, fields[1].toLongLong());
+        cpuOf.insert(pid, (fields[11].toDouble() + fields[12].toDouble()) * 1000.0 / ticks);
+    }
+    const long long self = getpid();
+    double total = 0;
+    for (auto it = parentOf.cbegin(); it != parentOf.cend(); ++it) {
+        // Walk up at most a few generations: a renderer is the zygote's child.
+        long long up = it.value();
+        for (int depth = 0; depth < 8 && up > 1; ++depth) {
+            if (up == self) {
+                total += cpuOf.value(it.key());
+                break;
+            }
+            up = parentOf.value(up, 0);
+        }
     }
     return total;
 }
@@ -106,11 +126,6 @@ int main(int argc, char **argv)
                "rotate(360deg)}}</style></body></html>");
     page.close();
 
-    const OffscreenTarget offscreen = makeOffscreenTarget(kWidth, kHeight);
-    const auto data = offscreen.data;
-    const auto device = offscreen.device();
-    const auto canvas = offscreen.canvas;
-
     auto scene = std::make_shared<ZvScence>();
     scene->setCanvasType(0);
     std::vector<std::shared_ptr<ZvWebElement>> pages;
@@ -125,20 +140,52 @@ int main(int argc, char **argv)
         zone->setKeepProportion(false);
         element->play(0);
     }
-    // Until both windows show the page and their first captures arrived.
-    const auto warmUpEnd = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    for (;;) {
-        serve(20);
-        device->beginFrame(0x000000, ZV_ADDRESS_CLAMP);
-        scene->renderFrame(canvas, data, {}, false);
-        device->endFrame(0);
-        bool ready = true;
-        for (const auto &p : pages) ready = ready && p->thread(0)->frontTexture();
-        if (ready || std::chrono::steady_clock::now() > warmUpEnd) break;
-    }
 
+    // The scene is drawn on a thread of its own, as the program's render loop does, so that
+    // the GUI thread is as free for the browser's grabs as it is in the program.
+    enum Phase { WarmingUp, Warm, Measuring, Done };
+    std::atomic<int> phase{WarmingUp};
     using Clock = std::chrono::steady_clock;
-    const auto period = std::chrono::nanoseconds(1000000000LL / 60);
+    long long drawn = 0;
+    double elapsed = 0;
+    std::thread renderLoop([&] {
+        const OffscreenTarget offscreen = makeOffscreenTarget(kWidth, kHeight);
+        const auto data = offscreen.data;
+        const auto device = offscreen.device();
+        const auto canvas = offscreen.canvas;
+        QOpenGLFunctions_3_3_Core *gl = device->context();
+        const auto drawFrame = [&] {
+            device->beginFrame(0x000000, ZV_ADDRESS_CLAMP);
+            scene->renderFrame(canvas, data, {}, false);
+            device->endFrame(0);
+            gl->glFinish();
+        };
+        // Until both windows show the page and their first captures arrived.
+        const auto warmUpEnd = Clock::now() + std::chrono::seconds(60);
+        for (;;) {
+            drawFrame();
+            bool ready = true;
+            for (const auto &p : pages) ready = ready && p->thread(0)->frontTexture();
+            if (ready || Clock::now() > warmUpEnd) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        phase = Warm;
+        while (phase != Measuring) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const auto period = std::chrono::nanoseconds(1000000000LL / 60);
+        const Clock::time_point start = Clock::now();
+        const Clock::time_point end = start + std::chrono::nanoseconds(static_cast<long long>(seconds * 1e9));
+        Clock::time_point due = start;
+        while (due < end) {
+            drawFrame();
+            ++drawn;
+            due += period;
+            std::this_thread::sleep_until(due);
+        }
+        elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+        phase = Done;
+    });
+
+    while (phase != Warm) serve(5);
     std::vector<int> grabsStart, capturesStart;
     for (const auto &p : pages) {
         Webview2Window *window = WebViewManager::getInstance().openWebView(p->guid(), p);
@@ -146,24 +193,12 @@ int main(int argc, char **argv)
         capturesStart.push_back(p->thread(0)->captureCount());
     }
     const double cpuStart = processCpuMs();
-    const double childStart = childrenCpuMs();
-    const Clock::time_point start = Clock::now();
-    const Clock::time_point end = start + std::chrono::nanoseconds(static_cast<long long>(seconds * 1e9));
-    QOpenGLFunctions_3_3_Core *gl = device->context();
-    long long drawn = 0;
-    Clock::time_point due = start;
-    while (due < end) {
-        device->beginFrame(0x000000, ZV_ADDRESS_CLAMP);
-        scene->renderFrame(canvas, data, {}, false);
-        device->endFrame(0);
-        gl->glFinish();
-        ++drawn;
-        due += period;
-        while (Clock::now() < due) QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-    }
-    const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    const double childStart = descendantsCpuMs();
+    phase = Measuring;
+    while (phase != Done) serve(5);
+    renderLoop.join();
     const double cpu = processCpuMs() - cpuStart;
-    const double childCpu = childrenCpuMs() - childStart;
+    const double childCpu = descendantsCpuMs() - childStart;
 
     std::printf("web pages: 2 zones of an animated 1280 x 720 page, %.1f s, load average %s\n", elapsed,
                 qPrintable(loadAverage()));
@@ -175,7 +210,7 @@ int main(int argc, char **argv)
                     grabs / elapsed, captures / elapsed);
     }
     std::printf("  scene frames drawn: %.1f/s (paced to 60)\n", drawn / elapsed);
-    std::printf("  CPU: %.0f ms/s in this process, %.0f ms/s in the page renderers\n", cpu / elapsed,
+    std::printf("  CPU: %.0f ms/s in this process, %.0f ms/s in the browser processes\n", cpu / elapsed,
                 childCpu / elapsed);
 
     for (const auto &p : pages) p->stop(0, true, true);
