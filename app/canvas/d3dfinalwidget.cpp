@@ -1,6 +1,7 @@
 #include "app/canvas/d3dfinalwidget.h"
 
 #include "app/canvas/framepacer.h"
+#include "app/canvas/idleframegate.h"
 #include "app/canvas/overlaytextures.h"
 #include "app/common/lanstr.h"
 
@@ -112,26 +113,36 @@ void D3DFinalWidget::renderLoop()
     pacer.start(Clock::now());
     rate.start(Clock::now());
 
+    IdleFrameGate idle;
     while (running) {
         // With pacing the frame timer leads; a stand-in blank on top would only beat
         // against it, so only a real one is waited for.
         if (!pacing || device->hasVBlank()) device->waitForVBlank();
-        device->beginFrame(0x000000, 3);
-        if (const std::shared_ptr<ZvDisplay> shown = display) {
+        const std::shared_ptr<ZvDisplay> shown = display;
+        ZvScence::ZoneList zones;
+        if (shown) {
             const std::shared_ptr<ZvScheme> scheme = getCurScheme();
-            const std::shared_ptr<ZvScence> scene = scheme ? scheme->getRealScence() : nullptr;
-            const auto zones = scene ? scene->getDrawList() : ZvScence::ZoneList();
-            shown->renderRegions(m_Canvas, m_RenderData, zones, overlayTextures);
-            if (showRate) drawFpsDigits();
+            if (const std::shared_ptr<ZvScence> scene = scheme ? scheme->getRealScence() : nullptr)
+                zones = scene->getDrawList();
         }
-        if (pacing) {
-            device->endFrame(0);
+        const IdleFrameGate::Look look{widgetSize(), showRate ? measuredFps : -1};
+        if (idle.mustDraw(zones.empty(), look, Clock::now())) {
+            device->beginFrame(0x000000, 3);
+            if (shown) {
+                shown->renderRegions(m_Canvas, m_RenderData, zones, overlayTextures);
+                if (showRate) drawFpsDigits();
+            }
+            if (pacing) {
+                device->endFrame(0);
+            } else {
+                device->present(0);
+            }
             countFrame();
-            if (!sleepUntil(pacer.next(Clock::now()))) break;
-        } else {
-            device->present(0);
-            countFrame();
+        } else if (!pacing && device->hasVBlank() && !sleepFor(std::chrono::milliseconds(16))) {
+            // A real blank is waited for inside a present; without one, a frame's time is slept.
+            break;
         }
+        if (pacing && !sleepUntil(pacer.next(Clock::now()))) break;
         if (rate.frame(Clock::now())) {
             qDebug() << "final canvas fps" << rate.measured();
             measuredFps = rate.measured();
