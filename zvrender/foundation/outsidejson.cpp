@@ -101,6 +101,10 @@ StringRead readString(const unsigned char *&p, const unsigned char *end, std::u1
             }
             continue;
         }
+        // JSON forbids raw control characters in strings. In a key Qt's parser
+        // compares only up to a raw NUL, so "a<NUL>b" and "a<NUL>c" would be one key
+        // repeated, with the loss that comes with it.
+        if (key && c < 0x20) return StringRead::Malformed;
         if (!key || c < 0x80) {
             if (key) key->push_back(char16_t(c));
             ++p;

@@ -15,7 +15,7 @@ enum class JsonKeyCheck
     Unique,      // no object repeats a key (the text may still be malformed otherwise)
     RepeatedKey, // some object names a key twice, escapes decoded
     TooDeep,     // nested deeper than Qt's parser allows
-    BadKey,      // a key with malformed UTF-8 or a malformed escape
+    BadKey,      // a key with malformed UTF-8, a malformed escape or a raw control character
 };
 
 // Qt's own nesting limit: anything deeper is refused by its parser as well.

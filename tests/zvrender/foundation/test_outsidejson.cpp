@@ -56,6 +56,11 @@ TEST(OutsideJson, RepeatedKeysAreFoundWhereverTheyAreAndOnlyThere)
         {"short unicode escape in a key", R"({"\u00g0":1})", JsonKeyCheck::BadKey},
         {"malformed UTF-8 in a key", "{\"\xff\":1}", JsonKeyCheck::BadKey},
         {"overlong UTF-8 in a key", "{\"\xc1\x81\":1}", JsonKeyCheck::BadKey},
+        // Qt reads these two keys as one; found by the command fuzzer.
+        {"raw NUL in keys", QByteArray("{\"cli\0Xams\":1,\"cli\0XtId\":2}", 27), JsonKeyCheck::BadKey},
+        {"raw control character in a key", "{\"a\x01\":1}", JsonKeyCheck::BadKey},
+        {"escaped NUL in keys", R"({"a\u0000b":1,"a\u0000c":2})", JsonKeyCheck::Unique},
+        {"raw control character in a value", "{\"a\":\"\x01\"}", JsonKeyCheck::Unique},
         {"deeper than the limit", nested(kMaxJsonDepth + 1), JsonKeyCheck::TooDeep},
         {"at the limit", nested(kMaxJsonDepth), JsonKeyCheck::Unique},
     };
