@@ -1,21 +1,32 @@
 // The command channel under load, against the command server program over TLS on
-// loopback: round-trip time of a relayed command between two logged-in clients,
-// commands per second relayed to ten clients for ten seconds with nothing lost, and a
-// burst of 100 clients sending 500 commands each at once.
+// loopback. With a Qt WebSocket client in this process: the round trip of a relayed
+// command between two clients, and commands per second relayed to ten clients for ten
+// seconds. With the outside clients of velamor_burst_client, in a process of their own
+// so that their processor time is seen apart from the server's (each case prints the
+// server's, in all and for its busiest thread):
+// - a burst of 100 clients sending 500 commands each at once (goals: nothing lost, p99
+//   under 1 s, server peak memory under 300 MiB);
+// - 20 clients moving zones of a 100-zone project, one move each every 10 ms (goals:
+//   nothing lost, p99 from send to notice at another client under 5 ms);
+// - the round trip to the slowest of 10, 50 and 200 receivers;
+// - relay to 200 clients at 5,000 commands/s and unpaced (goals: nothing lost, p99 to
+//   the slowest under 10 ms);
+// - 200 simultaneous logins (goal: all within 2 s).
+// Every case repeats five times and prints min, median and max beside each run.
 //
 //   bench_net [--server PATH] [--burst-client PATH]
 //       (default: the programs built beside the tests)
-//
-// Goals of the burst: nothing lost, p99 latency under 1 s, server peak memory under 300 MiB.
 #include "net/zvcommandenvelope.h"
 #include "net/zvservercertificate.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QJsonDocument>
+#include <QMap>
 #include <QProcess>
 #include <QSslCertificate>
 #include <QSslConfiguration>
@@ -100,6 +111,14 @@ bool startServer()
     server = std::make_unique<QProcess>();
     port = launchServer(*server);
     return port != 0;
+}
+
+// Five repetitions, with their minimum and maximum beside the median.
+benchmark::internal::Benchmark *spread(benchmark::internal::Benchmark *b)
+{
+    return b->Repetitions(5)
+        ->ComputeStatistics("min", [](const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); })
+        ->ComputeStatistics("max", [](const std::vector<double> &v) { return *std::max_element(v.begin(), v.end()); });
 }
 
 // One logged-in client on the thread that makes it; waits by spinning that thread's
@@ -208,7 +227,7 @@ void BM_RelayRoundTrip(benchmark::State &state)
     state.counters["p99_us"] = at(0.99);
     state.counters["max_us"] = micros.back();
 }
-BENCHMARK(BM_RelayRoundTrip)->Iterations(3000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RelayRoundTrip)->Iterations(3000)->Unit(benchmark::kMicrosecond)->Apply([](auto *b) { spread(b); });
 
 // A receiver with a thread of its own; checks that notices come complete and in order.
 class ReceiverThread : public QThread
@@ -304,86 +323,191 @@ void BM_SustainedRelayToTenClients(benchmark::State &state)
         r->wait();
     }
 }
-BENCHMARK(BM_SustainedRelayToTenClients)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_SustainedRelayToTenClients)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime()->Apply([](auto *b) { spread(b); });
+
+// Processor time of each thread of a process so far, in seconds, by thread id, with
+// the thread's name.
+struct ThreadTime
+{
+    QByteArray name;
+    double seconds = 0;
+};
+QMap<QByteArray, ThreadTime> threadTimes(qint64 pid)
+{
+    QMap<QByteArray, ThreadTime> times;
+    const QString taskDir = QStringLiteral("/proc/%1/task").arg(pid);
+    for (const QString &tid : QDir(taskDir).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat(taskDir + QLatin1Char('/') + tid + QStringLiteral("/stat"));
+        if (!stat.open(QIODevice::ReadOnly)) continue;
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() < 13) continue;
+        times.insert(tid.toLatin1(), {text.mid(text.indexOf('(') + 1, text.lastIndexOf(')') - text.indexOf('(') - 1),
+                                      (fields[11].toDouble() + fields[12].toDouble()) / double(sysconf(_SC_CLK_TCK))});
+    }
+    return times;
+}
+
+// A run of the outside clients, repeated: the spread of the repetitions beside their
+// median.
+void repeated(benchmark::internal::Benchmark *b)
+{
+    spread(b)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+}
+
+// Runs the outside clients against a server program and returns the "name value" pairs
+// they print; the server's processor time in the run goes beside them, in all and for
+// its busiest thread, so that the server's share is seen apart from the clients'.
+QMap<QByteArray, double> runClients(QProcess &serverProcess, quint16 serverPort, const QStringList &arguments)
+{
+    const qint64 pid = serverProcess.processId();
+    const QMap<QByteArray, ThreadTime> before = threadTimes(pid);
+    QProcess client;
+    client.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    client.start(burstProgram, QStringList{"--port", QString::number(serverPort), "--cert", certificatePath, "--user",
+                                           kUser, "--password", kPassword} + arguments);
+    QMap<QByteArray, double> values;
+    if (!client.waitForFinished(300000) || client.exitCode() != 0) return values;
+    const QList<QByteArray> words = client.readAllStandardOutput().trimmed().split(' ');
+    for (int i = 0; i + 1 < words.size(); i += 2) values.insert(words[i], words[i + 1].toDouble());
+    double total = 0;
+    std::vector<std::pair<double, QByteArray>> used;
+    const QMap<QByteArray, ThreadTime> after = threadTimes(pid);
+    for (auto it = after.cbegin(); it != after.cend(); ++it) {
+        used.emplace_back(it->seconds - before.value(it.key()).seconds, it->name);
+        total += used.back().first;
+    }
+    std::sort(used.rbegin(), used.rend());
+    values.insert("server_cpu_s", total);
+    values.insert("server_busiest_thread_cpu_s", used.empty() ? 0 : used.front().first);
+    QByteArray line;
+    for (size_t i = 0; i < used.size() && used[i].first >= 0.01; ++i)
+        line += QByteArray(" ") + used[i].second + '=' + QByteArray::number(used[i].first, 'f', 2);
+    std::fprintf(stderr, "  [server processor seconds per thread:%s]\n", line.constData());
+    return values;
+}
+
+// Copies the named values into the benchmark's counters; false with an error when the
+// clients failed.
+bool report(benchmark::State &state, const QMap<QByteArray, double> &values, const QList<QByteArray> &names)
+{
+    if (values.isEmpty()) {
+        state.SkipWithError("the outside clients failed (a login failed, or they timed out)");
+        return false;
+    }
+    for (const QByteArray &name : names) state.counters[name.constData()] = values.value(name, -1);
+    return true;
+}
+
+// A server of its own per case, so that its peak memory is the case's alone.
+struct OwnServer
+{
+    explicit OwnServer(const QStringList &project = {"--project-open"}) { port = launchServer(process, project); }
+    ~OwnServer()
+    {
+        process.kill();
+        process.waitForFinished();
+    }
+    double peakMiB() { return statusMiB(process.processId(), "VmHWM"); }
+    QProcess process;
+    quint16 port = 0;
+};
 
 // 100 clients send 500 commands each at once; every command is relayed to the 99
-// others. A server of its own, so that its peak memory is this case's alone.
+// others. Goals: nothing lost, p99 under 1 s, server peak memory under 300 MiB.
 void BM_Burst100Clients500Commands(benchmark::State &state)
 {
-    QProcess burstServer;
-    const quint16 burstPort = launchServer(burstServer);
-    if (burstPort == 0 || burstProgram.isEmpty()) {
-        state.SkipWithError("cannot start the burst server or client");
+    OwnServer burst;
+    if (burst.port == 0) {
+        state.SkipWithError("cannot start the burst server");
         return;
     }
     for (auto _ : state) {
-        QProcess client;
-        client.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        client.start(burstProgram, {"--port", QString::number(burstPort), "--cert", certificatePath, "--user", kUser,
-                                    "--password", kPassword, "--clients", "100", "--commands", "500", "--threads", "4",
-                                    "--timeout", "120"});
-        if (!client.waitForFinished(240000) || client.exitCode() != 0) {
-            state.SkipWithError("the burst client failed");
+        const auto values = runClients(burst.process, burst.port,
+                                       {"--clients", "100", "--commands", "500", "--threads", "4", "--timeout", "120"});
+        if (!report(state, values, {"delivered", "p50_ms", "p99_ms", "max_ms", "closed", "disorder", "malformed",
+                                    "client_cpu_s", "server_cpu_s", "server_busiest_thread_cpu_s"}))
             break;
-        }
-        // "delivered D expected E p50_ms A p99_ms B max_ms C closed K seconds S"
-        const QList<QByteArray> words = client.readAllStandardOutput().trimmed().split(' ');
-        const auto value = [&](const char *name) {
-            const int at = words.indexOf(QByteArray(name));
-            return at >= 0 && at + 1 < words.size() ? words[at + 1].toDouble() : -1.0;
-        };
-        state.counters["delivered"] = value("delivered");
-        state.counters["lost"] = value("expected") - value("delivered");
-        state.counters["p50_ms"] = value("p50_ms");
-        state.counters["p99_ms"] = value("p99_ms");
-        state.counters["max_ms"] = value("max_ms");
-        state.counters["clients_closed"] = value("closed");
-        state.counters["server_peak_rss_MiB"] = statusMiB(burstServer.processId(), "VmHWM");
+        state.counters["lost"] = values.value("expected") - values.value("delivered");
+        state.counters["server_peak_rss_MiB"] = burst.peakMiB();
     }
-    burstServer.kill();
-    burstServer.waitForFinished();
 }
-BENCHMARK(BM_Burst100Clients500Commands)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_Burst100Clients500Commands)->Apply(repeated);
 
 // 20 clients each move zones of a 100-zone project 1,000 times, one move every 10 ms;
 // every move is relayed to the 19 others and applied to the project by the program's
 // own client. Goal: nothing lost, p99 from send to notice under 5 ms.
 void BM_Geometry20Clients1000Commands(benchmark::State &state)
 {
-    QProcess showServer;
-    const quint16 showPort = launchServer(showServer, {"--show", "100", "--own-client"});
-    if (showPort == 0 || burstProgram.isEmpty()) {
-        state.SkipWithError("cannot start the show server or the burst client");
+    OwnServer show({"--show", "100", "--own-client"});
+    if (show.port == 0) {
+        state.SkipWithError("cannot start the show server");
         return;
     }
     for (auto _ : state) {
-        QProcess client;
-        client.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        client.start(burstProgram, {"--port", QString::number(showPort), "--cert", certificatePath, "--user", kUser,
-                                    "--password", kPassword, "--clients", "20", "--commands", "1000", "--threads", "4",
-                                    "--timeout", "120", "--geometry-zones", "100", "--interval-ms", "10"});
-        if (!client.waitForFinished(240000) || client.exitCode() != 0) {
-            state.SkipWithError("the burst client failed");
+        const auto values =
+            runClients(show.process, show.port,
+                       {"--clients", "20", "--commands", "1000", "--threads", "4", "--timeout", "120",
+                        "--geometry-zones", "100", "--interval-ms", "10"});
+        if (!report(state, values, {"p50_ms", "p99_ms", "max_ms", "disorder", "malformed", "client_cpu_s",
+                                    "server_cpu_s", "server_busiest_thread_cpu_s"}))
             break;
-        }
-        const QList<QByteArray> words = client.readAllStandardOutput().trimmed().split(' ');
-        const auto value = [&](const char *name) {
-            const int at = words.indexOf(QByteArray(name));
-            return at >= 0 && at + 1 < words.size() ? words[at + 1].toDouble() : -1.0;
-        };
-        const double seconds = value("seconds");
+        const double seconds = values.value("seconds");
         state.counters["commands_per_s"] = seconds > 0 ? 20.0 * 1000 / seconds : 0;
-        state.counters["notices_per_s"] = seconds > 0 ? value("delivered") / seconds : 0;
-        state.counters["lost"] = value("expected") - value("delivered");
-        state.counters["p50_ms"] = value("p50_ms");
-        state.counters["p99_ms"] = value("p99_ms");
-        state.counters["max_ms"] = value("max_ms");
-        state.counters["server_peak_rss_MiB"] = statusMiB(showServer.processId(), "VmHWM");
+        state.counters["notices_per_s"] = seconds > 0 ? values.value("delivered") / seconds : 0;
+        state.counters["lost"] = values.value("expected") - values.value("delivered");
+        state.counters["server_peak_rss_MiB"] = show.peakMiB();
     }
-    showServer.kill();
-    showServer.waitForFinished();
 }
-BENCHMARK(BM_Geometry20Clients1000Commands)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_Geometry20Clients1000Commands)->Apply(repeated);
+
+// One command at a time from one client; timed until the slowest of N receivers has it.
+void BM_RoundTripToSlowest(benchmark::State &state)
+{
+    const QString receivers = QString::number(state.range(0));
+    for (auto _ : state) {
+        const auto values = runClients(*server, port,
+                                       {"--mode", "rtt", "--receivers", receivers, "--commands", "2000", "--threads", "4"});
+        if (!report(state, values, {"rounds", "p50_ms", "p99_ms", "max_ms", "lost", "disorder", "malformed",
+                                    "client_cpu_s", "server_cpu_s", "server_busiest_thread_cpu_s"}))
+            break;
+    }
+}
+BENCHMARK(BM_RoundTripToSlowest)->Arg(10)->Arg(50)->Arg(200)->Apply(repeated);
+
+// One client sends to 200 logged-in others: at 5,000 commands/s for 5 s (goal: nothing
+// lost, p99 to the slowest under 10 ms), and as fast as 256 commands in flight allow.
+void BM_RelayThroughputTo200(benchmark::State &state)
+{
+    const bool paced = state.range(0) > 0;
+    state.SetLabel(paced ? "at 5000/s" : "unpaced, 256 in flight");
+    for (auto _ : state) {
+        const auto values = runClients(*server, port,
+                                       {"--mode", "rate", "--receivers", "200", "--commands", paced ? "25000" : "50000",
+                                        "--rate", QString::number(state.range(0)), "--window", "256", "--threads", "4"});
+        if (!report(state, values, {"commands_per_s", "p50_ms", "p99_ms", "max_ms", "lost", "disorder", "malformed",
+                                    "client_cpu_s", "server_cpu_s", "server_busiest_thread_cpu_s"}))
+            break;
+    }
+}
+BENCHMARK(BM_RelayThroughputTo200)->Arg(5000)->Arg(0)->Apply(repeated);
+
+// 200 clients connect and log in at once. Goal: all logged in within 2 s.
+void BM_LoginStorm200(benchmark::State &state)
+{
+    OwnServer storm;
+    if (storm.port == 0) {
+        state.SkipWithError("cannot start the server");
+        return;
+    }
+    for (auto _ : state) {
+        const auto values = runClients(storm.process, storm.port, {"--mode", "logins", "--clients", "200", "--threads", "4"});
+        if (!report(state, values, {"logged_in", "failed", "seconds", "p50_ms", "p99_ms", "max_ms", "client_cpu_s",
+                                    "server_cpu_s", "server_busiest_thread_cpu_s"}))
+            break;
+    }
+}
+BENCHMARK(BM_LoginStorm200)->Apply(repeated);
 
 } // namespace
 

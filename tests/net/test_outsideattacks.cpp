@@ -1,11 +1,13 @@
 // The command server program against clients that misbehave: ids it must refuse, a
 // login raced against its own disconnection, oversize frames and frames that repeat keys
-// before login, a burst of many clients, a client that never reads, guessed passwords,
-// long ids and connections that never log in.
+// before login, a burst of many clients, a storm of logins and a relay to many
+// receivers, a client that never reads, guessed passwords, long ids and connections that
+// never log in.
 #include "nettestsupport.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
+#include <QMap>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -47,6 +49,15 @@ QString runTool(const QString &program, const QStringList &arguments, int timeou
     }
     if (exitCode) *exitCode = process.exitCode();
     return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The "name value" pairs of the burst client's output line.
+QMap<QString, QString> namedValues(const QString &output)
+{
+    QMap<QString, QString> values;
+    const QStringList words = output.trimmed().split(QLatin1Char(' '));
+    for (int i = 0; i + 1 < words.size(); i += 2) values.insert(words[i], words[i + 1]);
+    return values;
 }
 
 QString attackScript()
@@ -192,6 +203,42 @@ TEST(OutsideAttacks, ABurstOfAHundredClientsLosesNothingAndKeepsTheServerSmall)
     // Unflushed, the backlog took 1.6 GB in this build; flushed as the sockets drain, at
     // most each reader's share waits, plus the instrumented build's own overhead.
     EXPECT_LT(server.peakResidentMiB(), 1200.0) << output.toStdString();
+}
+
+TEST(OutsideAttacks, ClientsThatLogInAllAtOnceOrRelayToManyReceiversLoseNothing)
+{
+    struct Case
+    {
+        const char *what;
+        QStringList arguments;
+        QMap<QString, QString> expected;
+    };
+    const QMap<QString, QString> whole{{"lost", "0"}, {"disorder", "0"}, {"malformed", "0"}, {"closed", "0"}};
+    const Case cases[] = {
+        {"a storm of logins", {"--mode", "logins", "--clients", "50"}, {{"logged_in", "50"}, {"failed", "0"}}},
+        {"one command at a time, each to the slowest of 30",
+         {"--mode", "rtt", "--receivers", "30", "--commands", "100"},
+         {{"rounds", "100"}, {"lost", "0"}, {"disorder", "0"}, {"malformed", "0"}, {"closed", "0"}}},
+        {"a paced relay to 30", {"--mode", "rate", "--receivers", "30", "--commands", "500", "--rate", "500"}, whole},
+        {"an unpaced relay to 30", {"--mode", "rate", "--receivers", "30", "--commands", "500", "--window", "16"}, whole},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        NetEnvironment env;
+        ServerProcess server(env);
+        ASSERT_TRUE(server.start());
+        int exitCode = -1;
+        const QString output = runTool(QStringLiteral(VELAMOR_BURST_CLIENT_PROGRAM),
+                                       QStringList{"--port", QString::number(server.port), "--cert", env.certificatePath,
+                                                   "--user", QString::fromWCharArray(kUser), "--password",
+                                                   QString::fromWCharArray(kPassword), "--timeout", "240"} +
+                                           c.arguments,
+                                       280000, &exitCode);
+        ASSERT_EQ(exitCode, 0) << output.toStdString();
+        const QMap<QString, QString> values = namedValues(output);
+        for (auto it = c.expected.cbegin(); it != c.expected.cend(); ++it)
+            EXPECT_EQ(values.value(it.key()), it.value()) << it.key().toStdString() << " in " << output.toStdString();
+    }
 }
 
 TEST(OutsideAttacks, AClientThatNeverReadsIsDisconnectedAndTheReaderGetsEverything)

@@ -1,370 +1,558 @@
-// A burst against the command server program: many logged-in clients send their
-// commands all at once, and each counts the notices it receives from the others and
-// how long they took. The clients speak WebSocket over a bare TLS socket, so that the
-// measure is the server's and not the clients' own cost.
+// Outside clients that load the command server program and time what it relays. The
+// clients share a few threads, each serving many connections through epoll, and speak
+// TLS and WebSocket with OpenSSL directly, so that their own cost stays well under the
+// server's: a notice is recognised by a scan for its method and for the one field the
+// client put in it, not by parsing the whole of it.
 //
 //   velamor_burst_client --port N --cert FILE --user NAME --password TEXT
-//       [--clients 100] [--commands 500] [--threads 4] [--timeout 120]
-//       [--geometry-zones N] [--interval-ms M]
+//       [--mode burst|rtt|rate|logins] [--clients 100] [--commands 500] [--threads 4]
+//       [--timeout 120] [--geometry-zones N] [--interval-ms M] [--spread]
+//       [--receivers N] [--rate R] [--window W]
 //
-// By default every client sends "outputaction" commands. With --geometry-zones it sends
-// "changeZonePosAttr" moves of the zones a0000000-0000-4000-8000-<n> (n below N), which
-// the server relays as "changezoneposattrnotify" and the program's own client applies.
-// With --interval-ms each client sends one command per interval instead of all at once.
+// burst (the default): every client sends its commands at once, or one per --interval-ms
+// (all at the same moments, or with --spread spread over the interval), and receives
+// the others'. Every command is "outputaction", or with --geometry-zones a
+// "changeZonePosAttr" move of the zones a0000000-0000-4000-8000-<n> (n below N). Prints
+//   "delivered D expected E p50_ms A p99_ms B max_ms C closed K seconds S disorder X
+//    malformed Y client_cpu_s Z".
+// rtt: one sender and --receivers clients; the next command leaves when the slowest
+// receiver has the last one; --commands round trips. Prints "rounds R receivers N
+// p50_ms p99_ms max_ms lost disorder malformed closed seconds client_cpu_s".
+// rate: one sender sends --commands commands to --receivers clients at --rate per
+// second (0: as fast as --window commands in flight at the slowest allow); the latency
+// is to the slowest receiver. Prints "sent delivered expected commands_per_s p50_ms
+// p99_ms max_ms lost disorder malformed closed seconds client_cpu_s".
+// logins: --clients clients connect and log in all at once. Prints "logged_in failed
+// clients p50_ms p99_ms max_ms seconds client_cpu_s".
 //
-// Prints one line: "delivered D expected E p50_ms A p99_ms B max_ms C closed K seconds S".
-// Exit status 0 when every client logged in and the run ended (complete or timed out).
-#include <QCommandLineParser>
-#include <QCoreApplication>
-#include <QCryptographicHash>
-#include <QFile>
-#include <QSslCertificate>
-#include <QSslConfiguration>
-#include <QTcpSocket>
-#include <QThread>
-#include <QTimer>
+// A notice counts when it is a whole text frame whose text names the notice and holds
+// the field "<send time>.<sender>.<sequence>" that its sender wrote (in "action", or in
+// the zone's "stamp"); from each sender the sequence must come complete and in order,
+// else it counts as disorder. The rest of the notice is not checked.
+// Every client's login must succeed: when one fails for good, every thread stops and the
+// exit status is 1.
+#include "benchconnection.h"
+#include "clientloop.h"
+#include "runstatistics.h"
+
+#include <openssl/evp.h>
+#include <openssl/ssl.h>
+
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <map>
 #include <memory>
-#include <mutex>
+#include <string>
+#include <thread>
 #include <vector>
 
 namespace {
 
+enum class Mode { Burst, RoundTrip, Rate, Logins };
+
 struct Settings
 {
-    quint16 port = 0;
-    QString certificate;
-    QString user;
-    QString password;
+    Mode mode = Mode::Burst;
+    uint16_t port = 0;
+    std::string certificate, user, password;
     int clients = 100;
     int commands = 500;
     int threads = 4;
     int timeoutS = 120;
     int geometryZones = 0;
     int intervalMs = 0;
+    bool spread = false;
+    int receivers = 10;
+    int rate = 0;
+    int window = 256;
 };
 
-std::atomic<int> loggedIn{0};
-std::atomic<int> failed{0};
-std::atomic<long> delivered{0};
-std::atomic<int> closedClients{0};
-std::atomic<bool> go{false};
-std::atomic<bool> finished{false}; // closings from here on are our own
-
-qint64 nowNs()
+int64_t nowNs()
 {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
-QString sha1Hex(const QString &text)
+double cpuSeconds()
 {
-    return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha1).toHex());
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-QByteArray command(const QString &id, const QString &method, const QString &params)
+std::string sha1Hex(const std::string &text)
 {
-    return QStringLiteral("{\"clientId\":\"%1\",\"method\":\"%2\",\"params\":%3}").arg(id, method, params).toUtf8();
-}
-
-// A masked text frame, as a client sends (the zero mask leaves the payload as it is).
-QByteArray clientFrame(const QByteArray &payload)
-{
-    QByteArray frame;
-    frame.append(char(0x81));
-    if (payload.size() < 126) {
-        frame.append(char(0x80 | payload.size()));
-    } else {
-        frame.append(char(0x80 | 126));
-        frame.append(char(payload.size() >> 8));
-        frame.append(char(payload.size() & 0xff));
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    EVP_Digest(text.data(), text.size(), digest, &size, EVP_sha1(), nullptr);
+    std::string hex;
+    static const char digits[] = "0123456789abcdef";
+    for (unsigned int i = 0; i < size; ++i) {
+        hex += digits[digest[i] >> 4];
+        hex += digits[digest[i] & 15];
     }
-    frame.append(QByteArray(4, '\0'));
-    return frame + payload;
+    return hex;
 }
 
-// One client on a bare TLS socket: the frames it receives by the million are cut from
-// the byte stream without a copy per message. Lives in its thread's event loop and
-// records a latency per notice.
-class BurstClient : public QObject
+// What the threads share. Counters that every notice touches are per loop, never here.
+struct Shared
+{
+    Settings s;
+    std::atomic<int> loggedIn{0};
+    std::atomic<int> failed{0};
+    std::atomic<int> closedAfterLogin{0};
+    std::atomic<bool> go{false};
+    std::atomic<bool> finished{false}; // closings from here on are our own
+    int64_t startNs = 0;
+    // rtt and rate: arrivals per command, and how many reached every receiver.
+    std::vector<std::atomic<int>> arrivals;
+    std::atomic<long> completed{0};
+    ClientLoop *senderLoop = nullptr;
+};
+
+// A client's own bookkeeping, beside its connection.
+struct Client
+{
+    BenchConnection *connection = nullptr;
+    int index = 0;
+    bool sends = false;
+    bool receives = false;
+    int attempts = 0;
+    int64_t retryAtNs = 0;
+    bool settled = false;
+    int64_t openedNs = 0;
+    int sent = 0;
+    int64_t nextDueNs = 0;
+    std::vector<int> nextSequence; // per sender
+};
+
+// Per loop; written by its thread only, read by the main thread (atomics) or after join.
+struct LoopWork
+{
+    std::unique_ptr<ClientLoop> loop;
+    std::vector<Client> clients;
+    std::vector<float> latenciesMs;
+    alignas(64) std::atomic<long> delivered{0};
+    std::atomic<long> disorder{0};
+    size_t nextToOpen = 0;
+};
+
+class BurstRun
 {
 public:
-    BurstClient(const Settings &settings, int index, std::vector<float> &latencies)
-        : m_settings(settings), m_id(QStringLiteral("burst-%1").arg(index)), m_latencies(latencies)
-    {
-        QFile file(settings.certificate);
-        file.open(QIODevice::ReadOnly);
-        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-        tls.setCaCertificates({QSslCertificate(&file, QSsl::Pem)});
-        tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
-        m_socket.setSslConfiguration(tls);
-        m_socket.setParent(this);
-        connect(&m_socket, &QSslSocket::encrypted, this, [this] {
-            m_socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
-            m_upgraded = false;
-            m_buffer.clear();
-            m_socket.write(QStringLiteral("GET / HTTP/1.1\r\nHost: 127.0.0.1:%1\r\nUpgrade: websocket\r\n"
-                                          "Connection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
-                                          "Sec-WebSocket-Version: 13\r\n\r\n")
-                               .arg(m_settings.port)
-                               .toLatin1());
-        });
-        connect(&m_socket, &QSslSocket::readyRead, this, [this] { onReadable(); });
-        connect(&m_socket, &QSslSocket::disconnected, this, [this] {
-            if (finished) return;
-            if (m_loggedIn) {
-                ++closedClients;
-            } else if (++m_attempts < kAttempts) {
-                // A busy server may let a connection time out before its login; again.
-                QTimer::singleShot(500, this, [this] { open(); });
+    explicit BurstRun(const Settings &settings) { m_shared.s = settings; }
+    int exec();
+
+private:
+    const Settings &s() const { return m_shared.s; }
+    void build();
+    int loopTick(LoopWork &work);
+    void openNext(LoopWork &work);
+    void onStateChange(LoopWork &work, Client &client);
+    void onNotice(LoopWork &work, Client &client, const char *text, size_t size);
+    std::string nextCommand(Client &client, std::string &method);
+    int sendDue(Client &client);
+    bool waitUntil(const std::function<bool()> &done, int64_t limitNs, int64_t quietNs);
+    long delivered() const;
+    void report(double seconds, double cpu);
+
+    Shared m_shared;
+    SSL_CTX *m_tls = nullptr;
+    BenchConnection::Target m_target;
+    std::vector<std::unique_ptr<LoopWork>> m_work;
+    int m_total = 0;
+};
+
+void BurstRun::build()
+{
+    const bool oneSender = s().mode == Mode::RoundTrip || s().mode == Mode::Rate;
+    m_total = oneSender ? s().receivers + 1 : s().clients;
+    if (oneSender) m_shared.arrivals = std::vector<std::atomic<int>>(size_t(s().commands) + 1);
+    for (int t = 0; t < s().threads; ++t) {
+        m_work.push_back(std::make_unique<LoopWork>());
+        m_work.back()->loop = std::make_unique<ClientLoop>();
+    }
+    for (int i = 0; i < m_total; ++i) {
+        LoopWork &work = *m_work[size_t(i % s().threads)];
+        Client client;
+        client.index = i;
+        client.sends = !oneSender || i == 0;
+        client.receives = !oneSender || i > 0;
+        client.nextSequence.assign(oneSender ? 1 : size_t(m_total), 1);
+        client.connection =
+            &work.loop->add(std::make_unique<BenchConnection>(m_target, "bench-" + std::to_string(i)));
+        work.clients.push_back(std::move(client));
+        if (oneSender && i == 0) m_shared.senderLoop = work.loop.get();
+    }
+    for (auto &workPtr : m_work) {
+        LoopWork &work = *workPtr;
+        for (Client &client : work.clients) {
+            Client *c = &client;
+            c->connection->onStateChange = [this, &work, c](BenchConnection &) { onStateChange(work, *c); };
+            c->connection->onMessage = [this, &work, c](BenchConnection &, const char *text, size_t size) {
+                onNotice(work, *c, text, size);
+            };
+        }
+        work.loop->tick = [this, &work] {
+            // The first connection opens in the loop's own thread; the storm opens all
+            // of them before the threads start.
+            if (s().mode != Mode::Logins && work.nextToOpen == 0) openNext(work);
+            return loopTick(work);
+        };
+    }
+}
+
+void BurstRun::openNext(LoopWork &work)
+{
+    // One login at a time per thread, but for the storm: the load is in the commands.
+    while (work.nextToOpen < work.clients.size()) {
+        Client &client = work.clients[work.nextToOpen++];
+        client.openedNs = nowNs();
+        client.connection->open(work.loop->epollFd());
+        if (s().mode != Mode::Logins) return;
+    }
+}
+
+void BurstRun::onStateChange(LoopWork &work, Client &client)
+{
+    const BenchConnection::State state = client.connection->state();
+    if (state == BenchConnection::State::LoggedIn && !client.settled) {
+        client.settled = true;
+        if (s().mode == Mode::Logins) work.latenciesMs.push_back(float((nowNs() - client.openedNs) / 1e6));
+        ++m_shared.loggedIn;
+        if (s().mode != Mode::Logins) openNext(work);
+        return;
+    }
+    if (state != BenchConnection::State::Closed || m_shared.finished) return;
+    if (client.settled) {
+        ++m_shared.closedAfterLogin;
+        return;
+    }
+    // A busy server may let a connection time out before its login; again, but a storm
+    // of logins is measured as it comes.
+    if (s().mode != Mode::Logins && !client.connection->refused() && ++client.attempts < 5) {
+        client.retryAtNs = nowNs() + 500000000LL;
+        return;
+    }
+    client.settled = true;
+    std::fprintf(stderr, "client %s could not log in: %s\n", client.connection->clientId().c_str(),
+                 client.connection->failure().c_str());
+    ++m_shared.failed;
+}
+
+std::string BurstRun::nextCommand(Client &client, std::string &method)
+{
+    const int n = client.sent++;
+    const std::string mark = std::to_string(nowNs()) + "." + std::to_string(client.index) + "." + std::to_string(n + 1);
+    if (s().geometryZones <= 0) {
+        method = "outputaction";
+        return "{\"action\":\"" + mark + "\"}";
+    }
+    method = "changeZonePosAttr";
+    const int zone = n % s().geometryZones;
+    const int x = (n * 7) % 1000, y = (n * 3) % 500;
+    char zoneId[40];
+    std::snprintf(zoneId, sizeof zoneId, "a0000000-0000-4000-8000-%012d", zone);
+    const std::string xs = std::to_string(x), ys = std::to_string(y), rs = std::to_string(x + 180),
+                      bs = std::to_string(y + 120);
+    return "{\"type\":\"0\",\"action\":\"2\",\"zones\":[{\"id\":\"" + std::string(zoneId) +
+           "\",\"angle\":\"0\",\"rect\":[\"" + xs + "\",\"" + ys + "\",\"" + rs + "\",\"" + ys + "\",\"" + rs + "\",\"" +
+           bs + "\",\"" + xs + "\",\"" + bs + "\"],\"stamp\":\"" + mark + "\"}]}";
+}
+
+// Sends what is due now; returns ms until the next command is due (-1: none).
+int BurstRun::sendDue(Client &client)
+{
+    std::string method;
+    const int64_t now = nowNs();
+    if (s().mode == Mode::Burst && s().intervalMs <= 0) {
+        while (client.sent < s().commands) {
+            const std::string params = nextCommand(client, method);
+            client.connection->sendCommand(method.c_str(), params);
+        }
+        return -1;
+    }
+    if (s().mode == Mode::RoundTrip) {
+        if (client.sent >= s().commands || m_shared.completed < client.sent) return -1;
+        const std::string params = nextCommand(client, method);
+        client.connection->sendCommand(method.c_str(), params);
+        return -1;
+    }
+    if (s().mode == Mode::Rate && s().rate <= 0) {
+        while (client.sent < s().commands && client.sent - m_shared.completed < s().window) {
+            const std::string params = nextCommand(client, method);
+            client.connection->sendCommand(method.c_str(), params);
+        }
+        return client.sent < s().commands ? 1 : -1;
+    }
+    const int64_t step = s().mode == Mode::Rate ? 1000000000LL / s().rate : int64_t(s().intervalMs) * 1000000;
+    while (client.sent < s().commands && client.nextDueNs <= now) {
+        const std::string params = nextCommand(client, method);
+        client.connection->sendCommand(method.c_str(), params);
+        client.nextDueNs += step;
+    }
+    if (client.sent >= s().commands) return -1;
+    return int(std::max<int64_t>(0, (client.nextDueNs - now + 999999) / 1000000));
+}
+
+int BurstRun::loopTick(LoopWork &work)
+{
+    int wait = -1;
+    const auto soonest = [&wait](int ms) {
+        if (ms >= 0) wait = wait < 0 ? ms : std::min(wait, ms);
+    };
+    const int64_t now = nowNs();
+    for (Client &client : work.clients) {
+        if (client.retryAtNs != 0) {
+            if (client.retryAtNs <= now) {
+                client.retryAtNs = 0;
+                client.openedNs = now;
+                client.connection->open(work.loop->epollFd());
             } else {
-                ++failed;
-                if (onSettled) onSettled();
+                soonest(int((client.retryAtNs - now) / 1000000) + 1);
             }
-        });
-    }
-
-    // Called once the client logged in or gave up.
-    std::function<void()> onSettled;
-
-    void open() { m_socket.connectToHostEncrypted(QStringLiteral("127.0.0.1"), m_settings.port); }
-    ~BurstClient() override { m_socket.abort(); }
-
-    void fire()
-    {
-        if (m_settings.intervalMs > 0) {
-            m_pace = new QTimer(this);
-            m_pace->setTimerType(Qt::PreciseTimer);
-            connect(m_pace, &QTimer::timeout, this, [this] {
-                m_socket.write(nextCommand());
-                m_socket.flush();
-                if (m_sent >= m_settings.commands) m_pace->stop();
-            });
-            m_pace->start(m_settings.intervalMs);
-            return;
         }
-        QByteArray all;
-        while (m_sent < m_settings.commands) all += nextCommand();
-        m_socket.write(all);
-        m_socket.flush();
     }
-
-private:
-    QByteArray nextCommand()
-    {
-        const int n = m_sent++;
-        if (m_settings.geometryZones <= 0)
-            return clientFrame(command(m_id, QStringLiteral("outputaction"), QStringLiteral("{\"action\":\"%1\"}").arg(nowNs())));
-        const int zone = n % m_settings.geometryZones;
-        const int x = (n * 7) % 1000, y = (n * 3) % 500;
-        const QString rect = QStringLiteral("[\"%1\",\"%2\",\"%3\",\"%2\",\"%3\",\"%4\",\"%1\",\"%4\"]")
-                                 .arg(x).arg(y).arg(x + 180).arg(y + 120);
-        return clientFrame(command(
-            m_id, QStringLiteral("changeZonePosAttr"),
-            QStringLiteral("{\"type\":\"0\",\"action\":\"2\",\"zones\":[{\"id\":\"a0000000-0000-4000-8000-%1\","
-                           "\"angle\":\"0\",\"rect\":%2,\"stamp\":\"%3\"}]}")
-                .arg(zone, 12, 10, QLatin1Char('0'))
-                .arg(rect)
-                .arg(nowNs())));
-    }
-
-    void onReadable()
-    {
-        m_buffer += m_socket.readAll();
-        int at = 0;
-        if (!m_upgraded) {
-            const int end = m_buffer.indexOf("\r\n\r\n");
-            if (end < 0) return;
-            m_upgraded = true;
-            at = end + 4;
-            m_socket.write(clientFrame(QStringLiteral("{\"clientId\":\"%1\",\"method\":\"handshake\"}").arg(m_id).toUtf8()));
+    if (!m_shared.go || s().mode == Mode::Logins) return wait;
+    for (Client &client : work.clients) {
+        if (!client.sends || client.connection->state() != BenchConnection::State::LoggedIn) continue;
+        if (client.sent == 0 && client.nextDueNs == 0) {
+            // Paced clients send together, or spread over one interval as independent
+            // people would (which costs both ends a wake-up per notice).
+            const int64_t step = int64_t(s().intervalMs) * 1000000;
+            client.nextDueNs = m_shared.startNs + (s().spread ? step * client.index / std::max(1, s().clients) : 0);
         }
-        // Server frames are unmasked; the burst's are small.
-        while (m_buffer.size() - at >= 2) {
-            const auto *bytes = reinterpret_cast<const uchar *>(m_buffer.constData() + at);
-            qint64 length = bytes[1] & 0x7f;
-            int header = 2;
-            if (length == 126) {
-                if (m_buffer.size() - at < 4) break;
-                length = (qint64(bytes[2]) << 8) | bytes[3];
-                header = 4;
-            } else if (length == 127) {
-                if (m_buffer.size() - at < 10) break;
-                length = 0;
-                for (int i = 2; i < 10; ++i) length = (length << 8) | bytes[i];
-                header = 10;
-            }
-            if (m_buffer.size() - at - header < length) break;
-            onMessage(bytes[0] & 0x0f, m_buffer.constData() + at + header, int(length));
-            at += header + int(length);
-        }
-        m_buffer.remove(0, at);
+        soonest(sendDue(client));
     }
+    return wait;
+}
 
-    void onMessage(int opcode, const char *data, int size)
-    {
-        if (opcode != 0x1) return;
-        const QByteArray text = QByteArray::fromRawData(data, size);
-        if (!m_loggedIn) {
-            if (text.contains("handshake_response")) {
-                m_socket.write(clientFrame(command(m_id, QStringLiteral("Login"),
-                                                   QStringLiteral("{\"user\":\"%1\",\"password\":\"%2\"}")
-                                                       .arg(sha1Hex(m_settings.user), sha1Hex(m_settings.password)))));
-            } else if (text.contains("LoginResult")) {
-                if (text.contains("\"result\":\"0\"")) {
-                    m_loggedIn = true;
-                    ++loggedIn;
-                    if (onSettled) onSettled();
-                } else if (text.contains("\"result\":\"-1\"")) {
-                    m_attempts = kAttempts;
-                    m_socket.close();
-                }
-            }
-            return;
-        }
-        static const QByteArray actionKey("\"action\":\"");
-        static const QByteArray stampKey("\"stamp\":\"");
-        const bool geometry = m_settings.geometryZones > 0;
-        const QByteArray &key = geometry ? stampKey : actionKey;
-        const int at = text.indexOf(key);
-        if (at < 0 || !text.contains(geometry ? "changezoneposattrnotify" : "outputactionnotify")) return;
-        qint64 sent = 0;
-        for (int i = at + key.size(); i < size && data[i] >= '0' && data[i] <= '9'; ++i) sent = sent * 10 + (data[i] - '0');
-        m_latencies.push_back(float((nowNs() - sent) / 1e6));
-        ++delivered;
-    }
-
-    const Settings &m_settings;
-    QString m_id;
-    std::vector<float> &m_latencies;
-    QSslSocket m_socket;
-    QByteArray m_buffer;
-    bool m_upgraded = false;
-    bool m_loggedIn = false;
-    int m_attempts = 0;
-    int m_sent = 0;
-    QTimer *m_pace = nullptr;
-    static constexpr int kAttempts = 5;
-};
-
-class ClientThread : public QThread
+// "<send time>.<sender>.<sequence>" after the key in a notice of the expected method.
+void BurstRun::onNotice(LoopWork &work, Client &client, const char *text, size_t size)
 {
-public:
-    ClientThread(const Settings &settings, int first, int count) : m_settings(settings), m_first(first), m_count(count) {}
-    std::vector<float> latencies;
-
-protected:
-    void run() override
-    {
-        std::vector<std::unique_ptr<BurstClient>> clients;
-        for (int i = 0; i < m_count; ++i)
-            clients.push_back(std::make_unique<BurstClient>(m_settings, m_first + i, latencies));
-        // One login at a time per thread: the burst is in the commands, not the logins.
-        for (int i = 0; i + 1 < m_count; ++i) {
-            BurstClient *next = clients[size_t(i) + 1].get();
-            clients[size_t(i)]->onSettled = [next] { next->open(); };
-        }
-        if (!clients.empty()) clients.front()->open();
-        QTimer poll;
-        bool fired = false;
-        connect(&poll, &QTimer::timeout, &poll, [&] {
-            if (!fired && go) {
-                fired = true;
-                for (auto &c : clients) c->fire();
-            }
-        });
-        poll.start(1);
-        exec();
-        clients.clear();
+    const int64_t now = nowNs();
+    const bool geometry = s().geometryZones > 0;
+    static const std::string actionKey = "\"action\":\"", stampKey = "\"stamp\":\"";
+    const std::string &key = geometry ? stampKey : actionKey;
+    const char *method = geometry ? "\"changezoneposattrnotify\"" : "\"outputactionnotify\"";
+    if (!client.receives || !memmem(text, size, method, strlen(method))) return;
+    const auto *found = static_cast<const char *>(memmem(text, size, key.data(), key.size()));
+    if (!found) return;
+    const char *at = found + key.size();
+    const char *end = text + size;
+    int64_t fields[3] = {0, 0, 0};
+    int field = 0;
+    for (; at < end && *at != '"'; ++at) {
+        if (*at == '.' && field < 2) ++field;
+        else if (*at >= '0' && *at <= '9') fields[field] = fields[field] * 10 + (*at - '0');
+        else break;
     }
+    if (at >= end || *at != '"' || field != 2) {
+        ++client.connection->malformedFrames;
+        return;
+    }
+    const int64_t sender = fields[1], sequence = fields[2];
+    const bool oneSender = s().mode == Mode::RoundTrip || s().mode == Mode::Rate;
+    const size_t slot = oneSender ? 0 : size_t(sender);
+    if (sender < 0 || sender >= m_total || sender == client.index || (oneSender && sender != 0) ||
+        sequence < 1 || sequence > s().commands) {
+        ++client.connection->malformedFrames;
+        return;
+    }
+    if (sequence != client.nextSequence[slot]) ++work.disorder;
+    client.nextSequence[slot] = int(sequence) + 1;
+    work.delivered.store(work.delivered.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    const float latency = float((now - fields[0]) / 1e6);
+    if (!oneSender) {
+        work.latenciesMs.push_back(latency);
+        return;
+    }
+    // Timed at the slowest receiver: the one that completes the command.
+    if (m_shared.arrivals[size_t(sequence)].fetch_add(1) + 1 == s().receivers) {
+        work.latenciesMs.push_back(latency);
+        ++m_shared.completed;
+        if (m_shared.senderLoop != work.loop.get()) m_shared.senderLoop->wake();
+    }
+}
 
-private:
-    const Settings &m_settings;
-    int m_first;
-    int m_count;
-};
+long BurstRun::delivered() const
+{
+    long sum = 0;
+    for (const auto &work : m_work) sum += work->delivered;
+    return sum;
+}
+
+// Waits for done, at most limitNs, or until nothing moved (delivered, logins) for
+// quietNs, or until a login failed for good.
+bool BurstRun::waitUntil(const std::function<bool()> &done, int64_t limitNs, int64_t quietNs)
+{
+    const int64_t end = nowNs() + limitNs;
+    long seen = -1;
+    int64_t lastProgress = nowNs();
+    while (!done() && m_shared.failed == 0 && nowNs() < end && nowNs() - lastProgress < quietNs) {
+        const long progress = delivered() + m_shared.loggedIn;
+        if (progress != seen) {
+            seen = progress;
+            lastProgress = nowNs();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return done();
+}
+
+int BurstRun::exec()
+{
+    m_tls = SSL_CTX_new(TLS_client_method());
+    SSL_CTX_set_min_proto_version(m_tls, TLS1_2_VERSION);
+    SSL_CTX_set_verify(m_tls, SSL_VERIFY_PEER, nullptr);
+    if (SSL_CTX_load_verify_locations(m_tls, s().certificate.c_str(), nullptr) != 1) {
+        std::fprintf(stderr, "cannot read the certificate %s\n", s().certificate.c_str());
+        return 1;
+    }
+    SSL_CTX_set_mode(m_tls, SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
+    // Records read ahead in large reads: one system call for many small notices.
+    SSL_CTX_set_read_ahead(m_tls, 1);
+    SSL_CTX_set_default_read_buffer_len(m_tls, 64 * 1024);
+    m_target.port = s().port;
+    m_target.tls = m_tls;
+    m_target.userDigest = sha1Hex(s().user);
+    m_target.passwordDigest = sha1Hex(s().password);
+    build();
+
+    const int64_t loginStart = nowNs();
+    for (auto &work : m_work) {
+        if (s().mode == Mode::Logins) openNext(*work); // before the threads: all at once
+        work->loop->start();
+    }
+    int status = 0;
+    const bool allIn = waitUntil([&] { return m_shared.loggedIn + m_shared.failed >= m_total; }, 180000000000LL,
+                                 60000000000LL);
+    const double loginSeconds = (nowNs() - loginStart) / 1e9;
+    double seconds = 0, cpu = 0;
+    if (!allIn || m_shared.failed > 0) {
+        std::fprintf(stderr, "only %d of %d clients logged in\n", m_shared.loggedIn.load(), m_total);
+        status = 1;
+    }
+    if (s().mode == Mode::Logins) {
+        seconds = loginSeconds;
+        cpu = cpuSeconds();
+    } else if (status == 0) {
+        const double cpuBefore = cpuSeconds();
+        m_shared.startNs = nowNs();
+        m_shared.go = true;
+        for (auto &work : m_work) work->loop->wake();
+        const long expected = s().mode == Mode::Burst ? long(m_total) * (m_total - 1) * s().commands
+                                                      : long(s().receivers) * s().commands;
+        waitUntil([&] { return delivered() >= expected; }, int64_t(s().timeoutS) * 1000000000LL, 60000000000LL);
+        seconds = (nowNs() - m_shared.startNs) / 1e9;
+        cpu = cpuSeconds() - cpuBefore;
+    }
+    m_shared.finished = true;
+    for (auto &work : m_work) work->loop->stop();
+    for (auto &work : m_work) work->loop->join();
+    report(seconds, cpu);
+    SSL_CTX_free(m_tls);
+    return status;
+}
+
+void BurstRun::report(double seconds, double cpu)
+{
+    std::vector<float> all;
+    long disorder = 0, malformed = 0;
+    for (const auto &work : m_work) {
+        all.insert(all.end(), work->latenciesMs.begin(), work->latenciesMs.end());
+        disorder += work->disorder;
+        for (const Client &client : work->clients) malformed += client.connection->malformedFrames;
+    }
+    const RunStatistics latency(std::move(all));
+    const long got = delivered();
+    const int closed = m_shared.closedAfterLogin;
+    switch (s().mode) {
+    case Mode::Burst:
+        std::printf("delivered %ld expected %ld p50_ms %.2f p99_ms %.2f max_ms %.2f closed %d seconds %.3f disorder %ld "
+                    "malformed %ld client_cpu_s %.2f\n",
+                    got, long(m_total) * (m_total - 1) * s().commands, latency.at(0.5), latency.at(0.99), latency.max(),
+                    closed, seconds, disorder, malformed, cpu);
+        break;
+    case Mode::RoundTrip:
+        std::printf("rounds %ld receivers %d p50_ms %.3f p99_ms %.3f max_ms %.3f lost %ld disorder %ld malformed %ld "
+                    "closed %d seconds %.3f client_cpu_s %.2f\n",
+                    m_shared.completed.load(), s().receivers, latency.at(0.5), latency.at(0.99), latency.max(),
+                    long(s().receivers) * s().commands - got, disorder, malformed, closed, seconds, cpu);
+        break;
+    case Mode::Rate:
+        std::printf("sent %d delivered %ld expected %ld commands_per_s %.0f p50_ms %.3f p99_ms %.3f max_ms %.3f lost %ld "
+                    "disorder %ld malformed %ld closed %d seconds %.3f client_cpu_s %.2f\n",
+                    s().commands, got, long(s().receivers) * s().commands, seconds > 0 ? s().commands / seconds : 0.0,
+                    latency.at(0.5), latency.at(0.99), latency.max(), long(s().receivers) * s().commands - got,
+                    disorder, malformed, closed, seconds, cpu);
+        break;
+    case Mode::Logins:
+        std::printf("logged_in %d failed %d clients %d p50_ms %.1f p99_ms %.1f max_ms %.1f seconds %.3f client_cpu_s %.2f\n",
+                    m_shared.loggedIn.load(), m_shared.failed.load(), m_total, latency.at(0.5), latency.at(0.99),
+                    latency.max(), seconds, cpu);
+        break;
+    }
+    std::fflush(stdout);
+}
+
+bool parseArguments(int argc, char **argv, Settings &s)
+{
+    std::map<std::string, std::string> values;
+    for (int i = 1; i < argc; ++i) {
+        const std::string name = argv[i];
+        if (name.rfind("--", 0) != 0) return false;
+        if (name == "--spread") {
+            s.spread = true;
+        } else if (i + 1 < argc) {
+            values[name.substr(2)] = argv[++i];
+        } else {
+            return false;
+        }
+    }
+    const auto number = [&](const char *name, int fallback, int least, int most) {
+        const auto it = values.find(name);
+        return it == values.end() ? fallback : std::clamp(std::atoi(it->second.c_str()), least, most);
+    };
+    const std::string mode = values.count("mode") ? values["mode"] : "burst";
+    if (mode == "rtt") s.mode = Mode::RoundTrip;
+    else if (mode == "rate") s.mode = Mode::Rate;
+    else if (mode == "logins") s.mode = Mode::Logins;
+    else if (mode != "burst") return false;
+    s.port = uint16_t(number("port", 0, 0, 65535));
+    s.certificate = values["cert"];
+    s.user = values["user"];
+    s.password = values["password"];
+    s.clients = number("clients", 100, 2, 10000);
+    s.commands = number("commands", 500, 1, 10000000);
+    s.timeoutS = number("timeout", 120, 1, 3600);
+    s.geometryZones = number("geometry-zones", 0, 0, 1000000);
+    s.intervalMs = number("interval-ms", 0, 0, 60000);
+    s.receivers = number("receivers", 10, 1, 10000);
+    s.rate = number("rate", 0, 0, 10000000);
+    s.window = number("window", 256, 1, 1000000);
+    const int total = s.mode == Mode::RoundTrip || s.mode == Mode::Rate ? s.receivers + 1 : s.clients;
+    s.threads = std::clamp(number("threads", 4, 1, 256), 1, total);
+    return s.port != 0 && !s.certificate.empty();
+}
 
 } // namespace
 
-int main(int argc, char *argv[])
+int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    QCommandLineParser parser;
-    const QCommandLineOption port("port", "Server port.", "n");
-    const QCommandLineOption cert("cert", "Server certificate to trust.", "file");
-    const QCommandLineOption user("user", "Login user.", "name");
-    const QCommandLineOption password("password", "Login password.", "text");
-    const QCommandLineOption clients("clients", "Clients.", "n", "100");
-    const QCommandLineOption commands("commands", "Commands per client.", "n", "500");
-    const QCommandLineOption threads("threads", "Client threads.", "n", "4");
-    const QCommandLineOption timeout("timeout", "Seconds to wait for delivery.", "s", "120");
-    const QCommandLineOption geometry("geometry-zones", "Send zone moves over this many zones.", "n", "0");
-    const QCommandLineOption interval("interval-ms", "One command per client per interval.", "ms", "0");
-    parser.addOptions({port, cert, user, password, clients, commands, threads, timeout, geometry, interval});
-    parser.process(app);
-
-    Settings s;
-    s.port = quint16(parser.value(port).toUInt());
-    s.certificate = parser.value(cert);
-    s.user = parser.value(user);
-    s.password = parser.value(password);
-    s.clients = std::max(2, parser.value(clients).toInt());
-    s.commands = std::max(1, parser.value(commands).toInt());
-    s.threads = std::clamp(parser.value(threads).toInt(), 1, s.clients);
-    s.timeoutS = std::max(1, parser.value(timeout).toInt());
-    s.geometryZones = std::max(0, parser.value(geometry).toInt());
-    s.intervalMs = std::max(0, parser.value(interval).toInt());
-
-    std::vector<std::unique_ptr<ClientThread>> workers;
-    for (int t = 0, first = 0; t < s.threads; ++t) {
-        const int count = s.clients / s.threads + (t < s.clients % s.threads ? 1 : 0);
-        workers.push_back(std::make_unique<ClientThread>(s, first, count));
-        first += count;
-        workers.back()->start();
+    Settings settings;
+    if (!parseArguments(argc, argv, settings)) {
+        std::fprintf(stderr, "usage: velamor_burst_client --port N --cert FILE --user NAME --password TEXT "
+                             "[--mode burst|rtt|rate|logins] [--clients N] [--commands N] [--threads N] "
+                             "[--timeout S] [--geometry-zones N] [--interval-ms M] [--spread] [--receivers N] "
+                             "[--rate R] [--window W]\n");
+        return 2;
     }
-    const auto waitFor = [](const std::function<bool()> &done, qint64 limitMs) {
-        const qint64 end = nowNs() + limitMs * 1000000;
-        while (!done() && nowNs() < end) QThread::msleep(5);
-        return done();
-    };
-    int status = 0;
-    const long expected = long(s.clients) * (s.clients - 1) * s.commands;
-    double seconds = 0;
-    if (!waitFor([&] { return loggedIn + failed >= s.clients; }, 180000) || failed > 0) {
-        std::fprintf(stderr, "only %d of %d clients logged in\n", loggedIn.load(), s.clients);
-        status = 1;
-    } else {
-        const qint64 start = nowNs();
-        go = true;
-        // Ends complete, at the time limit, or when nothing has come for a minute.
-        long seen = -1;
-        qint64 lastProgress = nowNs();
-        waitFor([&] {
-            if (delivered != seen) {
-                seen = delivered;
-                lastProgress = nowNs();
-            }
-            return delivered >= expected || nowNs() - lastProgress > 60000000000LL;
-        }, qint64(s.timeoutS) * 1000);
-        seconds = (nowNs() - start) / 1e9;
-    }
-    finished = true;
-    const int closedDuringRun = closedClients;
-    for (auto &w : workers) {
-        w->quit();
-        w->wait();
-    }
-    std::vector<float> all;
-    for (auto &w : workers) all.insert(all.end(), w->latencies.begin(), w->latencies.end());
-    std::sort(all.begin(), all.end());
-    const auto at = [&](double q) { return all.empty() ? 0.0 : double(all[std::min(all.size() - 1, size_t(q * all.size()))]); };
-    std::printf("delivered %ld expected %ld p50_ms %.1f p99_ms %.1f max_ms %.1f closed %d seconds %.2f\n",
-                delivered.load(), expected, at(0.5), at(0.99), all.empty() ? 0.0 : double(all.back()),
-                closedDuringRun, seconds);
-    std::fflush(stdout);
-    return status;
+    BurstRun run(settings);
+    return run.exec();
 }
