@@ -4,6 +4,7 @@
 #include "liveelementtest.h"
 #include "zonescene.h"
 
+#include "support/elementevents.h"
 #include "support/ndiloopback.h"
 
 #include "zvrender/element/zvelementbase.h"
@@ -131,6 +132,8 @@ TEST_F(NdiElementTest, APausedElementWithoutAPictureWaitsInsteadOfSpinning)
     // Nobody serves this address and nobody announces the name.
     auto ndi = element(testenv::uniqueName("silent"), "127.0.0.1:9");
     view.show(ndi);
+    // The zone's prepare, applied late, would restart the worker after the pause below.
+    ASSERT_TRUE(testenv::flushElementEvents(*ndi));
     ndi->play(0);
     const auto worker = ndi->thread(0);
     ASSERT_TRUE(testenv::waitUntil([&] { return worker->isConnected(); }));

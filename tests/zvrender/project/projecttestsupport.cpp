@@ -4,7 +4,7 @@
 #include "zvrender/element/installenginehooks.h"
 #include "zvrender/element/projectfolder.h"
 #include "zvrender/element/zvelementmanager.h"
-#include "zvrender/element/zvevent.h"
+#include "support/elementevents.h"
 #include "zvrender/foundation/canvasselectors.h"
 #include "zvrender/foundation/enginehooks.h"
 #include "zvrender/foundation/settingsstore.h"
@@ -20,7 +20,6 @@
 #include <QFileInfo>
 #include <QImage>
 
-#include <future>
 #include <sstream>
 
 namespace projecttest {
@@ -127,24 +126,9 @@ void RecordingElement::setVolume(int index, int volume, int)
     m_calls.push_back("volume " + std::to_string(index) + " " + std::to_string(volume));
 }
 
-namespace {
-
-class FlushEvent : public ZvEvent
-{
-public:
-    FlushEvent() : ZvEvent(kElementCategory, -1) {}
-    void apply() override { done.set_value(); }
-    std::promise<void> done;
-};
-
-} // namespace
-
 void RecordingElement::flush()
 {
-    auto event = std::make_shared<FlushEvent>();
-    std::future<void> done = event->done.get_future();
-    postEvent(event);
-    done.wait();
+    testenv::flushElementEvents(*this);
 }
 
 std::vector<std::string> RecordingElement::calls() const

@@ -3,24 +3,14 @@
 #include "zvrender/element/collectionregistry.h"
 #include "zvrender/element/playmoderules.h"
 #include "zvrender/element/zvelementmanager.h"
-#include "zvrender/element/zvevent.h"
+#include "support/elementevents.h"
 #include "zvrender/foundation/enginehooks.h"
 #include "zvrender/foundation/stringconversion.h"
 #include "zvrender/scene/zvcanvas.h"
 #include "zvrender/scene/zvscence.h"
 
-#include <future>
 
 namespace {
-
-// Applied after everything posted before it.
-class FlushEvent : public ZvEvent
-{
-public:
-    FlushEvent() : ZvEvent(kElementCategory, -1) {}
-    void apply() override { done.set_value(); }
-    std::promise<void> done;
-};
 
 std::string flags(bool rewind, bool release)
 {
@@ -36,10 +26,7 @@ FakeElement::FakeElement(int type, const std::wstring &path, int width, int heig
 
 void FakeElement::flush()
 {
-    auto event = std::make_shared<FlushEvent>();
-    std::future<void> done = event->done.get_future();
-    postEvent(event);
-    done.wait();
+    testenv::flushElementEvents(*this);
 }
 
 std::vector<std::string> FakeElement::calls() const
