@@ -10,7 +10,7 @@
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/rand.h>
-#include <openssl/rsa.h>
+#include <openssl/ec.h>
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 
@@ -153,8 +153,10 @@ bool ZvServerCertificate::generate(const QString &certificatePath, const QString
         return false;
     };
 
-    PkeyPtr key(EVP_RSA_gen(2048));
-    if (!key) return fail("RSA key generation failed");
+    // P-256 rather than RSA: the pair is made on the first start, and an RSA key took a
+    // few hundred milliseconds of it, an EC key a millisecond.
+    PkeyPtr key(EVP_EC_gen("P-256"));
+    if (!key) return fail("EC key generation failed");
 
     X509Ptr cert(X509_new());
     if (!cert) return fail("out of memory");
@@ -181,7 +183,7 @@ bool ZvServerCertificate::generate(const QString &certificatePath, const QString
     if (!addExtension(cert.get(), NID_basic_constraints, "critical,CA:FALSE") ||
         !addExtension(cert.get(), NID_subject_key_identifier, "hash") ||
         !addExtension(cert.get(), NID_authority_key_identifier, "keyid:always") ||
-        !addExtension(cert.get(), NID_key_usage, "critical,digitalSignature,keyEncipherment") ||
+        !addExtension(cert.get(), NID_key_usage, "critical,digitalSignature") ||
         !addExtension(cert.get(), NID_ext_key_usage, "serverAuth") ||
         !addExtension(cert.get(), NID_subject_alt_name, "IP:127.0.0.1,DNS:localhost"))
         return fail("cannot add the certificate extensions");

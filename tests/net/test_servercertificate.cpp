@@ -49,14 +49,14 @@ TEST(ServerCertificate, GeneratedPairIsASelfSignedLeafForLoopbackWithAPrivateKey
     const auto names = c.subjectAlternativeNames();
     EXPECT_TRUE(names.values(QSsl::IpAddressEntry).contains(QStringLiteral("127.0.0.1")));
     EXPECT_TRUE(names.values(QSsl::DnsEntry).contains(QStringLiteral("localhost")));
-    EXPECT_EQ(c.publicKey().algorithm(), QSsl::Rsa);
-    EXPECT_EQ(c.publicKey().length(), 2048);
-    EXPECT_TRUE(c.toText().contains(QStringLiteral("sha256WithRSAEncryption")));
+    EXPECT_EQ(c.publicKey().algorithm(), QSsl::Ec);
+    EXPECT_EQ(c.publicKey().length(), 256);
+    EXPECT_TRUE(c.toText().contains(QStringLiteral("ecdsa-with-SHA256")));
     EXPECT_GT(c.expiryDate(), QDateTime::currentDateTimeUtc().addYears(5));
 
     QFile keyFile(key);
     ASSERT_TRUE(keyFile.open(QIODevice::ReadOnly));
-    const QSslKey privateKey(&keyFile, QSsl::Rsa, QSsl::Pem, QSsl::PrivateKey);
+    const QSslKey privateKey(&keyFile, QSsl::Ec, QSsl::Pem, QSsl::PrivateKey);
     EXPECT_FALSE(privateKey.isNull());
 
     // Two installations never share a key.
