@@ -1,6 +1,7 @@
 #include "media/capturedevices.h"
 
 #include "foundation/log.h"
+#include "media/capturedevicelibrary.h"
 
 #include <QAudioDeviceInfo>
 #include <QCoreApplication>
@@ -112,15 +113,14 @@ std::vector<CaptureDeviceInfo> EnumCaptureDevices(CaptureCategory category, bool
         devices.push_back(info);
     };
     if (category == VideoInputCategory) {
-        static std::once_flag once;
-        std::call_once(once, [] { avdevice_register_all(); });
+        CaptureDeviceLibrary::registerDevices();
         const AVInputFormat *v4l2 = av_find_input_format("v4l2");
         AVDeviceInfoList *list = nullptr;
-        if (v4l2 && avdevice_list_input_sources(v4l2, nullptr, nullptr, &list) >= 0 && list) {
+        if (v4l2 && CaptureDeviceLibrary::listInputSources(v4l2, &list) >= 0 && list) {
             for (int i = 0; i < list->nb_devices; ++i)
                 if (list->devices[i] && list->devices[i]->device_name) add(list->devices[i]->device_name);
         }
-        avdevice_free_list_devices(&list);
+        CaptureDeviceLibrary::freeList(&list);
     } else if (QCoreApplication::instance()) {
         for (const QAudioDeviceInfo &device : QAudioDeviceInfo::availableDevices(QAudio::AudioInput))
             add(device.deviceName().toStdString());

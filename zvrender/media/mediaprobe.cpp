@@ -5,7 +5,6 @@
 
 extern "C" {
 #include <libavcodec/avcodec.h>
-#include <libavdevice/avdevice.h>
 #include <libavformat/avformat.h>
 #include <libavutil/avutil.h>
 }
@@ -20,7 +19,6 @@ struct FfmpegStartup
 {
     FfmpegStartup()
     {
-        avdevice_register_all();
         avformat_network_init();
         logStdout("FFmpeg initialized successfully\n");
     }

@@ -1,8 +1,9 @@
 #include "media/zvmediasource.h"
 
+#include "media/capturedevicelibrary.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
-#include <libavdevice/avdevice.h>
 #include <libavformat/avformat.h>
 #include <libavutil/mathematics.h>
 }
@@ -18,12 +19,6 @@ std::string errorText(int code)
     char text[AV_ERROR_MAX_STRING_SIZE] = {0};
     av_strerror(code, text, sizeof text);
     return text;
-}
-
-void registerDevices()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { avdevice_register_all(); });
 }
 
 } // namespace
@@ -78,7 +73,7 @@ bool ZvMediaSource::open(const std::string &url, const std::map<std::string, std
     const AVInputFormat *format = nullptr;
     static const std::string devicePrefix = "avdevice://";
     if (input.compare(0, devicePrefix.size(), devicePrefix) == 0) {
-        registerDevices();
+        CaptureDeviceLibrary::registerDevices();
         const std::string rest = input.substr(devicePrefix.size());
         const size_t colon = rest.find(':');
         const std::string name = colon == std::string::npos ? rest : rest.substr(0, colon);

@@ -1,6 +1,9 @@
 // Capture device lists: format ordering and de-duplication, and lists on a machine that
-// may have no capture devices at all.
+// may have no capture devices at all; device inputs through FFmpeg's device layer, which
+// the program loads when it is first needed.
+#include "zvrender/media/capturedevicelibrary.h"
 #include "zvrender/media/capturedevices.h"
+#include "zvrender/media/zvmediasource.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +39,20 @@ TEST(CaptureDevices, ListsDescribeTheirKind)
         EXPECT_FALSE(d.isVideo);
         EXPECT_TRUE(d.formats.empty());
     }
+}
+
+TEST(CaptureDevices, DeviceInputsOpenThroughTheDeviceLayerLoadedOnFirstUse)
+{
+    // lavfi is one of the device layer's inputs that every machine has.
+    ZvMediaSource source;
+    ASSERT_TRUE(source.open("avdevice://lavfi:testsrc=size=64x48:rate=5", {}, true, false, nullptr)) << source.error();
+    EXPECT_TRUE(CaptureDeviceLibrary::registerDevices());
+    EXPECT_EQ(source.info().videoWidth, 64);
+    EXPECT_EQ(source.info().videoHeight, 48);
+
+    ZvMediaSource unknown;
+    EXPECT_FALSE(unknown.open("avdevice://nosuchinterface:x", {}, true, false, nullptr));
+    EXPECT_NE(unknown.error().find("nosuchinterface"), std::string::npos) << unknown.error();
 }
 
 } // namespace
