@@ -45,17 +45,11 @@ AttributeManagement::AttributeManagement(QWidget *parent) : QWidget(parent)
     programWidget->setMinimumWidth(400);
     programWidget->initTables();
     programWidget->hide();
-    zoneWidget = new ZoneAttributeWidget;
-    zoneWidget->setObjectName(QStringLiteral("zoneWidget"));
-    zoneWidget->setMinimumWidth(400);
-    zoneWidget->updateStyle();
-    zoneWidget->hide();
     auto *container = new QWidget;
     container->setObjectName(QStringLiteral("scrollAreaWidgetContents"));
-    auto *stack = new QVBoxLayout(container);
-    stack->setContentsMargins(0, 0, 0, 10);
-    stack->addWidget(programWidget, 1);
-    stack->addWidget(zoneWidget, 2);
+    m_stack = new QVBoxLayout(container);
+    m_stack->setContentsMargins(0, 0, 0, 10);
+    m_stack->addWidget(programWidget, 1);
     scrollArea->setWidget(container);
     label_ParameterSettings->setText(lanStr("Parameter Setting"));
 }
@@ -92,6 +86,19 @@ void AttributeManagement::slot_DispatchZoneSignal(int canvasType)
     showZone(scene ? scene->getSelectedZone() : nullptr);
 }
 
+ZoneAttributeWidget *AttributeManagement::ensureZoneWidget()
+{
+    if (zoneWidget) return zoneWidget;
+    zoneWidget = new ZoneAttributeWidget;
+    zoneWidget->setObjectName(QStringLiteral("zoneWidget"));
+    zoneWidget->setMinimumWidth(400);
+    zoneWidget->updateStyle();
+    zoneWidget->translateUi();
+    zoneWidget->hide();
+    m_stack->addWidget(zoneWidget, 2);
+    return zoneWidget;
+}
+
 void AttributeManagement::showZone(const std::shared_ptr<ZvZone> &shown)
 {
     if (shown && shown == zone && displayMode == 1) {
@@ -103,6 +110,7 @@ void AttributeManagement::showZone(const std::shared_ptr<ZvZone> &shown)
         return;
     }
     if (displayMode != 1) {
+        ensureZoneWidget();
         displayMode = 1;
         scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -130,7 +138,7 @@ void AttributeManagement::slot_DispatchScenceSignal(int)
         scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         programWidget->show();
-        zoneWidget->hide();
+        if (zoneWidget) zoneWidget->hide();
     }
     scene = program;
     programWidget->setScence(program);
@@ -146,19 +154,19 @@ void AttributeManagement::hideAttributes()
     if (displayMode == 2) return;
     displayMode = 2;
     programWidget->hide();
-    zoneWidget->hide();
+    if (zoneWidget) zoneWidget->hide();
 }
 
 void AttributeManagement::updateStyle()
 {
     scrollArea->setStyleSheet(styleSheetFor(currentStyleName(), QStringLiteral("QScrollArea")));
     programWidget->updateStyle();
-    zoneWidget->updateStyle();
+    if (zoneWidget) zoneWidget->updateStyle();
 }
 
 void AttributeManagement::translateUi()
 {
-    zoneWidget->translateUi();
+    if (zoneWidget) zoneWidget->translateUi();
     programWidget->translateUi();
     label_ParameterSettings->setText(lanStr("Parameter Setting"));
 }

@@ -6,6 +6,7 @@
 
 class QLabel;
 class QScrollArea;
+class QVBoxLayout;
 class ProgramWidget;
 class ZoneAttributeWidget;
 class ZvElement;
@@ -30,6 +31,8 @@ public:
     // Follows the engine's signals straight from the emitter (without the main window).
     void connectSignals();
 
+    // Made when a zone is first selected: its tables are most of the dock, and the dock
+    // opens empty.
     ZoneAttributeWidget *zoneWidget = nullptr;
     ProgramWidget *programWidget = nullptr;
     QScrollArea *scrollArea = nullptr;
@@ -50,5 +53,7 @@ public slots:
 
 private:
     void showZone(const std::shared_ptr<ZvZone> &zone);
+    ZoneAttributeWidget *ensureZoneWidget();
+    QVBoxLayout *m_stack = nullptr;
     bool m_zoneEverShown = false;
 };

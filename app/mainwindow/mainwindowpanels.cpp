@@ -174,14 +174,6 @@ void MainWindow::initDockPanels()
         auto *p = new DockWidgetPanel(lanStr(kPanelTitles[n - 1]));
         p->setObjectName(QStringLiteral("_qtn_widget_panel_id_%1").arg(n));
         p->setIcon(QIcon(QStringLiteral(":/res/resource_view.ico")));
-        // Each subsystem's panel widget goes in here; until one exists the frame stays empty.
-        QWidget *content = panelWidgets[size_t(n - 1)];
-        if (!content) {
-            auto *frame = new QFrame;
-            frame->setObjectName(QStringLiteral("emptyPanelFrame"));
-            content = frame;
-        }
-        p->setWidget(content, ads::CDockWidget::ForceNoScrollArea);
         connect(p, &DockWidgetPanel::panelFeaturesChanged, this, [this, n](DockWidgetPanel::DockPanelFeatures f) {
             if (n == ProgramEditor) updateFeaturesActions(f);
         });
@@ -190,6 +182,23 @@ void MainWindow::initDockPanels()
     if (DockWidgetPanel *editor = panel(ProgramEditor))
         editor->setStyleSheet(QStringLiteral("#_qtn_widget_panel_id_1{border:none !important;}"));
     placePanelsByDefault();
+    // The contents go in once the docks stand: every move of a dock re-applies the style
+    // sheets to all it holds, and the panels' widgets are most of the window.
+    for (int n = 1; n <= kPanelCount; ++n) {
+        DockWidgetPanel *p = panel(n);
+        if (p->widget()) continue;
+        // Each subsystem's panel widget goes in here; until one exists the frame stays empty.
+        QWidget *content = panelWidgets[size_t(n - 1)];
+        if (!content) {
+            auto *frame = new QFrame;
+            frame->setObjectName(QStringLiteral("emptyPanelFrame"));
+            content = frame;
+        }
+        p->setWidget(content, ads::CDockWidget::ForceNoScrollArea);
+        // Shown now, as a dock shown with its contents would have shown them, not later
+        // from the layout's queue: the canvases and the library start on being visible.
+        if (!(content->isHidden() && content->testAttribute(Qt::WA_WState_ExplicitShowHide))) content->show();
+    }
     for (int n = 1; n <= kPanelCount; ++n) {
         DockWidgetPanel *p = panel(n);
         p->setPanelFeatures(p->panelFeatures() | DockWidgetPanel::DockPanelNoCaption);
