@@ -112,15 +112,18 @@ void ZvPictureFeedbackClient::renderLoop(WorkerState &state)
                             size_t(FeedbackStripRenderer::kWidth) * FeedbackStripRenderer::kHeight * 4);
     FeedbackStripRenderer renderer;
     bool reported = false;
-    while (!renderer.ensureDevice()) {
-        if (!reported) qCWarning(sideChannelLog) << "Picture feedback: no off-screen device yet";
-        reported = true;
-        if (!state.sleepFor(std::chrono::milliseconds(kDeviceRetryMs))) return;
-    }
     for (;;) {
         const Clock::time_point start = Clock::now();
         // Nobody but this client listens: nothing to draw.
         const std::shared_ptr<ZvScheme> project = m_peerCountSource() > 1 ? m_projectSource() : nullptr;
+        // The off-screen device is made for the first listener, not at start, where making
+        // it (a GL context and its targets) competed with the main window for the processor.
+        if (project && !renderer.ensureDevice()) {
+            if (!reported) qCWarning(sideChannelLog) << "Picture feedback: no off-screen device yet";
+            reported = true;
+            if (!state.sleepFor(std::chrono::milliseconds(kDeviceRetryMs))) return;
+            continue;
+        }
         if (project) {
             std::shared_ptr<FeedbackPixels> pixels = pool.acquire();
             RawFeedbackFrame frame;
