@@ -2,37 +2,20 @@
 
 #include "debuglog.h"
 #include "foundation/log.h"
+#include "spawnedprogram.h"
 #include "stringconversion.h"
 #include "workspacefolders.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QProcess>
 #include <QStandardPaths>
 
 #include <algorithm>
-
-#include <signal.h>
-#include <unistd.h>
 
 namespace {
 
 // What is kept of a program's standard error for the log.
 constexpr int kMaxErrorBytes = 64 * 1024;
-
-// Each program leads a process group of its own, so that stopping it also stops what it
-// started (an office suite under the converter).
-class GroupLeaderProcess : public QProcess
-{
-protected:
-    void setupChildProcess() override { ::setpgid(0, 0); }
-};
-
-void keepErrors(QProcess &process, QByteArray &errors)
-{
-    const QByteArray more = process.readAllStandardError();
-    if (errors.size() < kMaxErrorBytes) errors += more.left(kMaxErrorBytes - errors.size());
-}
 
 } // namespace
 
@@ -44,15 +27,11 @@ std::string RunExternalProgram(const QString &program, const QStringList &argume
         logStderr("Error creating process\n");
         return {};
     }
-    GroupLeaderProcess process;
-    process.setProcessChannelMode(QProcess::SeparateChannels);
-    process.setInputChannelMode(QProcess::ManagedInputChannel);
-    process.start(program, arguments, QIODevice::ReadOnly);
-    if (!process.waitForStarted(10000)) {
+    SpawnedProgram process;
+    if (!process.start(program, arguments)) {
         logStderr("Error creating process\n");
         return {};
     }
-    process.closeWriteChannel();
 
     // Read while waiting, so that a child writing more than a pipe holds never blocks.
     QByteArray output;
@@ -64,25 +43,18 @@ std::string RunExternalProgram(const QString &program, const QStringList &argume
     while (!finished && !flooded) {
         const int left = timeoutMs - static_cast<int>(clock.elapsed());
         if (left <= 0) break;
-        finished = process.waitForFinished(std::min(left, 100));
-        output += process.readAllStandardOutput();
-        keepErrors(process, errors);
+        finished = process.waitForOutput(std::min(left, 100), output, errors, kMaxErrorBytes);
         flooded = maxOutputBytes > 0 && output.size() > maxOutputBytes;
     }
     if (!finished || flooded) {
-        const qint64 pid = process.processId();
-        if (pid > 0) ::kill(-static_cast<pid_t>(pid), SIGKILL);
         process.kill();
-        process.waitForFinished(5000);
         // Half an answer from a killed program must not pass for a result.
         WriteDebugLog(std::string(flooded ? "External program wrote too much and was stopped: "
                                           : "External program timed out and was stopped: ") +
                       program.toStdString());
         return {};
     }
-    output += process.readAllStandardOutput();
-    if (succeeded) *succeeded = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-    keepErrors(process, errors);
+    if (succeeded) *succeeded = process.succeeded();
     if (!errors.isEmpty()) WriteDebugLog(program.toStdString() + " wrote to standard error: " + errors.toStdString());
 
     // Like the pipe reader it replaces: text up to a NUL byte counts.

@@ -46,6 +46,47 @@ TEST(RunExternalProgram, StandardErrorStaysOut)
     EXPECT_EQ(RunExternalProgram(shell, {"-c", "exit 3"}, 10000), "");
 }
 
+TEST(RunExternalProgram, TellsWhetherTheProgramEndedWell)
+{
+    struct Case
+    {
+        const char *script;
+        bool succeeded;
+        const char *output;
+    };
+    const Case cases[] = {
+        {"echo fine", true, "fine\n"},
+        {"echo half; exit 2", false, "half\n"},
+        {"kill -TERM $$", false, ""},
+        // Standard input is empty, never the caller's: a reader of it ends at once.
+        {"cat; echo read", true, "read\n"},
+    };
+    for (const Case &c : cases) {
+        bool succeeded = !c.succeeded;
+        EXPECT_EQ(RunExternalProgram(shell, {"-c", c.script}, 20000, &succeeded), c.output) << c.script;
+        EXPECT_EQ(succeeded, c.succeeded) << c.script;
+    }
+}
+
+TEST(RunExternalProgram, WhatTheProgramStartedIsKilledWithIt)
+{
+    testenv::TempDir tmp;
+    const QString pidFile = tmp.filePath("pid");
+    // A helper started in the background holds the output open past the limit too.
+    EXPECT_EQ(RunExternalProgram(shell, {"-c", "/bin/sleep 60 & echo $! > '" + pidFile + "'; wait"}, 1000), "");
+    bool ok = false;
+    const pid_t helper = static_cast<pid_t>(testenv::readFile(pidFile).trimmed().toInt(&ok));
+    ASSERT_TRUE(ok);
+    // Dead: gone, or a zombie that nobody has reaped yet (its parent, the shell, died too).
+    const auto dead = [helper] {
+        if (::kill(helper, 0) == -1 && errno == ESRCH) return true;
+        const QByteArray stat = testenv::readFile(QStringLiteral("/proc/%1/stat").arg(helper));
+        const int end = stat.lastIndexOf(')');
+        return stat.isEmpty() || (end >= 0 && stat.mid(end + 2, 1) == "Z");
+    };
+    EXPECT_TRUE(testenv::waitUntil(dead, 30000));
+}
+
 TEST(RunExternalProgram, MissingOrRelativeProgramGivesNothing)
 {
     EXPECT_EQ(RunExternalProgram("/nonexistent/velamor-no-such-program", {}, 5000), "");
