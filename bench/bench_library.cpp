@@ -6,6 +6,7 @@
 //
 // Needs an X server (or QT_QPA_PLATFORM=offscreen) and /usr/bin/ffmpeg:
 //   bench/bench_library [pictures] [videos]
+// BENCH_LIBRARY_VERBOSE=1 lists every stall over 50 ms.
 #include "app/library/fbasetreewidget.h"
 #include "app/library/materiallist.h"
 #include "app/library/medialibrarywidget.h"
@@ -28,6 +29,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 
 namespace {
@@ -110,9 +112,15 @@ int main(int argc, char **argv)
         const qint64 gap = tick.restart() - 2;
         longestStall = std::max(longestStall, gap);
         if (gap > 50) ++stallsOver50;
-        if (gap > 200 && std::getenv("BENCH_LIBRARY_VERBOSE"))
-            std::fprintf(stderr, "stall %lld ms at %.2f s: %d picture and %d video thumbnails shown\n",
-                         static_cast<long long>(gap), clock.elapsed() / 1000.0, pictureThumbs, videoThumbs);
+        // Each stall over the goal, ending at a CLOCK_MONOTONIC time (as perf record -k
+        // CLOCK_MONOTONIC stamps its events), to find what the GUI thread did meanwhile.
+        if (gap > 50 && std::getenv("BENCH_LIBRARY_VERBOSE")) {
+            timespec now{};
+            clock_gettime(CLOCK_MONOTONIC, &now);
+            std::fprintf(stderr, "stall %lld ms at %.2f s (monotonic %.3f): %d picture and %d video thumbnails shown\n",
+                         static_cast<long long>(gap), clock.elapsed() / 1000.0, now.tv_sec + now.tv_nsec / 1e9,
+                         pictureThumbs, videoThumbs);
+        }
     });
 
     clock.start();

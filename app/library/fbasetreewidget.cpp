@@ -149,6 +149,14 @@ QTreeWidgetItem *FBaseTreeWidget::findItemByElement(const std::shared_ptr<ZvElem
     return m_rowOfElement.value(element.get());
 }
 
+void FBaseTreeWidget::setRowWidget(QTreeWidgetItem *item, MaterialList *widget)
+{
+    if (!item) return;
+    setItemWidget(item, 0, widget);
+    if (const std::shared_ptr<ZvElement> element = widget ? widget->getElement() : nullptr)
+        if (!m_rowOfElement.contains(element.get())) m_rowOfElement.insert(element.get(), item);
+}
+
 QTreeWidgetItem *FBaseTreeWidget::findItemByGuid(const std::wstring &guid) const
 {
     for (QTreeWidgetItemIterator it(const_cast<FBaseTreeWidget *>(this)); *it; ++it) {

@@ -60,6 +60,9 @@ public:
     QTreeWidgetItem *itemOfIndex(const QModelIndex &index) const { return itemFromIndex(index); }
     std::shared_ptr<ZvElement> elementOfItem(QTreeWidgetItem *item) const;
     QTreeWidgetItem *findItemByElement(const std::shared_ptr<ZvElement> &element) const;
+    // Puts the widget into column 0 of the row and notes the row of the widget's element,
+    // so that finding it needs no walk through the tree.
+    void setRowWidget(QTreeWidgetItem *item, MaterialList *widget);
     QTreeWidgetItem *findItemByGuid(const std::wstring &guid) const;
     static QTreeWidgetItem *lastDescendant(QTreeWidgetItem *item);
     static int dropZone(const QRect &rect, const QPoint &pos, bool isFolder);

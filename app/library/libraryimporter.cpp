@@ -13,9 +13,12 @@
 namespace {
 
 // A batch goes to the GUI thread after this many elements or this long, whichever first.
-constexpr int kBatchSize = 64;
+// The GUI thread makes a batch's rows in one go, at up to a millisecond a row on a loaded
+// machine: batches and the time spent on them per turn of its loop stay small, so that
+// input and painting never wait more than a few tens of milliseconds.
+constexpr int kBatchSize = 8;
 constexpr qint64 kBatchMs = 40;
-constexpr qint64 kApplyBudgetMs = 15;
+constexpr qint64 kApplyBudgetMs = 6;
 
 QFileInfoList directoryEntries(const QString &path)
 {

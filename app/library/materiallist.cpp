@@ -1,13 +1,11 @@
 #include "app/library/materiallist.h"
 
+#include "app/library/loadinganimation.h"
+#include "app/library/thumbnailpicturecache.h"
 #include "zvrender/element/zvelement.h"
 
-#include <QCoreApplication>
 #include <QHBoxLayout>
-#include <QHash>
-#include <QPointer>
 #include <QLabel>
-#include <QMovie>
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
@@ -34,32 +32,21 @@ MaterialList::MaterialList(QWidget *parent) : QWidget(parent)
     m_layout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
 }
 
-MaterialList::~MaterialList() = default;
-
-namespace {
-
-// One animation per picture and size, shared by every row that waits: thousands of rows
-// waiting for thumbnails must not decode thousands of animations.
-QMovie *sharedMovie(const QString &path, const QSize &size)
-{
-    static QHash<QString, QPointer<QMovie>> movies;
-    const QString key = path + QLatin1Char('@') + QString::number(size.width()) + QLatin1Char('x') +
-                        QString::number(size.height());
-    QPointer<QMovie> &movie = movies[key];
-    if (!movie) {
-        movie = new QMovie(path, QByteArray(), QCoreApplication::instance());
-        movie->setScaledSize(size);
-        movie->start();
-    }
-    return movie;
-}
-
-} // namespace
+MaterialList::~MaterialList() { clearIcon(); }
 
 void MaterialList::clearIcon()
 {
-    m_iconLabel->clear();
+    if (m_loading) m_loading->release(m_iconLabel);
+    m_loading = nullptr;
     m_movie = nullptr;
+    m_iconLabel->clear();
+}
+
+void MaterialList::setIconTopMargin(int top)
+{
+    // A contents margin, not a style sheet: a style sheet set per row and per thumbnail
+    // polished the row again each time, thousands of times in a large import.
+    m_iconLabel->setContentsMargins(0, top, 0, 0);
 }
 
 void MaterialList::showThreeLines()
@@ -77,7 +64,7 @@ void MaterialList::setContent(const QString &iconPath, const QString &name, cons
                               const QString &duration, bool stillIcon)
 {
     clearIcon();
-    m_iconLabel->setStyleSheet(QStringLiteral("QLabel {margin-top:4px;}"));
+    setIconTopMargin(kLoadingTopMargin);
     m_name = name;
     m_resolution = resolution;
     m_duration = duration;
@@ -88,19 +75,18 @@ void MaterialList::setContent(const QString &iconPath, const QString &name, cons
         m_nameLabel->setText(m_name);
         return;
     }
-    m_movie = sharedMovie(iconPath, QSize(m_pictureWidth, m_pictureHeight));
-    m_iconLabel->setMovie(m_movie);
+    m_loading = LoadingAnimation::shared(iconPath, QSize(m_pictureWidth, m_pictureHeight));
+    m_movie = m_loading->movie();
+    m_loading->show(m_iconLabel);
     m_iconLabel->setFixedSize(m_iconLabelWidth, m_iconLabelHeight);
     showThreeLines();
 }
 
-void MaterialList::setThumbnail(const QString &path) { setThumbnail(path, QImage()); }
-
-void MaterialList::setThumbnail(const QString &path, const QImage &decoded)
+void MaterialList::setThumbnail(const QString &path)
 {
     clearIcon();
-    m_iconLabel->setStyleSheet(QString());
-    m_picture = decoded.isNull() ? QPixmap(path) : QPixmap::fromImage(decoded);
+    setIconTopMargin(0);
+    m_picture = ThumbnailPictureCache::load(path);
     showPicture(m_pictureWidth, m_pictureHeight);
     m_iconLabel->setFixedSize(m_iconLabelWidth, m_iconLabelHeight);
 }

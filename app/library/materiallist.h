@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QImage>
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
@@ -8,6 +7,7 @@
 #include <memory>
 
 class QHBoxLayout;
+class LoadingAnimation;
 class QLabel;
 class QMovie;
 class QVBoxLayout;
@@ -28,9 +28,8 @@ public:
     // animation beside the three lines.
     void setContent(const QString &iconPath, const QString &name, const QString &resolution, const QString &duration,
                     bool stillIcon);
+    // The picture of a thumbnail file (decoded already by a thumbnail worker when it can).
     void setThumbnail(const QString &path);
-    // The same with the file's picture decoded already (null: read from the file).
-    void setThumbnail(const QString &path, const QImage &decoded);
     void setTexts(const QString &name, const QString &resolution, const QString &duration);
     void setName(const QString &name);
     void setResolutionText(const QString &text);
@@ -56,7 +55,11 @@ public:
     const QPixmap &picture() const { return m_picture; }
 
 private:
+    // The icon label's space above the loading animation; none above a picture.
+    static constexpr int kLoadingTopMargin = 4;
+
     void clearIcon();
+    void setIconTopMargin(int top);
     void showThreeLines();
     void showPicture(int width, int height, Qt::TransformationMode mode = Qt::FastTransformation);
 
@@ -65,6 +68,7 @@ private:
     QVBoxLayout *m_textLayout = nullptr;
     QLabel *m_nameLabel = nullptr;
     QMovie *m_movie = nullptr;
+    LoadingAnimation *m_loading = nullptr;
 
     std::shared_ptr<ZvElement> m_element;
     QPixmap m_picture;

@@ -136,7 +136,7 @@ MaterialList *mediaLibraryWidget::layOutRow(FBaseTreeWidget *tree, QTreeWidgetIt
         widget->setFixedSize(65, h + 20);
         row->setSizeHint(0, QSize(65, h + 25));
     }
-    if (tree->itemWidget(row, 0) != widget) tree->setItemWidget(row, 0, widget);
+    if (tree->itemWidget(row, 0) != widget) tree->setRowWidget(row, widget);
     return widget;
 }
 
@@ -240,7 +240,7 @@ void mediaLibraryWidget::showInRow(FBaseTreeWidget *tree, MaterialList *widget, 
     if (isMediaMissing(element)) {
         widget->setThumbnail(QString::fromLatin1(kLoadFailPicture));
     } else if (fileThere(thumb)) {
-        widget->setThumbnail(thumb, m_thumbnails->decodedPicture(thumb));
+        widget->setThumbnail(thumb);
         widget->setResolutionText(sizeText(element));
         if (withDuration) widget->setDurationText(QString::fromStdWString(element->getDurationText()));
     } else {

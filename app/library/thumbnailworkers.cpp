@@ -1,30 +1,47 @@
 #include "app/library/thumbnailworkers.h"
 
 #include "app/library/fbasetreewidget.h"
+#include "app/library/thumbnailpicturecache.h"
 #include "zvrender/element/zvelement.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QThread>
 
 #include <algorithm>
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 namespace {
 
 // Work done per turn of the GUI loop before it yields to input and painting.
-constexpr qint64 kDrainBudgetMs = 12;
+constexpr qint64 kDrainBudgetMs = 6;
 // Rows show pictures of at most 100 pixels a side: larger thumbnails are decoded smaller.
 constexpr int kPictureSide = 256;
 
-// Decoding on the worker keeps the GUI thread to putting the picture in its row.
 QImage decodeThumbnail(const QString &path)
 {
-    if (path.isEmpty()) return QImage();
     QImageReader reader(path);
     const QSize size = reader.size();
     if (size.width() > kPictureSide || size.height() > kPictureSide)
         reader.setScaledSize(size.scaled(kPictureSide, kPictureSide, Qt::KeepAspectRatio));
     return reader.read();
+}
+
+// Thumbnails are background work: their workers, and the programs they start (which take
+// the starting thread's priority), must not take the processor from the GUI thread.
+constexpr int kWorkerNice = 10;
+
+void lowerThisThreadsPriority()
+{
+    thread_local bool lowered = false;
+    if (lowered) return;
+    lowered = true;
+    const auto thread = static_cast<id_t>(::syscall(SYS_gettid));
+    ::setpriority(PRIO_PROCESS, thread, std::max(::getpriority(PRIO_PROCESS, thread), kWorkerNice));
 }
 
 } // namespace
@@ -95,10 +112,13 @@ void ThumbnailWorkers::clearBusy(const std::shared_ptr<ZvElement> &element)
 
 void ThumbnailWorkers::handle(Task &task)
 {
+    lowerThisThreadsPriority();
     if (task.make) task.element->makeThumbnail();
     QString thumb = QString::fromStdWString(task.element->thumb());
-    QImage picture = decodeThumbnail(thumb);
-    Result result{std::move(task), std::move(thumb), std::move(picture)};
+    // The version before the decoding: a file written anew meanwhile no longer matches it.
+    QString pictureKey = thumb.isEmpty() ? QString() : ThumbnailPictureCache::keyOf(QFileInfo(thumb));
+    QImage picture = pictureKey.isEmpty() ? QImage() : decodeThumbnail(thumb);
+    Result result{std::move(task), std::move(thumb), std::move(picture), std::move(pictureKey)};
     bool post = false;
     {
         std::lock_guard<std::mutex> lock(m_doneMutex);
@@ -135,10 +155,7 @@ void ThumbnailWorkers::drain()
             task.send = true;
             task.folderId = busy->folderId;
         }
-        m_shownPath = result.thumb;
-        m_shownPicture = std::move(result.picture);
+        ThumbnailPictureCache::keep(result.pictureKey, result.picture);
         emit thumbnailReady(task.tree.data(), result.thumb, task.element, task.send, task.folderId);
-        m_shownPath.clear();
-        m_shownPicture = QImage();
     }
 }

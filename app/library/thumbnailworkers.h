@@ -21,7 +21,8 @@ class ZvElement;
 // thread, a batch per turn of its event loop (at most a few milliseconds of work each, so
 // thousands of results never stall the window). Pictures and other quick kinds have their
 // workers, videos and documents (an outside program per picture) theirs, so that quick
-// thumbnails never wait behind slow ones.
+// thumbnails never wait behind slow ones. The workers also decode each thumbnail file, so
+// that the GUI thread only puts the picture into its rows.
 //
 // An element is busy from its task's start until the GUI thread has shown the result
 // (clearBusy); a second request meanwhile starts no task: it joins the running one, which
@@ -52,14 +53,12 @@ public:
     bool isBusy(const std::shared_ptr<ZvElement> &element) const;
     void clearBusy(const std::shared_ptr<ZvElement> &element);
     int busyCount() const { return m_busy.size(); }
-    // The picture of a thumbnail file, decoded by the worker that made it; valid only while
-    // thumbnailReady for that file is being delivered (null otherwise).
-    QImage decodedPicture(const QString &thumb) const { return thumb == m_shownPath ? m_shownPicture : QImage(); }
     // Ends the workers; tasks not begun are dropped and their elements stay busy.
     void stop();
 
 signals:
-    // On the GUI thread, once per finished task.
+    // On the GUI thread, once per finished task; the picture that the worker decoded from
+    // thumb is in ThumbnailPictureCache by then.
     void thumbnailReady(FBaseTreeWidget *tree, QString thumb, std::shared_ptr<ZvElement> element, bool send,
                         QString folderId);
 
@@ -72,6 +71,7 @@ private:
         Task task;
         QString thumb;
         QImage picture;
+        QString pictureKey; // the file's version that the picture was decoded from
     };
     struct Joined
     {
@@ -92,6 +92,4 @@ private:
     bool m_drainPosted = false; // m_doneMutex
 
     QHash<const ZvElement *, Joined> m_busy; // GUI thread
-    QString m_shownPath;                     // GUI thread: the result being delivered
-    QImage m_shownPicture;                   // GUI thread
 };

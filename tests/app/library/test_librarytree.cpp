@@ -65,10 +65,11 @@ TEST(MaterialRow, NamesAreFoundCaseSensitivelyAndTextsKeepTheirLines)
     EXPECT_EQ(row.indexOfName(""), 0);
     row.setContent(":/resource/zvicon/loading.gif", "x", "", "", false);
     EXPECT_NE(row.movie(), nullptr);
-    EXPECT_FALSE(row.iconLabel()->styleSheet().isEmpty());
+    EXPECT_EQ(row.iconLabel()->contentsMargins().top(), 4); // the animation sits a little lower
     row.setThumbnail(":/resource/zvicon/loadfail.png");
     EXPECT_EQ(row.movie(), nullptr);
-    EXPECT_TRUE(row.iconLabel()->styleSheet().isEmpty());
+    EXPECT_EQ(row.iconLabel()->contentsMargins().top(), 0);
+    EXPECT_FALSE(row.picture().isNull());
 }
 
 class LibraryTree : public LibraryTest
