@@ -15,6 +15,11 @@ ZoneAttributeWidget::ZoneAttributeWidget(QWidget *parent) : QWidget(parent)
     createTables();
 }
 
+ZoneAttributeWidget::~ZoneAttributeWidget()
+{
+    ZoneAttributeWidgetBase::setCurrentZone(nullptr, nullptr);
+}
+
 void ZoneAttributeWidget::resetLayout()
 {
     m_layout = new QVBoxLayout(this);

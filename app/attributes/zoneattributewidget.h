@@ -20,6 +20,9 @@ class ZoneAttributeWidget : public QWidget
 
 public:
     explicit ZoneAttributeWidget(QWidget *parent = nullptr);
+    // Lets the shown zone go with the frame: held past the main window, it was released after
+    // Qt at exit, and its textures with it, which crashed.
+    ~ZoneAttributeWidget() override;
 
     void resetLayout();
     void createTables();
