@@ -1,12 +1,16 @@
 // Twelve animated pictures of 1280 x 720 drawn into twelve zones of one 1920 x 1080
-// target at 60 passes a second for 10 s: frames handed to the texture thread and new
-// frames drawn against the frames due, and the process's processor time per second.
+// target at 60 passes a second for 10 s, five times: frames decoded (each decode is handed
+// to the texture thread) and frames whose index advanced in a pass, both against the
+// frames due (goal: decodes per due frame 1.00 within 2 %), and the process's processor
+// time per second; min/median/max over the repetitions.
 #include "zvrender/elements/zvimageelement.h"
 #include "zvrender/elements/zvimagethread.h"
 #include "zvrender/gpu/zvd3dbuffer.h"
 #include "zvrender/gpu/zvd3ddata.h"
 #include "zvrender/gpu/zvd3dtexture.h"
 #include "zvrender/gpu/zvtexturemanager.h"
+
+#include "processstatus.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -15,6 +19,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -75,10 +80,10 @@ void BM_TwelveAnimatedZones(benchmark::State &state)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         for (const auto &e : elements) e->seek(0, 0);
-        std::vector<int> lastProduced(kZones, -1);
+        std::vector<int> lastIndex(kZones, -1);
         std::vector<int> postedBefore(kZones);
         for (int i = 0; i < kZones; ++i) postedBefore[i] = elements[i]->thread(0)->postedCount();
-        long long drawn = 0;
+        long long advanced = -kZones; // the first pass of each zone only learns its index
         const double cpuStart = processCpuSeconds();
         const auto start = std::chrono::steady_clock::now();
         const auto period = std::chrono::microseconds(1000000 / kPassesPerSecond);
@@ -89,11 +94,11 @@ void BM_TwelveAnimatedZones(benchmark::State &state)
                 elements[i]->beginPlay(0);
                 elements[i]->render(quads[i], data, 0, 100, 50, 50, 50);
                 const auto thread = elements[i]->thread(0);
-                // A frame handed over since the last pass is drawn in this one.
-                const int frame = thread->postedCount();
-                if (thread->frontTexture() && frame != lastProduced[i]) {
-                    ++drawn;
-                    lastProduced[i] = frame;
+                // A pass that moved the zone's frame index shows a new frame.
+                const int frame = thread->frameIndex();
+                if (frame != lastIndex[i]) {
+                    ++advanced;
+                    lastIndex[i] = frame;
                 }
             }
             device->flush();
@@ -105,16 +110,23 @@ void BM_TwelveAnimatedZones(benchmark::State &state)
         for (int i = 0; i < kZones; ++i) posted += elements[i]->thread(0)->postedCount() - postedBefore[i];
         const double due = kZones * kFps * seconds;
         state.counters["frames_due"] = due;
-        state.counters["frames_posted"] = double(posted);
-        state.counters["frames_drawn"] = double(drawn);
-        state.counters["posted_per_due"] = posted / due;
-        state.counters["drawn_per_due"] = drawn / due;
+        state.counters["decodes"] = double(posted);
+        state.counters["advances"] = double(advanced);
+        state.counters["decodes_per_due"] = posted / due;
+        state.counters["advances_per_due"] = advanced / due;
         state.counters["cpu_s_per_s"] = cpu / seconds;
+        state.counters["machine_load"] = machineLoadAverage();
         for (const auto &e : elements) e->stop(0, true, false);
     }
     ZvTextureManager::instance().stop();
 }
-BENCHMARK(BM_TwelveAnimatedZones)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_TwelveAnimatedZones)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", [](const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); })
+    ->ComputeStatistics("max", [](const std::vector<double> &v) { return *std::max_element(v.begin(), v.end()); })
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 
 void quiet(QtMsgType type, const QMessageLogContext &, const QString &message)
 {

@@ -1,6 +1,8 @@
-// Loading and saving a large project (2,000 library elements, 100 programs of 20 zones),
-// each against the bare property-tree read or write of the same file: the ratio is the
-// figure to watch. Peak memory is reported with the load.
+// Loading, releasing and saving a large project (2,000 or 10,000 library elements, 100
+// programs of 20 zones), each against the bare property-tree read or write of the same
+// file, pair by pair: the ratios (min/median/max over the repetitions) are the figures to
+// watch. Release is what every project switch pays: the project and its library let go.
+// Peak memory, the thread count after a load and the machine's load are reported too.
 #include "processstatus.h"
 #include "zvrender/element/collectionregistry.h"
 #include "zvrender/element/installenginehooks.h"
@@ -21,15 +23,18 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace pt = boost::property_tree;
 
 namespace {
 
-constexpr int kElements = 2000;
 constexpr int kPrograms = 100;
 constexpr int kZonesPerProgram = 20;
 
@@ -47,12 +52,12 @@ std::wstring guidOf(int kind, int n)
     return text;
 }
 
-pt::wptree zoneNode(int index, int canvasType)
+pt::wptree zoneNode(int index, int canvasType, int elements)
 {
     pt::wptree zone;
     zone.put(L"<xmlattr>.canvasType", canvasType);
     zone.put(L"<xmlattr>.guid", guidOf(3, index));
-    zone.put(L"<xmlattr>.sourceGuid", guidOf(1, (index * 7) % kElements));
+    zone.put(L"<xmlattr>.sourceGuid", guidOf(1, (index * 7) % elements));
     pt::wptree &rect = zone.add_child(L"rect", pt::wptree());
     rect.put(L"<xmlattr>.x", (index % 10) * 192);
     rect.put(L"<xmlattr>.y", (index % 5) * 216);
@@ -61,16 +66,30 @@ pt::wptree zoneNode(int index, int canvasType)
     return zone;
 }
 
-// The project file, written once: the loader under test makes every node its own way.
-const std::wstring &projectFile()
+QTemporaryDir &workFolder()
 {
     static QTemporaryDir dir;
-    static const std::wstring file = [] {
+    static const bool ready = [] {
         const QString folder = dir.path();
         InitWorkspaceFolders((folder + "/bin/").toStdWString(), (folder + "/root/").toStdWString());
         installEngineHooks();
         settingsInstance();
         QDir().mkpath(folder + "/shows");
+        return true;
+    }();
+    (void)ready;
+    return dir;
+}
+
+// The project file of that many library elements, written once: the loader under test
+// makes every node its own way.
+std::wstring projectFile(int kElements)
+{
+    static std::map<int, std::wstring> files;
+    auto &known = files[kElements];
+    if (!known.empty()) return known;
+    known = [kElements] {
+        const QString folder = workFolder().path();
         pt::wptree tree;
         tree.put(L"project.<xmlattr>.name", L"Bench");
         tree.put(L"project.<xmlattr>.guid", guidOf(9, 1));
@@ -90,7 +109,7 @@ const std::wstring &projectFile()
         for (const wchar_t *canvas : {L"real", L"pre"}) {
             pt::wptree &scene = current.add_child(std::wstring(canvas) + L".scence", pt::wptree());
             scene.put(L"<xmlattr>.guid", guidOf(2, canvas[0] == L'r' ? 100000 : 100001));
-            for (int z = 0; z < kZonesPerProgram; ++z) scene.add_child(L"zone", zoneNode(900000 + z, 0));
+            for (int z = 0; z < kZonesPerProgram; ++z) scene.add_child(L"zone", zoneNode(900000 + z, 0, kElements));
         }
         pt::wptree &groups = tree.add_child(L"project.ScenceGroups", pt::wptree());
         for (int g = 0; g < 4; ++g) {
@@ -102,10 +121,11 @@ const std::wstring &projectFile()
                 program.put(L"<xmlattr>.guid", guidOf(2, p));
                 program.put(L"<xmlattr>.canvasType", 2);
                 for (int z = 0; z < kZonesPerProgram; ++z)
-                    program.add_child(L"zone", zoneNode(p * kZonesPerProgram + z, 2));
+                    program.add_child(L"zone", zoneNode(p * kZonesPerProgram + z, 2, kElements));
             }
         }
-        const std::wstring path = (folder + "/shows/bench.vlprj").toStdWString();
+        const std::wstring path =
+            (folder + "/shows/bench" + QString::number(kElements) + ".vlprj").toStdWString();
         // Written in the program's own form, so that both sides read the same bytes.
         const auto scheme = std::make_shared<ZvScheme>(tree);
         pt::wptree normalised;
@@ -114,7 +134,29 @@ const std::wstring &projectFile()
         ZvElementManager::GetInstance().m_Collections.clear();
         return path;
     }();
-    return file;
+    return known;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// min, median and max of a figure, also kept for the summary printed at the end.
+std::vector<std::string> g_summary;
+void report(benchmark::State &state, const std::string &label, const std::string &name, const std::vector<double> &v)
+{
+    if (v.empty()) return;
+    const double lo = *std::min_element(v.begin(), v.end()), hi = *std::max_element(v.begin(), v.end());
+    const double mid = median(v);
+    state.counters[name + "_min"] = lo;
+    state.counters[name + "_med"] = mid;
+    state.counters[name + "_max"] = hi;
+    char line[200];
+    std::snprintf(line, sizeof line, "%s %s: min %.3f median %.3f max %.3f", label.c_str(), name.c_str(), lo,
+                  mid, hi);
+    g_summary.push_back(line);
 }
 
 // The plain property-tree read of the file: bytes, UTF-8 to wide, parse.
@@ -136,35 +178,58 @@ void bareWrite(const std::wstring &path, const pt::wptree &tree)
     file.write(QString::fromStdWString(out.str()).toUtf8());
 }
 
+// Each repetition: the bare read and the project's load followed by its release (the project and
+// the library it filled let go, as a project switch does), each timed on its own.
 void LoadProject(benchmark::State &state)
 {
-    const std::wstring &path = projectFile();
-    double bare = 0;
-    double load = 0;
+    const std::wstring path = projectFile(int(state.range(0)));
+    const std::string label = "LoadProject/" + std::to_string(state.range(0));
+    std::vector<double> bare, load, release, loadRatio, releaseRatio;
+    double threads = 0;
+    bool loadFirst = false;
     for (auto _ : state) {
+        // Which side goes first alternates, and each frees what it made before the other
+        // runs: the allocator's state after a large free otherwise favours one side.
+        const auto timeBare = [&] {
+            const auto start = Clock::now();
+            {
+                pt::wptree tree;
+                bareRead(path, tree);
+            }
+            bare.push_back(secondsSince(start));
+        };
+        if (!loadFirst) timeBare();
         auto start = Clock::now();
-        pt::wptree tree;
-        bareRead(path, tree);
-        bare += secondsSince(start);
-        start = Clock::now();
         std::shared_ptr<ZvScheme> scheme = ZvScheme::LoadProject(path);
-        load += secondsSince(start);
+        load.push_back(secondsSince(start));
         if (!scheme) state.SkipWithError("the project did not load");
-        state.PauseTiming(); // releasing 2,000 elements joins their dispatchers
+        threads = std::max(threads, processStatusField("Threads"));
+        start = Clock::now();
         scheme.reset();
         ZvElementManager::GetInstance().m_Collections.clear();
-        state.ResumeTiming();
+        release.push_back(secondsSince(start));
+        if (loadFirst) timeBare();
+        loadFirst = !loadFirst;
+        loadRatio.push_back(load.back() / bare.back());
+        releaseRatio.push_back(release.back() / bare.back());
     }
-    state.counters["bare_read_ms"] = bare * 1000 / state.iterations();
-    state.counters["load_ms"] = load * 1000 / state.iterations();
-    state.counters["load_to_bare"] = bare > 0 ? load / bare : 0;
+    for (auto &v : {&bare, &load, &release})
+        for (double &x : *v) x *= 1000;
+    report(state, label, "bare_read_ms", bare);
+    report(state, label, "load_ms", load);
+    report(state, label, "release_ms", release);
+    report(state, label, "load_to_bare", loadRatio);
+    report(state, label, "release_to_bare", releaseRatio);
+    state.counters["threads_after_load"] = threads;
     state.counters["peak_rss_MiB"] = processStatusField("VmHWM") / 1024.0;
+    state.counters["machine_load"] = machineLoadAverage();
 }
-BENCHMARK(LoadProject)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(LoadProject)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(8);
 
 void SaveProject(benchmark::State &state)
 {
-    const std::wstring &path = projectFile();
+    const std::wstring path = projectFile(2000);
+    const std::string label = "SaveProject/2000";
     const std::shared_ptr<ZvScheme> scheme = ZvScheme::LoadProject(path);
     if (!scheme) {
         state.SkipWithError("the project did not load");
@@ -173,22 +238,29 @@ void SaveProject(benchmark::State &state)
     pt::wptree tree;
     bareRead(path, tree);
     const std::wstring barePath = path + L".bare";
-    double bare = 0;
-    double save = 0;
+    std::vector<double> ratio;
     for (auto _ : state) {
         auto start = Clock::now();
         bareWrite(barePath, tree);
-        bare += secondsSince(start);
+        const double bare = secondsSince(start);
         start = Clock::now();
         if (!scheme->SaveProject()) state.SkipWithError("the project was not saved");
-        save += secondsSince(start);
+        ratio.push_back(secondsSince(start) / bare);
     }
-    state.counters["bare_write_ms"] = bare * 1000 / state.iterations();
-    state.counters["save_ms"] = save * 1000 / state.iterations();
-    state.counters["save_to_bare"] = bare > 0 ? save / bare : 0;
+    report(state, label, "save_to_bare", ratio);
     state.counters["file_MiB"] = QFile(QString::fromStdWString(path)).size() / 1048576.0;
+    state.counters["machine_load"] = machineLoadAverage();
+    ZvElementManager::GetInstance().m_Collections.clear();
 }
 BENCHMARK(SaveProject)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+// Warnings counted, not printed: an empty file name opened somewhere shows here.
+int g_emptyFileNames = 0;
+void countWarnings(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (message.contains("No file name specified")) ++g_emptyFileNames;
+    else if (type != QtDebugMsg) std::fprintf(stderr, "%s\n", qPrintable(message));
+}
 
 } // namespace
 
@@ -197,9 +269,13 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv); // the image hooks paint the project thumbnail
+    qInstallMessageHandler(countWarnings);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
+    for (const std::string &line : g_summary) std::printf("%s\n", line.c_str());
+    std::printf("opens of an empty file name: %d\n", g_emptyFileNames);
+    std::printf("goals: load_to_bare <= 1.5, release_to_bare <= 0.5; machine load %.2f\n", machineLoadAverage());
     benchmark::Shutdown();
     return 0;
 }

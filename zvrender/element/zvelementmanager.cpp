@@ -1,6 +1,7 @@
 #include "element/zvelementmanager.h"
 
 #include "element/elementfactory.h"
+#include "element/libraryguidindex.h"
 #include "element/openprojectusage.h"
 #include "element/zvfolderelement.h"
 #include "foundation/enginehooks.h"
@@ -348,6 +349,7 @@ void ZvElementManager::loadLibraryFromXml(const pt::wptree &node)
         if (child.first != L"element") continue;
         if (std::shared_ptr<ZvElement> element = createElementFromXml(child.second)) m_Collections.push_back(element);
     }
+    LibraryGuidIndex::invalidate();
 }
 
 void ZvElementManager::saveLibraryToXml(pt::wptree &node) const

@@ -45,11 +45,15 @@ bool ZvFrameClock::advance(int playMode, int &elapsedMs, int &frameIndex) const
         return true;
     }
     if (m_frameCount < 2 || m_table.size() < 2) return false;
+    // Frame i shows until the end of its entry, that end included (as frameOfTime has it):
+    // a tick that falls on the end asks for nothing, so the shown frame is never made twice.
     const int t = elapsedMs % m_cycle;
     const int last = static_cast<int>(m_table.size()) - 1;
     const int shown = std::clamp(frameIndex, 0, last);
-    if (m_table[shown] <= t || (shown == last && t < m_table[0])) {
-        frameIndex = frameOfTime(elapsedMs);
+    const int due = frameOfTime(elapsedMs);
+    const bool wrapped = shown == last && due != last;
+    if (m_table[shown] < t || wrapped) {
+        frameIndex = due;
         return true;
     }
     return false;

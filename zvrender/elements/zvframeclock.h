@@ -27,8 +27,9 @@ public:
     // The first frame whose end is not before elapsed mod the cycle; 0 when there is none.
     int frameOfTime(int elapsedMs) const;
     // One tick with the elapsed time already advanced: restarts the cycle in play mode 0,
-    // else moves to the frame of the time once the shown one has ended. True when a new
-    // frame is to be made; elapsedMs and frameIndex are updated.
+    // else moves to the frame of the time once the shown one has ended (after its end, as
+    // frameOfTime counts it). True when a new frame is to be made, which is then always
+    // another frame; elapsedMs and frameIndex are updated.
     bool advance(int playMode, int &elapsedMs, int &frameIndex) const;
 
 private:

@@ -18,8 +18,6 @@ ZvImageThread::ZvImageThread() : PictureFileThread("Image", true), m_number(++im
 ZvImageThread::~ZvImageThread()
 {
     shutdown();
-    logStdout("ElementThread  %d released...\n", imageThreadCount.load());
-    std::fflush(stdout);
 }
 
 int ZvImageThread::constructedCount()

@@ -72,6 +72,7 @@ void composeImageSheet(const std::list<std::wstring> &paths, int width, int heig
 {
     std::vector<QImage> pictures;
     for (const std::wstring &path : paths) {
+        if (path.empty()) continue; // an element without a thumbnail: QImage would open ""
         QImage image(QString::fromStdWString(path));
         if (!image.isNull()) pictures.push_back(image);
     }

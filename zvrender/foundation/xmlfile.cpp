@@ -15,20 +15,20 @@ namespace pt = boost::property_tree;
 
 namespace {
 
-size_t skipPast(const std::string &s, size_t from, const char *terminator)
+size_t skipPast(std::string_view s, size_t from, const char *terminator)
 {
     const size_t at = s.find(terminator, from);
-    return at == std::string::npos ? s.size() : at + std::char_traits<char>::length(terminator);
+    return at == std::string_view::npos ? s.size() : at + std::char_traits<char>::length(terminator);
 }
 
 } // namespace
 
-int xmlNestingDepth(const std::string &s)
+int xmlNestingDepth(std::string_view s)
 {
     int depth = 0;
     int deepest = 0;
     size_t i = 0;
-    while ((i = s.find('<', i)) != std::string::npos) {
+    while ((i = s.find('<', i)) != std::string_view::npos) {
         if (s.compare(i, 4, "<!--") == 0) {
             i = skipPast(s, i + 4, "-->");
         } else if (s.compare(i, 9, "<![CDATA[") == 0) {
@@ -71,7 +71,7 @@ bool readXmlUtf8(const std::wstring &path, pt::wptree &tree)
         QByteArray bytes = file.readAll();
         // Files written on Windows in text mode end their lines with CR LF.
         bytes.replace("\r\n", "\n");
-        if (xmlNestingDepth(bytes.toStdString()) > kMaxXmlDepth) return false;
+        if (xmlNestingDepth(std::string_view(bytes.constData(), size_t(bytes.size()))) > kMaxXmlDepth) return false;
 
         QString text = QString::fromUtf8(bytes);
         if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);

@@ -3,6 +3,7 @@
 #include <boost/property_tree/ptree_fwd.hpp>
 
 #include <string>
+#include <string_view>
 
 // Every XML file of the render library goes through these two: wide property trees,
 // UTF-8 on disk, tab indentation, LF line ends. Attributes live under "<xmlattr>".
@@ -20,4 +21,4 @@ constexpr int kMaxXmlDepth = 64;
 
 // The deepest element nesting of an XML text, found without building a tree (so that
 // a hostile file cannot exhaust the parser's stack).
-int xmlNestingDepth(const std::string &utf8);
+int xmlNestingDepth(std::string_view utf8);

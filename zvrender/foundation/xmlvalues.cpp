@@ -11,12 +11,17 @@ namespace pt = boost::property_tree;
 
 namespace {
 
+// Project loads read tens of attributes of tens of thousands of nodes: the keys are
+// looked up without making a path or a key string each time.
 const std::wstring *attribute(const pt::wptree &node, const wchar_t *name)
 {
-    const auto attrs = node.get_child_optional(L"<xmlattr>");
-    if (!attrs) return nullptr;
-    const auto it = attrs->find(name);
-    return it == attrs->not_found() ? nullptr : &it->second.data();
+    static const std::wstring attributesKey = L"<xmlattr>";
+    const auto attrs = node.find(attributesKey);
+    if (attrs == node.not_found()) return nullptr;
+    thread_local std::wstring key;
+    key.assign(name);
+    const auto it = attrs->second.find(key);
+    return it == attrs->second.not_found() ? nullptr : &it->second.data();
 }
 
 bool isBlank(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\n' || c == L'\r'; }
@@ -29,11 +34,10 @@ bool parseDecimalInt(const std::wstring &text, int &value)
     while (b < e && isBlank(text[b])) ++b;
     while (e > b && isBlank(text[e - 1])) --e;
     if (b == e) return false;
-    const std::wstring core = text.substr(b, e - b);
     wchar_t *end = nullptr;
     errno = 0;
-    const long long v = std::wcstoll(core.c_str(), &end, 10);
-    if (errno != 0 || end != core.c_str() + core.size() || v < INT_MIN || v > INT_MAX) return false;
+    const long long v = std::wcstoll(text.c_str() + b, &end, 10);
+    if (errno != 0 || end != text.c_str() + e || v < INT_MIN || v > INT_MAX) return false;
     value = static_cast<int>(v);
     return true;
 }

@@ -3,6 +3,7 @@
 #include "project/zvscheme.h"
 
 #include "element/collectionregistry.h"
+#include "element/libraryguidindex.h"
 #include "element/projectfolder.h"
 #include "element/relativepath.h"
 #include "element/zvelementmanager.h"
@@ -83,6 +84,7 @@ void logText(const char *label, const std::wstring &text)
 ZvScheme::ZvScheme(const tptree &pt)
 {
     LibraryTransaction library;
+    const LibraryGuidIndex zoneLookups;
     try {
         readTree(pt, library);
     } catch (const std::exception &e) {

@@ -2,7 +2,7 @@
 
 #include "element/collectionregistry.h"
 #include "element/zvcollectionelement.h"
-#include "element/zvelementmanager.h"
+#include "element/libraryguidindex.h"
 #include "foundation/geometryhelpers.h"
 #include "foundation/guid.h"
 #include "foundation/xmlvalues.h"
@@ -37,8 +37,7 @@ std::shared_ptr<ZvElement> findElement(const std::wstring &guid)
 {
     if (guid.empty())
         return nullptr;
-    ZvElementManager &library = ZvElementManager::GetInstance();
-    if (auto element = library.findElementByGuid(library.m_Collections, guid))
+    if (auto element = LibraryGuidIndex::find(guid))
         return element;
     return CollectionRegistry::instance().findByGuid(guid);
 }

@@ -1,6 +1,7 @@
 #include "elementtestsupport.h"
 
 #include "zvrender/element/elementfactory.h"
+#include "zvrender/element/libraryguidindex.h"
 #include "zvrender/element/zvelementmanager.h"
 #include "zvrender/element/zvfolderelement.h"
 #include "zvrender/elements/zvimageelement.h"
@@ -256,6 +257,39 @@ TEST_F(Library, RemovalAndLookups)
     EXPECT_EQ(library.removeLibraryElement(top, nullptr), 0);
     EXPECT_EQ(library.removeLibraryElement(top, nullptr), 0); // not there: still 0
     EXPECT_EQ(names(library.m_Collections), (std::vector<std::wstring>{L"outer"}));
+}
+
+// Lookups through the index a project load holds find what the walk finds: elements in
+// folders, the first of a repeated guid in library order, and what a library read on the
+// same thread added after the index was built.
+TEST_F(Library, GuidIndexFindsWhatTheWalkFinds)
+{
+    FolderPtr folder;
+    library.addLibraryFolder(L"folder", folder, nullptr);
+    const auto inFolder = named(L"inFolder");
+    const auto first = named(L"first");
+    const auto repeat = named(L"repeat");
+    library.addLibraryElement(inFolder, folder);
+    library.addLibraryElement(first, nullptr);
+    library.addLibraryElement(repeat, nullptr);
+    repeat->setGuid(first->guid());
+
+    const LibraryGuidIndex index;
+    for (const auto &element : {inFolder, first, std::static_pointer_cast<ZvElement>(folder)})
+        EXPECT_EQ(LibraryGuidIndex::find(element->guid()),
+                  library.findElementByGuid(library.m_Collections, element->guid()));
+    EXPECT_EQ(LibraryGuidIndex::find(first->guid()), first);
+    EXPECT_FALSE(LibraryGuidIndex::find(L"absent"));
+
+    pt::wptree elements, picture;
+    picture.put(L"<xmlattr>.type", 2);
+    picture.put(L"<xmlattr>.name", L"late");
+    picture.put(L"<xmlattr>.guid", L"01234567-89ab-4def-8123-456789abcdef");
+    elements.add_child(L"element", picture);
+    library.loadLibraryFromXml(elements);
+    const auto late = LibraryGuidIndex::find(L"01234567-89ab-4def-8123-456789abcdef");
+    ASSERT_TRUE(late);
+    EXPECT_EQ(late->getName(), L"late");
 }
 
 TEST_F(Library, InsertsFoldersAfterTheirAnchor)

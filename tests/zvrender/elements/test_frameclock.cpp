@@ -52,6 +52,14 @@ TEST(ZvFrameClock, TickDecisions)
         {0, 400, 2, true, 0, 0},    // play mode 0 restarts the cycle
         {0, 900, 1, true, 0, 0},
         {2, 50, 7, true, 50, 0},    // a frame index beyond the table counts as the last
+        // A tick on the very end of the shown frame asks for nothing: the frame of that
+        // time is the shown one, and making it again would decode and upload it twice.
+        {2, 100, 0, false, 100, 0},
+        {2, 101, 0, true, 101, 1},
+        {2, 200, 1, false, 200, 1},
+        {1, 800, 2, true, 800, 0},  // wrapped onto t = 0
+        {2, 500, 2, true, 500, 0},  // wrapped onto the end of frame 0
+        {2, 550, 2, true, 550, 1},  // wrapped past frame 0 altogether
     };
     for (const auto &c : cases) {
         int elapsed = c.elapsed, frame = c.shown;
