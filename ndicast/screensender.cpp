@@ -10,7 +10,9 @@
 #include <QImage>
 #include <QScreen>
 
+#include <chrono>
 #include <limits>
+#include <thread>
 
 ScreenSender::ScreenSender(QObject *parent) : QThread(parent), m_capture(std::make_unique<ScreenCapture>()) {}
 
@@ -123,9 +125,10 @@ void ScreenSender::run()
         return;
     }
     m_frameCounter = 0;
-    QElapsedTimer measure, pace;
+    QElapsedTimer measure;
     measure.start();
-    pace.start();
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point due = Clock::now();
     const QList<QRect> screens = m_screens;
     const auto sizeOf = [&](int index) {
         return index >= 0 && index < screens.size() ? screens.at(index).size() : QSize(1920, 1080);
@@ -133,13 +136,13 @@ void ScreenSender::run()
     int interval = frameIntervalMs(sizeOf(m_indexInUse));
 
     while (m_running.load()) {
-        pace.restart();
         {
             QMutexLocker lock(&m_mutex);
             const int wanted = m_screenIndex.load();
             if (wanted != m_indexInUse) {
                 m_indexInUse = wanted;
                 if (wanted >= 0 && wanted < screens.size()) interval = frameIntervalMs(sizeOf(wanted));
+                due = Clock::now();
                 m_capture->releaseResources();
                 m_ndi.reset();
                 if (!createNdiSender(wanted)) {
@@ -161,8 +164,15 @@ void ScreenSender::run()
             m_frameCounter = 0;
             measure.restart();
         }
-        const qint64 spent = pace.elapsed();
-        if (spent < interval) msleep(unsigned(interval - spent));
+        // Frames start on fixed deadlines: sleeping the interval minus the time a frame
+        // took lost each sleep's rounding and late wake-up, about one frame a second at
+        // 33 ms. A frame more than an interval late restarts the schedule instead of
+        // hurrying the ones after it.
+        const std::chrono::milliseconds period(interval);
+        due += period;
+        const Clock::time_point now = Clock::now();
+        if (now - due > period) due = now;
+        else if (due > now) std::this_thread::sleep_until(due);
     }
     m_ndi.reset();
 }
