@@ -41,12 +41,13 @@ public:
         QSslConfiguration tls;
         QString ownClientId;
         QString ownClientToken;
-        int handshakeTimeoutMs = 10000;
-        int loginTimeoutMs = 30000;
-        quint64 maxMessageSize = 64ull * 1024 * 1024;
-        quint64 maxMessageSizeBeforeLogin = 64ull * 1024;
-        qint64 maxQueuedBytes = 16ll * 1024 * 1024;
-        int broadcastRunBytes = 1024 * 1024;
+        // The limits are the server's (ZvWebsocketServer's constants); it sets every one.
+        int handshakeTimeoutMs = 0;
+        int loginTimeoutMs = 0;
+        quint64 maxMessageSize = 0;
+        quint64 maxMessageSizeBeforeLogin = 0;
+        qint64 maxQueuedBytes = 0;
+        int broadcastRunBytes = 0;
         MessageCallback messageCallback;
     };
 

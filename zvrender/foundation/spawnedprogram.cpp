@@ -27,13 +27,18 @@ void closeFd(int &fd)
     fd = -1;
 }
 
-// Reads what a pipe holds now; false at its end (or on an error).
+// At most this much is read from a pipe per look: a program that writes as fast as it is
+// read must not keep the reader in one call past its time limit and output cap.
+constexpr int kReadPerLook = 256 * 1024;
+
+// Reads what a pipe holds now, up to kReadPerLook; false at its end (or on an error).
 bool readAvailable(int fd, QByteArray &into, int limit)
 {
     char buffer[16384];
-    for (;;) {
+    for (int taken = 0; taken < kReadPerLook;) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
         if (got > 0) {
+            taken += static_cast<int>(got);
             if (limit < 0)
                 into.append(buffer, static_cast<int>(got));
             else if (into.size() < limit)
@@ -43,6 +48,7 @@ bool readAvailable(int fd, QByteArray &into, int limit)
         if (got < 0 && errno == EINTR) continue;
         return got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
     }
+    return true;
 }
 
 } // namespace

@@ -32,6 +32,15 @@ TEST(RunExternalProgram, ReturnsMoreOutputThanAPipeHolds)
     EXPECT_EQ(out.find_first_not_of('a'), std::string::npos);
 }
 
+// A program that never stops writing is stopped at the output cap, and the call returns
+// with nothing instead of reading for ever or holding all it wrote.
+TEST(RunExternalProgram, AnEndlessWriterIsStoppedAtTheOutputCap)
+{
+    bool succeeded = true;
+    EXPECT_EQ(RunExternalProgram("/usr/bin/yes", {}, 600000, &succeeded, 1 << 20), "");
+    EXPECT_FALSE(succeeded);
+}
+
 TEST(RunExternalProgram, ArgumentsReachTheProgramUntouched)
 {
     // No shell sits between the caller and the program: quotes, spaces and $ stay as they are.
