@@ -2,6 +2,7 @@
 // whose counters the test sets, and real playback of generated media through a scene
 // (frames read back from the zone at chosen times, loops, play end, hand-over).
 #include "../media/mediafixtures.h"
+#include "support/elementevents.h"
 #include "support/testenvironment.h"
 #include "zonescene.h"
 
@@ -407,20 +408,33 @@ TEST_F(VideoSceneTest, ThumbnailForEveryVideoAndPreviewForLargeOnes)
 
 namespace {
 
+// A zone's state starts at "closed", so each case first lets the zone's prepare and play be
+// applied and only then judges what the file did.
 TEST_F(VideoSceneTest, BrokenFilesLeaveTheZoneEmptyWithoutCrashing)
 {
     const QString good = mediafix::redClip(dir.path(), 1.0);
-    // Cut short, not a video at all, and a sound file named as a video.
-    const QString tone = mediafix::toneFile(dir.path(), "wav", 1.0);
     const QString renamed = dir.filePath("sound.mp4");
-    ASSERT_TRUE(QFile::copy(tone, renamed));
-    for (const QString &file : {mediafix::truncatedCopy(good, dir.path(), 3000), mediafix::garbageFile(dir.path()),
-                                renamed}) {
-        makeElement(file, 320, 240, 1000);
+    ASSERT_TRUE(QFile::copy(mediafix::toneFile(dir.path(), "wav", 1.0), renamed));
+    struct Case
+    {
+        QString file;
+        bool plays; // its sound plays on; the broken ones close themselves
+    };
+    for (const Case &c : {Case{mediafix::truncatedCopy(good, dir.path(), 3000), false},
+                          Case{mediafix::garbageFile(dir.path()), false}, Case{renamed, true}}) {
+        SCOPED_TRACE(c.file.toStdString());
+        makeElement(c.file, 320, 240, 1000);
         zone->postPlayEvent();
-        EXPECT_TRUE(waitUntil([&] { return element->getPlayState(0) == 10 || element->hasFrame(0); }))
-            << file.toStdString();
-        for (int i = 0; i < 10; ++i) EXPECT_LT(pass().at(80, 50).r, 10) << file.toStdString();
+        ASSERT_TRUE(testenv::flushElementEvents(*element));
+        if (c.plays) {
+            EXPECT_TRUE(waitUntil([&] { return element->player(0)->completedLoops() >= 1; }))
+                << "the sound plays through and loops";
+            EXPECT_EQ(element->getPlayState(0), 12);
+        } else {
+            EXPECT_TRUE(waitUntil([&] { return element->getPlayState(0) == 10; })) << "it closes itself";
+        }
+        EXPECT_FALSE(element->hasFrame(0));
+        for (int i = 0; i < 10; ++i) EXPECT_LT(pass().at(80, 50).r, 10);
         EXPECT_FALSE(element->isFinished(0));
         zone->postCloseEvent();
         EXPECT_TRUE(waitUntil([&] { return element->getPlayState(0) == 10; }));
