@@ -1,8 +1,9 @@
 // Twelve animated pictures of 1280 x 720 drawn into twelve zones of one 1920 x 1080
 // target at 60 passes a second for 10 s, five times: frames decoded (each decode is handed
 // to the texture thread) and frames whose index advanced in a pass, both against the
-// frames due (goal: decodes per due frame 1.00 within 2 %), and the process's processor
-// time per second; min/median/max over the repetitions.
+// frames due (goal: decodes per due frame 1.00 within 2 %), decodes per advance (above 1:
+// a frame decoded and uploaded again while its index stayed), passes that started late,
+// and the process's processor time per second; min/median/max over the repetitions.
 #include "zvrender/elements/zvimageelement.h"
 #include "zvrender/elements/zvimagethread.h"
 #include "zvrender/gpu/zvd3dbuffer.h"
@@ -10,6 +11,7 @@
 #include "zvrender/gpu/zvd3dtexture.h"
 #include "zvrender/gpu/zvtexturemanager.h"
 
+#include "benchstats.h"
 #include "processstatus.h"
 
 #include <QDir>
@@ -73,21 +75,30 @@ void BM_TwelveAnimatedZones(benchmark::State &state)
             quads.push_back(quad);
         }
         // Let every picture be read before the clock counts.
+        const auto readStart = std::chrono::steady_clock::now();
         while (true) {
             int ready = 0;
             for (const auto &e : elements) ready += e->hasFrame(0) ? 1 : 0;
             if (ready == kZones) break;
+            if (std::chrono::steady_clock::now() - readStart > std::chrono::minutes(2)) {
+                state.SkipWithError("the pictures were not read within 2 minutes");
+                break;
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
+        if (state.error_occurred()) break;
         for (const auto &e : elements) e->seek(0, 0);
         std::vector<int> lastIndex(kZones, -1);
         std::vector<int> postedBefore(kZones);
         for (int i = 0; i < kZones; ++i) postedBefore[i] = elements[i]->thread(0)->postedCount();
         long long advanced = -kZones; // the first pass of each zone only learns its index
+        int latePasses = 0;
         const double cpuStart = processCpuSeconds();
         const auto start = std::chrono::steady_clock::now();
         const auto period = std::chrono::microseconds(1000000 / kPassesPerSecond);
         for (int pass = 0; pass < kSeconds * kPassesPerSecond; ++pass) {
+            // A pass that starts a whole period after its time has missed one.
+            if (std::chrono::steady_clock::now() > start + period * (pass + 1)) ++latePasses;
             device->beginFrame(0, ZV_ADDRESS_CLAMP);
             for (int i = 0; i < kZones; ++i) {
                 elements[i]->setStarted(false, 0);
@@ -114,19 +125,17 @@ void BM_TwelveAnimatedZones(benchmark::State &state)
         state.counters["advances"] = double(advanced);
         state.counters["decodes_per_due"] = posted / due;
         state.counters["advances_per_due"] = advanced / due;
+        state.counters["decodes_per_advance"] = advanced > 0 ? posted / double(advanced) : 0;
+        state.counters["late_passes"] = latePasses;
         state.counters["cpu_s_per_s"] = cpu / seconds;
         state.counters["machine_load"] = machineLoadAverage();
         for (const auto &e : elements) e->stop(0, true, false);
     }
     ZvTextureManager::instance().stop();
 }
-BENCHMARK(BM_TwelveAnimatedZones)
-    ->Iterations(1)
-    ->Repetitions(5)
-    ->ComputeStatistics("min", [](const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); })
-    ->ComputeStatistics("max", [](const std::vector<double> &v) { return *std::max_element(v.begin(), v.end()); })
-    ->Unit(benchmark::kSecond)
-    ->UseRealTime();
+BENCHMARK(BM_TwelveAnimatedZones)->Apply([](benchmark::internal::Benchmark *b) {
+    repeatedWithSpread(b->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime(), 5);
+});
 
 void quiet(QtMsgType type, const QMessageLogContext &, const QString &message)
 {

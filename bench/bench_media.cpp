@@ -1,10 +1,22 @@
-// Our media player against FFmpeg itself, on one generated 1080p H.264 clip with sound:
-// (a) decoding into textures as fast as possible against "ffmpeg -f null" with the same
-//     decoder thread count (goal: at least 0.85 of its frame rate);
-// (b) real-time playback on the null sound sink: picture/sound offset p50 and p99 (goal:
-//     within 20 ms) and processor time per second of video;
-// (c) the loop seam: the extra gap at a loop boundary (goal: under one frame).
+// Our media player against FFmpeg itself, on one generated 1080p H.264 clip with sound.
+// Every figure is measured VELAMOR_BENCH_MEDIA_PAIRS times (at least 5) and printed as
+// min/median/max.
+// (a) Decoding into textures as fast as possible against the ffmpeg program decoding the
+//     same clip to raw frames of the same pixel format and size (yuv420p, 1920 x 1080, to
+//     /dev/null) with the same decoder thread count. Both are timed the same way: each as a
+//     whole process, from its start to its end (ours is this program run again with
+//     --decode-to-texture, which opens the clip, uploads every picture into a planar YUV
+//     texture as the video element does and exits). The two run pair by pair, the order
+//     alternating. The processor time of each process is its own, user and system, with
+//     all its threads: ours includes the texture uploads and the rasteriser's threads.
+//     Goal: our frame rate at least 0.9 of ffmpeg's (median of the pair ratios).
+// (b) Real-time playback on the null sound sink, each picture uploaded into a texture as
+//     the video element does: picture/sound offset p50 and p99 (goal: within 20 ms) and
+//     processor time per second of video, uploads included.
+// (c) The loop seam: the extra gap at a loop boundary (goal: under one frame).
 #include "benchclip.h"
+#include "benchstats.h"
+#include "processstatus.h"
 
 #include "zvrender/gpu/zvd3dresource.h"
 #include "zvrender/gpu/zvd3dtexture.h"
@@ -24,6 +36,8 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -33,6 +47,12 @@ namespace {
 constexpr int kThreads = 2;
 constexpr double kClipSeconds = 10;
 constexpr double kFps = 30;
+constexpr const char *kChildFlag = "--decode-to-texture";
+
+int pairs()
+{
+    return std::max(5, qEnvironmentVariableIntValue("VELAMOR_BENCH_MEDIA_PAIRS"));
+}
 
 QTemporaryDir &folder()
 {
@@ -51,12 +71,16 @@ const std::string &clip()
     return path;
 }
 
-double cpuSeconds()
+double seconds(const timeval &t)
+{
+    return double(t.tv_sec) + double(t.tv_usec) / 1e6;
+}
+
+double cpuSeconds(int who = RUSAGE_SELF)
 {
     rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    getrusage(who, &usage);
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 double percentile(std::vector<double> v, double p)
@@ -90,58 +114,151 @@ struct EndWaiter
     }
 };
 
-void DecodeToTextureVsFFmpeg(benchmark::State &state)
+// Every picture into one planar YUV texture with a keyed mutex on a device of its own, as
+// the video element's player control uploads pictures decoded on the processor.
+class TextureSink
 {
-    const std::string &file = clip();
-    for (auto _ : state) {
-        // FFmpeg's own decoding, same decoder threads.
-        QElapsedTimer t;
-        t.start();
-        QProcess ffmpeg;
-        ffmpeg.start("/usr/bin/ffmpeg", {"-nostdin", "-v", "error", "-threads", QString::number(kThreads), "-i",
-                                         QString::fromStdString(file), "-f", "null", "-"});
-        ffmpeg.waitForFinished(600000);
-        const double ffmpegSeconds = double(t.nsecsElapsed()) / 1e9;
+public:
+    TextureSink() : m_device(std::make_shared<ZvD3DResource>())
+    {
+        m_ok = m_device->createDevice(nullptr, 0, 0, ZV_DEVICE_OFFSCREEN);
+        m_device->doneCurrent();
+    }
+    ~TextureSink()
+    {
+        m_device->makeCurrent();
+        m_texture.reset();
+        m_device->doneCurrent();
+    }
+    bool ok() const { return m_ok; }
+    void upload(const ZvVideoFrame &f)
+    {
+        if (f.planeCount() != 3 || !m_device->makeCurrent()) return;
+        if (!m_texture || m_texture->width() != f.width() || m_texture->height() != f.height()) {
+            m_texture = std::make_shared<ZvD3DTexture>(0);
+            m_texture->initYUV420p(m_device, f.plane(0), f.lineSize(0), f.plane(1), f.lineSize(1), f.plane(2),
+                                   f.lineSize(2), f.width(), f.height(), true, false);
+        } else {
+            m_texture->updateYUV420p(f.plane(0), f.lineSize(0), f.plane(1), f.lineSize(1), f.plane(2),
+                                     f.lineSize(2));
+        }
+        m_device->doneCurrent();
+    }
 
-        // Ours: every picture into a planar YUV texture on a device of its own.
-        auto device = std::make_shared<ZvD3DResource>();
-        device->createDevice(nullptr, 0, 0, ZV_DEVICE_OFFSCREEN);
-        device->doneCurrent();
-        std::shared_ptr<ZvD3DTexture> texture;
-        std::atomic<int> frames{0};
+private:
+    std::shared_ptr<ZvD3DResource> m_device;
+    std::shared_ptr<ZvD3DTexture> m_texture;
+    bool m_ok = false;
+};
+
+// Ours, as a process of its own: the clip decoded as fast as it goes, each picture into the
+// texture; prints the pictures uploaded. Exit code 0 when the clip played to its end.
+int decodeToTextureProcess(const char *file)
+{
+    TextureSink sink;
+    if (!sink.ok()) return 2;
+    std::atomic<int> frames{0};
+    EndWaiter end;
+    {
         ZvAVPlayer player;
-        EndWaiter end;
         end.attach(player);
         player.setProperty("decoder.ffmpeg.threads", std::to_string(kThreads));
         player.setProperty("video.sync", "none");
         player.onVideoFrame([&](const ZvVideoFrame &f) {
-            device->makeCurrent();
-            if (!texture || texture->width() != f.width()) {
-                texture = std::make_shared<ZvD3DTexture>(0);
-                texture->initYUV420p(device, f.plane(0), f.lineSize(0), f.plane(1), f.lineSize(1), f.plane(2),
-                                     f.lineSize(2), f.width(), f.height(), true, false);
-            } else {
-                texture->updateYUV420p(f.plane(0), f.lineSize(0), f.plane(1), f.lineSize(1), f.plane(2),
-                                       f.lineSize(2));
-            }
-            device->doneCurrent();
+            sink.upload(f);
             ++frames;
         });
-        t.restart();
-        player.setMedia(file.c_str());
+        player.setMedia(file);
         player.set(ZvAVPlayer::Playing);
-        end.wait(600);
-        const double oursSeconds = double(t.nsecsElapsed()) / 1e9;
+        if (!end.wait(600)) return 3;
         player.set(ZvAVPlayer::Stopped);
-        device->makeCurrent();
-        texture.reset();
-        device->doneCurrent();
+    }
+    std::printf("%d\n", frames.load());
+    return 0;
+}
 
-        const double total = kClipSeconds * kFps;
-        state.counters["ffmpeg_fps"] = total / ffmpegSeconds;
-        state.counters["ours_fps"] = frames.load() / oursSeconds;
-        state.counters["ratio"] = (frames.load() / oursSeconds) / (total / ffmpegSeconds);
-        state.counters["frames"] = frames.load();
+// One whole process: wall time from its start to its end and its own processor time.
+struct ProcessRun
+{
+    double wallSeconds = -1;
+    double cpuSeconds = 0;
+    QByteArray output;
+};
+
+ProcessRun runProcess(const QString &program, const QStringList &arguments)
+{
+    ProcessRun run;
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    const double childCpuBefore = cpuSeconds(RUSAGE_CHILDREN);
+    QElapsedTimer clock;
+    clock.start();
+    process.start(program, arguments);
+    if (!process.waitForFinished(600000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return run;
+    run.wallSeconds = double(clock.nsecsElapsed()) / 1e9;
+    // The child was reaped by now, so its time (all of its threads) is in the children's.
+    run.cpuSeconds = cpuSeconds(RUSAGE_CHILDREN) - childCpuBefore;
+    run.output = process.readAllStandardOutput();
+    return run;
+}
+
+ProcessRun runFFmpeg(const std::string &file)
+{
+    return runProcess("/usr/bin/ffmpeg", {"-nostdin", "-v", "error", "-threads", QString::number(kThreads), "-i",
+                                          QString::fromStdString(file), "-map", "0:v:0", "-an", "-sn", "-f",
+                                          "rawvideo", "-pix_fmt", "yuv420p", "-s", "1920x1080", "-y", "/dev/null"});
+}
+
+ProcessRun runOurs(const std::string &file)
+{
+    return runProcess(QCoreApplication::applicationFilePath(), {kChildFlag, QString::fromStdString(file)});
+}
+
+void DecodeToTextureVsFFmpeg(benchmark::State &state)
+{
+    const std::string &file = clip();
+    const double total = kClipSeconds * kFps;
+    for (auto _ : state) {
+        std::vector<double> ratios, ffmpegWall, oursWall, ffmpegCpu, oursCpu, cpuRatios;
+        for (int i = 0; i < pairs(); ++i) {
+            ProcessRun ffmpeg, ours;
+            if (i % 2 == 0) {
+                ffmpeg = runFFmpeg(file);
+                ours = runOurs(file);
+            } else {
+                ours = runOurs(file);
+                ffmpeg = runFFmpeg(file);
+            }
+            const int frames = ours.output.trimmed().toInt();
+            if (ffmpeg.wallSeconds <= 0 || ours.wallSeconds <= 0 || frames <= 0) {
+                state.SkipWithError("a decode failed");
+                return;
+            }
+            if (frames != int(total)) {
+                state.SkipWithError("ours did not upload every picture");
+                return;
+            }
+            const double ratio = (frames / ours.wallSeconds) / (total / ffmpeg.wallSeconds);
+            std::fprintf(stderr,
+                         "pair %d (%s first): ffmpeg %.3f s, %.3f CPU s; ours %.3f s, %.3f CPU s; ratio %.3f\n",
+                         i + 1, i % 2 == 0 ? "ffmpeg" : "ours", ffmpeg.wallSeconds, ffmpeg.cpuSeconds,
+                         ours.wallSeconds, ours.cpuSeconds, ratio);
+            ratios.push_back(ratio);
+            ffmpegWall.push_back(ffmpeg.wallSeconds);
+            oursWall.push_back(ours.wallSeconds);
+            ffmpegCpu.push_back(ffmpeg.cpuSeconds);
+            oursCpu.push_back(ours.cpuSeconds);
+            cpuRatios.push_back(ours.cpuSeconds / std::max(ffmpeg.cpuSeconds, 1e-6));
+        }
+        state.counters["pairs"] = pairs();
+        state.counters["ffmpeg_fps_median"] = total / spreadOf(ffmpegWall).median;
+        state.counters["ours_fps_median"] = total / spreadOf(oursWall).median;
+        state.counters["ffmpeg_cpu_s_median"] = spreadOf(ffmpegCpu).median;
+        state.counters["ours_cpu_s_median"] = spreadOf(oursCpu).median;
+        setSpread(state, "ratio", ratios);
+        setSpread(state, "cpu_ratio", cpuRatios);
+        state.counters["machine_load"] = machineLoadAverage();
     }
 }
 
@@ -151,10 +268,12 @@ void RealTimeOffsetAndCpu(benchmark::State &state)
     for (auto _ : state) {
         std::mutex mutex;
         std::vector<double> offsets;
+        TextureSink sink;
         ZvAVPlayer player;
         player.setProperty("decoder.ffmpeg.threads", std::to_string(kThreads));
-        player.onVideoFrame([&](const ZvVideoFrame &) {
+        player.onVideoFrame([&](const ZvVideoFrame &f) {
             const double ms = std::abs(double(player.lastPresentOffsetUs())) / 1000.0;
+            sink.upload(f);
             std::lock_guard<std::mutex> lock(mutex);
             offsets.push_back(ms);
         });
@@ -173,6 +292,7 @@ void RealTimeOffsetAndCpu(benchmark::State &state)
         state.counters["offset_p99_ms"] = percentile(offsets, 0.99);
         state.counters["cpu_s_per_video_s"] = played > 0 ? cpu / played : 0;
         state.counters["dropped"] = double(player.droppedFrames());
+        state.counters["machine_load"] = machineLoadAverage();
     }
 }
 
@@ -210,12 +330,18 @@ void LoopSeam(benchmark::State &state)
         state.counters["seams"] = double(gaps.size());
         state.counters["seam_gap_max_ms"] = gaps.empty() ? -1 : *std::max_element(gaps.begin(), gaps.end());
         state.counters["frame_ms"] = 1000.0 / kFps;
+        state.counters["machine_load"] = machineLoadAverage();
     }
 }
 
+// The pairs are measured inside the one iteration; the others repeat as a whole.
 BENCHMARK(DecodeToTextureVsFFmpeg)->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK(RealTimeOffsetAndCpu)->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK(LoopSeam)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(RealTimeOffsetAndCpu)->Apply([](benchmark::internal::Benchmark *b) {
+    repeatedWithSpread(b->Iterations(1)->Unit(benchmark::kSecond), pairs());
+});
+BENCHMARK(LoopSeam)->Apply([](benchmark::internal::Benchmark *b) {
+    repeatedWithSpread(b->Iterations(1)->Unit(benchmark::kSecond), pairs());
+});
 
 } // namespace
 
@@ -224,6 +350,10 @@ int main(int argc, char **argv)
     QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc == 3 && std::strcmp(argv[1], kChildFlag) == 0) {
+        QGuiApplication app(argc, argv);
+        return decodeToTextureProcess(argv[2]);
+    }
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
