@@ -95,6 +95,8 @@ void ZvD3DData::makeBuffersAndShaders()
         std::fflush(stdout);
     }
     m_PS_General->addConstantBuffer(0, 16);
+    if (general.second && !m_PS_General->addNeutralTwin(ZvShaderSources::psPlain))
+        qCWarning(logGpu, "the plain picture shader failed: neutral pictures are post-processed");
     m_PS_Transition = pixelShader(ZvShaderSources::psTransition).first;
     m_PS_Transition->addConstantBuffer(0, 16);
     m_PS_Transition->addConstantBuffer(1, 16);

@@ -290,6 +290,7 @@ bool ZvD3DResource::createDepthStencil(uint32_t width, uint32_t height)
     gl->glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, GLsizei(width), GLsizei(height));
     gl->glBindRenderbuffer(GL_RENDERBUFFER, 0);
     m_framebuffersDirty = true;
+    m_depthStencilStale = true;
     if (gl->glGetError() != GL_NO_ERROR) {
         gl->glDeleteRenderbuffers(1, &m_depthStencil);
         m_depthStencil = 0;
@@ -363,6 +364,15 @@ void ZvD3DResource::bindTarget(bool withDepthStencil)
         m_targetFlipped = false;
     }
     m_depthStencilBound = withDepthStencil && hasDepthStencil();
+    if (m_depthStencilBound && m_depthStencilStale) {
+        gl->glDisable(GL_SCISSOR_TEST);
+        gl->glStencilMask(0xFF);
+        gl->glDepthMask(GL_TRUE);
+        gl->glClearDepth(1.0);
+        gl->glClearStencil(0);
+        gl->glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        m_depthStencilStale = false;
+    }
     const float yScale = m_targetFlipped ? -1.0f : 1.0f;
     if (yScale != m_targetUboValue) {
         gl->glBindBuffer(GL_UNIFORM_BUFFER, m_targetUbo);
@@ -404,15 +414,8 @@ void ZvD3DResource::beginFrame(uint32_t colour, int samplerMode)
     gl->glClearColor(float(colour >> 16 & 0xFF) / 256.0f, float((colour >> 8) & 0xFF) / 256.0f,
                      float(colour & 0xFF) / 256.0f, 1.0f);
     bindTarget(false);
-    GLbitfield clear = GL_COLOR_BUFFER_BIT;
-    if (hasDepthStencil()) {
-        gl->glStencilMask(0xFF);
-        gl->glDepthMask(GL_TRUE);
-        gl->glClearDepth(1.0);
-        gl->glClearStencil(0);
-        clear |= GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
-    }
-    gl->glClear(clear);
+    m_depthStencilStale = true;
+    gl->glClear(GL_COLOR_BUFFER_BIT);
     gl->glDisable(GL_CULL_FACE);
     gl->glDisable(GL_DEPTH_TEST);
     setSampler(samplerMode);

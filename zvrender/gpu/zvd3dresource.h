@@ -75,9 +75,9 @@ public:
     bool setRenderTargetTexture(const std::shared_ptr<ZvD3DTexture> &texture);
     // Binds the render target together with the depth-stencil buffer (stencil clipping).
     void bindRenderTarget();
-    // Binds the target alone, clears it to colour (0xRRGGBB, each channel / 256, alpha 1)
-    // and the depth-stencil buffer to depth 1, stencil 0, selects the sampler of
-    // samplerMode and the blend state.
+    // Binds the target alone, clears it to colour (0xRRGGBB, each channel / 256, alpha 1),
+    // selects the sampler of samplerMode and the blend state. The depth-stencil buffer is
+    // cleared to depth 1, stencil 0 when this frame first binds it (bindRenderTarget).
     void beginFrame(uint32_t colour, int samplerMode);
     // Blending off; presents the window. A texture target is fenced for other contexts.
     void endFrame(uint32_t syncInterval);
@@ -166,6 +166,9 @@ private:
     StencilState m_maskWriteState;
     StencilState m_maskTestState;
     bool m_blendState = false;
+    // A frame that never clips by stencil never clears that buffer: at 1920 x 1080 the
+    // clear alone costs a software rasteriser about a millisecond of processor time.
+    bool m_depthStencilStale = true;
     ZvViewport m_viewport;
     uint32_t m_width = 0;
     uint32_t m_height = 0;

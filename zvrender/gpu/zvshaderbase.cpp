@@ -14,21 +14,34 @@ ZvShaderBase::ZvShaderBase(GLenum stage) : m_stage(stage)
 ZvShaderBase::~ZvShaderBase()
 {
     m_constantBuffers.clear();
-    if (!m_shader) return;
-    if (std::shared_ptr<ZvD3DResource> device = m_owner.lock()) device->forgetShader(m_shader);
-    ZvGLGarbage::instance().release(ZvGLGarbage::Shader, m_shader);
+    releaseObject(m_shader);
+}
+
+void ZvShaderBase::releaseObject(GLuint shader)
+{
+    if (!shader) return;
+    if (std::shared_ptr<ZvD3DResource> device = m_owner.lock()) device->forgetShader(shader);
+    ZvGLGarbage::instance().release(ZvGLGarbage::Shader, shader);
 }
 
 bool ZvShaderBase::compile(const std::shared_ptr<ZvD3DResource> &owner, const char *source)
 {
     m_owner = owner;
     if (!owner || !source || !owner->makeCurrent()) return false;
-    QOpenGLFunctions_3_3_Core *gl = owner->context();
     if (m_shader) {
         owner->forgetShader(m_shader);
-        gl->glDeleteShader(m_shader);
+        owner->context()->glDeleteShader(m_shader);
         m_shader = 0;
     }
+    m_shader = compileObject(source);
+    return m_shader != 0;
+}
+
+GLuint ZvShaderBase::compileObject(const char *source)
+{
+    const std::shared_ptr<ZvD3DResource> owner = m_owner.lock();
+    if (!owner || !source || !owner->makeCurrent()) return 0;
+    QOpenGLFunctions_3_3_Core *gl = owner->context();
     GLuint shader = gl->glCreateShader(m_stage);
     gl->glShaderSource(shader, 1, &source, nullptr);
     gl->glCompileShader(shader);
@@ -39,10 +52,9 @@ bool ZvShaderBase::compile(const std::shared_ptr<ZvD3DResource> &owner, const ch
         gl->glGetShaderInfoLog(shader, sizeof(log) - 1, nullptr, log);
         qCWarning(logGpu, "shader compilation failed: %s", log);
         gl->glDeleteShader(shader);
-        return false;
+        return 0;
     }
-    m_shader = shader;
-    return true;
+    return shader;
 }
 
 bool ZvShaderBase::addConstantBuffer(int reg, int size)

@@ -21,7 +21,7 @@ public:
     // one that was there. False without the device, for a size below 1 or on failure.
     bool addConstantBuffer(int reg, int size);
     // Rewrites the whole buffer of register from data; nothing without one.
-    void setConstants(int reg, const void *data);
+    virtual void setConstants(int reg, const void *data);
 
     GLuint shader() const { return m_shader; }
 
@@ -29,6 +29,10 @@ protected:
     explicit ZvShaderBase(GLenum stage);
     // Compiles source (GLSL; the entry point is main). Errors go to the debug output.
     bool compile(const std::shared_ptr<ZvD3DResource> &owner, const char *source);
+    // A shader object of this stage from source on the owner's context (0 on failure).
+    GLuint compileObject(const char *source);
+    // Forgets shader on the device and hands it to the garbage collector.
+    void releaseObject(GLuint shader);
     // Binds every constant buffer at its register.
     void bindConstantBuffers();
 

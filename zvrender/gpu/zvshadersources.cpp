@@ -89,6 +89,14 @@ const char *const psGeneral = ZV_PS_PROLOGUE ZV_POST_PROCESSING
     "    fragColor = postProcess(texture(tex2D, vTexCoord));\n"
     "}\n";
 
+// psGeneral's picture when its values are neutral: rgb * 1, (rgb - 0.5) * 1 + 0.5 and
+// L + (rgb - L) * 1 give the texel back (within a rounding step far below 1/255).
+const char *const psPlain = ZV_PS_PROLOGUE
+    "uniform sampler2D tex2D;\n"
+    "void main() {\n"
+    "    fragColor = texture(tex2D, vTexCoord);\n"
+    "}\n";
+
 const char *const psTransition = ZV_PS_PROLOGUE ZV_POST_PROCESSING
     "layout(std140) uniform TransitionBlendParams { float Progress; float Invert; float tp0; float tp1; };\n"
     "uniform sampler2D texPrev;\n"

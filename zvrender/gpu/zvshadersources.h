@@ -12,6 +12,7 @@ extern const char *const vsPoint;     // points
 extern const char *const vsTexMatrix; // texture coordinate times wvp
 
 extern const char *const psGeneral;    // one BGRA texture, post-processed
+extern const char *const psPlain;      // the same with neutral post-processing values
 extern const char *const psTransition; // cross-fade of two textures, post-processed
 extern const char *const psNV12;       // luma + interleaved chroma to RGB
 extern const char *const psP010;       // the same on 16-bit planes

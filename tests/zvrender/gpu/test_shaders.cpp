@@ -84,6 +84,7 @@ TEST(Shaders, GeneralPostProcessingTable)
     const Bgra orange{50, 100, 200, 255};
     const Case cases[] = {
         {"neutral is identity", orange, {}},
+        {"neutral keeps a translucent texel's alpha", Bgra{50, 100, 200, 128}, {}},
         {"brightness -1 is black", orange, {1, -1, 1, 1}},
         {"contrast 0 is mid grey", orange, {1, 0, 1, 0}},
         {"saturation 0 is luminance", orange, {1, 0, 0, 1}},
@@ -100,6 +101,24 @@ TEST(Shaders, GeneralPostProcessingTable)
         t.begin();
         drawTexture(t, *texture, ndcRect(-1, 1, 1, -1), c.params);
         expectNear(t.at(t.read(), 4, 4), overBlack(postProcess(fromBytes(c.texel), c.params)));
+    }
+}
+
+// Neutral values draw through a shader without the colour arithmetic; values that are
+// not neutral, set afterwards on the same device, are applied again.
+TEST(Shaders, GeneralFollowsItsValuesBetweenDraws)
+{
+    const Bgra orange{50, 100, 200, 255};
+    OffscreenTarget t = makeTarget(8, 8);
+    auto texture = std::make_shared<ZvD3DTexture>(0);
+    const auto pixels = solid(4, 4, orange);
+    ASSERT_TRUE(texture->init(t.device(), pixels.data(), 4, 4, false, false, ZV_FORMAT_B8G8R8A8_UNORM));
+    const PostParams sequence[] = {{}, {1, -1, 1, 1}, {}, {1, 0, 0, 1}};
+    for (const PostParams &params : sequence) {
+        SCOPED_TRACE(testing::Message() << "brightness " << params.brightness << ", saturation " << params.saturation);
+        t.begin();
+        drawTexture(t, *texture, ndcRect(-1, 1, 1, -1), params);
+        expectNear(t.at(t.read(), 4, 4), overBlack(postProcess(fromBytes(orange), params)));
     }
 }
 

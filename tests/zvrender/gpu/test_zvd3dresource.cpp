@@ -104,6 +104,33 @@ TEST(ZvD3DResource, StencilClipsZonesToScreensInEitherWinding)
     }
 }
 
+// A frame's mask is gone in the next frame, though that frame clears the stencil only
+// when it binds it; a second bind in one frame keeps the mask.
+TEST(ZvD3DResource, StencilMaskLastsOneFrame)
+{
+    OffscreenTarget t = makeTarget(16, 16);
+    const auto device = t.device();
+    t.begin();
+    device->bindRenderTarget();
+    device->setStencilMode(ZV_COMPARISON_ALWAYS, 1);
+    drawColour(t, ndcRect(-1, 1, 0, -1), 0, 0, 1, 1); // mask: left half
+    device->bindRenderTarget();
+    device->setStencilMode(ZV_COMPARISON_EQUAL, 1);
+    drawColour(t, ndcRect(-1, 1, 1, -1), 1, 0, 0, 1);
+    auto pixels = t.read();
+    EXPECT_TRUE(same(t.at(pixels, 2, 8), kRed));
+    EXPECT_TRUE(same(t.at(pixels, 13, 8), kBlack));
+
+    t.begin();
+    device->bindRenderTarget();
+    device->setStencilMode(ZV_COMPARISON_EQUAL, 0); // the cleared value
+    drawColour(t, ndcRect(-1, 1, 1, -1), 0, 1, 0, 1);
+    pixels = t.read();
+    EXPECT_EQ(t.at(pixels, 2, 8).g, 255);
+    EXPECT_EQ(t.at(pixels, 13, 8).g, 255);
+    device->setStencilMode(ZV_COMPARISON_ALWAYS, 0);
+}
+
 TEST(ZvD3DResource, StencilClippingNeedsBindRenderTarget)
 {
     OffscreenTarget t = makeTarget(16, 16);
