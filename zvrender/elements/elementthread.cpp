@@ -177,8 +177,20 @@ void ElementThread::postFrame(const CpuBuffer &buffer, int kind)
     auto task = std::make_shared<ZvTextureTask>(kind, std::move(owner), buffer.bytes.get(), buffer.width, buffer.height);
     task->index = canvasIndex();
     task->pixelHolder = buffer.bytes;
+    task->opaque = buffer.opaque;
     ZvTextureManager::instance().push(task);
     m_posted.fetch_add(1);
+}
+
+void ElementThread::markOpacity(CpuBuffer &buffer)
+{
+    buffer.opaque = false;
+    if (!buffer.bytes || buffer.width <= 0 || buffer.height <= 0) return;
+    const uint8_t *pixels = buffer.bytes.get();
+    const size_t count = size_t(buffer.width) * size_t(buffer.height);
+    for (size_t i = 0; i < count; ++i)
+        if (pixels[i * 4 + 3] != 255) return;
+    buffer.opaque = true;
 }
 
 void ElementThread::freeBuffers()

@@ -36,6 +36,8 @@ public:
         std::shared_ptr<uint8_t> bytes; // array
         int width = 0;
         int height = 0;
+        // Every pixel's alpha is 255 (see markOpacity).
+        bool opaque = false;
     };
 
     ElementThread();
@@ -70,6 +72,9 @@ public:
     virtual bool tick();
     // Hands a filled buffer to the texture thread.
     void postFrame(const CpuBuffer &buffer, int kind);
+    // Notes in buffer whether all its pixels are opaque, for a picture drawn rarely and
+    // shown many times: its texture is then drawn without blending.
+    static void markOpacity(CpuBuffer &buffer);
     // Frees both CPU buffers; the caller holds the work mutex or owns the worker.
     void freeBuffers();
     // Frees both CPU buffers under the work mutex (the worker may be filling one).

@@ -17,8 +17,12 @@ void drawZonePicture(const std::shared_ptr<ZvD3DBuffer> &vertexBuffer, ZvD3DData
     data.m_PS_General->bind();
     data.m_VS_General->bind();
     const std::shared_ptr<ZvD3DResource> device = data.m_D3DResource;
+    // An opaque picture at full alpha gives the same pixels with blending off, for less work.
+    const bool covers = texture->isOpaque() && constants[0] == 1.0f;
     texture->bind(device->device(), device->context(), 0);
     vertexBuffer->setTopology(ZV_TOPOLOGY_TRIANGLESTRIP);
     vertexBuffer->bind(0, 0);
+    if (covers) device->setBlending(false);
     vertexBuffer->draw(4, 0);
+    if (covers) device->setBlending(true);
 }

@@ -247,8 +247,12 @@ bool ZvSubtitleElement::render(const std::shared_ptr<ZvD3DBuffer> &vertexBuffer,
                                          2.0f * brightness / 100.0f - 1.0f, 2.0f * saturation / 100.0f,
                                          2.0f * contrast / 100.0f};
     const std::shared_ptr<ZvD3DResource> device = renderData->m_D3DResource;
+    // An opaque caption at full alpha covers its zone: blending would give the same pixels.
+    const bool covers = front->isOpaque() && params[0] == 1.0f;
     device->setSampler(ZV_ADDRESS_WRAP);
+    if (covers) device->setBlending(false);
     effect->draw(*renderData, params);
+    if (covers) device->setBlending(true);
     device->setSampler(ZV_ADDRESS_CLAMP);
     return true;
 }

@@ -139,6 +139,7 @@ bool ZvSubtitleThread::render(CpuBuffer &buffer)
         buffer.height = height;
     }
     drawPicture(record, record.getText(), width, height, buffer.bytes.get());
+    markOpacity(buffer);
     m_rendered.fetch_add(1);
     return true;
 }

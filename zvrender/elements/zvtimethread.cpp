@@ -139,6 +139,7 @@ void ZvTimeThread::renderSecond(const ClockTime &local)
     buffer.width = width;
     buffer.height = height;
     drawPicture(record, text, width, height, buffer.bytes.get());
+    markOpacity(buffer);
     postFrame(buffer, 1);
     m_writeIndex.store((fill + 1) % 2);
 }

@@ -507,6 +507,16 @@ void ZvD3DResource::setTopology(int topology)
     m_topology = topology;
 }
 
+void ZvD3DResource::setBlending(bool on)
+{
+    if (!m_context || !makeCurrent()) return;
+    if (on && m_blendState) {
+        m_context->glEnable(GL_BLEND);
+    } else {
+        m_context->glDisable(GL_BLEND);
+    }
+}
+
 void ZvD3DResource::setSampler(int mode)
 {
     GLuint sampler;

@@ -101,6 +101,10 @@ public:
     bool resize(uint32_t width, uint32_t height);
     void setViewport(int x, int y, uint32_t width, uint32_t height);
     void setTopology(int topology);
+    // Off: the next draws overwrite the target (for pictures drawn opaque, where blending
+    // changes nothing but costs a software rasteriser about a fifth of its time per pixel).
+    // On: the frame's blend state again.
+    void setBlending(bool on);
     // 1 wrap, 3 clamp; other values change nothing.
     void setSampler(int mode);
     // 8 (always): write the mask with reference; 3 (equal): draw where the mask equals it.

@@ -68,6 +68,10 @@ public:
     bool flip() const { return m_flip; }
     bool isYUV420p() const { return m_yuv420p; }
     int64_t frameTimestamp() const { return m_frameTimestamp; }
+    // Whether every pixel of the picture is known to be opaque (its producer says so):
+    // drawn at full alpha it then needs no blending.
+    bool isOpaque() const { return m_opaque.load(); }
+    void setOpaque(bool opaque) { m_opaque.store(opaque); }
     int32_t frameFlag() const { return m_frameFlag; }
     // The converted copy of the last whole-picture upload (empty when none was needed).
     const std::vector<uint8_t> &pixels() const { return m_pixels; }
@@ -92,6 +96,7 @@ private:
     ZvSharedHandle m_sharedHandle; // own texture, or the recorded shared frame
     std::atomic<int64_t> m_frameTimestamp{0};
     std::atomic<int32_t> m_frameFlag{0};
+    std::atomic<bool> m_opaque{false};
     mutable std::mutex m_mutex; // guards m_texture and m_sharedHandle against concurrent binds
     bool m_yuv420p = false;
 };

@@ -155,6 +155,7 @@ void ZvTextureManager::handle(const ZvTextureTask &task)
             // Image textures are ordered by their keyed mutex, the others by the flush below.
             slot->init(device, task.pixels, task.width, task.height, image, false, ZV_FORMAT_B8G8R8A8_UNORM);
         }
+        slot->setOpaque(task.opaque);
         if (!image && device) device->flush();
         ring->swapTextures();
     } else if (task.kind == 0 && type == ZV_ELEMENT_IMAGE) {

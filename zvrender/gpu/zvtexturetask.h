@@ -34,6 +34,8 @@ struct ZvTextureTask
     std::shared_ptr<const void> pixelHolder;
     int width;
     int height;
+    // Every pixel's alpha is 255.
+    bool opaque = false;
     // Canvas index of the posting worker thread: 0 real-time, 1 pre-compilation.
     int index = 0;
 };

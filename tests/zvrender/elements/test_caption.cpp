@@ -578,3 +578,53 @@ TEST_F(CaptionTest, ScrollingCaptionLandsWhereTheArithmeticSays)
     caption.reset();
     resetLibrary();
 }
+
+// A caption whose picture is opaque is drawn without blending and covers what lies
+// under it exactly as a blended draw would; a translucent background still lets it show.
+TEST_F(CaptionTest, OpaqueCaptionCoversAndTranslucentCaptionBlends)
+{
+    struct Case
+    {
+        const char *name;
+        uint16_t backgroundAlpha;
+        bool opaque;
+    };
+    const Case cases[] = {{"opaque background", 255, true}, {"translucent background", 128, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        resetLibrary();
+        auto caption = measuredCaption(L".", 0);
+        {
+            SubtitleElementAttri r;
+            r.copyFrom(caption->currentAttri());
+            r.m_nBgColorAlpha = c.backgroundAlpha;
+            caption->pushAttri(r);
+            caption->applyAttri(0);
+        }
+        const int width = caption->currentAttri().width, height = caption->currentAttri().height;
+        auto scene = std::make_shared<ZvScence>();
+        scene->setCanvasType(0);
+        auto zone = scene->addZone(caption, ZvAreaRect(0, 0, uint32_t(width), uint32_t(height), 1), 1, 0, false,
+                                   false, L"");
+        zone->setKeepProportion(false);
+        Target target = makeTarget(width, height);
+        std::shared_ptr<ZvCanvas> canvas = pixelCanvas(width, height);
+        caption->play(0);
+        const auto thread = caption->thread(0);
+        ASSERT_TRUE(waitUntil([&] { return thread->frontTexture() != nullptr; }));
+        EXPECT_EQ(thread->frontTexture()->isOpaque(), c.opaque);
+        target.begin(0x00FF00);
+        scene->renderFrame(canvas, target.data, {}, false);
+        target.end();
+        const Bgra corner = readPicture(target).at(1, 1);
+        if (c.opaque) {
+            EXPECT_EQ(corner, (Bgra{255, 0, 0, 255}));
+        } else {
+            EXPECT_GT(corner.g, 100) << "the green under it shows";
+            EXPECT_GT(corner.b, 50) << "the blue background is drawn";
+        }
+        scene.reset();
+        caption.reset();
+        resetLibrary();
+    }
+}
