@@ -1,29 +1,52 @@
-// The render layer against plain OpenGL doing the same work:
-// - one 1920 x 1080 frame of 16 zones, each a 1920 x 1080 texture with colour adjustment,
-//   drawn and finished (glFinish); once with the layer's calls alone, once through a
-//   scene's zones (quads mapped by the canvas, each element drawing its texture);
-// - 1080p BGRA texture uploads.
-// The ratios (layer / plain, medians of interleaved repetitions) are printed at the end;
-// the goal is at most 1.2.
+// The render layer against plain OpenGL doing the same work, side by side in one run:
+// - a 1920 x 1080 frame of 1, 16 and 64 zones in a square grid, each zone a real image
+//   element on a 1920 x 1080 PNG file (made from its file and prepared as the program
+//   does, its picture uploaded by the texture thread), the frame drawn by the scene as the
+//   real-time canvas draws it and finished (glFinish); against the same pictures drawn
+//   by a plain OpenGL loop with the same shaders;
+// - 1080p BGRA texture uploads, with and without a keyed mutex, against glTexSubImage2D.
+// Runs are paired and interleaved (the order alternates pair by pair), so that a change
+// of machine load falls on both sides; each line prints min/median/max of the ratio
+// (layer / plain) over the pairs and the drawing thread's processor time per frame.
+// Goals: 16 zones at most 1.2, 64 zones at most 1.3.
 // Needs an X server with OpenGL 3.3 (for example xvfb-run with Mesa).
-#include "element/zvelement.h"
-#include "foundation/zvelementtype.h"
-#include "gpu/zvd3ddata.h"
-#include "gpu/zvd3dtexture.h"
-#include "gpu/zvshadersources.h"
-#include "gpu/zvsurfacefactory.h"
-#include "scene/zvcanvas.h"
-#include "scene/zvscence.h"
+//
+// Options: --pairs=N (7), --frames=N per run (20), --zones=1,16,64.
+#include "offscreentarget.h"
+#include "processstatus.h"
 
+#include "zvrender/element/elementfactory.h"
+#include "zvrender/element/installenginehooks.h"
+#include "zvrender/element/zvelement.h"
+#include "zvrender/elements/zvpreviewproducer.h"
+#include "zvrender/foundation/workspacefolders.h"
+#include "zvrender/gpu/zvd3ddata.h"
+#include "zvrender/gpu/zvd3dtexture.h"
+#include "zvrender/gpu/zvshadersources.h"
+#include "zvrender/gpu/zvsurfacefactory.h"
+#include "zvrender/gpu/zvtexturemanager.h"
+#include "zvrender/scene/zvarearect.h"
+#include "zvrender/scene/zvscence.h"
+#include "zvrender/scene/zvzone.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QImage>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions_3_3_Core>
+#include <QTemporaryDir>
+#include <QThread>
 
-#include <benchmark/benchmark.h>
-
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
-#include <map>
+#include <cstring>
+#include <ctime>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,7 +55,14 @@ namespace {
 
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
-constexpr int kZones = 16;
+constexpr int kPictures = 16; // distinct pictures; zone i shows picture i % 16
+
+struct Options
+{
+    int pairs = 7;
+    int frames = 20;
+    std::vector<int> zones{1, 16, 64};
+};
 
 std::vector<uint8_t> picture(int seed)
 {
@@ -46,152 +76,241 @@ std::vector<uint8_t> picture(int seed)
     return pixels;
 }
 
-// Zone i of a 4 x 4 grid, corners top-left, top-right, bottom-right, bottom-left.
-ZVRectangle zoneRect(int i)
+double threadCpuMs()
 {
-    const double left = -1 + (i % 4) * 0.5, top = 1 - (i / 4) * 0.5;
-    ZVRectangle r;
-    r[0] = {left, top};
-    r[1] = {left + 0.5, top};
-    r[2] = {left + 0.5, top - 0.5};
-    r[3] = {left, top - 0.5};
-    return r;
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
 }
 
-void zoneParams(int i, float out[4])
+// Wall and drawing-thread processor time of one run, per frame, in ms.
+struct RunTime
 {
-    out[0] = 1.0f;                  // alpha
-    out[1] = 0.1f * (i % 3) - 0.1f; // brightness
-    out[2] = 0.8f + 0.05f * i;      // saturation
-    out[3] = 1.1f;                  // contrast
-}
-
-// An offscreen device drawing into a 1920 x 1080 target texture with depth-stencil.
-std::shared_ptr<ZvD3DData> offscreenFrame(std::shared_ptr<ZvD3DTexture> &target)
-{
-    auto data = std::make_shared<ZvD3DData>();
-    data->initOffscreen();
-    const auto device = data->m_D3DResource;
-    target = std::make_shared<ZvD3DTexture>(0);
-    target->init(device, nullptr, kWidth, kHeight, false, false, ZV_FORMAT_B8G8R8A8_UNORM);
-    device->setRenderTargetTexture(target);
-    device->createDepthStencil(kWidth, kHeight);
-    device->createStates();
-    device->setViewport(0, 0, kWidth, kHeight);
-    return data;
-}
-
-void BM_SceneFrame_Layer(benchmark::State &state)
-{
-    std::shared_ptr<ZvD3DTexture> target;
-    const auto data = offscreenFrame(target);
-    const auto device = data->m_D3DResource;
-    std::vector<std::shared_ptr<ZvD3DTexture>> zones;
-    for (int i = 0; i < kZones; ++i) {
-        const auto pixels = picture(i);
-        auto texture = std::make_shared<ZvD3DTexture>(0);
-        texture->init(device, pixels.data(), kWidth, kHeight, false, false, ZV_FORMAT_B8G8R8A8_UNORM);
-        zones.push_back(texture);
-    }
-    QOpenGLFunctions_3_3_Core *gl = device->context();
-    gl->glFinish();
-    for (auto _ : state) {
-        device->beginFrame(0x000000, ZV_ADDRESS_CLAMP);
-        for (int i = 0; i < kZones; ++i) {
-            float params[4];
-            zoneParams(i, params);
-            data->m_PS_General->setConstants(0, params);
-            data->m_VB_Texture->setTexturedQuad(zoneRect(i));
-            data->m_VB_Texture->bind(0, 0);
-            data->m_VS_General->bind();
-            data->m_PS_General->bind();
-            zones[size_t(i)]->bind(device->device(), device->context(), 0);
-            data->m_VB_Texture->draw(4, 0);
-        }
-        device->endFrame(0);
-        gl->glFinish();
-    }
-}
-
-// An element that shows one texture with the colour values of its grid cell.
-class TextureElement : public ZvElement
-{
-public:
-    TextureElement(std::shared_ptr<ZvD3DTexture> texture, int cell)
-        : ZvElement(ZV_ELEMENT_IMAGE), m_texture(std::move(texture)), m_cell(cell)
-    {
-    }
-    bool render(const std::shared_ptr<ZvD3DBuffer> &vertexBuffer, const std::shared_ptr<ZvD3DData> &data, int, int,
-                int, int, int) override
-    {
-        float params[4];
-        zoneParams(m_cell, params);
-        data->m_PS_General->setConstants(0, params);
-        vertexBuffer->bind(0, 0);
-        data->m_VS_General->bind();
-        data->m_PS_General->bind();
-        m_texture->bind(data->m_D3DResource->device(), data->m_D3DResource->context(), 0);
-        vertexBuffer->draw(4, 0);
-        return true;
-    }
-    int getWidth() const override { return kWidth; }
-    int getHeight() const override { return kHeight; }
-
-private:
-    std::shared_ptr<ZvD3DTexture> m_texture;
-    int m_cell;
+    double wallMs = 0;
+    double cpuMs = 0;
 };
 
-// The same frame drawn by a scene: zone i covers grid cell i of a canvas that shows
-// 1920 x 1080 units pixel for pixel.
-void BM_SceneFrame_Scene(benchmark::State &state)
+RunTime timeRun(int frames, const std::function<void()> &frame)
 {
-    std::shared_ptr<ZvD3DTexture> target;
-    const auto data = offscreenFrame(target);
-    const auto device = data->m_D3DResource;
-    auto canvas = std::make_shared<ZvCanvas>();
-    canvas->setViewPosition(0, 0);
-    canvas->setCanvasSize(kWidth, kHeight);
-    canvas->setViewportHeight(kHeight);
-    auto scene = std::make_shared<ZvScence>();
-    for (int i = 0; i < kZones; ++i) {
-        const auto pixels = picture(i);
-        auto texture = std::make_shared<ZvD3DTexture>(0);
-        texture->init(device, pixels.data(), kWidth, kHeight, false, false, ZV_FORMAT_B8G8R8A8_UNORM);
-        const ZvAreaRect rect((i % 4) * kWidth / 4, (i / 4) * kHeight / 4, kWidth / 4, kHeight / 4, 1);
-        scene->addZone(std::make_shared<TextureElement>(texture, i), rect, 1, 2, false, false, L"");
-    }
-    QOpenGLFunctions_3_3_Core *gl = device->context();
-    gl->glFinish();
-    for (auto _ : state) {
-        device->beginFrame(0x000000, ZV_ADDRESS_CLAMP);
-        scene->drawZones(canvas, data);
-        device->endFrame(0);
-        gl->glFinish();
-    }
+    frame(); // the first frame of a run after the other side's is not counted
+    QElapsedTimer wall;
+    const double cpu0 = threadCpuMs();
+    wall.start();
+    for (int i = 0; i < frames; ++i) frame();
+    const double wallMs = double(wall.nsecsElapsed()) / 1e6;
+    return RunTime{wallMs / frames, (threadCpuMs() - cpu0) / frames};
 }
 
-// The same frame with nothing but OpenGL calls and the same shaders.
-struct PlainContext
+double median(std::vector<double> v)
 {
-    std::shared_ptr<QOffscreenSurface> surface;
-    std::unique_ptr<QOpenGLContext> context;
-    QOpenGLFunctions_3_3_Core *gl = nullptr;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n == 0 ? 0 : (n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2);
+}
 
-    PlainContext()
-    {
-        surface = ZvSurfaceFactory::instance().createOffscreenSurface();
-        context = std::make_unique<QOpenGLContext>();
-        context->setFormat(ZvSurfaceFactory::surfaceFormat());
-        context->setShareContext(ZvSurfaceFactory::instance().shareContext());
-        context->create();
-        context->makeCurrent(surface.get());
-        gl = context->versionFunctions<QOpenGLFunctions_3_3_Core>();
+// Runs the two sides pair by pair, alternating which goes first, and prints one line.
+void comparePairs(const char *name, const Options &options, double goal, const std::function<void()> &layer,
+                  const std::function<void()> &plain)
+{
+    std::vector<double> ratios, layerMs, plainMs, layerCpu, plainCpu;
+    for (int p = 0; p < options.pairs; ++p) {
+        RunTime a, b;
+        if (p % 2 == 0) {
+            a = timeRun(options.frames, layer);
+            b = timeRun(options.frames, plain);
+        } else {
+            b = timeRun(options.frames, plain);
+            a = timeRun(options.frames, layer);
+        }
+        ratios.push_back(b.wallMs > 0 ? a.wallMs / b.wallMs : 0);
+        layerMs.push_back(a.wallMs);
+        plainMs.push_back(b.wallMs);
+        layerCpu.push_back(a.cpuMs);
+        plainCpu.push_back(b.cpuMs);
     }
-    ~PlainContext() { context->doneCurrent(); }
+    std::printf("%-24s layer/plain min %.3f median %.3f max %.3f (goal <= %.1f) | ms per frame: layer %.2f, "
+                "plain %.2f | drawing thread CPU ms per frame: layer %.2f, plain %.2f | %d pairs of %d frames, "
+                "load %.2f\n",
+                name, *std::min_element(ratios.begin(), ratios.end()), median(ratios),
+                *std::max_element(ratios.begin(), ratios.end()), goal, median(layerMs), median(plainMs),
+                median(layerCpu), median(plainCpu), options.pairs, options.frames, machineLoadAverage());
+    std::fflush(stdout);
+}
+
+int gridSide(int zones)
+{
+    return std::max(1, int(std::lround(std::sqrt(double(zones)))));
+}
+
+// The layer's side: a scene whose zones each place an image element made from a PNG file.
+class ImageScene
+{
+public:
+    ImageScene(const std::vector<QString> &files, int zones) : m_target(makeOffscreenTarget(kWidth, kHeight))
+    {
+        m_scene = std::make_shared<ZvScence>();
+        m_scene->setCanvasType(0);
+        const int side = gridSide(zones);
+        for (int i = 0; i < zones; ++i) {
+            const std::shared_ptr<ZvElement> element = GetImageInfomation(files[size_t(i % kPictures)].toStdWString());
+            if (!element) {
+                std::fprintf(stderr, "no image element for %s\n", qPrintable(files[size_t(i % kPictures)]));
+                std::exit(1);
+            }
+            m_elements.push_back(element);
+            const ZvAreaRect rect((i % side) * kWidth / side, (i / side) * kHeight / side, uint32_t(kWidth / side),
+                                  uint32_t(kHeight / side), 1);
+            auto zone = m_scene->addZone(element, rect, 1, 0, false, false, L"");
+            zone->setKeepProportion(false);
+        }
+        m_scene->prepare();
+        m_scene->play();
+    }
+
+    // Draws until every zone shows its picture (the texture thread uploads them), then
+    // waits for the previews that zones without a picture asked for, so that no
+    // background work falls into the timed runs.
+    bool waitForPictures(int limitMs)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        bool all = false;
+        while (!all && timer.elapsed() < limitMs) {
+            frame();
+            all = std::all_of(m_elements.begin(), m_elements.end(),
+                              [](const std::shared_ptr<ZvElement> &e) { return e->hasFrame(0); });
+            QCoreApplication::processEvents();
+            if (!all) QThread::msleep(5);
+        }
+        const auto previewsDone = std::make_shared<std::atomic<bool>>(false);
+        ZvPreviewProducer::instance().enqueueJob([previewsDone] { previewsDone->store(true); });
+        while (all && !previewsDone->load() && timer.elapsed() < limitMs) QThread::msleep(5);
+        return all && previewsDone->load();
+    }
+
+    void frame()
+    {
+        const auto device = m_target.device();
+        device->beginFrame(0x000000, ZV_ADDRESS_CLAMP);
+        m_scene->renderFrame(m_target.canvas, m_target.data, {}, false);
+        device->endFrame(0);
+        device->context()->glFinish();
+    }
+
+    ~ImageScene()
+    {
+        m_scene->stop(true, true);
+        m_scene.reset();
+        m_elements.clear();
+    }
+
+private:
+    OffscreenTarget m_target;
+    std::shared_ptr<ZvScence> m_scene;
+    std::vector<std::shared_ptr<ZvElement>> m_elements;
+};
+
+// The same frame with nothing but OpenGL calls and the same shaders, on a context of its own.
+class PlainScene
+{
+public:
+    PlainScene(const std::vector<std::vector<uint8_t>> &pictures, int zones) : m_zones(zones)
+    {
+        m_surface = ZvSurfaceFactory::instance().createOffscreenSurface();
+        m_context = std::make_unique<QOpenGLContext>();
+        m_context->setFormat(ZvSurfaceFactory::surfaceFormat());
+        m_context->setShareContext(ZvSurfaceFactory::instance().shareContext());
+        m_context->create();
+        makeCurrent();
+        QOpenGLFunctions_3_3_Core *gl = m_gl;
+        m_target = texture(nullptr);
+        gl->glGenFramebuffers(1, &m_fbo);
+        gl->glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
+        gl->glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_target, 0);
+        for (int i = 0; i < zones; ++i) m_textures.push_back(texture(pictures[size_t(i % kPictures)].data()));
+        m_program = gl->glCreateProgram();
+        gl->glAttachShader(m_program, shader(GL_VERTEX_SHADER, ZvShaderSources::vsGeneral));
+        gl->glAttachShader(m_program, shader(GL_FRAGMENT_SHADER, ZvShaderSources::psGeneral));
+        gl->glLinkProgram(m_program);
+        gl->glUseProgram(m_program);
+        gl->glUniform1i(gl->glGetUniformLocation(m_program, "tex2D"), 0);
+        gl->glGenBuffers(2, m_ubo);
+        const float flip[4] = {-1, 0, 0, 0};
+        gl->glBindBuffer(GL_UNIFORM_BUFFER, m_ubo[0]);
+        gl->glBufferData(GL_UNIFORM_BUFFER, 16, flip, GL_DYNAMIC_DRAW);
+        gl->glUniformBlockBinding(m_program, gl->glGetUniformBlockIndex(m_program, "ZvTarget"), 13);
+        gl->glBindBufferBase(GL_UNIFORM_BUFFER, 13, m_ubo[0]);
+        gl->glBindBuffer(GL_UNIFORM_BUFFER, m_ubo[1]);
+        gl->glBufferData(GL_UNIFORM_BUFFER, 16, nullptr, GL_DYNAMIC_DRAW);
+        gl->glUniformBlockBinding(m_program, gl->glGetUniformBlockIndex(m_program, "PostProcessingParams"), 0);
+        gl->glBindBufferBase(GL_UNIFORM_BUFFER, 0, m_ubo[1]);
+        gl->glGenVertexArrays(1, &m_vao);
+        gl->glBindVertexArray(m_vao);
+        gl->glGenBuffers(1, &m_vbo);
+        gl->glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
+        gl->glBufferData(GL_ARRAY_BUFFER, 32 * 24, nullptr, GL_DYNAMIC_DRAW);
+        gl->glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 24, nullptr);
+        gl->glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 24, reinterpret_cast<const void *>(16));
+        gl->glEnableVertexAttribArray(0);
+        gl->glEnableVertexAttribArray(1);
+        gl->glViewport(0, 0, kWidth, kHeight);
+        gl->glActiveTexture(GL_TEXTURE0);
+        gl->glFinish();
+    }
+
+    ~PlainScene()
+    {
+        makeCurrent();
+        QOpenGLFunctions_3_3_Core *gl = m_gl;
+        gl->glDeleteTextures(GLsizei(m_textures.size()), m_textures.data());
+        gl->glDeleteTextures(1, &m_target);
+        gl->glDeleteFramebuffers(1, &m_fbo);
+        gl->glDeleteBuffers(2, m_ubo);
+        gl->glDeleteBuffers(1, &m_vbo);
+        gl->glDeleteVertexArrays(1, &m_vao);
+        gl->glDeleteProgram(m_program);
+        m_context->doneCurrent();
+    }
+
+    void makeCurrent()
+    {
+        m_context->makeCurrent(m_surface.get());
+        m_gl = m_context->versionFunctions<QOpenGLFunctions_3_3_Core>();
+    }
+
+    void frame()
+    {
+        makeCurrent();
+        QOpenGLFunctions_3_3_Core *gl = m_gl;
+        gl->glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
+        gl->glClearColor(0, 0, 0, 1);
+        gl->glClear(GL_COLOR_BUFFER_BIT);
+        gl->glEnable(GL_BLEND);
+        gl->glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        const int side = gridSide(m_zones);
+        const float size = 2.0f / float(side);
+        const float neutral[4] = {1.0f, 0.0f, 1.0f, 1.0f}; // alpha, brightness, saturation, contrast
+        for (int i = 0; i < m_zones; ++i) {
+            gl->glBindBuffer(GL_UNIFORM_BUFFER, m_ubo[1]);
+            gl->glBufferSubData(GL_UNIFORM_BUFFER, 0, 16, neutral);
+            const float left = -1 + float(i % side) * size, top = 1 - float(i / side) * size;
+            const float quad[4][6] = {
+                {left, top, 0, 1, 0, 0},
+                {left + size, top, 0, 1, 1, 0},
+                {left, top - size, 0, 1, 0, 1},
+                {left + size, top - size, 0, 1, 1, 1},
+            };
+            gl->glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(quad), quad);
+            gl->glBindTexture(GL_TEXTURE_2D, m_textures[size_t(i)]);
+            gl->glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        }
+        gl->glDisable(GL_BLEND);
+        gl->glFinish();
+    }
 
     GLuint texture(const void *pixels)
     {
+        QOpenGLFunctions_3_3_Core *gl = m_gl;
         GLuint t = 0;
         gl->glGenTextures(1, &t);
         gl->glBindTexture(GL_TEXTURE_2D, t);
@@ -205,161 +324,84 @@ struct PlainContext
         return t;
     }
 
+    QOpenGLFunctions_3_3_Core *gl() const { return m_gl; }
+
+private:
     GLuint shader(GLenum stage, const char *source)
     {
-        GLuint s = gl->glCreateShader(stage);
-        gl->glShaderSource(s, 1, &source, nullptr);
-        gl->glCompileShader(s);
+        GLuint s = m_gl->glCreateShader(stage);
+        m_gl->glShaderSource(s, 1, &source, nullptr);
+        m_gl->glCompileShader(s);
         return s;
     }
+
+    int m_zones;
+    std::shared_ptr<QOffscreenSurface> m_surface;
+    std::unique_ptr<QOpenGLContext> m_context;
+    QOpenGLFunctions_3_3_Core *m_gl = nullptr;
+    GLuint m_target = 0, m_fbo = 0, m_program = 0, m_vao = 0, m_vbo = 0;
+    GLuint m_ubo[2] = {0, 0};
+    std::vector<GLuint> m_textures;
 };
 
-void BM_SceneFrame_PlainGL(benchmark::State &state)
+void compareScenes(const Options &options, const std::vector<QString> &files,
+                   const std::vector<std::vector<uint8_t>> &pictures)
 {
-    PlainContext c;
-    QOpenGLFunctions_3_3_Core *gl = c.gl;
-    const GLuint target = c.texture(nullptr);
-    GLuint fbo = 0;
-    gl->glGenFramebuffers(1, &fbo);
-    gl->glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    gl->glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target, 0);
-    std::vector<GLuint> zones;
-    for (int i = 0; i < kZones; ++i) {
-        const auto pixels = picture(i);
-        zones.push_back(c.texture(pixels.data()));
-    }
-    const GLuint program = gl->glCreateProgram();
-    gl->glAttachShader(program, c.shader(GL_VERTEX_SHADER, ZvShaderSources::vsGeneral));
-    gl->glAttachShader(program, c.shader(GL_FRAGMENT_SHADER, ZvShaderSources::psGeneral));
-    gl->glLinkProgram(program);
-    gl->glUseProgram(program);
-    gl->glUniform1i(gl->glGetUniformLocation(program, "tex2D"), 0);
-    GLuint ubo[2];
-    gl->glGenBuffers(2, ubo);
-    const float flip[4] = {-1, 0, 0, 0};
-    gl->glBindBuffer(GL_UNIFORM_BUFFER, ubo[0]);
-    gl->glBufferData(GL_UNIFORM_BUFFER, 16, flip, GL_DYNAMIC_DRAW);
-    gl->glUniformBlockBinding(program, gl->glGetUniformBlockIndex(program, "ZvTarget"), 13);
-    gl->glBindBufferBase(GL_UNIFORM_BUFFER, 13, ubo[0]);
-    gl->glBindBuffer(GL_UNIFORM_BUFFER, ubo[1]);
-    gl->glBufferData(GL_UNIFORM_BUFFER, 16, nullptr, GL_DYNAMIC_DRAW);
-    gl->glUniformBlockBinding(program, gl->glGetUniformBlockIndex(program, "PostProcessingParams"), 0);
-    gl->glBindBufferBase(GL_UNIFORM_BUFFER, 0, ubo[1]);
-    GLuint vao = 0, vbo = 0;
-    gl->glGenVertexArrays(1, &vao);
-    gl->glBindVertexArray(vao);
-    gl->glGenBuffers(1, &vbo);
-    gl->glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    gl->glBufferData(GL_ARRAY_BUFFER, 32 * 24, nullptr, GL_DYNAMIC_DRAW);
-    gl->glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 24, nullptr);
-    gl->glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 24, reinterpret_cast<const void *>(16));
-    gl->glEnableVertexAttribArray(0);
-    gl->glEnableVertexAttribArray(1);
-    gl->glViewport(0, 0, kWidth, kHeight);
-    gl->glActiveTexture(GL_TEXTURE0);
-    gl->glFinish();
-    for (auto _ : state) {
-        gl->glClearColor(0, 0, 0, 1);
-        gl->glClear(GL_COLOR_BUFFER_BIT);
-        gl->glEnable(GL_BLEND);
-        gl->glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        for (int i = 0; i < kZones; ++i) {
-            float params[4];
-            zoneParams(i, params);
-            gl->glBindBuffer(GL_UNIFORM_BUFFER, ubo[1]);
-            gl->glBufferSubData(GL_UNIFORM_BUFFER, 0, 16, params);
-            const ZVRectangle r = zoneRect(i);
-            const float quad[4][6] = {
-                {float(r[0].x), float(r[0].y), 0, 1, 0, 0},
-                {float(r[1].x), float(r[1].y), 0, 1, 1, 0},
-                {float(r[3].x), float(r[3].y), 0, 1, 0, 1},
-                {float(r[2].x), float(r[2].y), 0, 1, 1, 1},
-            };
-            gl->glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(quad), quad);
-            gl->glBindTexture(GL_TEXTURE_2D, zones[size_t(i)]);
-            gl->glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    for (int zones : options.zones) {
+        ImageScene layer(files, zones);
+        if (!layer.waitForPictures(120000)) {
+            std::fprintf(stderr, "%d zones: the pictures did not arrive\n", zones);
+            std::exit(1);
         }
-        gl->glDisable(GL_BLEND);
-        gl->glFinish();
+        PlainScene plain(pictures, zones);
+        const std::string name = std::to_string(zones) + " image zones";
+        comparePairs(name.c_str(), options, zones <= 16 ? 1.2 : 1.3, [&] { layer.frame(); },
+                     [&] { plain.frame(); });
     }
-    gl->glDeleteTextures(GLsizei(zones.size()), zones.data());
-    gl->glDeleteTextures(1, &target);
-    gl->glDeleteFramebuffers(1, &fbo);
-    gl->glDeleteBuffers(2, ubo);
-    gl->glDeleteBuffers(1, &vbo);
-    gl->glDeleteVertexArrays(1, &vao);
-    gl->glDeleteProgram(program);
 }
 
-void uploadLayer(benchmark::State &state, bool keyed)
+void compareUploads(const Options &options, bool keyed)
 {
     ZvD3DData data;
     data.initOffscreen();
     const auto pixels = picture(5);
     ZvD3DTexture texture(0);
     texture.init(data.m_D3DResource, pixels.data(), kWidth, kHeight, keyed, false, ZV_FORMAT_B8G8R8A8_UNORM);
-    QOpenGLFunctions_3_3_Core *gl = data.m_D3DResource->context();
-    gl->glFinish();
-    for (auto _ : state) {
-        texture.updatePixels(pixels.data());
-        gl->glFinish();
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(pixels.size()));
+    const std::vector<std::vector<uint8_t>> one{pixels};
+    PlainScene plain(one, 0);
+    const GLuint plainTexture = plain.texture(pixels.data());
+    comparePairs(keyed ? "1080p upload, keyed" : "1080p upload", options, 1.2,
+                 [&] {
+                     data.m_D3DResource->makeCurrent();
+                     texture.updatePixels(pixels.data());
+                     data.m_D3DResource->context()->glFinish();
+                 },
+                 [&] {
+                     plain.makeCurrent();
+                     QOpenGLFunctions_3_3_Core *gl = plain.gl();
+                     gl->glBindTexture(GL_TEXTURE_2D, plainTexture);
+                     gl->glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kWidth, kHeight, GL_BGRA, GL_UNSIGNED_BYTE,
+                                         pixels.data());
+                     gl->glFinish();
+                 });
+    plain.makeCurrent();
+    plain.gl()->glDeleteTextures(1, &plainTexture);
 }
 
-void BM_Upload1080p_Layer(benchmark::State &state)
+Options parseOptions(const QStringList &args)
 {
-    uploadLayer(state, false);
-}
-
-void BM_Upload1080p_LayerKeyed(benchmark::State &state)
-{
-    uploadLayer(state, true);
-}
-
-void BM_Upload1080p_PlainGL(benchmark::State &state)
-{
-    PlainContext c;
-    const auto pixels = picture(5);
-    GLuint texture = c.texture(pixels.data());
-    QOpenGLFunctions_3_3_Core *gl = c.gl;
-    gl->glFinish();
-    for (auto _ : state) {
-        gl->glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kWidth, kHeight, GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
-        gl->glFinish();
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(pixels.size()));
-    gl->glDeleteTextures(1, &texture);
-}
-
-BENCHMARK(BM_SceneFrame_Layer)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_SceneFrame_Scene)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_SceneFrame_PlainGL)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Upload1080p_Layer)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Upload1080p_LayerKeyed)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Upload1080p_PlainGL)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// Prints the benchmarks as usual and keeps the time per iteration of each: the median
-// when repetitions were asked for, else the one run.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs) {
-            const std::string name = run.run_name.str();
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                times[name] = run.GetAdjustedRealTime();
-                medians[name] = true;
-            } else if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !medians[name]) {
-                times[name] = run.GetAdjustedRealTime();
-            }
+    Options options;
+    for (const QString &arg : args) {
+        if (arg.startsWith("--pairs=")) options.pairs = std::max(1, arg.mid(8).toInt());
+        else if (arg.startsWith("--frames=")) options.frames = std::max(1, arg.mid(9).toInt());
+        else if (arg.startsWith("--zones=")) {
+            options.zones.clear();
+            for (const QString &n : arg.mid(8).split(',', Qt::SkipEmptyParts))
+                options.zones.push_back(std::clamp(n.toInt(), 1, 256));
         }
     }
-    std::map<std::string, double> times;
-    std::map<std::string, bool> medians;
-};
+    return options;
+}
 
 } // namespace
 
@@ -367,27 +409,31 @@ int main(int argc, char **argv)
 {
     QGuiApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QGuiApplication app(argc, argv);
-    // Layer and plain runs interleaved and repeated, so that a change of machine load
-    // between them does not decide the ratio; flags given on the command line win.
-    std::vector<char *> args{argv[0]};
-    char repetitions[] = "--benchmark_repetitions=5";
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    char aggregates[] = "--benchmark_report_aggregates_only=true";
-    args.insert(args.end(), {repetitions, interleave, aggregates});
-    args.insert(args.end(), argv + 1, argv + argc);
-    int count = int(args.size());
-    benchmark::Initialize(&count, args.data());
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto ratio = [&](const char *layer, const char *plain) {
-        const auto a = reporter.times.find(layer), b = reporter.times.find(plain);
-        if (a == reporter.times.end() || b == reporter.times.end() || b->second <= 0) return;
-        std::printf("%s / %s = %.3f (goal <= 1.2)\n", layer, plain, a->second / b->second);
-    };
-    ratio("BM_SceneFrame_Layer/real_time", "BM_SceneFrame_PlainGL/real_time");
-    ratio("BM_SceneFrame_Scene/real_time", "BM_SceneFrame_PlainGL/real_time");
-    ratio("BM_Upload1080p_Layer/real_time", "BM_Upload1080p_PlainGL/real_time");
-    ratio("BM_Upload1080p_LayerKeyed/real_time", "BM_Upload1080p_PlainGL/real_time");
-    benchmark::Shutdown();
+    const Options options = parseOptions(app.arguments());
+    // The elements' previews and thumbnails go to a data root of the run's own.
+    QTemporaryDir dir;
+    InitWorkspaceFolders((dir.path() + "/program/").toStdWString(), (dir.path() + "/data/").toStdWString());
+    installEngineHooks();
+    ZvTextureManager::instance().start();
+
+    // The pictures as PNG files for the elements, and as the same pixels for the plain loop.
+    std::vector<QString> files;
+    std::vector<std::vector<uint8_t>> pictures;
+    for (int i = 0; i < kPictures; ++i) {
+        const std::vector<uint8_t> pixels = picture(i);
+        const QImage image(pixels.data(), kWidth, kHeight, kWidth * 4, QImage::Format_ARGB32);
+        const QString file = dir.filePath(QString("picture%1.png").arg(i));
+        if (!image.save(file, "PNG", 100)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+            return 1;
+        }
+        files.push_back(file);
+        pictures.push_back(pixels);
+    }
+
+    compareScenes(options, files, pictures);
+    compareUploads(options, false);
+    compareUploads(options, true);
+    ZvTextureManager::instance().stop();
     return 0;
 }
