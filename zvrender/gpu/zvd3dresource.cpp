@@ -2,6 +2,7 @@
 
 #include "foundation/log.h"
 #include "foundation/picturesizelimit.h"
+#include "gpu/zvcontextfence.h"
 #include "gpu/zvd3dtexture.h"
 #include "gpu/zvglgarbage.h"
 #include "gpu/zvsurfacefactory.h"
@@ -236,6 +237,8 @@ void ZvD3DResource::doneCurrent()
     std::lock_guard<std::mutex> lock(m_threadMutex);
     if (m_ownerThread != QThread::currentThread()) return;
     if (QOpenGLContext::currentContext() == m_device) {
+        // A writer may wait for the keyed textures this context drew.
+        if (const auto fence = ZvContextFence::current()) fence->fenceIfReadSince(m_context);
         m_context->glFlush();
         m_device->doneCurrent();
     }
@@ -435,6 +438,8 @@ void ZvD3DResource::endFrame(uint32_t syncInterval)
     if (m_targetTexture) {
         if (ZvSharedHandle handle = m_targetTexture->sharedHandle()) handle->markWritten(m_context);
     }
+    // The draws of keyed textures take no fence each: one covers them all.
+    if (const auto fence = ZvContextFence::current()) fence->fenceIfReadSince(m_context);
     present(syncInterval);
 }
 

@@ -379,7 +379,7 @@ std::shared_ptr<ZvKeyedMutex> ZvD3DTexture::bindLocked(QOpenGLContext *device, Q
         return {};
     }
     std::shared_ptr<ZvKeyedMutex> keyed = handle->keyedMutex();
-    if (keyed) keyed->AcquireSync(0);
+    if (keyed) keyed->AcquireRead();
     if (!bindHandle(context, handle, slot)) {
         if (keyed) keyed->ReleaseSync(0);
         return {};

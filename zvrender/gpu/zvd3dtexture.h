@@ -52,8 +52,8 @@ public:
     // Binds the texture for the pixel shader of that device (its context is current):
     // one texture at slot; NV12 and P010 luma at 0 and chroma at 1.
     void bind(QOpenGLContext *device, QOpenGLFunctions_3_3_Core *context, int slot);
-    // As bind, holding the keyed mutex; the caller draws and then calls ReleaseSync(0) on
-    // the result. Empty when the texture has no keyed mutex (it is bound all the same) or
+    // As bind, holding the keyed mutex for drawing; the caller draws and then calls
+    // ReleaseSync(0) on the result. Empty when the texture has no keyed mutex (it is bound all the same) or
     // cannot be bound.
     std::shared_ptr<ZvKeyedMutex> bindLocked(QOpenGLContext *device, QOpenGLFunctions_3_3_Core *context, int slot);
 
