@@ -12,6 +12,7 @@
 // Needs an X server with OpenGL 3.3 (for example xvfb-run with Mesa).
 //
 // Options: --pairs=N (7), --frames=N per run (20), --zones=1,16,64.
+#include "benchstats.h"
 #include "offscreentarget.h"
 #include "processstatus.h"
 
@@ -101,13 +102,6 @@ RunTime timeRun(int frames, const std::function<void()> &frame)
     return RunTime{wallMs / frames, (threadCpuMs() - cpu0) / frames};
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n == 0 ? 0 : (n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2);
-}
-
 // Runs the two sides pair by pair, alternating which goes first, and prints one line.
 void comparePairs(const char *name, const Options &options, double goal, const std::function<void()> &layer,
                   const std::function<void()> &plain)
@@ -128,12 +122,13 @@ void comparePairs(const char *name, const Options &options, double goal, const s
         layerCpu.push_back(a.cpuMs);
         plainCpu.push_back(b.cpuMs);
     }
+    const Spread ratio = spreadOf(ratios);
     std::printf("%-24s layer/plain min %.3f median %.3f max %.3f (goal <= %.1f) | ms per frame: layer %.2f, "
                 "plain %.2f | drawing thread CPU ms per frame: layer %.2f, plain %.2f | %d pairs of %d frames, "
                 "load %.2f\n",
-                name, *std::min_element(ratios.begin(), ratios.end()), median(ratios),
-                *std::max_element(ratios.begin(), ratios.end()), goal, median(layerMs), median(plainMs),
-                median(layerCpu), median(plainCpu), options.pairs, options.frames, machineLoadAverage());
+                name, ratio.min, ratio.median, ratio.max, goal, spreadOf(layerMs).median, spreadOf(plainMs).median,
+                spreadOf(layerCpu).median, spreadOf(plainCpu).median, options.pairs, options.frames,
+                machineLoadAverage());
     std::fflush(stdout);
 }
 
