@@ -3,7 +3,7 @@
 //   element on a 1920 x 1080 PNG file (made from its file and prepared as the program
 //   does, its picture uploaded by the texture thread), the frame drawn by the scene as the
 //   real-time canvas draws it and finished (glFinish); against the same pictures drawn
-//   by a plain OpenGL loop with the same shaders;
+//   by a plain OpenGL loop with the shaders the layer picks;
 // - 1080p BGRA texture uploads, with and without a keyed mutex, against glTexSubImage2D.
 // Runs are paired and interleaved (the order alternates pair by pair), so that a change
 // of machine load falls on both sides; each line prints min/median/max of the ratio
@@ -205,7 +205,8 @@ private:
     std::vector<std::shared_ptr<ZvElement>> m_elements;
 };
 
-// The same frame with nothing but OpenGL calls and the same shaders, on a context of its own.
+// The same frame with nothing but OpenGL calls and the shader the layer picks, on a context
+// of its own.
 class PlainScene
 {
 public:
@@ -225,20 +226,17 @@ public:
         for (int i = 0; i < zones; ++i) m_textures.push_back(texture(pictures[size_t(i % kPictures)].data()));
         m_program = gl->glCreateProgram();
         gl->glAttachShader(m_program, shader(GL_VERTEX_SHADER, ZvShaderSources::vsGeneral));
-        gl->glAttachShader(m_program, shader(GL_FRAGMENT_SHADER, ZvShaderSources::psGeneral));
+        // Neutral colour values: the shader without post-processing, as the layer picks then.
+        gl->glAttachShader(m_program, shader(GL_FRAGMENT_SHADER, ZvShaderSources::psPlain));
         gl->glLinkProgram(m_program);
         gl->glUseProgram(m_program);
         gl->glUniform1i(gl->glGetUniformLocation(m_program, "tex2D"), 0);
-        gl->glGenBuffers(2, m_ubo);
+        gl->glGenBuffers(1, &m_ubo);
         const float flip[4] = {-1, 0, 0, 0};
-        gl->glBindBuffer(GL_UNIFORM_BUFFER, m_ubo[0]);
+        gl->glBindBuffer(GL_UNIFORM_BUFFER, m_ubo);
         gl->glBufferData(GL_UNIFORM_BUFFER, 16, flip, GL_DYNAMIC_DRAW);
         gl->glUniformBlockBinding(m_program, gl->glGetUniformBlockIndex(m_program, "ZvTarget"), 13);
-        gl->glBindBufferBase(GL_UNIFORM_BUFFER, 13, m_ubo[0]);
-        gl->glBindBuffer(GL_UNIFORM_BUFFER, m_ubo[1]);
-        gl->glBufferData(GL_UNIFORM_BUFFER, 16, nullptr, GL_DYNAMIC_DRAW);
-        gl->glUniformBlockBinding(m_program, gl->glGetUniformBlockIndex(m_program, "PostProcessingParams"), 0);
-        gl->glBindBufferBase(GL_UNIFORM_BUFFER, 0, m_ubo[1]);
+        gl->glBindBufferBase(GL_UNIFORM_BUFFER, 13, m_ubo);
         gl->glGenVertexArrays(1, &m_vao);
         gl->glBindVertexArray(m_vao);
         gl->glGenBuffers(1, &m_vbo);
@@ -260,7 +258,7 @@ public:
         gl->glDeleteTextures(GLsizei(m_textures.size()), m_textures.data());
         gl->glDeleteTextures(1, &m_target);
         gl->glDeleteFramebuffers(1, &m_fbo);
-        gl->glDeleteBuffers(2, m_ubo);
+        gl->glDeleteBuffers(1, &m_ubo);
         gl->glDeleteBuffers(1, &m_vbo);
         gl->glDeleteVertexArrays(1, &m_vao);
         gl->glDeleteProgram(m_program);
@@ -284,10 +282,7 @@ public:
         gl->glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         const int side = gridSide(m_zones);
         const float size = 2.0f / float(side);
-        const float neutral[4] = {1.0f, 0.0f, 1.0f, 1.0f}; // alpha, brightness, saturation, contrast
         for (int i = 0; i < m_zones; ++i) {
-            gl->glBindBuffer(GL_UNIFORM_BUFFER, m_ubo[1]);
-            gl->glBufferSubData(GL_UNIFORM_BUFFER, 0, 16, neutral);
             const float left = -1 + float(i % side) * size, top = 1 - float(i / side) * size;
             const float quad[4][6] = {
                 {left, top, 0, 1, 0, 0},
@@ -335,7 +330,7 @@ private:
     std::unique_ptr<QOpenGLContext> m_context;
     QOpenGLFunctions_3_3_Core *m_gl = nullptr;
     GLuint m_target = 0, m_fbo = 0, m_program = 0, m_vao = 0, m_vbo = 0;
-    GLuint m_ubo[2] = {0, 0};
+    GLuint m_ubo = 0;
     std::vector<GLuint> m_textures;
 };
 
