@@ -138,6 +138,9 @@ int main(int argc, char **argv)
 
     QTemporaryDir root;
     QDir().mkpath(root.filePath("bin"));
+    // The output windows load their rate digits from the shipped files beside bin/, as the
+    // installed program does; the build tree keeps them one level above bench/.
+    QFile::link(QDir(QCoreApplication::applicationDirPath() + "/../resource").absolutePath(), root.filePath("resource"));
     InitWorkspaceFolders((root.filePath("bin") + "/").toStdWString(), (root.filePath("data") + "/").toStdWString());
     installEngineHooks();
     const QString clip = root.filePath("clip.mp4");
