@@ -1,9 +1,10 @@
 // Twelve animated pictures of 1280 x 720 drawn into twelve zones of one 1920 x 1080
 // target at 60 passes a second for 10 s, five times: frames decoded (each decode is handed
 // to the texture thread) and frames whose index advanced in a pass, both against the
-// frames due (goal: decodes per due frame 1.00 within 2 %), decodes per advance (above 1:
-// a frame decoded and uploaded again while its index stayed), passes that started late,
-// and the process's processor time per second; min/median/max over the repetitions.
+// frames due, the frame changes due up to the frame clock's last reading (goal: decodes
+// per due frame 1.00 within 2 %); decodes per advance (above 1: a frame decoded and
+// uploaded again while its index stayed), passes that started late, and the process's
+// processor time per second; min/median/max over the repetitions.
 #include "zvrender/elements/zvimageelement.h"
 #include "zvrender/elements/zvimagethread.h"
 #include "zvrender/gpu/zvd3dbuffer.h"
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <thread>
@@ -42,6 +44,17 @@ double processCpuSeconds()
     timespec ts{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
     return ts.tv_sec + ts.tv_nsec / 1e9;
+}
+
+// Until every worker has made what its clock asked for (at most 5 s).
+void waitForWorkers(const std::vector<std::shared_ptr<ZvImageElement>> &elements)
+{
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    for (const auto &e : elements) {
+        const auto thread = e->thread(0);
+        while (thread->producedCount() <= thread->requestedCount() && std::chrono::steady_clock::now() < limit)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 void BM_TwelveAnimatedZones(benchmark::State &state)
@@ -88,6 +101,8 @@ void BM_TwelveAnimatedZones(benchmark::State &state)
         }
         if (state.error_occurred()) break;
         for (const auto &e : elements) e->seek(0, 0);
+        const auto clockZero = std::chrono::steady_clock::now();
+        waitForWorkers(elements);
         std::vector<int> lastIndex(kZones, -1);
         std::vector<int> postedBefore(kZones);
         for (int i = 0; i < kZones; ++i) postedBefore[i] = elements[i]->thread(0)->postedCount();
@@ -96,10 +111,12 @@ void BM_TwelveAnimatedZones(benchmark::State &state)
         const double cpuStart = processCpuSeconds();
         const auto start = std::chrono::steady_clock::now();
         const auto period = std::chrono::microseconds(1000000 / kPassesPerSecond);
+        auto lastTick = start;
         for (int pass = 0; pass < kSeconds * kPassesPerSecond; ++pass) {
             // A pass that starts a whole period after its time has missed one.
             if (std::chrono::steady_clock::now() > start + period * (pass + 1)) ++latePasses;
             device->beginFrame(0, ZV_ADDRESS_CLAMP);
+            lastTick = std::chrono::steady_clock::now();
             for (int i = 0; i < kZones; ++i) {
                 elements[i]->setStarted(false, 0);
                 elements[i]->beginPlay(0);
@@ -117,9 +134,13 @@ void BM_TwelveAnimatedZones(benchmark::State &state)
         }
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         const double cpu = processCpuSeconds() - cpuStart;
+        waitForWorkers(elements); // what the last passes asked for is decoded too
         long long posted = 0;
         for (int i = 0; i < kZones; ++i) posted += elements[i]->thread(0)->postedCount() - postedBefore[i];
-        const double due = kZones * kFps * seconds;
+        // Frame i + 1 is due once the clock has passed the end of frame i (the end itself
+        // still shows frame i): the frame changes due up to the clock's last reading.
+        const double clockMs = std::chrono::duration<double, std::milli>(lastTick - clockZero).count();
+        const double due = kZones * std::max(0.0, std::ceil(clockMs * kFps / 1000.0) - 1);
         state.counters["frames_due"] = due;
         state.counters["decodes"] = double(posted);
         state.counters["advances"] = double(advanced);
