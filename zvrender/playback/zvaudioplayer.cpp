@@ -139,7 +139,11 @@ bool ZvAudioPlayer::stop(bool resetCounters, bool releaseDecoder)
     const std::shared_ptr<MDKPlayerControl> control = this->control();
     const std::shared_ptr<ZvElement> element = m_element.lock();
     if (!control || !element) return false;
+    // A sound callback already past its check may store the position of the session being
+    // torn down (0); the stop joins the session's threads, so the kept value is restored last.
+    const int kept = position();
     control->stop();
+    setPosition(kept);
     element->setPlayState(10, m_canvasIndex);
     m_playing = false;
     if (resetCounters) {
