@@ -2,11 +2,15 @@
 
 #include "gpu/zvsurfacefactory.h"
 
+#include <QCoreApplication>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions_3_3_Core>
 
 QOpenGLFunctions_3_3_Core *zvCurrentGL()
 {
+    // A worker that outlives the application (its last texture released at exit) must not
+    // ask Qt for its thread's context: that storage is gone with the application.
+    if (!QCoreApplication::instance() || QCoreApplication::closingDown()) return nullptr;
     QOpenGLContext *current = QOpenGLContext::currentContext();
     if (!current || !ZvSurfaceFactory::instance().inShareGroup(current)) return nullptr;
     return current->versionFunctions<QOpenGLFunctions_3_3_Core>();
