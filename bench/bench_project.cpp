@@ -3,6 +3,7 @@
 // file, pair by pair: the ratios (min/median/max over the repetitions) are the figures to
 // watch. Release is what every project switch pays: the project and its library let go.
 // Peak memory, the thread count after a load and the machine's load are reported too.
+#include "benchstats.h"
 #include "processstatus.h"
 #include "zvrender/element/collectionregistry.h"
 #include "zvrender/element/installenginehooks.h"
@@ -137,19 +138,13 @@ std::wstring projectFile(int kElements)
     return known;
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
 // min, median and max of a figure, also kept for the summary printed at the end.
 std::vector<std::string> g_summary;
 void report(benchmark::State &state, const std::string &label, const std::string &name, const std::vector<double> &v)
 {
     if (v.empty()) return;
-    const double lo = *std::min_element(v.begin(), v.end()), hi = *std::max_element(v.begin(), v.end());
-    const double mid = median(v);
+    const Spread spread = spreadOf(v);
+    const double lo = spread.min, mid = spread.median, hi = spread.max;
     state.counters[name + "_min"] = lo;
     state.counters[name + "_med"] = mid;
     state.counters[name + "_max"] = hi;
