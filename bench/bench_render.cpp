@@ -3,7 +3,8 @@
 //   element on a 1920 x 1080 PNG file (made from its file and prepared as the program
 //   does, its picture uploaded by the texture thread), the frame drawn by the scene as the
 //   real-time canvas draws it and finished (glFinish); against the same pictures drawn
-//   by a plain OpenGL loop with the shaders the layer picks;
+//   by a plain OpenGL loop with the shaders the layer picks, the pictures' smaller levels
+//   and no blending (they are opaque);
 // - 1080p BGRA texture uploads, with and without a keyed mutex, against glTexSubImage2D.
 // Runs are paired and interleaved (the order alternates pair by pair), so that a change
 // of machine load falls on both sides; each line prints min/median/max of the ratio
@@ -278,8 +279,7 @@ public:
         gl->glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
         gl->glClearColor(0, 0, 0, 1);
         gl->glClear(GL_COLOR_BUFFER_BIT);
-        gl->glEnable(GL_BLEND);
-        gl->glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        // The pictures are opaque: the layer draws them without blending too.
         const int side = gridSide(m_zones);
         const float size = 2.0f / float(side);
         for (int i = 0; i < m_zones; ++i) {
@@ -294,7 +294,6 @@ public:
             gl->glBindTexture(GL_TEXTURE_2D, m_textures[size_t(i)]);
             gl->glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
         }
-        gl->glDisable(GL_BLEND);
         gl->glFinish();
     }
 
@@ -304,13 +303,17 @@ public:
         GLuint t = 0;
         gl->glGenTextures(1, &t);
         gl->glBindTexture(GL_TEXTURE_2D, t);
-        gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-        gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        // The render target takes one level; still pictures get their smaller levels, as
+        // the layer gives them.
+        gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, pixels ? 10 : 0);
+        gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, pixels ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
+        gl->glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_LOD_BIAS, pixels ? -0.5f : 0.0f);
         gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         gl->glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kWidth, kHeight, 0, GL_BGRA, GL_UNSIGNED_BYTE, pixels);
+        if (pixels) gl->glGenerateMipmap(GL_TEXTURE_2D);
         return t;
     }
 

@@ -178,6 +178,7 @@ void ElementThread::postFrame(const CpuBuffer &buffer, int kind)
     task->index = canvasIndex();
     task->pixelHolder = buffer.bytes;
     task->opaque = buffer.opaque;
+    task->mipmapped = buffer.still;
     ZvTextureManager::instance().push(task);
     m_posted.fetch_add(1);
 }

@@ -38,6 +38,9 @@ public:
         int height = 0;
         // Every pixel's alpha is 255 (see markOpacity).
         bool opaque = false;
+        // A still picture, drawn many times and often much smaller than it is: its
+        // texture gets smaller levels, built once per upload.
+        bool still = false;
     };
 
     ElementThread();

@@ -181,5 +181,8 @@ bool PictureFileThread::fillBuffer(CpuBuffer &buffer)
             std::memcpy(buffer.bytes.get() + size_t(y) * width * 4, scaled.constScanLine(y), size_t(width) * 4);
     }
     if (count > 1) m_frameDelay.store(frame->delay);
+    // Once per decoded picture, never per draw: a still one is filled once.
+    markOpacity(buffer);
+    buffer.still = count < 2;
     return true;
 }

@@ -17,12 +17,20 @@ void drawZonePicture(const std::shared_ptr<ZvD3DBuffer> &vertexBuffer, ZvD3DData
     data.m_PS_General->bind();
     data.m_VS_General->bind();
     const std::shared_ptr<ZvD3DResource> device = data.m_D3DResource;
-    // An opaque picture at full alpha gives the same pixels with blending off, for less work.
-    const bool covers = texture->isOpaque() && constants[0] == 1.0f;
     texture->bind(device->device(), device->context(), 0);
+    drawPictureQuad(vertexBuffer, *device, *texture, constants[0]);
+}
+
+void drawPictureQuad(const std::shared_ptr<ZvD3DBuffer> &vertexBuffer, ZvD3DResource &device,
+                     const ZvD3DTexture &texture, float alpha)
+{
+    const bool covers = texture.isOpaque() && alpha == 1.0f;
+    const bool levels = texture.levelCount() > 1;
     vertexBuffer->setTopology(ZV_TOPOLOGY_TRIANGLESTRIP);
     vertexBuffer->bind(0, 0);
-    if (covers) device->setBlending(false);
+    if (covers) device.setBlending(false);
+    if (levels) device.setMipFiltering(0, true);
     vertexBuffer->draw(4, 0);
-    if (covers) device->setBlending(true);
+    if (levels) device.setMipFiltering(0, false);
+    if (covers) device.setBlending(true);
 }

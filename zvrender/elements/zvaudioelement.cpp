@@ -5,6 +5,7 @@
 #include "element/playmoderules.h"
 #include "elements/canvasplayback.h"
 #include "elements/mediatiming.h"
+#include "elements/zonepicture.h"
 #include "elements/zvaudiothread.h"
 #include "foundation/soundchannelmap.h"
 #include "foundation/stringconversion.h"
@@ -178,9 +179,7 @@ bool ZvAudioElement::render(const std::shared_ptr<ZvD3DBuffer> &vertexBuffer,
     data.m_PS_General->bind();
     data.m_VS_General->bind();
     const std::shared_ptr<ZvKeyedMutex> lock = front->bindLocked(device->device(), device->context(), 0);
-    vertexBuffer->setTopology(ZV_TOPOLOGY_TRIANGLESTRIP);
-    vertexBuffer->bind(0, 0);
-    vertexBuffer->draw(4, 0);
+    drawPictureQuad(vertexBuffer, *device, *front, constants[0]);
     if (lock) lock->ReleaseSync(0);
     return true;
 }

@@ -5,6 +5,7 @@
 #include "element/playmoderules.h"
 #include "elements/canvasplayback.h"
 #include "elements/mediatiming.h"
+#include "elements/zonepicture.h"
 #include "elements/zvimagethread.h"
 #include "elements/zvpreviewproducer.h"
 #include "foundation/enginehooks.h"
@@ -24,16 +25,6 @@
 #include <chrono>
 
 namespace pt = boost::property_tree;
-
-namespace {
-
-void drawQuad(const std::shared_ptr<ZvD3DBuffer> &vertexBuffer)
-{
-    vertexBuffer->setTopology(ZV_TOPOLOGY_TRIANGLESTRIP);
-    vertexBuffer->bind(0, 0);
-    vertexBuffer->draw(4, 0);
-}
-} // namespace
 
 ZvImageElement::ZvImageElement(const pt::wptree &node) : ZvElement(ZV_ELEMENT_IMAGE, node)
 {
@@ -166,7 +157,7 @@ bool ZvImageElement::render(const std::shared_ptr<ZvD3DBuffer> &vertexBuffer,
         data.m_PS_General->bind();
         data.m_VS_General->bind();
         const std::shared_ptr<ZvKeyedMutex> lock = front->bindLocked(device->device(), device->context(), 0);
-        drawQuad(vertexBuffer);
+        drawPictureQuad(vertexBuffer, *device, *front, constants[0]);
         if (lock) lock->ReleaseSync(0);
         return true;
     }
@@ -179,7 +170,7 @@ bool ZvImageElement::render(const std::shared_ptr<ZvD3DBuffer> &vertexBuffer,
         data.m_PS_General->bind();
         data.m_VS_General->bind();
         cached->bind(device->device(), device->context(), 0);
-        drawQuad(vertexBuffer);
+        drawPictureQuad(vertexBuffer, *device, *cached, constants[0]);
     }
     return false;
 }

@@ -81,8 +81,8 @@ ZvD3DResource::~ZvD3DResource()
     for (const auto &entry : m_programs) garbage.release(ZvGLGarbage::Program, entry.second);
     garbage.release(ZvGLGarbage::Buffer, m_targetUbo);
     garbage.release(ZvGLGarbage::Renderbuffer, m_depthStencil);
-    garbage.release(ZvGLGarbage::Sampler, m_wrapSampler);
-    garbage.release(ZvGLGarbage::Sampler, m_clampSampler);
+    for (GLuint sampler : {m_wrapSampler, m_clampSampler, m_wrapMipSampler, m_clampMipSampler})
+        garbage.release(ZvGLGarbage::Sampler, sampler);
     if (current) {
         garbage.collect(m_context);
         m_context->glFlush();
@@ -260,17 +260,16 @@ bool ZvD3DResource::createStates()
     m_blendState = true;
 
     while (gl->glGetError() != GL_NO_ERROR) {}
-    const auto makeSampler = [gl](GLuint &sampler, GLenum addressing) {
+    const auto makeSampler = [gl](GLuint &sampler, GLenum addressing, bool levels) {
         if (sampler) gl->glDeleteSamplers(1, &sampler);
         gl->glGenSamplers(1, &sampler);
-        // Linear in both directions and between mip levels; textures have one level, so
-        // plain linear minification gives the same picture without the level search.
-        gl->glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        const GLenum minification = levels ? ZvSharedTexture::kLevelFilter : GLenum(GL_LINEAR);
+        gl->glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, GLint(minification));
         gl->glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         gl->glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GLint(addressing));
         gl->glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GLint(addressing));
         gl->glSamplerParameteri(sampler, GL_TEXTURE_WRAP_R, GLint(addressing));
-        gl->glSamplerParameterf(sampler, GL_TEXTURE_LOD_BIAS, 0.0f);
+        gl->glSamplerParameterf(sampler, GL_TEXTURE_LOD_BIAS, levels ? ZvSharedTexture::kLevelBias : 0.0f);
         gl->glSamplerParameterf(sampler, GL_TEXTURE_MIN_LOD, 0.0f);
         gl->glSamplerParameterf(sampler, GL_TEXTURE_MAX_LOD, FLT_MAX);
         gl->glSamplerParameteri(sampler, GL_TEXTURE_COMPARE_MODE, GL_NONE);
@@ -278,7 +277,10 @@ bool ZvD3DResource::createStates()
         gl->glSamplerParameterfv(sampler, GL_TEXTURE_BORDER_COLOR, border);
         return gl->glGetError() == GL_NO_ERROR;
     };
-    return makeSampler(m_clampSampler, GL_CLAMP_TO_EDGE) && makeSampler(m_wrapSampler, GL_REPEAT);
+    // Most textures have one level: plain linear minification gives them the same picture
+    // without the level search. The mip samplers serve those with smaller levels.
+    return makeSampler(m_clampSampler, GL_CLAMP_TO_EDGE, false) && makeSampler(m_wrapSampler, GL_REPEAT, false) &&
+           makeSampler(m_clampMipSampler, GL_CLAMP_TO_EDGE, true) && makeSampler(m_wrapMipSampler, GL_REPEAT, true);
 }
 
 bool ZvD3DResource::createDepthStencil(uint32_t width, uint32_t height)
@@ -529,7 +531,17 @@ void ZvD3DResource::setSampler(int mode)
     else if (mode == ZV_ADDRESS_CLAMP) sampler = m_clampSampler;
     else return;
     if (!sampler || !makeCurrent()) return;
+    m_samplerMode = mode;
     for (GLuint unit = 0; unit < 4; ++unit) m_context->glBindSampler(unit, sampler);
+}
+
+void ZvD3DResource::setMipFiltering(int unit, bool on)
+{
+    if (unit < 0 || unit >= 4 || !makeCurrent()) return;
+    GLuint sampler = 0; // before any setSampler: the texture's own parameters
+    if (m_samplerMode == ZV_ADDRESS_WRAP) sampler = on ? m_wrapMipSampler : m_wrapSampler;
+    else if (m_samplerMode == ZV_ADDRESS_CLAMP || on) sampler = on ? m_clampMipSampler : m_clampSampler;
+    m_context->glBindSampler(GLuint(unit), sampler);
 }
 
 void ZvD3DResource::setStencilMode(int function, uint32_t reference)

@@ -107,6 +107,11 @@ public:
     void setBlending(bool on);
     // 1 wrap, 3 clamp; other values change nothing.
     void setSampler(int mode);
+    // On: unit samples a texture's smaller levels (as ZvSharedTexture::kLevelFilter says),
+    // with the addressing of the last setSampler; off: that sampler again. Only textures that
+    // have smaller levels want it: for one level the same picture costs a software
+    // rasteriser more with a mip filter than with plain linear minification.
+    void setMipFiltering(int unit, bool on);
     // 8 (always): write the mask with reference; 3 (equal): draw where the mask equals it.
     void setStencilMode(int function, uint32_t reference);
 
@@ -165,6 +170,9 @@ private:
     // fixed states
     GLuint m_clampSampler = 0;
     GLuint m_wrapSampler = 0;
+    GLuint m_clampMipSampler = 0;
+    GLuint m_wrapMipSampler = 0;
+    int m_samplerMode = 0; // the last mode setSampler bound, 0 before any
     GLuint m_depthStencil = 0; // renderbuffer for texture targets
     bool m_rasterizerState = false;
     StencilState m_maskWriteState;

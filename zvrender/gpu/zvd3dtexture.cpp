@@ -68,6 +68,12 @@ ZvSharedHandle ZvD3DTexture::sharedHandle() const
     return m_sharedHandle;
 }
 
+int ZvD3DTexture::levelCount() const
+{
+    const ZvSharedHandle handle = sharedHandle();
+    return handle ? handle->levelCount() : 1;
+}
+
 void ZvD3DTexture::reset()
 {
     {
@@ -223,6 +229,8 @@ void ZvD3DTexture::updatePixels(const void *pixels)
                                 source + offset);
             offset += size_t(planes[i].width) * planes[i].height * planes[i].bpp;
         }
+        if (m_mipmapped) texture->buildMipLevels(gl);
+        else texture->dropMipLevels(gl);
     }
     if (keyed) keyed->ReleaseSync(0);
     else texture->markWritten(gl);
@@ -264,6 +272,8 @@ void ZvD3DTexture::updateSubRect(const void *pixels, int x, int y, int width, in
         gl->glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
         gl->glBindTexture(GL_TEXTURE_2D, texture->plane(0));
         gl->glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, pixelFormat, type, source);
+        // The smaller levels must show the same picture.
+        if (texture->levelCount() > 1) texture->buildMipLevels(gl);
     }
     texture->markWritten(gl);
 }

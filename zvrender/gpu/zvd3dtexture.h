@@ -72,6 +72,14 @@ public:
     // drawn at full alpha it then needs no blending.
     bool isOpaque() const { return m_opaque.load(); }
     void setOpaque(bool opaque) { m_opaque.store(opaque); }
+    // Whether whole-picture uploads of a one-plane texture build its smaller levels: for a
+    // still picture, written once and drawn often, perhaps much smaller than it is. Frames
+    // that change every few draws would pay more for the levels than the draws save. Set
+    // before init or the next upload.
+    void setMipmapped(bool mipmapped) { m_mipmapped = mipmapped; }
+    bool isMipmapped() const { return m_mipmapped; }
+    // Levels of the picture a draw samples now (1 without smaller ones).
+    int levelCount() const;
     int32_t frameFlag() const { return m_frameFlag; }
     // The converted copy of the last whole-picture upload (empty when none was needed).
     const std::vector<uint8_t> &pixels() const { return m_pixels; }
@@ -97,6 +105,7 @@ private:
     std::atomic<int64_t> m_frameTimestamp{0};
     std::atomic<int32_t> m_frameFlag{0};
     std::atomic<bool> m_opaque{false};
+    bool m_mipmapped = false; // the writer's setting
     mutable std::mutex m_mutex; // guards m_texture and m_sharedHandle against concurrent binds
     bool m_yuv420p = false;
 };

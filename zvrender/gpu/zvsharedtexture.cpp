@@ -6,6 +6,8 @@
 
 #include <QOpenGLFunctions_3_3_Core>
 
+#include <algorithm>
+
 bool ZvSharedTexture::glFormatOf(int format, int plane, GLenum &internalFormat, GLenum &pixelFormat,
                                  GLenum &type, int &bytesPerPixel)
 {
@@ -59,7 +61,7 @@ std::shared_ptr<ZvSharedTexture> ZvSharedTexture::create(QOpenGLFunctions_3_3_Co
         if (!glFormatOf(format, i, internalFormat, pixelFormat, type, bpp)) return {};
         gl->glGenTextures(1, &t->m_planes[i]);
         gl->glBindTexture(GL_TEXTURE_2D, t->m_planes[i]);
-        // One mip level; the samplers ask for mip filtering, which a single level satisfies.
+        // One level until a still picture asks for smaller ones (buildMipLevels).
         gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
         gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
         gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -73,6 +75,57 @@ std::shared_ptr<ZvSharedTexture> ZvSharedTexture::create(QOpenGLFunctions_3_3_Co
     if (gl->glGetError() != GL_NO_ERROR) return {}; // the destructor gives the names back
     if (keyedMutex) t->m_keyedMutex = std::make_shared<ZvKeyedMutex>();
     return t;
+}
+
+namespace {
+
+// Binds plane for its parameters and restores the previous binding of the active unit.
+class PlaneBinding
+{
+public:
+    PlaneBinding(QOpenGLFunctions_3_3_Core *gl, GLuint plane) : m_gl(gl)
+    {
+        m_gl->glGetIntegerv(GL_TEXTURE_BINDING_2D, &m_previous);
+        m_gl->glBindTexture(GL_TEXTURE_2D, plane);
+    }
+    ~PlaneBinding() { m_gl->glBindTexture(GL_TEXTURE_2D, GLuint(m_previous)); }
+
+private:
+    QOpenGLFunctions_3_3_Core *m_gl;
+    GLint m_previous = 0;
+};
+
+int fullLevelCount(int width, int height)
+{
+    int levels = 1;
+    for (int side = std::max(width, height); side > 1; side /= 2) ++levels;
+    return levels;
+}
+
+} // namespace
+
+void ZvSharedTexture::buildMipLevels(QOpenGLFunctions_3_3_Core *gl)
+{
+    if (!gl || m_planeCount != 1) return;
+    const int levels = fullLevelCount(m_planeWidth[0], m_planeHeight[0]);
+    PlaneBinding binding(gl, m_planes[0]);
+    if (levels != m_levels.load()) {
+        gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
+        gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GLint(kLevelFilter));
+        gl->glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_LOD_BIAS, kLevelBias);
+    }
+    gl->glGenerateMipmap(GL_TEXTURE_2D);
+    m_levels.store(levels);
+}
+
+void ZvSharedTexture::dropMipLevels(QOpenGLFunctions_3_3_Core *gl)
+{
+    if (!gl || m_levels.load() == 1) return;
+    PlaneBinding binding(gl, m_planes[0]);
+    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl->glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_LOD_BIAS, 0.0f);
+    m_levels.store(1);
 }
 
 ZvSharedTexture::~ZvSharedTexture()

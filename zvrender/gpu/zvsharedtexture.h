@@ -2,6 +2,7 @@
 
 #include <qopengl.h>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -36,6 +37,27 @@ public:
     // ... and make a reader's context wait for it.
     void waitWritten(QOpenGLFunctions_3_3_Core *gl);
 
+    // Rebuilds the smaller levels of a one-plane texture from level 0, for a picture that
+    // is written once and drawn shrunk many times: sampled from them it neither aliases nor
+    // reads the whole large level per draw. The caller writes level 0 just before, on a
+    // current context of the share group, under the same keyed mutex hold.
+    void buildMipLevels(QOpenGLFunctions_3_3_Core *gl);
+    // Back to level 0 alone, for a texture that takes changing frames from now on.
+    void dropMipLevels(QOpenGLFunctions_3_3_Core *gl);
+    // How a draw that shrinks a picture with smaller levels samples them: bilinear within
+    // the smallest level still at least as large as the picture shown (the nearest level
+    // to a level of detail taken half a step finer), so every pixel of that level counts and
+    // nothing aliases. One lookup, as for a picture of one level: blending the two nearest
+    // levels costs a software rasteriser more than reading the whole picture did, and the
+    // nearest level alone often is the smaller one, which blurs.
+    static constexpr GLenum kLevelFilter = GL_LINEAR_MIPMAP_NEAREST;
+    static constexpr float kLevelBias = -0.5f;
+
+    // Levels a draw may sample: 1 without smaller ones. Read by drawing threads: one that
+    // reads the count before the levels' write reaches its context samples level 0 alone,
+    // the picture all the same.
+    int levelCount() const { return m_levels.load(); }
+
     // Internal format, pixel format and type of an upload into plane i.
     static bool glFormatOf(int format, int plane, GLenum &internalFormat, GLenum &pixelFormat, GLenum &type,
                            int &bytesPerPixel);
@@ -49,6 +71,7 @@ private:
     int m_planeWidth[2] = {0, 0};
     int m_planeHeight[2] = {0, 0};
     std::shared_ptr<ZvKeyedMutex> m_keyedMutex;
+    std::atomic<int> m_levels{1}; // written only by the texture's writer
     std::mutex m_fenceMutex;
     GLsync m_writeFence = nullptr;
 };

@@ -149,9 +149,11 @@ void ZvTextureManager::handle(const ZvTextureTask &task)
         const bool image = type == ZV_ELEMENT_IMAGE;
         std::shared_ptr<ZvD3DTexture> &slot = ring->backTexture();
         if (slot && slot->width() == task.width && slot->height() == task.height) {
+            slot->setMipmapped(task.mipmapped);
             slot->updatePixels(task.pixels);
         } else {
             slot = std::make_shared<ZvD3DTexture>(0);
+            slot->setMipmapped(task.mipmapped);
             // Image textures are ordered by their keyed mutex, the others by the flush below.
             slot->init(device, task.pixels, task.width, task.height, image, false, ZV_FORMAT_B8G8R8A8_UNORM);
         }

@@ -36,6 +36,8 @@ struct ZvTextureTask
     int height;
     // Every pixel's alpha is 255.
     bool opaque = false;
+    // A still picture: the texture gets smaller levels (ZvD3DTexture::setMipmapped).
+    bool mipmapped = false;
     // Canvas index of the posting worker thread: 0 real-time, 1 pre-compilation.
     int index = 0;
 };

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -24,6 +25,7 @@
 #include <pthread.h>
 #include <time.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <set>
@@ -57,16 +59,24 @@ struct Drawn
     Bgra centre;
 };
 
-// Draws the element into the whole target and reads the centre pixel back.
-Drawn drawElement(OffscreenTarget &target, ZvImageElement &element, int index, int transparency = 100)
+// Clears the target to background and draws the element into the whole of it (the
+// zone's colour values neutral); what the element's render answers.
+bool renderWhole(OffscreenTarget &target, ZvImageElement &element, int index, int transparency = 100,
+                 uint32_t background = 0x000000)
 {
-    target.begin(0x000000);
+    target.begin(background);
     auto quad = std::make_shared<ZvD3DBuffer>();
     std::vector<float> vertices = {-1, 1, 0, 1, 0, 0, 1, 1, 0, 1, 1, 0, -1, -1, 0, 1, 0, 1, 1, -1, 0, 1, 1, 1};
     EXPECT_TRUE(quad->create(target.device(), vertices.data(), 24, 4));
+    return element.render(quad, std::shared_ptr<ZvD3DData>(target.data.get(), [](ZvD3DData *) {}), index,
+                          transparency, 50, 50, 50);
+}
+
+// Draws the element into the whole target and reads the centre pixel back.
+Drawn drawElement(OffscreenTarget &target, ZvImageElement &element, int index, int transparency = 100)
+{
     Drawn drawn;
-    drawn.rendered = element.render(quad, std::shared_ptr<ZvD3DData>(target.data.get(), [](ZvD3DData *) {}), index,
-                                    transparency, 50, 50, 50);
+    drawn.rendered = renderWhole(target, element, index, transparency);
     const auto pixels = target.read();
     drawn.centre = target.at(pixels, target.width / 2, target.height / 2);
     return drawn;
@@ -118,6 +128,8 @@ TEST_F(ImageElementTest, AnimatedPictureShowsTheFrameOfTheChosenTime)
     ASSERT_TRUE(waitForColour(target, *element, 0, 255, 0, 0));
     ASSERT_TRUE(waitUntil([&] { return element->thread(0)->cycleLength() == 300; }));
     EXPECT_EQ(element->getDuration(0), 300);
+    // Frames that change get no smaller levels: building them per frame costs more than it saves.
+    EXPECT_EQ(element->thread(0)->frontTexture()->levelCount(), 1);
 
     const struct
     {
@@ -215,6 +227,81 @@ TEST_F(ImageElementTest, StillPictureIsHandedOverOnceAndTheWorkerSleeps)
     element->play(0);
     EXPECT_TRUE(waitUntil([&] { return thread->postedCount() == 2; }));
     EXPECT_TRUE(waitForColour(target, *element, 0, 0, 255, 0));
+}
+
+// A picture whose pixels are all opaque is marked so once, on its worker, and drawn at
+// full alpha without blending: it covers what lies under it as a blended draw would. A
+// translucent picture, or an opaque one in a translucent element, still lets it show.
+TEST_F(ImageElementTest, OpaquePictureCoversAndTranslucentPictureBlends)
+{
+    struct Case
+    {
+        const char *name;
+        unsigned argb;
+        int elementTransparency;
+        bool opaque;
+        bool greenShows;
+    };
+    const Case cases[] = {
+        {"opaque picture", 0xFF0000FF, 100, true, false},
+        {"opaque picture, element 50 % transparent", 0xFF0000FF, 50, true, true},
+        {"translucent picture", 0x800000FF, 100, false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString png = dir.filePath(QString("cover%1.png").arg(c.argb, 0, 16));
+        ASSERT_TRUE(makeSolidPng(png, 40, 30, c.argb));
+        auto element = makeElement(png, 40, 30);
+        element->playSettings(0)->transparency.store(c.elementTransparency);
+        OffscreenTarget target = makeTarget(40, 30);
+        element->play(0);
+        const auto thread = element->thread(0);
+        ASSERT_TRUE(waitUntil([&] { return thread->frontTexture() != nullptr; }));
+        EXPECT_EQ(thread->frontTexture()->isOpaque(), c.opaque);
+        ASSERT_TRUE(renderWhole(target, *element, 0, 100, 0x00FF00));
+        // Blending is back on for the draws that follow: a red square of alpha 0 changes nothing.
+        drawColour(target, ndcRect(-1, 1, 1, -1), 1, 0, 0, 0);
+        const Bgra centre = target.at(target.read(), 20, 15);
+        if (c.greenShows) {
+            EXPECT_GT(centre.g, 60) << "the green under the picture";
+            EXPECT_GT(centre.b, 60) << "the blue picture";
+        } else {
+            EXPECT_EQ(centre.b, 255);
+            EXPECT_EQ(centre.g, 0);
+        }
+        EXPECT_EQ(centre.r, 0);
+    }
+}
+
+// A still picture shown at a third of its size is sampled from its smaller levels: a
+// checkerboard of single black and white pixels reads mid-grey, where sampling the full
+// picture alone would pick every third pixel and show a coarse checkerboard instead.
+TEST_F(ImageElementTest, StillPictureShownSmallerIsSampledFromItsSmallerLevels)
+{
+    constexpr int kWidth = 192, kHeight = 108;
+    QImage board(kWidth, kHeight, QImage::Format_ARGB32);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) board.setPixel(x, y, (x + y) % 2 ? 0xFFFFFFFF : 0xFF000000);
+    const QString png = dir.filePath("board.png");
+    ASSERT_TRUE(board.save(png, "PNG"));
+    auto element = makeElement(png, kWidth, kHeight);
+    OffscreenTarget target = makeTarget(kWidth / 3, kHeight / 3);
+    element->play(0);
+    const auto thread = element->thread(0);
+    ASSERT_TRUE(waitUntil([&] { return thread->frontTexture() != nullptr; }));
+    EXPECT_GT(thread->frontTexture()->levelCount(), 1);
+    ASSERT_TRUE(renderWhole(target, *element, 0));
+    const auto pixels = target.read();
+    int darkest = 255, lightest = 0;
+    for (int y = 1; y < target.height - 1; ++y) {
+        for (int x = 1; x < target.width - 1; ++x) {
+            const Bgra p = target.at(pixels, x, y);
+            darkest = std::min<int>(darkest, p.g);
+            lightest = std::max<int>(lightest, p.g);
+        }
+    }
+    EXPECT_GT(darkest, 96);
+    EXPECT_LT(lightest, 160);
 }
 
 TEST_F(ImageElementTest, BrokenFilesAndSizeChangesNeverEndTheProcess)

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+
 using namespace rendertest;
 
 namespace {
@@ -143,6 +146,54 @@ TEST(ZvD3DTexture, SubRectanglesAreClippedToTheTexture)
     EXPECT_EQ(px(2, 1), 255);
     EXPECT_EQ(px(3, 1), 255);
     EXPECT_EQ(px(3, 0), 0);
+}
+
+// A still picture's smaller levels show the picture of its last upload, whole or in part,
+// and a texture that takes changing frames again drops them.
+TEST(ZvD3DTexture, SmallerLevelsFollowEveryUpload)
+{
+    constexpr int kSide = 48; // shown at a third of its size
+    std::vector<uint8_t> board(size_t(kSide) * kSide * 4);
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x)
+            for (int c = 0; c < 4; ++c) board[(size_t(y) * kSide + x) * 4 + c] = ((x + y) % 2 || c == 3) ? 255 : 0;
+    OffscreenTarget t = makeTarget(kSide / 3, kSide / 3);
+    // The darkest and lightest blue of the target's inner pixels, drawn with mip filtering.
+    const auto blueRange = [&](ZvD3DTexture &tex) {
+        t.begin();
+        t.device()->setMipFiltering(0, true);
+        drawTexture(t, tex, ndcRect(-1, 1, 1, -1));
+        t.device()->setMipFiltering(0, false);
+        const auto pixels = t.read();
+        std::pair<int, int> range{255, 0};
+        for (int y = 1; y < t.height - 1; ++y) {
+            for (int x = 1; x < t.width - 1; ++x) {
+                range.first = std::min<int>(range.first, t.at(pixels, x, y).b);
+                range.second = std::max<int>(range.second, t.at(pixels, x, y).b);
+            }
+        }
+        return range;
+    };
+    const auto isGrey = [](std::pair<int, int> range) { return range.first > 96 && range.second < 160; };
+
+    auto tex = std::make_shared<ZvD3DTexture>(0);
+    tex->setMipmapped(true);
+    ASSERT_TRUE(tex->init(t.device(), board.data(), kSide, kSide, false, false, ZV_FORMAT_B8G8R8A8_UNORM));
+    EXPECT_EQ(tex->levelCount(), 6); // 48, 24, 12, 6, 3, 1
+    EXPECT_TRUE(isGrey(blueRange(*tex)));
+
+    const auto blue = solid(kSide, kSide, Bgra{255, 0, 0, 255});
+    const auto black = solid(kSide, kSide, Bgra{0, 0, 0, 255});
+    tex->updatePixels(black.data());
+    EXPECT_EQ(blueRange(*tex), std::make_pair(0, 0));
+    tex->updateSubRect(blue.data(), 0, 0, kSide, kSide);
+    EXPECT_EQ(blueRange(*tex), std::make_pair(255, 255));
+
+    // One level again: the draw samples the whole picture alone, every third pixel.
+    tex->setMipmapped(false);
+    tex->updatePixels(board.data());
+    EXPECT_EQ(tex->levelCount(), 1);
+    EXPECT_EQ(blueRange(*tex), std::make_pair(0, 255));
 }
 
 TEST(ZvD3DTexture, ReadPixelsLeavesTheBufferOnFailure)
