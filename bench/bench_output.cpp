@@ -1,19 +1,27 @@
 // Output windows under load: two full-screen windows of 1920 x 1080, one paced to 60 fps
-// and one to 30 fps, each showing a program of 9 zones (1920 x 1080 pictures), for a
-// while (20 s by default). Per window: the share of frame intervals within +-2 % of the
-// target and within one frame of it, the 99th percentile interval, dropped frames; and
-// the process's CPU time per second. Then an idle output window (nothing to draw, paced
-// by the vertical blank alone, the default) and its CPU share of one core.
+// and one to 30 fps, each showing a program of 9 zones, for a while (20 s by default).
+// Each zone is a real image element on a 1920 x 1080 PNG file, made from its file and
+// played as the program does (its picture decoded by its worker and uploaded by the
+// texture thread), shown at a third of its size with adjusted colour values (brightness
+// 55, saturation 55, contrast 52), so that every pixel goes through the colour shader.
+// Per window: the share of frame intervals within +-2 % of the target and within one
+// frame of it, the 99th percentile interval, dropped frames; the process's CPU time per
+// second and per frame presented, and the machine's load. Then an idle output window
+// (nothing to draw, paced by the vertical blank alone, the default) and its CPU share of
+// one core.
 //
 // Needs an X server 3840 x 1080 with OpenGL 3.3, e.g.
 //   Xvfb :9 -screen 0 3840x1080x24 & DISPLAY=:9 LIBGL_ALWAYS_SOFTWARE=1 bench/bench_output [seconds]
+#include "processstatus.h"
+
 #include "app/canvas/d3dfinalwidget.h"
 
+#include "zvrender/element/elementfactory.h"
+#include "zvrender/element/installenginehooks.h"
 #include "zvrender/element/zvelement.h"
 #include "zvrender/foundation/settingsstore.h"
-#include "zvrender/foundation/zvelementtype.h"
-#include "zvrender/gpu/zvd3ddata.h"
-#include "zvrender/gpu/zvd3dtexture.h"
+#include "zvrender/foundation/workspacefolders.h"
+#include "zvrender/gpu/zvtexturemanager.h"
 #include "zvrender/project/zvscheme.h"
 #include "zvrender/scene/zvarearect.h"
 #include "zvrender/scene/zvdisplay.h"
@@ -23,6 +31,8 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QImage>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <sys/resource.h>
@@ -31,7 +41,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -40,49 +49,25 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A zone's picture: a 1920 x 1080 texture per device, drawn scaled into the zone.
-class PictureElement : public ZvElement
-{
-public:
-    explicit PictureElement(int seed) : ZvElement(ZV_ELEMENT_IMAGE, L""), m_seed(seed) {}
-    int getWidth() const override { return 1920; }
-    int getHeight() const override { return 1080; }
-    bool render(const std::shared_ptr<ZvD3DBuffer> &vertexBuffer, const std::shared_ptr<ZvD3DData> &data, int, int,
-                int, int, int) override
-    {
-        std::shared_ptr<ZvD3DTexture> texture;
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            auto &slot = m_textures[data->m_D3DResource.get()];
-            if (!slot) {
-                std::vector<uint8_t> pixels(size_t(1920) * 1080 * 4);
-                for (size_t i = 0; i < pixels.size(); i += 4) {
-                    pixels[i] = uint8_t(i / 4 + m_seed * 30);
-                    pixels[i + 1] = uint8_t(i / 7680 + m_seed * 50);
-                    pixels[i + 2] = uint8_t(m_seed * 28);
-                    pixels[i + 3] = 255;
-                }
-                slot = std::make_shared<ZvD3DTexture>(0);
-                slot->init(data->m_D3DResource, pixels.data(), 1920, 1080, false, false, ZV_FORMAT_B8G8R8A8_UNORM);
-            }
-            texture = slot;
-        }
-        const float constants[4] = {1, 0.1f, 1.1f, 1.05f};
-        data->m_PS_General->setConstants(0, constants);
-        vertexBuffer->setTopology(ZV_TOPOLOGY_TRIANGLESTRIP);
-        vertexBuffer->bind(0, 0);
-        data->m_VS_General->bind();
-        data->m_PS_General->bind();
-        texture->bind(data->m_D3DResource->device(), data->m_D3DResource->context(), 0);
-        vertexBuffer->draw(4, 0);
-        return true;
-    }
+constexpr int kWidth = 1920;
+constexpr int kHeight = 1080;
 
-private:
-    const int m_seed;
-    std::mutex m_mutex;
-    std::map<const ZvD3DResource *, std::shared_ptr<ZvD3DTexture>> m_textures;
-};
+// Zone i's picture: opaque gradients that differ from zone to zone.
+QImage picture(int seed)
+{
+    QImage image(kWidth, kHeight, QImage::Format_ARGB32);
+    for (int y = 0; y < kHeight; ++y) {
+        auto *row = image.scanLine(y);
+        for (int x = 0; x < kWidth; ++x) {
+            const size_t i = (size_t(y) * kWidth + size_t(x)) * 4;
+            row[x * 4] = uint8_t(i / 4 + size_t(seed) * 30);
+            row[x * 4 + 1] = uint8_t(i / 7680 + size_t(seed) * 50);
+            row[x * 4 + 2] = uint8_t(seed * 28);
+            row[x * 4 + 3] = 255;
+        }
+    }
+    return image;
+}
 
 double cpuSeconds()
 {
@@ -108,7 +93,8 @@ struct Recorder
     bool recording = false;
 };
 
-void report(const char *name, int fps, Recorder &recorder)
+// The number of intervals reported.
+size_t report(const char *name, int fps, Recorder &recorder)
 {
     std::vector<double> intervals;
     {
@@ -118,7 +104,7 @@ void report(const char *name, int fps, Recorder &recorder)
     }
     if (intervals.empty()) {
         std::printf("%s: no frames\n", name);
-        return;
+        return 0;
     }
     const double target = 1000.0 / fps;
     int within2 = 0, withinFrame = 0;
@@ -136,6 +122,7 @@ void report(const char *name, int fps, Recorder &recorder)
                 intervals.size(), p50, p99, sorted.back());
     std::printf("%s: within +-2 %%: %.2f %%, within one frame: %.2f %%, dropped frames: %lld\n", name,
                 100.0 * within2 / double(intervals.size()), 100.0 * withinFrame / double(intervals.size()), dropped);
+    return intervals.size();
 }
 
 } // namespace
@@ -146,19 +133,35 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const double seconds = argc > 1 ? std::max(1.0, std::atof(argv[1])) : 20.0;
 
+    // The elements' previews and thumbnails go to a data root of the run's own.
+    QTemporaryDir dir;
+    InitWorkspaceFolders((dir.path() + "/program/").toStdWString(), (dir.path() + "/data/").toStdWString());
+    installEngineHooks();
+    ZvTextureManager::instance().start();
+    std::vector<QString> files;
+    for (int i = 0; i < 9; ++i) {
+        const QString file = dir.filePath(QString("picture%1.png").arg(i));
+        if (!picture(i).save(file, "PNG", 100)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+            return 1;
+        }
+        files.push_back(file);
+    }
+
     auto scheme = std::make_shared<ZvScheme>();
     setCurScheme(scheme);
     std::vector<std::shared_ptr<ZvDisplay>> displays;
     for (int d = 0; d < 2; ++d) {
-        const int x = d * 1920;
-        auto display = std::make_shared<ZvDisplay>(x, 0, 1920, 1080, x, 0, 1920u, 1080u, L"D", 1, true);
+        const int x = d * kWidth;
+        auto display = std::make_shared<ZvDisplay>(x, 0, kWidth, kHeight, x, 0, uint32_t(kWidth), uint32_t(kHeight),
+                                                   L"D", 1, true);
         scheme->displays.push_back(display);
-        auto screen = std::make_shared<ZvScreenStencil>(x, 0, 1920u, 1080u, 1, 1);
+        auto screen = std::make_shared<ZvScreenStencil>(x, 0, uint32_t(kWidth), uint32_t(kHeight), 1, 1);
         screen->setOutputLinked(false);
         screen->setOutputX(x);
         screen->setOutputY(0);
-        screen->setOutputWidth(1920u);
-        screen->setOutputHeight(1080u);
+        screen->setOutputWidth(uint32_t(kWidth));
+        screen->setOutputHeight(uint32_t(kHeight));
         scheme->screens.push_back(screen);
         displays.push_back(display);
     }
@@ -166,14 +169,27 @@ int main(int argc, char **argv)
     scheme->publishScreens();
     scheme->mapScreensToDisplays();
     const auto scene = scheme->getRealScence();
+    std::vector<std::shared_ptr<ZvElement>> elements;
     for (int d = 0; d < 2; ++d) {
         for (int i = 0; i < 9; ++i) {
-            const int x = d * 1920 + (i % 3) * 640, y = (i / 3) * 360;
-            auto zone = scene->addZone(std::make_shared<PictureElement>(i), ZvAreaRect(x, y, 640u, 360u, 1), 1, 0,
-                                       false, false, L"");
-            if (zone) zone->setKeepProportion(false);
+            const std::shared_ptr<ZvElement> element = GetImageInfomation(files[size_t(i)].toStdWString());
+            if (!element) {
+                std::fprintf(stderr, "no image element for %s\n", qPrintable(files[size_t(i)]));
+                return 1;
+            }
+            elements.push_back(element);
+            const int x = d * kWidth + (i % 3) * (kWidth / 3), y = (i / 3) * (kHeight / 3);
+            auto zone = scene->addZone(element, ZvAreaRect(x, y, uint32_t(kWidth / 3), uint32_t(kHeight / 3), 1), 1,
+                                       0, false, false, L"");
+            if (!zone) continue;
+            zone->setKeepProportion(false);
+            zone->brightness = 55;
+            zone->saturability = 55;
+            zone->contrast = 52;
         }
     }
+    scene->prepare();
+    scene->play();
 
     SettingsStore &settings = settingsInstance();
     settings.setOutputType(1);
@@ -194,6 +210,13 @@ int main(int argc, char **argv)
         // The loop reads the rate once, after its warm-up.
         while (windows[d]->framesPresented() == 0) runFor(0.05);
     }
+    // Every zone shows its picture before the timed run.
+    for (int waited = 0; waited < 600; ++waited) {
+        if (std::all_of(elements.begin(), elements.end(),
+                        [](const std::shared_ptr<ZvElement> &e) { return e->hasFrame(0); }))
+            break;
+        runFor(0.1);
+    }
     runFor(2.0); // settle
     for (Recorder &r : recorders) {
         std::lock_guard<std::mutex> lock(r.mutex);
@@ -208,11 +231,14 @@ int main(int argc, char **argv)
         std::lock_guard<std::mutex> lock(r.mutex);
         r.recording = false;
     }
-    std::printf("two output windows 1920 x 1080, 9 zones each, %.1f s\n", wall);
-    report("window 60 fps", 60, recorders[0]);
-    report("window 30 fps", 30, recorders[1]);
-    std::printf("CPU: %.2f s per second (%.0f %% of one core)\n", cpu / wall, 100.0 * cpu / wall);
+    std::printf("two output windows 1920 x 1080, 9 image zones each, %.1f s, load %.2f\n", wall,
+                machineLoadAverage());
+    const size_t frames = report("window 60 fps", 60, recorders[0]) + report("window 30 fps", 30, recorders[1]);
+    std::printf("CPU: %.2f s per second (%.0f %% of one core), %.2f ms per frame presented\n", cpu / wall,
+                100.0 * cpu / wall, frames ? 1000.0 * cpu / double(frames) : 0.0);
     for (auto &w : windows) w.reset();
+    scene->stop(true, true);
+    elements.clear();
 
     // Idle: one window with nothing to draw, in the default presentation (vertical blank
     // only) and paced to 60 fps.
@@ -230,12 +256,13 @@ int main(int argc, char **argv)
         const long long framesBefore = idle.framesPresented();
         runFor(std::min(seconds, 10.0));
         const double idleWall = std::chrono::duration<double>(Clock::now() - idleStart).count();
-        std::printf("idle output window (%s): %.1f frames/s, %.1f %% of one core\n",
+        std::printf("idle output window (%s): %.1f frames/s, %.1f %% of one core, load %.2f\n",
                     outputType ? "paced to 60 fps" : "vertical blank only",
                     double(idle.framesPresented() - framesBefore) / idleWall,
-                    100.0 * (cpuSeconds() - idleCpuStart) / idleWall);
+                    100.0 * (cpuSeconds() - idleCpuStart) / idleWall, machineLoadAverage());
         idle.StopDraw();
     }
     setCurScheme(nullptr);
+    ZvTextureManager::instance().stop();
     return 0;
 }
