@@ -19,7 +19,10 @@ case "$sanitizer" in
 esac
 jobs="$(nproc)"
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DVELAMOR_WERROR=ON \
+# -g1: line tables and function names, no local variables. Sanitizer reports and gdb
+# backtraces still name function, file and line, inlined frames too; the variable
+# tracking that -g adds costs about a fifth of each compile's processor time.
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" -DVELAMOR_WERROR=ON \
     "${flags[@]}" >/dev/null
 cmake --build "$build" -j "$jobs"
 
