@@ -25,10 +25,8 @@ function(velamor_add_test_suite name label dir)
     add_executable(${name} ${sources})
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     target_link_libraries(${name} PRIVATE velamor_testsupport ${ARG_LIBS})
-    # What nearly every test source parses: compiled once per program.
-    target_precompile_headers(${name} PRIVATE
-        <gtest/gtest.h> <QCoreApplication> <QImage> <QString> <boost/property_tree/ptree.hpp>
-        <functional> <memory> <string> <vector>)
+    # The test support library's precompiled header: one for every test program.
+    target_precompile_headers(${name} REUSE_FROM velamor_testsupport)
     set(environment "")
     if(ARG_OWN_DISPLAY)
         set(environment ENVIRONMENT VELAMOR_TEST_OWN_DISPLAY=1)
