@@ -30,7 +30,9 @@
 #include "zvrender/scene/zvzone.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -135,6 +137,10 @@ int main(int argc, char **argv)
 
     // The elements' previews and thumbnails go to a data root of the run's own.
     QTemporaryDir dir;
+    QDir().mkpath(dir.filePath("program"));
+    // The windows load their rate digits from the shipped files beside the program folder,
+    // as the installed program does; the build tree keeps them one level above bench/.
+    QFile::link(QDir(QCoreApplication::applicationDirPath() + "/../resource").absolutePath(), dir.filePath("resource"));
     InitWorkspaceFolders((dir.path() + "/program/").toStdWString(), (dir.path() + "/data/").toStdWString());
     installEngineHooks();
     ZvTextureManager::instance().start();

@@ -367,13 +367,18 @@ bool ZvD3DTexture::bindHandle(QOpenGLFunctions_3_3_Core *gl, const ZvSharedHandl
     return true;
 }
 
+void ZvD3DTexture::reportMissingHandle()
+{
+    if (!m_missingReported.exchange(true)) logStdout("Failed to open shared texture, hr=0x%08x\n", kFail);
+}
+
 void ZvD3DTexture::bind(QOpenGLContext *device, QOpenGLFunctions_3_3_Core *context, int slot)
 {
     if (!device || !context || slot < 0 || device != QOpenGLContext::currentContext()) return;
     if (m_owner.expired()) return;
     const ZvSharedHandle handle = sharedHandle();
     if (!handle) {
-        logStdout("Failed to open shared texture, hr=0x%08x\n", kFail);
+        reportMissingHandle();
         return;
     }
     bindHandle(context, handle, slot);
@@ -385,7 +390,7 @@ std::shared_ptr<ZvKeyedMutex> ZvD3DTexture::bindLocked(QOpenGLContext *device, Q
     if (!device || !context || slot < 0 || device != QOpenGLContext::currentContext()) return {};
     const ZvSharedHandle handle = sharedHandle();
     if (!handle) {
-        logStdout("Failed to open shared texture, hr=0x%08x\n", kFail);
+        reportMissingHandle();
         return {};
     }
     std::shared_ptr<ZvKeyedMutex> keyed = handle->keyedMutex();

@@ -88,6 +88,7 @@ public:
 private:
     void reset();
     bool createOn(int width, int height, bool keyedMutex);
+    void reportMissingHandle();
     bool bindHandle(QOpenGLFunctions_3_3_Core *gl, const ZvSharedHandle &handle, int slot);
     // The functions of a current context of the share group, making the owner current when
     // this thread has none.
@@ -105,6 +106,9 @@ private:
     std::atomic<int64_t> m_frameTimestamp{0};
     std::atomic<int32_t> m_frameFlag{0};
     std::atomic<bool> m_opaque{false};
+    // A texture whose picture never loaded is drawn every frame: it says so once, not at
+    // the frame rate.
+    std::atomic<bool> m_missingReported{false};
     bool m_mipmapped = false; // the writer's setting
     mutable std::mutex m_mutex; // guards m_texture and m_sharedHandle against concurrent binds
     bool m_yuv420p = false;

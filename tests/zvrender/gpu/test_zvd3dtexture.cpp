@@ -230,6 +230,27 @@ TEST(ZvD3DTexture, LoadFileDecodesTheFirstFrameAsBgra)
     EXPECT_FALSE(loaded.loadFile(t.device(), dir.filePath("broken.png").toStdString(), false, false));
 }
 
+// The output windows draw their overlay pictures every frame; one whose file is missing
+// says so once, not sixty times a second for as long as the show runs.
+TEST(ZvD3DTexture, APictureThatNeverLoadedIsReportedOnce)
+{
+    testenv::TempDir dir;
+    OffscreenTarget t = makeTarget(4, 4);
+    ZvD3DTexture missing(0);
+    ASSERT_FALSE(missing.loadFile(t.device(), dir.filePath("missing.png").toStdString(), false, false));
+    t.begin();
+    testing::internal::CaptureStdout();
+    for (int frame = 0; frame < 3; ++frame) {
+        missing.bind(t.device()->device(), t.device()->context(), 0);
+        EXPECT_FALSE(missing.bindLocked(t.device()->device(), t.device()->context(), 0));
+    }
+    const std::string said = testing::internal::GetCapturedStdout();
+    const std::string message = "Failed to open shared texture";
+    const size_t first = said.find(message);
+    ASSERT_NE(first, std::string::npos) << said;
+    EXPECT_EQ(said.find(message, first + 1), std::string::npos) << said;
+}
+
 // An object that only records a frame made elsewhere has no owner: bind draws nothing
 // of it, bindLocked draws it.
 TEST(ZvD3DTexture, SharedFramesBindOnlyLocked)
