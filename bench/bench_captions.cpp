@@ -88,12 +88,20 @@ int main(int argc, char **argv)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
 
+    // One untimed frame: the first draw of each state makes the software rasteriser compile
+    // its shader variants, which a program's canvas has long done before a caption plays.
+    device->beginFrame(0x000000, ZV_ADDRESS_CLAMP);
+    scene->renderFrame(canvas, data, {}, false);
+    device->endFrame(0);
+    gl->glFinish();
+
     using Clock = std::chrono::steady_clock;
     const auto period = std::chrono::nanoseconds(1000000000LL / 60);
     const Clock::time_point start = Clock::now();
     const Clock::time_point end = start + std::chrono::nanoseconds(static_cast<long long>(seconds * 1e9));
     const double cpuStart = processCpuMs();
     long long drawn = 0, late = 0;
+    std::vector<long long> lateFrames; // which frames overran, to tell a start-up cost from steady misses
     Clock::time_point due = start;
     while (due < end) {
         device->beginFrame(0x000000, ZV_ADDRESS_CLAMP);
@@ -107,6 +115,7 @@ int main(int argc, char **argv)
             // This frame overran its slot: the slots it took are missed.
             const long long over = (now - due) / period + 1;
             late += over;
+            if (lateFrames.size() < 20) lateFrames.push_back(drawn - 1);
             due += over * period;
         } else {
             std::this_thread::sleep_until(due);
@@ -117,6 +126,11 @@ int main(int argc, char **argv)
     const long long framesDue = static_cast<long long>(seconds * 60);
     std::printf("captions: %d zones, %.1f s at 60 fps\n", kZones, seconds);
     std::printf("frames due: %lld, drawn: %lld, missed: %lld (goal: 0)\n", framesDue, drawn, late);
+    if (!lateFrames.empty()) {
+        std::printf("late frames:");
+        for (long long frame : lateFrames) std::printf(" %lld", frame);
+        std::printf("\n");
+    }
     std::printf("processor time: %.1f ms per second (%.1f %% of one core)\n", cpu / wall, cpu / wall / 10.0);
     int pictures = 0;
     for (const auto &caption : captions) pictures += caption->thread(0)->renderedCount();
