@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -72,6 +73,13 @@ ShellEnvironment::~ShellEnvironment()
 void ShellEnvironment::seedSettings(const QStringList &lines) const
 {
     testenv::writeFile(iniPath(), ("[General]\n" + lines.join("\n") + "\n").toUtf8());
+    // Qt keeps a settings file's parsed contents while its size and modification time stay
+    // the same: two seeds of one size within one tick of the file system's clock read as the
+    // first. Each seed gets a time of its own.
+    static int seeds = 0;
+    QFile file(iniPath());
+    if (file.open(QIODevice::ReadWrite))
+        file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(++seeds), QFileDevice::FileModificationTime);
 }
 
 QString ShellEnvironment::copySampleProject() const
