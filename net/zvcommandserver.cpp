@@ -76,9 +76,9 @@ bool ZvCommandServer::init(quint16 port)
     m_parseServer.startAfresh();
     auto *host = new ServerHost(this);
     m_host = host;
-    host->setupServer(port, m_listenAddress, m_loginTimeoutMs, m_maxQueuedBytes);
+    const bool listening = host->setupServer(port, m_listenAddress, m_loginTimeoutMs, m_maxQueuedBytes);
     m_initialized = true;
-    return true;
+    return listening;
 }
 
 ZvWebsocketServer *ZvCommandServer::webSocketServer() const

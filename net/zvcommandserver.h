@@ -42,6 +42,7 @@ public:
     // How much output may wait for one client before it is disconnected.
     void setMaxQueuedBytes(qint64 bytes);
 
+    // Returns once the server listens or has failed to: whether it listens.
     bool init(quint16 port);
     bool isRunning() const;
     // The port really listened on (the one given to init unless it was 0).

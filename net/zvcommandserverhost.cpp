@@ -15,7 +15,7 @@ ZvCommandServer::ServerHost::~ServerHost()
     delete m_server;
 }
 
-void ZvCommandServer::ServerHost::setupServer(quint16 port, const QHostAddress &listenAddress, int loginTimeoutMs,
+bool ZvCommandServer::ServerHost::setupServer(quint16 port, const QHostAddress &listenAddress, int loginTimeoutMs,
                                                 qint64 maxQueuedBytes)
 {
     delete m_server;
@@ -43,11 +43,14 @@ void ZvCommandServer::ServerHost::setupServer(quint16 port, const QHostAddress &
     // forgotten after it.
     QObject::connect(m_server, &ZvWebsocketServer::sessionEnded, m_owner,
                      [owner](quint64 session) { owner->endSession(session); });
-    QObject::connect(m_server, &ZvWebsocketServer::serverStarted, m_server, [port](bool ok) {
+    ZvWebsocketServer *server = m_server;
+    QObject::connect(m_server, &ZvWebsocketServer::serverStarted, m_server, [server, port](bool ok) {
         if (ok)
-            qInfo() << "Command server started on port" << port;
+            qInfo() << "Command server started on port" << server->port();
         else
             qCritical() << "Failed to start command server on port" << port;
     }, Qt::DirectConnection);
-    m_server->start();
+    // Waited for: the window's own client is made next and connects to the port this
+    // gives, which with port 0 is known only once the server listens.
+    return m_server->startAndWait();
 }

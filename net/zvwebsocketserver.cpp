@@ -110,6 +110,15 @@ bool ZvWebsocketServer::start()
     return true;
 }
 
+bool ZvWebsocketServer::startAndWait()
+{
+    if (QThread::currentThread() == thread())
+        handleStart();
+    else
+        QMetaObject::invokeMethod(this, &ZvWebsocketServer::handleStart, Qt::BlockingQueuedConnection);
+    return isRunning();
+}
+
 void ZvWebsocketServer::stop()
 {
     emit stopRequested();

@@ -5,6 +5,7 @@
 #include "net/zvcommandserver.h"
 
 #include <QRegularExpression>
+#include <QTcpServer>
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,30 @@ TEST(CommandServer, BeforeInitResponsesAreRefusedAndBroadcastsDropped)
     EXPECT_EQ(log.count(QStringLiteral("ZvCommandServer not initialized")), 2);
     EXPECT_FALSE(server->isRunning());
     EXPECT_FALSE(server->isLoggedIn(QStringLiteral("x")));
+}
+
+// The program makes its own client right after the server and connects it to the port
+// the server gives; with port 0 that is known only once the server listens.
+TEST(CommandServer, InitReturnsOnceTheServerListensOrHasFailedTo)
+{
+    NetEnvironment env;
+    LogCapture log;
+    ZvCommandServer *server = ZvCommandServer::instance();
+    server->setTlsFiles(env.certificatePath, env.keyPath);
+    server->setListenAddress(QHostAddress::LocalHost);
+    ASSERT_TRUE(server->init(0));
+    EXPECT_TRUE(server->isRunning());
+    const quint16 port = server->listeningPort();
+    EXPECT_NE(port, 0);
+    EXPECT_TRUE(log.contains(QStringLiteral("Command server started on port %1").arg(port)));
+    server->shutdown();
+
+    QTcpServer holder;
+    ASSERT_TRUE(holder.listen(QHostAddress::LocalHost, 0));
+    EXPECT_FALSE(server->init(holder.serverPort()));
+    EXPECT_FALSE(server->isRunning());
+    EXPECT_EQ(server->listeningPort(), 0);
+    EXPECT_TRUE(log.contains(QStringLiteral("Failed to start command server on port %1").arg(holder.serverPort())));
 }
 
 TEST(CommandServer, SecondInitChangesNothingAndTextThatIsNoObjectIsNotSent)
