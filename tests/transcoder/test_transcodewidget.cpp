@@ -18,6 +18,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
@@ -238,6 +239,10 @@ TEST_F(TranscodeWindow, TheImportDialogRemembersItsFolder)
     // The dialog lists its folder in the background: under load that listing can reset the
     // typed name after accept() was asked, which then keeps the dialog open. So the poll
     // answers the dialog for as long as it is there; a box in its place fails the test.
+    // The name field gets the whole path, set directly: selectFile() leaves the field alone
+    // while it has the focus, so a stale name could stay there and bring up the dialog's own
+    // "File not found" box. accept() is queued, so that a box it opens meets this poll
+    // instead of blocking it (a direct run once hung there).
     QString unexpectedBox;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -249,9 +254,12 @@ TEST_F(TranscodeWindow, TheImportDialogRemembersItsFolder)
         }
         auto *dialog = qobject_cast<QFileDialog *>(modal);
         if (!dialog) return;
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        if (!name) return;
         dialog->setDirectory(QFileInfo(clip).absolutePath());
-        dialog->selectFile(QFileInfo(clip).fileName());
-        QMetaObject::invokeMethod(dialog, "accept");
+        if (auto *list = dialog->findChild<QListView *>(QStringLiteral("listView"))) list->clearSelection();
+        name->setText(clip);
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
     });
     poll.start(50);
     QTest::mouseClick(child<QPushButton>("pushButton_import"), Qt::LeftButton);
