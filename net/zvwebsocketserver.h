@@ -69,7 +69,6 @@ public:
     // Callable from any thread.
     virtual bool start();
     // Starts and returns once the server listens or has failed to: whether it listens.
-    // Not from the server's own thread while it waits elsewhere.
     bool startAndWait();
     virtual void stop();
     // To the session given, or with session 0 to whichever holds the id.
