@@ -2,6 +2,8 @@
 // Apply hand the copy to the opener, and the live preview draws the edited text.
 #include "editortestsupport.h"
 
+#include "support/testenvironment.h"
+
 #include "app/editors/captioneditorwidget.h"
 #include "app/editors/zvsubtitlewidget.h"
 #include "zvrender/elements/subtitleelementattri.h"
@@ -28,11 +30,20 @@ namespace {
 class CaptionEditorTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { ZvTextureManager::instance().start(); }
+    void SetUp() override
+    {
+        ZvTextureManager::instance().start();
+        m_live = liveCaptionCount.load();
+    }
+    // A caption's worker that still draws when the editor lets go of it ends it on its
+    // own, and a worker that ended after the program's statics left its font cache behind
+    // (a leak report in one run of thousands): wait until every caption is gone.
     void TearDown() override
     {
         if (editor) editor->close();
         EXPECT_TRUE(QTest::qWaitFor([this] { return editor.isNull(); }, 5000));
+        EXPECT_TRUE(testenv::waitUntil([this] { return liveCaptionCount.load() <= m_live; }))
+            << "a caption outlived its test";
     }
     CaptionEditorWidget *open(const std::shared_ptr<ZvSubtitleElement> &element)
     {
@@ -47,6 +58,9 @@ protected:
     }
 
     QPointer<CaptionEditorWidget> editor;
+
+private:
+    int m_live = 0;
 };
 
 TEST_F(CaptionEditorTest, CancelLeavesTheCaptionAndOkHandsOverTheCopy)
