@@ -2,7 +2,7 @@
 // Apply hand the copy to the opener, and the live preview draws the edited text.
 #include "editortestsupport.h"
 
-#include "support/testenvironment.h"
+#include "support/livecountwatch.h"
 
 #include "app/editors/captioneditorwidget.h"
 #include "app/editors/zvsubtitlewidget.h"
@@ -30,20 +30,12 @@ namespace {
 class CaptionEditorTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        ZvTextureManager::instance().start();
-        m_live = liveCaptionCount.load();
-    }
-    // A caption's worker that still draws when the editor lets go of it ends it on its
-    // own, and a worker that ended after the program's statics left its font cache behind
-    // (a leak report in one run of thousands): wait until every caption is gone.
+    void SetUp() override { ZvTextureManager::instance().start(); }
     void TearDown() override
     {
         if (editor) editor->close();
         EXPECT_TRUE(QTest::qWaitFor([this] { return editor.isNull(); }, 5000));
-        EXPECT_TRUE(testenv::waitUntil([this] { return liveCaptionCount.load() <= m_live; }))
-            << "a caption outlived its test";
+        EXPECT_TRUE(m_live.waitUntilAllGone()) << "a caption outlived its test";
     }
     CaptionEditorWidget *open(const std::shared_ptr<ZvSubtitleElement> &element)
     {
@@ -60,7 +52,7 @@ protected:
     QPointer<CaptionEditorWidget> editor;
 
 private:
-    int m_live = 0;
+    LiveCountWatch m_live{liveCaptionCount};
 };
 
 TEST_F(CaptionEditorTest, CancelLeavesTheCaptionAndOkHandsOverTheCopy)

@@ -3,7 +3,7 @@
 // while the dialog is open is kept.
 #include "editortestsupport.h"
 
-#include "support/testenvironment.h"
+#include "support/livecountwatch.h"
 
 #include "app/common/shellresources.h"
 #include "app/common/shellvalues.h"
@@ -31,16 +31,12 @@ namespace {
 class ClockEditorTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { m_live = liveClockCount.load(); }
-    // As with captions: a clock's worker may end the clock on its own after the editor
-    // lets go of it, and must not outlive the test program.
     void TearDown() override
     {
         ClockEditorWidget::colourChooser = nullptr;
         if (editor) editor->close();
         EXPECT_TRUE(QTest::qWaitFor([this] { return editor.isNull(); }, 5000));
-        EXPECT_TRUE(testenv::waitUntil([this] { return liveClockCount.load() <= m_live; }))
-            << "a clock outlived its test";
+        EXPECT_TRUE(m_live.waitUntilAllGone()) << "a clock outlived its test";
     }
     ClockEditorWidget *open(const std::shared_ptr<ZvTimeElement> &element)
     {
@@ -61,7 +57,7 @@ protected:
     QPointer<ClockEditorWidget> editor;
 
 private:
-    int m_live = 0;
+    LiveCountWatch m_live{liveClockCount};
 };
 
 TEST_F(ClockEditorTest, DateStylesShowTodayAndMapToTheirCodes)

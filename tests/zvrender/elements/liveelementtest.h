@@ -1,6 +1,6 @@
 #pragma once
 
-#include "support/testenvironment.h"
+#include "support/livecountwatch.h"
 
 #include "zvrender/foundation/statictables.h"
 #include "zvrender/gpu/zvtexturemanager.h"
@@ -10,26 +10,16 @@
 #include <atomic>
 
 // A test of an element kind that counts its live elements: the texture thread runs, and
-// at the end the test waits until every element it made is gone. A worker that still
-// draws when the test lets go of its element ends it on its own; waiting for that keeps
-// any worker from outliving the test program.
+// at the end the test waits until every element it made is gone (LiveCountWatch).
 template <std::atomic<int> &LiveCount>
 class LiveElementTest : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        ZvTextureManager::instance().start();
-        m_live = LiveCount.load();
-    }
-    void TearDown() override
-    {
-        EXPECT_TRUE(testenv::waitUntil([this] { return LiveCount.load() <= m_live; }))
-            << "an element outlived its test";
-    }
+    void SetUp() override { ZvTextureManager::instance().start(); }
+    void TearDown() override { EXPECT_TRUE(m_live.waitUntilAllGone()) << "an element outlived its test"; }
 
 private:
-    int m_live = 0;
+    LiveCountWatch m_live{LiveCount};
 };
 
 // Sets the engine's language for one scope.
