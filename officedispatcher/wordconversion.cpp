@@ -2,6 +2,7 @@
 
 #include "dispatcherlog.h"
 #include "libreofficerunner.h"
+#include "pdforigin.h"
 #include "pdfpagerenderer.h"
 #include "sourcecheck.h"
 #include "suitefallback.h"
@@ -14,7 +15,10 @@ bool WordConversion::convertWordToPdf(const QString &sourcePath, const QString &
                                       bool &timedOut)
 {
     const QString target = QFileInfo(QDir::cleanPath(destFolder + QStringLiteral("1.pdf"))).absoluteFilePath();
-    if (QFileInfo::exists(target)) return true;
+    if (QFileInfo::exists(target)) {
+        if (PdfOrigin::madeFrom(target, sourcePath)) return true;
+        DispatcherLog::writeLine(QStringLiteral("WARN: word: %1 was not made from this document; converting it again").arg(target));
+    }
     if (!SourceCheck::usable(QStringLiteral("word"), sourcePath)) return false;
 
     LibreOfficeRunner office(QStringLiteral("word"));
@@ -25,8 +29,11 @@ bool WordConversion::convertWordToPdf(const QString &sourcePath, const QString &
         // half "1.pdf" that later jobs would take as finished.
         const QString partial = target + QStringLiteral(".part");
         QFile::remove(partial);
+        PdfOrigin::forget(target);
         if (QFile::copy(office.pdfPath(), partial) && (!QFileInfo::exists(target) || QFile::remove(target))
             && QFile::rename(partial, target)) {
+            if (!PdfOrigin::record(target, sourcePath))
+                DispatcherLog::writeLine(QStringLiteral("WARN: word: the origin of %1 was not recorded; it will be converted again").arg(target));
             DispatcherLog::writeLine(QStringLiteral("word: PDF saved via temp then copied to %1").arg(target));
             return true;
         }

@@ -3,8 +3,8 @@
 #include <QString>
 
 // The Word job: LibreOffice saves the document as "1.pdf" in the destination folder,
-// which then renders like a PDF job. An existing "1.pdf" is rendered again without
-// converting: the caller's folder is named by the document's content.
+// which then renders like a PDF job. An existing "1.pdf" made from the same document is
+// rendered again without converting (PdfOrigin); any other is converted over.
 class WordConversion
 {
 public:

@@ -2,14 +2,16 @@
 
 #include "dispatcherlog.h"
 #include "libreofficerunner.h"
-#include "pdfdocument.h"
+#include "sheetlayout.h"
 #include "sheetstripcutter.h"
 #include "sourcecheck.h"
 #include "suitefallback.h"
 
+#include <QFile>
+
 namespace {
 
-const char kCalcFilter[] = R"(pdf:calc_pdf_Export:{"SinglePageSheets":{"type":"boolean","value":"true"}})";
+constexpr qint64 kLayoutLimit = 1 << 20;
 
 } // namespace
 
@@ -17,23 +19,34 @@ int WorkbookConversion::convertWorkbook(const QString &sourcePath, const QString
                                         const QString &officeWord, int direction, bool &timedOut)
 {
     if (!SourceCheck::usable(QStringLiteral("excel"), sourcePath)) return 0;
+    const bool byColumns = direction != 0;
+    const QString tag = byColumns ? QStringLiteral(" [v]") : QString();
     LibreOfficeRunner office(QStringLiteral("excel"));
-    const LibreOfficeRunner::Outcome outcome = office.convertToPdf(sourcePath, QString::fromLatin1(kCalcFilter));
+    const LibreOfficeRunner::Outcome outcome = office.exportFirstSheet(sourcePath, byColumns);
     timedOut = outcome == LibreOfficeRunner::Outcome::TimedOut;
-    const PdfDocument document(outcome == LibreOfficeRunner::Outcome::Converted ? office.pdfPath() : QString());
-    if (!document.isOpen()) {
+    if (outcome != LibreOfficeRunner::Outcome::Converted) {
         DispatcherLog::writeLine(QStringLiteral("ERROR: excel: Open failed path=%1 type=%2").arg(sourcePath, officeWord));
         return 0;
     }
-    const bool byColumns = direction != 0;
-    if (document.pageCount() < 1) {
-        DispatcherLog::writeLine(QStringLiteral("ERROR: excel: WorkSheets(1) null") + (byColumns ? QStringLiteral(" [v]") : QString()));
+    QFile file(office.layoutPath());
+    const SheetLayout layout = SheetLayout::parse(file.open(QIODevice::ReadOnly) ? file.read(kLayoutLimit) : QByteArray());
+    switch (layout.problem) {
+    case SheetLayout::Problem::None: break;
+    case SheetLayout::Problem::Open:
+    case SheetLayout::Problem::Malformed:
+        DispatcherLog::writeLine(QStringLiteral("ERROR: excel: Open failed path=%1 type=%2").arg(sourcePath, officeWord));
+        return 0;
+    case SheetLayout::Problem::NoSheet:
+        DispatcherLog::writeLine(QStringLiteral("ERROR: excel: WorkSheets(1) null") + tag);
+        return 0;
+    case SheetLayout::Problem::Empty:
+        DispatcherLog::writeLine(QStringLiteral("ERROR: excel: UsedRange null (sheet empty or protected?)") + tag);
         return 0;
     }
     // Slots are shared with a second attempt: only a successful one may fill them.
     int stripWidth = 0;
     int stripHeight = 0;
-    const int saved = SheetStripCutter::exportSheet(document, 0, destFolder, stripWidth, stripHeight, byColumns);
+    const int saved = SheetStripCutter::exportSheet(layout, office.chunkFolder(), destFolder, stripWidth, stripHeight, byColumns);
     if (saved == 0) {
         DispatcherLog::writeLine(QStringLiteral("ERROR: excel: no images extracted type=%1 direction=%2").arg(officeWord).arg(direction));
         return 0;

@@ -2,8 +2,9 @@
 
 #include <QString>
 
-// The Excel job: LibreOffice Calc exports the workbook to PDF with each sheet on one
-// page, and the first sheet's page is cut into strip pictures (SheetStripCutter).
+// The Excel job: LibreOffice Calc cuts the used range of the workbook's first sheet into
+// chunks of whole rows or columns and prints each to a PDF page of its own
+// (sheetexport.py); the pages become the strip pictures (SheetStripCutter).
 class WorkbookConversion
 {
 public:

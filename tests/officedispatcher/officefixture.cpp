@@ -66,6 +66,35 @@ QByteArray bookXml()
              "</office:spreadsheet></office:body></office:document>";
 }
 
+// A sheet longer than LibreOffice draws on one page: 1100 rows of three numbered cells,
+// with three rows marked by their background far down it: blue (row 601), green (row
+// 1051) and, last, red (row 1100, 40 points high).
+QByteArray tallXml()
+{
+    QByteArray rows;
+    for (int r = 1; r <= 1100; ++r) {
+        const char *style = r == 601 ? "blue" : r == 1051 ? "green" : r == 1100 ? "red" : nullptr;
+        rows += r == 1100 ? "<table:table-row table:style-name=\"tall\">" : "<table:table-row>";
+        for (int c = 0; c < 3; ++c) {
+            const QByteArray v = "row" + QByteArray::number(r) + "c" + QByteArray::number(c);
+            rows += "<table:table-cell" + (style ? " table:style-name=\"" + QByteArray(style) + "\"" : QByteArray())
+                    + " office:value-type=\"string\"><text:p>" + v + "</text:p></table:table-cell>";
+        }
+        rows += "</table:table-row>";
+    }
+    QByteArray styles;
+    const std::pair<const char *, const char *> colours[] = {{"blue", "#0000ff"}, {"green", "#00ff00"}, {"red", "#ff0000"}};
+    for (const auto &[name, colour] : colours)
+        styles += "<style:style style:name=\"" + QByteArray(name) + "\" style:family=\"table-cell\"><style:table-cell-properties "
+                  "fo:background-color=\"" + colour + "\"/></style:style>";
+    styles += "<style:style style:name=\"tall\" style:family=\"table-row\"><style:table-row-properties "
+              "style:row-height=\"40pt\" style:use-optimal-row-height=\"false\"/></style:style>";
+    return QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><office:document ") + kNamespaces
+           + " office:mimetype=\"application/vnd.oasis.opendocument.spreadsheet\"><office:automatic-styles>" + styles
+           + "</office:automatic-styles><office:body><office:spreadsheet><table:table table:name=\"Tall\">" + rows
+           + "</table:table></office:spreadsheet></office:body></office:document>";
+}
+
 // LibreOffice itself turns the text into the document, with a profile of its own.
 bool makeWithSoffice(const QString &sourceName, const QByteArray &source, const QString &format, const QString &target)
 {
@@ -140,6 +169,7 @@ QString document(const QString &name)
     else if (name == "two-pages.pdf") made = makeWithSoffice("two-pages.txt", twoPageText(), "pdf", path);
     else if (name == "show.pptx") made = makeWithSoffice("show.fodp", showXml(), "pptx", path);
     else if (name == "book.xlsx") made = makeWithSoffice("book.fods", bookXml(), "xlsx", path);
+    else if (name == "tall.xlsx") made = makeWithSoffice("tall.fods", tallXml(), "xlsx", path);
     else if (name == "locked.pdf")
         made = makeWithSoffice("locked.txt", "secret\n",
                                R"(pdf:writer_pdf_Export:{"EncryptFile":{"type":"boolean","value":"true"},)"

@@ -33,7 +33,8 @@ QString logText(const QString &sandbox);
 // Documents made by LibreOffice from text, once, in the build tree: "two-pages.docx",
 // "two-pages.odt", "two-pages.pdf" (page 1 full of lines, page 2 one line), "show.pptx"
 // (three slides red, green hidden, blue), "book.xlsx" (a wide numeric first sheet and a
-// red second one), "locked.pdf" (opens only with a password). Empty when LibreOffice
+// red second one), "tall.xlsx" (1100 rows, rows 601, 1051 and the last marked blue,
+// green and red), "locked.pdf" (opens only with a password). Empty when LibreOffice
 // cannot make it.
 QString document(const QString &name);
 

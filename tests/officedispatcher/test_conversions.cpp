@@ -46,7 +46,7 @@ TEST(WordConversion, DocxAndOdtBecomeTwoPagesThroughOnePdf)
         const QSizeF page = pdf.pageSize(1);
         const QByteArray expected = "2," + QByteArray::number(int(page.width())) + "," + QByteArray::number(int(page.height()));
         EXPECT_EQ(run.out, expected) << name;
-        EXPECT_EQ(files(dest), QStringList({"0.png", "1.pdf", "1.png"}));
+        EXPECT_EQ(files(dest), QStringList({"0.png", "1.pdf", "1.pdf.md5", "1.png"}));
 
         const QImage first(dest + "0.png");
         const QImage second(dest + "1.png");
@@ -77,6 +77,26 @@ TEST(WordConversion, ExistingPdfIsRenderedAgainWithoutTheSuite)
     const officetest::Run again = convert(source, dest, {"zvword", "ms"}, dir.path());
     EXPECT_EQ(again.out, first);
     EXPECT_TRUE(QFile::exists(dest + "1.png"));
+    EXPECT_EQ(logText(dir.path()).count("word: PDF saved via temp then copied to"), 1);
+}
+
+TEST(WordConversion, APdfOfThatNameFromElsewhereIsConvertedOver)
+{
+    REQUIRE_DOCUMENT(source, "two-pages.odt");
+    REQUIRE_DOCUMENT(unrelated, "locked.pdf");
+    testenv::TempDir dir;
+    const QString dest = dir.filePath("cache/");
+    QDir().mkpath(dest);
+    ASSERT_TRUE(QFile::copy(unrelated, dest + "1.pdf"));
+
+    const officetest::Run run = convert(source, dest, {"zvword", "ms"}, dir.path());
+    EXPECT_TRUE(run.out.startsWith("2,")) << run.out.toStdString();
+    EXPECT_TRUE(PdfDocument(dest + "1.pdf").isOpen()) << "the document's own PDF took the name";
+    EXPECT_TRUE(logText(dir.path()).contains("WARN: word: " + dest + "1.pdf was not made from this document"));
+
+    // Its own PDF is taken again as it is: the suite does not run a second time.
+    const officetest::Run again = convert(source, dest, {"zvword", "ms"}, dir.path());
+    EXPECT_EQ(again.out, run.out);
     EXPECT_EQ(logText(dir.path()).count("word: PDF saved via temp then copied to"), 1);
 }
 
@@ -146,6 +166,49 @@ TEST(WorkbookConversion, FirstSheetIsCutByRowsOrByColumns)
             EXPECT_EQ(officetest::pixelsNear(strip, qRgb(255, 0, 0)), 0);
         }
     }
+    expectCleanAfterwards(dir.path());
+}
+
+TEST(WorkbookConversion, EveryRowOfASheetLongerThanOnePageReachesThePictures)
+{
+    REQUIRE_DOCUMENT(source, "tall.xlsx");
+    testenv::TempDir dir;
+    const QString dest = dir.filePath("strips/");
+    const officetest::Run run = convert(source, dest, {"zvexcel", "ms", "0"}, dir.path());
+    EXPECT_EQ(run.status, 0);
+    const QStringList pictures = files(dest);
+    ASSERT_GE(pictures.size(), 2) << run.out.toStdString();
+    int width = 0;
+    int height = 0;
+    int blue = 0, green = 0;
+    QImage last;
+    for (int i = 0; i < pictures.size(); ++i) {
+        const QImage strip(dest + QString("%1.png").arg(i));
+        ASSERT_FALSE(strip.isNull()) << i;
+        if (i > 0) {
+            EXPECT_EQ(strip.width(), width) << "strips of one width join again";
+        }
+        width = strip.width();
+        height += strip.height();
+        blue += officetest::pixelsNear(strip, qRgb(0, 0, 255));
+        green += officetest::pixelsNear(strip, qRgb(0, 255, 0));
+        last = strip;
+    }
+    EXPECT_EQ(run.out, QByteArray::number(pictures.size()) + "," + QByteArray::number(width) + "," + QByteArray::number(height));
+    // 1099 rows of the default height and one of 40 points, at 96 pixels per inch, less
+    // what the suite's rounding of each printed row takes (0.02 points a row).
+    const double rowPoints = 12.8;
+    EXPECT_NEAR(height, (1099 * rowPoints + 40) * 96 / 72, 1100 * 0.04 + 8);
+    // The marked rows are all there; the last one, 40 points high, ends the last strip.
+    EXPECT_GT(blue, 100);
+    EXPECT_GT(green, 100);
+    const int redRows = last.height() - 1 - [&] {
+        int y = last.height() - 1;
+        const int x = last.width() - 3; // right of the short, left-aligned text
+        while (y > 0 && qRed(last.pixel(x, y)) > 200 && qGreen(last.pixel(x, y)) < 60) --y;
+        return y;
+    }();
+    EXPECT_NEAR(redRows, 40 * 96 / 72, 6) << "the red last row closes the last picture";
     expectCleanAfterwards(dir.path());
 }
 
