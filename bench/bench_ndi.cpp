@@ -189,7 +189,7 @@ void ScreenGrab(benchmark::State &state)
     const QRect area = screen->geometry();
     if (state.range(0) == 1) qputenv("VELAMOR_NO_XSHM", "1");
     ScreenCapture capture;
-    capture.setScreens({area});
+    capture.setScreens({{0, area}});
     for (auto _ : state) {
         if (state.range(0) == 2) {
             QImage picture = screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);

@@ -12,12 +12,14 @@ function(velamor_add_library name dir)
     target_link_libraries(${name} PUBLIC ${ARG_LIBS})
 endfunction()
 
-# velamor_add_test_suite(NAME LABEL DIR [OWN_DISPLAY] [TIMEOUT SECONDS] [LIBS ...]): one
-# GoogleTest program of every test source in DIR, each test a ctest case carrying LABEL
-# (limit 300 s unless TIMEOUT says otherwise). OWN_DISPLAY: each test process starts an
-# X server of its own, for tests that show windows, grab the screen or move the pointer.
+# velamor_add_test_suite(NAME LABEL DIR [OWN_DISPLAY] [DISPLAY_SCREENS LIST] [TIMEOUT SECONDS]
+# [LIBS ...]): one GoogleTest program of every test source in DIR, each test a ctest case
+# carrying LABEL (limit 300 s unless TIMEOUT says otherwise). OWN_DISPLAY: each test
+# process starts an X server of its own, for tests that show windows, grab the screen or
+# move the pointer; DISPLAY_SCREENS gives that server's X screens ("1920x1080x24/800x600x24")
+# instead of one of 1920 x 1080.
 function(velamor_add_test_suite name label dir)
-    cmake_parse_arguments(ARG "OWN_DISPLAY" "TIMEOUT" "LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "OWN_DISPLAY" "TIMEOUT;DISPLAY_SCREENS" "LIBS" ${ARGN})
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 300)
     endif()
@@ -28,7 +30,9 @@ function(velamor_add_test_suite name label dir)
     # The test support library's precompiled header: one for every test program.
     target_precompile_headers(${name} REUSE_FROM velamor_testsupport)
     set(environment "")
-    if(ARG_OWN_DISPLAY)
+    if(ARG_OWN_DISPLAY AND ARG_DISPLAY_SCREENS)
+        set(environment ENVIRONMENT VELAMOR_TEST_OWN_DISPLAY=${ARG_DISPLAY_SCREENS})
+    elseif(ARG_OWN_DISPLAY)
         set(environment ENVIRONMENT VELAMOR_TEST_OWN_DISPLAY=1)
     endif()
     gtest_discover_tests(${name}

@@ -250,6 +250,8 @@ void MainWindow::updateUI()
         const double fps = m_sender->currentFps();
         showFps(fps);
         m_fpsLabel->setStyleSheet(fpsLabelStyle(fpsColour(fps)));
+        m_statusLabel->setText(m_sender->isCaptureFailing() ? tr("Status: Screen capture failed")
+                                                            : tr("Status: Sending screen..."));
     } else if (m_showingSending) {
         // The sender stopped on its own (its NDI source could not be made).
         showStopped(tr("Status: Stopped"));

@@ -1,5 +1,8 @@
 #include "screencapture.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWindow>
 #include <QtGlobal>
 
 #include <xcb/shm.h>
@@ -34,7 +37,34 @@ ScreenCapture::~ScreenCapture()
     if (m_connection) xcb_disconnect(m_connection);
 }
 
-void ScreenCapture::setScreens(const QList<QRect> &screens)
+QList<ScreenCapture::Area> ScreenCapture::areasOfScreens()
+{
+    QList<Area> areas;
+    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
+    const bool connected = !xcb_connection_has_error(connection);
+    for (QScreen *screen : QGuiApplication::screens()) {
+        Area area;
+        if (!screen) {
+            areas.append(area);
+            continue;
+        }
+        area.rect = screen->geometry();
+        // Qt tells no X screen number; a window made on the screen tells its root.
+        QWindow probe;
+        probe.setScreen(screen);
+        probe.create();
+        if (connected) {
+            xcb_query_tree_reply_t *tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, uint32_t(probe.winId())), nullptr);
+            if (tree) area.root = tree->root;
+            std::free(tree);
+        }
+        areas.append(area);
+    }
+    xcb_disconnect(connection);
+    return areas;
+}
+
+void ScreenCapture::setScreens(const QList<Area> &screens)
 {
     QMutexLocker lock(&m_mutex);
     m_screens = screens;
@@ -50,30 +80,33 @@ bool ScreenCapture::connectDisplay()
         qWarning("Failed to connect to the X display");
         return false;
     }
-    const xcb_setup_t *setup = xcb_get_setup(connection);
-    xcb_screen_iterator_t it = xcb_setup_roots_iterator(setup);
+    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection));
     for (int i = 0; i < screenNumber && it.rem; ++i) xcb_screen_next(&it);
     if (!it.rem || !it.data) {
         xcb_disconnect(connection);
         qWarning("Failed to find the X root window");
         return false;
     }
-    // Only 32 bits a pixel are copied as they are.
-    bool fourBytes = false;
-    for (xcb_format_iterator_t f = xcb_setup_pixmap_formats_iterator(setup); f.rem; xcb_format_next(&f))
-        if (f.data->depth == it.data->root_depth) fourBytes = f.data->bits_per_pixel == 32;
-    if (!fourBytes) {
-        xcb_disconnect(connection);
-        qWarning("The X display's pixels are not 32 bits");
-        return false;
-    }
     m_connection = connection;
-    m_root = it.data->root;
+    m_defaultRoot = it.data->root;
     xcb_shm_query_version_reply_t *shm =
         xcb_shm_query_version_reply(m_connection, xcb_shm_query_version(m_connection), nullptr);
     m_shmOffered = shm != nullptr && qEnvironmentVariableIntValue("VELAMOR_NO_XSHM") != 1;
     std::free(shm);
     return true;
+}
+
+uint32_t ScreenCapture::usableRoot(uint32_t root) const
+{
+    const xcb_setup_t *setup = xcb_get_setup(m_connection);
+    for (xcb_screen_iterator_t it = xcb_setup_roots_iterator(setup); it.rem; xcb_screen_next(&it)) {
+        if (it.data->root != root) continue;
+        // Only 32 bits a pixel are copied as they are.
+        for (xcb_format_iterator_t f = xcb_setup_pixmap_formats_iterator(setup); f.rem; xcb_format_next(&f))
+            if (f.data->depth == it.data->root_depth) return f.data->bits_per_pixel == 32 ? root : 0;
+        return 0;
+    }
+    return 0;
 }
 
 bool ScreenCapture::ensureResources(int width, int height)
@@ -129,13 +162,13 @@ void ScreenCapture::releaseLocked()
     m_width = m_height = 0;
 }
 
-bool ScreenCapture::copyInto(QImage &image, const QRect &area)
+bool ScreenCapture::copyInto(QImage &image, uint32_t root, const QRect &area)
 {
     if (m_shmAddress) {
         xcb_generic_error_t *error = nullptr;
         xcb_shm_get_image_reply_t *reply = xcb_shm_get_image_reply(
             m_connection,
-            xcb_shm_get_image(m_connection, m_root, int16_t(area.x()), int16_t(area.y()), uint16_t(area.width()),
+            xcb_shm_get_image(m_connection, root, int16_t(area.x()), int16_t(area.y()), uint16_t(area.width()),
                               uint16_t(area.height()), ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP, m_segment, 0),
             &error);
         if (!reply) {
@@ -150,7 +183,7 @@ bool ScreenCapture::copyInto(QImage &image, const QRect &area)
     xcb_generic_error_t *error = nullptr;
     xcb_get_image_reply_t *reply = xcb_get_image_reply(
         m_connection,
-        xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_root, int16_t(area.x()), int16_t(area.y()),
+        xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, root, int16_t(area.x()), int16_t(area.y()),
                       uint16_t(area.width()), uint16_t(area.height()), ~0u),
         &error);
     if (!reply || xcb_get_image_data_length(reply) < area.width() * area.height() * 4) {
@@ -171,18 +204,24 @@ QImage ScreenCapture::captureScreen(int screenIndex, double scale)
         qWarning("Invalid screen index: %d, available screens: %d", screenIndex, int(m_screens.size()));
         return QImage();
     }
-    const QRect area = m_screens.at(screenIndex);
+    const QRect area = m_screens.at(screenIndex).rect;
     if (area.width() <= 0 || area.height() <= 0) {
         qWarning("Invalid screen geometry: %dx%d", area.width(), area.height());
         return QImage();
     }
     if (!ensureResources(area.width(), area.height())) return QImage();
+    const uint32_t wanted = m_screens.at(screenIndex).root;
+    const uint32_t root = usableRoot(wanted ? wanted : m_defaultRoot);
+    if (!root) {
+        qWarning("The X screen of screen %d has no 32-bit pixels", screenIndex);
+        return QImage();
+    }
     QImage image(area.size(), QImage::Format_RGB32);
     if (image.isNull()) {
         qWarning("Failed to create QImage");
         return QImage();
     }
-    if (!copyInto(image, area)) return QImage();
+    if (!copyInto(image, root, area)) return QImage();
     if (scale != 1.0) {
         const int width = qMax(1, int(area.width() * scale));
         const int height = qMax(1, int(area.height() * scale));

@@ -6,9 +6,7 @@
 #include "platform/ndi/ndisender.h"
 
 #include <QElapsedTimer>
-#include <QGuiApplication>
 #include <QImage>
-#include <QScreen>
 
 #include <chrono>
 #include <limits>
@@ -52,11 +50,13 @@ void ScreenSender::startSending()
     }
     // A thread that ended on its own is collected first.
     wait();
-    // Qt's screens belong to the GUI thread: their geometry is taken here.
-    QList<QRect> screens;
-    for (QScreen *screen : QGuiApplication::screens()) screens.append(screen ? screen->geometry() : QRect());
-    m_screens = screens;
-    m_capture->setScreens(screens);
+    // Qt's screens belong to the GUI thread: their geometry and X screens are taken here.
+    const QList<ScreenCapture::Area> areas = ScreenCapture::areasOfScreens();
+    m_screens.clear();
+    for (const ScreenCapture::Area &area : areas) m_screens.append(area.rect);
+    m_capture->setScreens(areas);
+    m_captureFailing.store(false);
+    m_fps.store(0.0);
     m_running.store(true);
     start(QThread::InheritPriority);
 }
@@ -84,20 +84,20 @@ bool ScreenSender::createNdiSender(int screenIndex)
     return true;
 }
 
-void ScreenSender::sendFrame()
+bool ScreenSender::sendFrame()
 {
     if (!m_capture) {
         qWarning("ScreenCapture is null");
-        return;
+        return false;
     }
     const QImage picture = m_capture->captureScreen(m_indexInUse, m_scale);
     if (picture.isNull()) {
         qWarning("Failed to capture screen");
-        return;
+        return false;
     }
     if (!m_ndi) {
         qWarning("NDI sender is null");
-        return;
+        return false;
     }
     ndi::VideoFrame frame;
     frame.xres = picture.width();
@@ -112,6 +112,7 @@ void ScreenSender::sendFrame()
     frame.lineStride = int(picture.bytesPerLine());
     frame.timestamp = 0;
     m_ndi->sendVideo(frame);
+    return true;
 }
 
 void ScreenSender::run()
@@ -153,8 +154,11 @@ void ScreenSender::run()
                 emit screenChanged(wanted);
             }
         }
-        sendFrame();
-        ++m_frameCounter;
+        // The rate counts frames that went out: a capture that fails at full pace must not
+        // look like a screen being sent.
+        const bool sent = sendFrame();
+        m_captureFailing.store(!sent);
+        if (sent) ++m_frameCounter;
         if (measure.elapsed() >= 1000) {
             const double fps = m_frameCounter * 1000.0 / double(measure.elapsed());
             m_fps.store(fps);

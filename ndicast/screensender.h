@@ -33,6 +33,8 @@ public:
     bool isSending() const { return m_running.load(); }
     double currentFps() const { return m_fps.load(); }
     int lastFrameCount() const { return m_lastFrameCount.load(); }
+    // Whether the last frame failed to go out (its capture failed).
+    bool isCaptureFailing() const { return m_captureFailing.load(); }
 
     // The pause between frames for a screen of that size: 33, 40 or 50 ms.
     static int frameIntervalMs(const QSize &size);
@@ -49,12 +51,13 @@ protected:
 
 private:
     bool createNdiSender(int screenIndex);
-    void sendFrame();
+    bool sendFrame();
 
     std::atomic<bool> m_running{false};
     std::atomic<int> m_screenIndex{0};
     std::atomic<double> m_fps{0.0};
     std::atomic<int> m_lastFrameCount{0};
+    std::atomic<bool> m_captureFailing{false};
     const double m_scale = 1.0;
     int m_frameCounter = 0;             // the thread's
     std::unique_ptr<ndi::Sender> m_ndi; // the thread's

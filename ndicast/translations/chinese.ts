@@ -40,6 +40,10 @@
         <translation>状态：正在发送屏幕...</translation>
     </message>
     <message>
+        <source>Status: Screen capture failed</source>
+        <translation>状态：屏幕捕获失败</translation>
+    </message>
+    <message>
         <source>Status: Stopped</source>
         <translation>状态：已停止</translation>
     </message>

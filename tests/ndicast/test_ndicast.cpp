@@ -20,6 +20,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTranslator>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -90,7 +91,7 @@ TEST(NdiCastCapture, AScreenPastTheListGivesNoPictureAndTheScreenItsSize)
 {
     ScreenCapture capture;
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    capture.setScreens({screen});
+    capture.setScreens({{0, screen}});
     EXPECT_TRUE(capture.captureScreen(1, 1.0).isNull());
     EXPECT_TRUE(capture.captureScreen(-1, 1.0).isNull());
     const QImage whole = capture.captureScreen(0, 1.0);
@@ -107,7 +108,7 @@ TEST(NdiCastCapture, ThePlainImageRequestGivesTheSamePictureWithoutSharedMemory)
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     qputenv("VELAMOR_NO_XSHM", "1");
     ScreenCapture plain;
-    plain.setScreens({screen});
+    plain.setScreens({{0, screen}});
     // The patch shows once the X server has painted it.
     QImage picture;
     EXPECT_TRUE(testenv::waitServing([&] {
@@ -207,7 +208,6 @@ TEST_F(NdiCast, AnotherScreenWhileSendingRenamesTheSource)
     ndi::VideoFrame frame;
     std::unique_ptr<ndi::Receiver> first;
     ASSERT_TRUE(receiveScreen(1, frame, first));
-    // Xvfb has one screen: the second is sent under its name, each capture failing.
     sender.setScreenIndex(1);
     EXPECT_TRUE(testenv::waitServing([&] { return changes == 1; }));
     const std::string second = ndi::Runtime::hostName() + " (Screen2)";
@@ -215,6 +215,78 @@ TEST_F(NdiCast, AnotherScreenWhileSendingRenamesTheSource)
     EXPECT_TRUE(sender.isSending());
     sender.stopSending();
     EXPECT_EQ(changes, 1);
+}
+
+// The label whose text begins with prefix (the window's labels have no names).
+QString labelText(const MainWindow &window, const QString &prefix)
+{
+    for (const QLabel *label : window.findChildren<QLabel *>())
+        if (label->text().startsWith(prefix)) return label->text();
+    return {};
+}
+QString fpsText(const MainWindow &window)
+{
+    for (const QLabel *label : window.findChildren<QLabel *>())
+        if (label->text().endsWith(" FPS")) return label->text();
+    return {};
+}
+
+TEST_F(NdiCast, TheSecondXScreenChosenInTheWindowIsWhatGoesOut)
+{
+    // The test's X server has two X screens, each with a root of its own at 0, 0.
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    ASSERT_EQ(screens.size(), 2);
+    const QRect second = screens.at(1)->geometry();
+    QWidget patch;
+    patch.setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    patch.setAutoFillBackground(true);
+    QPalette palette = patch.palette();
+    palette.setColor(QPalette::Window, Qt::red);
+    patch.setPalette(palette);
+    patch.winId();
+    patch.windowHandle()->setScreen(screens.at(1));
+    const QRect area(second.x() + 100, second.y() + 80, 200, 100);
+    patch.setGeometry(area);
+    patch.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&patch));
+
+    MainWindow window;
+    window.show();
+    auto *combo = window.findChild<QComboBox *>();
+    ASSERT_TRUE(combo);
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Down);
+    EXPECT_EQ(combo->currentText(), QString("Screen 2 - %1x%2").arg(second.width()).arg(second.height()));
+    QTest::mouseClick(window.findChild<QPushButton *>("startStopButton"), Qt::LeftButton);
+    ASSERT_TRUE(window.sender()->isSending());
+
+    ndi::VideoFrame frame;
+    std::unique_ptr<ndi::Receiver> receiver;
+    ASSERT_TRUE(receiveScreen(2, frame, receiver));
+    EXPECT_EQ(QSize(frame.xres, frame.yres), second.size());
+    EXPECT_TRUE(testenv::waitServing([&] {
+        receiver->capture(&frame, 20);
+        return redAt(frame, area.center().x() - second.x(), area.center().y() - second.y());
+    }));
+    EXPECT_TRUE(testenv::waitServing([&] {
+        receiver->capture(&frame, 20);
+        return labelText(window, "Status:") == "Status: Sending screen..." && fpsText(window) != "0 FPS";
+    }, 60000)) << labelText(window, "Status:").toStdString() << " " << fpsText(window).toStdString();
+}
+
+TEST_F(NdiCast, CapturesThatFailShowNoRateAndSaySo)
+{
+    MainWindow window;
+    window.show();
+    QTest::mouseClick(window.findChild<QPushButton *>("startStopButton"), Qt::LeftButton);
+    ASSERT_TRUE(window.sender()->isSending());
+    EXPECT_TRUE(testenv::waitServing([&] { return window.sender()->currentFps() > 0; }, 60000));
+    // The screen goes away under the sender: every capture fails from now on.
+    window.sender()->setScreenIndex(7);
+    EXPECT_TRUE(testenv::waitServing([&] {
+        return labelText(window, "Status:") == "Status: Screen capture failed" && fpsText(window) == "0 FPS";
+    }, 60000)) << labelText(window, "Status:").toStdString() << " " << fpsText(window).toStdString();
+    EXPECT_TRUE(window.sender()->isSending());
 }
 
 TEST_F(NdiCast, TheProgramUnderXvfbPublishesItsScreen)

@@ -51,8 +51,21 @@ PrivateDisplay::~PrivateDisplay()
     }
 }
 
-bool PrivateDisplay::start()
+bool PrivateDisplay::start(const std::vector<std::string> &screens)
 {
+    // Everything exec needs is made before fork.
+    std::vector<std::string> arguments = {"Xvfb", "-displayfd", "", "-noreset", "-nolisten", "tcp"};
+    const std::vector<std::string> sizes = screens.empty() ? std::vector<std::string>{"1920x1080x24"} : screens;
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        arguments.push_back("-screen");
+        arguments.push_back(std::to_string(i));
+        arguments.push_back(sizes[i]);
+    }
+    char fdText[16] = {};
+    std::vector<char *> argv;
+    for (std::string &argument : arguments) argv.push_back(argument.data());
+    argv[2] = fdText;
+    argv.push_back(nullptr);
     int pipeFds[2];
     if (pipe2(pipeFds, O_CLOEXEC) != 0) return false;
     const pid_t parent = getpid();
@@ -74,9 +87,8 @@ bool PrivateDisplay::start()
         // Only the pipe's write end crosses exec, as the descriptor Xvfb reports on.
         const int reportFd = fcntl(pipeFds[1], F_DUPFD, 3);
         if (reportFd < 0) _exit(127);
-        const std::string fdText = std::to_string(reportFd);
-        execlp("Xvfb", "Xvfb", "-displayfd", fdText.c_str(), "-noreset", "-nolisten", "tcp", "-screen", "0",
-               "1920x1080x24", static_cast<char *>(nullptr));
+        std::snprintf(fdText, sizeof fdText, "%d", reportFd);
+        execvp("Xvfb", argv.data());
         _exit(127);
     }
     close(pipeFds[1]);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include <sys/types.h>
 
 namespace testenv {
@@ -16,9 +19,10 @@ public:
     PrivateDisplay(const PrivateDisplay &) = delete;
     PrivateDisplay &operator=(const PrivateDisplay &) = delete;
 
-    // Starts Xvfb on a display it picks itself and points DISPLAY at it. False (DISPLAY
-    // untouched) where no Xvfb can be started.
-    bool start();
+    // Starts Xvfb on a display it picks itself and points DISPLAY at it: one X screen per
+    // entry of screens ("WxHxD"), one of 1920 x 1080 without any. False (DISPLAY untouched)
+    // where no Xvfb can be started.
+    bool start(const std::vector<std::string> &screens = {});
 
 private:
     pid_t m_pid = -1;

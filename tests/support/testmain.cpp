@@ -79,13 +79,24 @@ void refuseSessionBusAutolaunch()
         qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/velamor-tests-have-no-session-bus");
 }
 
-// Programs whose tests show windows are started with VELAMOR_TEST_OWN_DISPLAY=1 (see
-// tests/CMakeLists.txt); listing the tests needs no server of its own.
+// Programs whose tests show windows are started with VELAMOR_TEST_OWN_DISPLAY=1, or with
+// the server's screens in its place ("1920x1080x24/800x600x24", see tests/CMakeLists.txt);
+// listing the tests needs no server of its own.
 bool wantsOwnDisplay()
 {
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    return qEnvironmentVariableIntValue("VELAMOR_TEST_OWN_DISPLAY") == 1 && !::testing::GTEST_FLAG(list_tests)
-        && (platform.isEmpty() || platform == "xcb");
+    const QByteArray own = qgetenv("VELAMOR_TEST_OWN_DISPLAY");
+    return !own.isEmpty() && own != "0" && !::testing::GTEST_FLAG(list_tests) && (platform.isEmpty() || platform == "xcb");
+}
+
+std::vector<std::string> ownDisplayScreens()
+{
+    const QByteArray own = qgetenv("VELAMOR_TEST_OWN_DISPLAY");
+    std::vector<std::string> screens;
+    if (own != "1")
+        for (const QByteArray &screen : own.split('/'))
+            if (!screen.isEmpty()) screens.push_back(screen.toStdString());
+    return screens;
 }
 
 } // namespace
@@ -97,7 +108,7 @@ int main(int argc, char **argv)
     refuseSessionBusAutolaunch();
     // Declared before the application, so that the server outlives every connection to it.
     testenv::PrivateDisplay ownDisplay;
-    if (wantsOwnDisplay()) ownDisplay.start();
+    if (wantsOwnDisplay()) ownDisplay.start(ownDisplayScreens());
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     xcb_connection_t *probe = waitForDisplay();
