@@ -110,7 +110,7 @@ void Receiver::serve(int fd)
     uint8_t headerBytes[FrameHeader::kSize];
     size_t headerFill = 0;
     FrameHeader header;
-    std::vector<uint8_t> payload;
+    BufferPool::Buffer payload;
     size_t payloadFill = 0;
     bool inPayload = false;
     Clock::time_point lastByte = Clock::now();
@@ -137,7 +137,7 @@ void Receiver::serve(int fd)
         if (!inPayload) {
             got = ::recv(fd, headerBytes + headerFill, FrameHeader::kSize - headerFill, 0);
         } else {
-            got = ::recv(fd, payload.data() + payloadFill, payload.size() - payloadFill, 0);
+            got = ::recv(fd, payload->data() + payloadFill, payload->size() - payloadFill, 0);
         }
         if (got == 0) {
             if (midFrame) drop("the connection ended inside a picture");
@@ -158,31 +158,31 @@ void Receiver::serve(int fd)
                 return;
             }
             // Checked against the limit above; the bytes are then read into it.
-            payload.assign(header.payloadLength, 0);
+            payload = m_buffers->take(header.payloadLength);
             payloadFill = 0;
             inPayload = true;
             continue;
         }
         payloadFill += size_t(got);
-        if (payloadFill < payload.size()) continue;
+        if (payloadFill < payload->size()) continue;
         inPayload = false;
         deliver(header, std::move(payload));
-        payload = std::vector<uint8_t>();
+        payload.reset();
     }
 }
 
-void Receiver::deliver(const FrameHeader &header, std::vector<uint8_t> &&bytes)
+void Receiver::deliver(const FrameHeader &header, BufferPool::Buffer bytes)
 {
     Picture picture;
     picture.header = header;
     if (header.fourCC == kFourCCUYVY && m_settings.colorFormat == ColorBgrxBgra) {
-        auto converted = std::make_shared<std::vector<uint8_t>>(size_t(header.width) * size_t(header.height) * 4);
-        convertUyvyToBgra(bytes.data(), header.stride, header.width, header.height, converted->data());
+        BufferPool::Buffer converted = m_buffers->take(size_t(header.width) * size_t(header.height) * 4);
+        convertUyvyToBgra(bytes->data(), header.stride, header.width, header.height, converted->data());
         picture.header.fourCC = kFourCCBGRA;
         picture.header.stride = header.width * 4;
         picture.bytes = std::move(converted);
     } else {
-        picture.bytes = std::make_shared<const std::vector<uint8_t>>(std::move(bytes));
+        picture.bytes = std::move(bytes);
     }
     {
         std::lock_guard<std::mutex> lock(m_mutex);

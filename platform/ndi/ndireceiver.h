@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ndi/bufferpool.h"
 #include "platform/ndi/frameheader.h"
 #include "platform/ndi/ndisocket.h"
 #include "platform/ndi/videoframe.h"
@@ -68,10 +69,12 @@ private:
     void serve(int fd);
     bool stopping() const;
     void pause(int ms);
-    void deliver(const FrameHeader &header, std::vector<uint8_t> &&bytes);
+    void deliver(const FrameHeader &header, BufferPool::Buffer bytes);
 
     const ReceiverSettings m_settings;
     FileHandle m_wake;
+    // Pictures being read, queued and held by the one who captured them.
+    const std::shared_ptr<BufferPool> m_buffers = BufferPool::create(kQueued + 2);
     mutable std::mutex m_mutex;
     std::condition_variable m_arrived;
     std::deque<Picture> m_pictures;

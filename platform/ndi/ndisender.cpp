@@ -107,12 +107,12 @@ bool Sender::sendVideo(const VideoFrame &frame)
     header.fourCC = frame.fourCC;
     header.timestamp = frame.timestamp != 0 ? frame.timestamp : net::wallClockUs();
     header.payloadLength = bytes;
-    auto buffer = std::make_shared<std::vector<uint8_t>>(FrameHeader::kSize + bytes);
+    const BufferPool::Buffer buffer = m_buffers->take(FrameHeader::kSize + bytes);
     header.encode(buffer->data());
     std::memcpy(buffer->data() + FrameHeader::kSize, frame.data, bytes);
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_latest = std::move(buffer);
+        m_latest = buffer;
         ++m_generation;
     }
     net::signalWake(m_wake.fd());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ndi/bufferpool.h"
 #include "platform/ndi/ndisocket.h"
 #include "platform/ndi/videoframe.h"
 
@@ -75,6 +76,8 @@ private:
     const uint16_t m_port;
     FileHandle m_udp;
     FileHandle m_wake;
+    // The newest picture, the one a peer is still sending and the one being filled.
+    const std::shared_ptr<BufferPool> m_buffers = BufferPool::create(3);
 
     std::mutex m_mutex;
     Buffer m_latest;

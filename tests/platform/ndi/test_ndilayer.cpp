@@ -5,6 +5,7 @@
 #include "support/testenvironment.h"
 
 #include "platform/ndi/announcement.h"
+#include "platform/ndi/bufferpool.h"
 #include "platform/ndi/frameheader.h"
 #include "platform/ndi/ndifinder.h"
 #include "platform/ndi/ndiruntime.h"
@@ -312,6 +313,32 @@ TEST_F(NdiLayer, AnAnnouncementGivesTheSendersAddressAndPort)
     EXPECT_TRUE(findSource(*finder, a.name, found));
     EXPECT_EQ(found.url, "127.0.0.1:1234");
     EXPECT_FALSE(Runtime::lanDiscovery());
+}
+
+TEST(NdiBuffers, ABufferComesBackWhenItsLastOwnerLetsGoAndIsTakenAgainAtItsSize)
+{
+    std::shared_ptr<BufferPool> pool = BufferPool::create(2);
+    BufferPool::Buffer first = pool->take(100);
+    ASSERT_EQ(first->size(), 100u);
+    const uint8_t *bytes = first->data();
+    BufferPool::Buffer sharer = first;
+    first.reset();
+    EXPECT_EQ(pool->freeCount(), 0u) << "still owned";
+    sharer.reset();
+    EXPECT_EQ(pool->freeCount(), 1u);
+    EXPECT_EQ(pool->take(100)->data(), bytes) << "the same buffer again";
+
+    // No more are kept than asked, and a new size lets the old ones go.
+    std::vector<BufferPool::Buffer> many;
+    for (int i = 0; i < 4; ++i) many.push_back(pool->take(100));
+    many.clear();
+    EXPECT_EQ(pool->freeCount(), 2u);
+    BufferPool::Buffer larger = pool->take(200);
+    EXPECT_EQ(larger->size(), 200u);
+    EXPECT_EQ(pool->freeCount(), 0u);
+    // A buffer that outlives its pool is freed by its last owner (the leak check sees it).
+    pool.reset();
+    larger.reset();
 }
 
 TEST(NdiRuntime, AMachineWithoutTheLayerRefusesToStart)
