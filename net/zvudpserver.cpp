@@ -80,7 +80,9 @@ void ZvUdpServer::stop()
 
 QList<QHostAddress> ZvUdpServer::destinations(bool lanDiscovery)
 {
-    if (!lanDiscovery) return {QHostAddress(QStringLiteral("127.255.255.255"))};
+    // The loopback broadcast reaches listeners bound to every address; one bound to
+    // 127.0.0.1 alone only takes datagrams addressed to 127.0.0.1.
+    if (!lanDiscovery) return {QHostAddress(QStringLiteral("127.255.255.255")), QHostAddress(QHostAddress::LocalHost)};
     QList<QHostAddress> found;
     const auto interfaces = QNetworkInterface::allInterfaces();
     for (const QNetworkInterface &interface : interfaces) {

@@ -14,9 +14,10 @@ class QUdpSocket;
 
 // The discovery beacon: every 32 ms a discovery packet (host name, installation id,
 // command-channel port) goes out as one UDP datagram from the bound port to the same
-// port. By default only this computer hears it (the loopback broadcast address, so that
-// every listener here receives it); with LAN discovery on it goes to the broadcast
-// address of every IPv4 network the computer is attached to.
+// port. By default only this computer hears it: it goes to the loopback broadcast
+// address, for listeners bound to every address, and to 127.0.0.1, for a listener bound
+// there (which a broadcast does not reach); with LAN discovery on it goes to the
+// broadcast address of every IPv4 network the computer is attached to.
 //
 // Threads: the socket and every slot belong to the GUI thread; the sending loop runs on
 // a worker thread of its own and hands each datagram to the GUI thread, which sends it.
@@ -44,8 +45,8 @@ public:
     bool isRunning() const { return m_running; }
     quint16 port() const { return m_port; }
 
-    // Where each cycle sends to: the loopback broadcast address alone, or with LAN
-    // discovery the IPv4 broadcast addresses of the interfaces that are up now.
+    // Where each cycle sends to: the loopback broadcast address and 127.0.0.1, or with
+    // LAN discovery the IPv4 broadcast addresses of the interfaces that are up now.
     static QList<QHostAddress> destinations(bool lanDiscovery);
 
 signals:

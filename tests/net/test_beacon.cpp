@@ -51,12 +51,19 @@ TEST_F(BeaconTest, AListenerOnThisComputerReceivesTheInstallationIdAndTheCommand
     EXPECT_EQ(run.result["sender"].toString(), "127.0.0.1");
 }
 
+TEST_F(BeaconTest, ListenersBoundToLoopbackAndToEveryAddressBothHearIt)
+{
+    ASSERT_TRUE(beacon->start(0));
+    const nettest::ToolRun run = nettest::runSideChannelClient(
+        {"beacon", "--port", QString::number(beacon->port()), "--count", "5", "--bind", "127.0.0.1,"});
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_EQ(run.result["id"].toString(), installationId);
+}
+
 TEST_F(BeaconTest, WithoutLanDiscoveryTheBeaconStaysOnLoopback)
 {
     const QList<QHostAddress> local = ZvUdpServer::destinations(false);
-    ASSERT_EQ(local.size(), 1);
-    EXPECT_TRUE(local.first().isLoopback());
-    EXPECT_EQ(local.first(), QHostAddress("127.255.255.255"));
+    EXPECT_EQ(local, (QList<QHostAddress>{QHostAddress("127.255.255.255"), QHostAddress("127.0.0.1")}));
     for (const QHostAddress &to : ZvUdpServer::destinations(true)) {
         EXPECT_FALSE(to.isLoopback()) << to.toString().toStdString();
         EXPECT_EQ(to.protocol(), QAbstractSocket::IPv4Protocol);

@@ -2,8 +2,10 @@
 """Outside peers of Velamor's binary side channels, written against the wire formats only.
 Each command prints one JSON object on its last line.
 
-    side_channel_client.py beacon --port N [--count K]
-        Listens on UDP port N (shared) for K discovery packets; prints their fields.
+    side_channel_client.py beacon --port N [--count K] [--bind ADDRESSES]
+        Listens on UDP port N (shared) for K discovery packets; prints their fields. With
+        --bind (addresses joined by commas) one socket listens on each address, and each
+        must hear K packets; the fields are the last socket's.
 
     side_channel_client.py progress --port N [--frames K]
         Connects to the progress relay and reads K progress frames; prints the last one
@@ -26,6 +28,7 @@ import json
 import socket
 import struct
 import sys
+import threading
 import time
 
 TIMEOUT = 60
@@ -35,17 +38,35 @@ def field(raw):
     return raw.split(b"\0", 1)[0].decode("utf-8", "replace")
 
 
-def beacon(args):
+def listen_for_beacons(address, port, count):
     rx = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
     rx.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-    rx.bind(("", args.port))  # the beacon goes to the loopback broadcast address
+    rx.bind((address, port))
     rx.settimeout(TIMEOUT)
     packets = []
-    while len(packets) < args.count:
+    while len(packets) < count:
         data, sender = rx.recvfrom(65536)
         if not data.startswith(b"vlserver"):
             continue
         packets.append((data, sender))
+    rx.close()
+    return packets
+
+
+def beacon(args):
+    addresses = args.bind.split(",")
+    # Every socket is bound before the first is read: each hears the same cycles.
+    found = {}
+    threads = [threading.Thread(target=lambda a=a: found.__setitem__(a, listen_for_beacons(a, args.port, args.count)))
+               for a in addresses]
+    for t in threads:
+        t.start()
+    for t in threads:
+        t.join()
+    missing = [a for a in addresses if a not in found]
+    if missing:
+        raise TimeoutError("no beacon heard on " + ",".join(a or "*" for a in missing))
+    packets = found[addresses[-1]]
     data, sender = packets[-1]
     return {"size": len(data), "flag": data[:8].decode(), "host": field(data[8:44]), "id": field(data[44:80]),
             "port": struct.unpack("<H", data[80:82])[0], "sender": sender[0], "senderPort": sender[1],
@@ -217,6 +238,7 @@ def main():
     parser.add_argument("command", choices=["beacon", "progress", "feedback", "hostile"])
     parser.add_argument("--port", type=int, required=True)
     parser.add_argument("--count", type=int, default=3)
+    parser.add_argument("--bind", default="", help="beacon: addresses to listen on, joined by commas (every address)")
     parser.add_argument("--frames", type=int, default=10)
     parser.add_argument("--kind", default="garbage")
     parser.add_argument("--header", type=int, default=8, help="smallest frame the reader accepts (idle)")
