@@ -151,6 +151,10 @@ void DaemonApp::handleMessage(const QByteArray &message)
 {
     logInfo("handleMessage" + printableForLog(message));
     const QString word = QString::fromUtf8(message).toLower();
-    if (word == "start") supervision->setAutoReStart(1);
-    else if (word == "close") supervision->setAutoReStart(-1);
+    if (word == "start") {
+        supervision->setAutoReStart(1);
+        supervision->reloadTargetIfMissing();
+    } else if (word == "close") {
+        supervision->setAutoReStart(-1);
+    }
 }

@@ -61,6 +61,11 @@ void ProcessSupervisor::loadTarget()
     }
 }
 
+void ProcessSupervisor::reloadTargetIfMissing()
+{
+    if (targetPath.isEmpty() || !QFileInfo::exists(targetPath)) loadTarget();
+}
+
 void ProcessSupervisor::startMonitoring()
 {
     checkTimer.start();

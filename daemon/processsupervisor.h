@@ -29,8 +29,12 @@ class ProcessSupervisor : public QObject
 public:
     ProcessSupervisor(bool firstRun, const SupervisionTimings &timings, QObject *parent = nullptr);
 
-    // Reads the target's path once; a path written later counts from the next start.
+    // Reads the target's path; a path written later counts from the next start.
     void loadTarget();
+    // Reads it again when the one held names no file: the program writes its path as it
+    // starts, and a daemon started before that (at log-on, or before the program's first
+    // start) would otherwise have nothing to restart.
+    void reloadTargetIfMissing();
     // Starts the check timer: the first check runs one interval later, not at once.
     void startMonitoring();
 

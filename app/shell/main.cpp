@@ -5,6 +5,7 @@
 #include "app/common/shellvalues.h"
 #include "app/common/styletable.h"
 #include "app/mainwindow/crashhandler.h"
+#include "app/mainwindow/daemonarming.h"
 #include "app/mainwindow/installationids.h"
 #include "app/mainwindow/mainwindow.h"
 #include "app/mainwindow/shellstartup.h"
@@ -208,7 +209,11 @@ int main(int argc, char *argv[])
 
         const QString project = openProjectAtStart(*window, app.arguments());
         // Tests and benchmarks start the program without its watchdog (VELAMOR_NO_DAEMON=1).
-        if (qEnvironmentVariableIntValue("VELAMOR_NO_DAEMON") != 1) launchDaemon();
+        // The daemon finds the program by the path it is given before it starts.
+        if (qEnvironmentVariableIntValue("VELAMOR_NO_DAEMON") != 1) {
+            writeExePath();
+            if (launchDaemon()) new DaemonArming(window.get());
+        }
         reportShown(project);
         result = app.exec();
         stopSideChannels();

@@ -169,3 +169,19 @@ TEST_F(DaemonFixture, MissingTargetFailsEveryAttemptAndTellsWhy)
     EXPECT_TRUE(text.contains("[ERROR] ? Target executable does not exist"));
     EXPECT_TRUE(text.contains("Attempting to start process (autoReStart enabled). Failed attempts: 2"));
 }
+
+TEST_F(DaemonFixture, APathWrittenAfterTheDaemonStartedIsTakenWithTheStartWord)
+{
+    // The daemon comes up before the main program has ever written its path.
+    startDaemon();
+    ASSERT_TRUE(waitFor([&] { return logCount("Entering main event loop") == 1; }));
+    EXPECT_TRUE(log().contains("No target process path configured!"));
+
+    configureTarget();
+    startStandin();
+    ASSERT_TRUE(waitFor([&] { return logCount("handleMessagestart\n") == 1 && logCount(kRunning) >= 1; }));
+    tellStandin("crash");
+    ASSERT_TRUE(waitFor([&] { return standinPids().size() == 2; })) << log().toStdString();
+    EXPECT_TRUE(waitFor([&] { return log().contains("? Process verification SUCCESSFUL: velamor_standin is running and active"); }))
+        << log().toStdString();
+}

@@ -10,6 +10,8 @@
 #include "zvrender/foundation/statictables.h"
 
 #include <QDir>
+#include <QFile>
+#include <QLockFile>
 #include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
@@ -58,6 +60,61 @@ TEST(ShellStartup, SecondStartWarnsAndLeavesTheFirstRunningAndAKilledRunLeavesNo
     EXPECT_TRUE(waitFor([] { return !SingleInstanceLock::isHeld(kGuardKey); }, 10000));
     EXPECT_TRUE(second.tryLock());
     second.unlock();
+}
+
+// Ends what a test left running by pid: a process it did not start itself.
+struct ProcessReaper
+{
+    QList<qint64> pids;
+    ~ProcessReaper()
+    {
+        for (qint64 pid : pids) ::kill(pid_t(pid), SIGKILL);
+    }
+};
+
+// The process that holds a guard's lock file, or 0.
+qint64 guardHolder(const QString &key)
+{
+    qint64 pid = 0;
+    QString host, application;
+    if (!SingleInstanceLock::isHeld(key) || !QLockFile(SingleInstanceLock::lockFilePath(key)).getLockInfo(&pid, &host, &application))
+        return 0;
+    return pid;
+}
+
+TEST(ShellStartup, TheDaemonAFirstStartLaunchesRestartsTheProgramAfterACrash)
+{
+    ShellEnvironment env;
+    const QString dataRoot = env.folder("home/.local/share/TAVIK/ZvRender/");
+    QDir().mkpath(dataRoot + "config");
+    testenv::writeFile(dataRoot + "config/ZvShow.ini", "[General]\nlanguage=0\n");
+    // A first start: no daemon runs and none has been told where the program is.
+    ASSERT_FALSE(QFile::exists(dataRoot + "config/exepath.txt"));
+    QProcessEnvironment vars = programEnvironment(env);
+    vars.remove("VELAMOR_NO_DAEMON");
+    vars.insert("VELAMOR_DAEMON_TIMINGS", "500,1000,500,4000");
+    ProcessReaper reaper;
+    QProcess first;
+    first.setProcessEnvironment(vars);
+    first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    first.start(qEnvironmentVariable("VELAMOR_BUILD_DIR") + "/bin/Velamor", QStringList());
+    ASSERT_TRUE(first.waitForStarted(30000));
+    const auto daemonLog = [&] { return QString::fromUtf8(testenv::readFile(dataRoot + "log/daemon.log")); };
+    ASSERT_TRUE(waitFor([&] { return guardHolder("MyUniqueAppKey") == first.processId() && guardHolder("velamordaemon") != 0; },
+                        120000));
+    reaper.pids << guardHolder("velamordaemon");
+    // The program's "start" reaches the daemon it launched.
+    ASSERT_TRUE(waitFor([&] { return daemonLog().contains("handleMessagestart\n"); }, 120000)) << daemonLog().toStdString();
+
+    ::kill(pid_t(first.processId()), SIGSEGV);
+    ASSERT_TRUE(first.waitForFinished(60000));
+    qint64 restarted = 0;
+    EXPECT_TRUE(waitFor([&] {
+        restarted = guardHolder("MyUniqueAppKey");
+        return restarted != 0 && restarted != first.processId();
+    }, 180000)) << daemonLog().toStdString();
+    if (restarted != 0) reaper.pids << restarted;
+    EXPECT_TRUE(daemonLog().contains("Attempting to start process (autoReStart enabled)"));
 }
 
 TEST(ShellStartup, CrashHandlerWritesSignalTimeAndStackIntoTheFolder)
