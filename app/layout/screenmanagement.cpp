@@ -71,7 +71,7 @@ ScreenManagement::ScreenManagement(QWidget *parent)
 
 ScreenManagement::~ScreenManagement()
 {
-    WriteDebugLog("ScreenManagement::closeEvent start");
+    if (!closeLogged) WriteDebugLog("ScreenManagement::closeEvent start");
     virtualCanvas->StopDraw();
     realCanvas->StopDraw();
     if (const std::shared_ptr<ZvScheme> scheme = getCurScheme()) {
@@ -82,7 +82,7 @@ ScreenManagement::~ScreenManagement()
     hide();
     marksHidden = 1;
     clearDisplayMarks();
-    WriteDebugLog("ScreenManagement::closeEvent finished");
+    if (!closeLogged) WriteDebugLog("ScreenManagement::closeEvent finished");
     delete ui;
 }
 
@@ -146,6 +146,7 @@ void ScreenManagement::closeEvent(QCloseEvent *event)
     event->ignore();
     emit Destruct();
     WriteDebugLog("ScreenManagement::closeEvent finished");
+    closeLogged = true;
 }
 
 // ---- Opening ----

@@ -114,5 +114,8 @@ private:
     int marksHidden = 1;
     std::vector<displayMarkWidget *> markWindows;
     bool toolButtonsReady = false;
+    // The close lines go to the debug log once per close: a dialog closed by the user
+    // has written them before the main window destroys it.
+    bool closeLogged = false;
     ZoneCommandSink *m_sink;
 };

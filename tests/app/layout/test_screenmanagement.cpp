@@ -19,6 +19,7 @@
 #include "zvrender/scene/zvscreenstencil.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QListWidget>
@@ -62,6 +63,16 @@ std::vector<AreaState> stateOf(const ZvScheme &scheme)
     for (const auto &d : scheme.getDisplays()) out.push_back({d.get(), d->rectSnapshot().getRect(), d->getName()});
     for (const auto &s : scheme.getScreens()) out.push_back({s.get(), s->rectSnapshot().getRect(), s->getName()});
     return out;
+}
+
+// Every line of the debug log files below the data root.
+QString debugLog(const shelltest::ShellEnvironment &env)
+{
+    QString text;
+    const QDir folder(env.dataRoot() + "log");
+    for (const QString &name : folder.entryList({"Debug_*.txt"}, QDir::Files))
+        text += QString::fromUtf8(testenv::readFile(folder.filePath(name)));
+    return text;
 }
 
 } // namespace
@@ -134,6 +145,20 @@ TEST_F(LayoutTest, CancelWithoutApplyChangesNothingButTheTogglesStay)
     EXPECT_NE(scheme->isScreenLinkage(), linkage);
     EXPECT_EQ(scheme->getCurrentDisplay(), nullptr) << "closing leaves nothing selected";
     EXPECT_EQ(scheme->getCurrentScreen(), nullptr);
+}
+
+TEST_F(LayoutTest, EachCloseWritesItsCloseLinesOnce)
+{
+    addDisplay(0, 0, 1920, 1080);
+    for (int close = 1; close <= 2; ++close) {
+        open();
+        dialog->form().pushButton_7->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(dialog, nullptr);
+        const QString log = debugLog(env);
+        EXPECT_EQ(log.count("ScreenManagement::closeEvent start"), close) << log.toStdString();
+        EXPECT_EQ(log.count("ScreenManagement::closeEvent finished"), close);
+    }
 }
 
 TEST_F(LayoutTest, RowsSelectTheirAreaAndRemoveOnlyTheirOwn)
