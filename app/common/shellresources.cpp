@@ -12,6 +12,7 @@ static void registerShellResources()
     Q_INIT_RESOURCE(shell);
     Q_INIT_RESOURCE(translations);
     Q_INIT_RESOURCE(librarytools);
+    Q_INIT_RESOURCE(attributes);
 }
 
 void initShellResources()

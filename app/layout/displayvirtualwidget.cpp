@@ -2,6 +2,7 @@
 
 #include "app/common/lanstr.h"
 #include "app/common/styletable.h"
+#include "app/layout/layoutresources.h"
 #include "app/layout/monitoridentity.h"
 #include "app/layout/splitrules.h"
 
@@ -71,6 +72,7 @@ DisplayVirtualWidget::DisplayVirtualWidget(QWidget *parent)
       m_ph(spin("spinBox_h_Physical", 0, 16384)), m_local(new QRadioButton), m_remote(new QRadioButton),
       m_stack(new QStackedWidget), m_physicalLabel(label("label"))
 {
+    initLayoutResources();
     setObjectName(QStringLiteral("DisplayVirtualWidget"));
     resize(580, 580);
     const char *labelNames[7] = {"label_name", "labelType", "label_displayPort", "label_position",

@@ -1,5 +1,6 @@
 #include "app/layout/outputmanagement.h"
 
+#include "app/layout/layoutresources.h"
 #include "app/canvas/d3doutputwidget.h"
 #include "app/common/lanstr.h"
 #include "app/common/styletable.h"
@@ -19,6 +20,7 @@ namespace {
 
 QPushButton *playerButton(const char *name, const char *icon)
 {
+    initLayoutResources();
     auto *button = new QPushButton;
     button->setObjectName(QString::fromLatin1(name));
     button->setFixedSize(24, 24);

@@ -1,5 +1,6 @@
 #include "app/layout/screenmanagementform.h"
 
+#include "app/layout/layoutresources.h"
 #include "app/canvas/d3drealoutputwidget.h"
 #include "app/canvas/d3dvirtualwidget.h"
 
@@ -107,6 +108,7 @@ QWidget *canvasBlock(QLabel *&caption, const char *captionName, Canvas *&canvas,
 
 void ScreenManagementForm::setupUi(QDialog *dialog)
 {
+    initLayoutResources();
     dialog->setObjectName(QStringLiteral("ScreenManagement"));
     dialog->resize(1192, 979);
     gridLayout_5 = named(new QGridLayout(dialog), "gridLayout_5");

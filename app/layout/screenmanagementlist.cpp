@@ -1,5 +1,6 @@
 #include "app/layout/screenmanagementlist.h"
 
+#include "app/layout/layoutresources.h"
 #include "app/layout/screenmanagement.h"
 
 #include <QHBoxLayout>
@@ -10,6 +11,7 @@ ScreenManagementList::ScreenManagementList(int kind, QWidget *parent)
     : QWidget(parent), m_kind(kind), m_label(new QLabel(QStringLiteral("Output-1(1920*1080)"), this)),
       m_button(new QPushButton(this))
 {
+    initLayoutResources();
     resize(220, 32);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(3, 0, 9, 0);

@@ -1,0 +1,5 @@
+#pragma once
+
+// Makes the screen layout dialogs' and the Output panel's pictures readable
+// (":/resource/..."), with the shell's. Once per process; safe to call again.
+void initLayoutResources();
