@@ -3,6 +3,8 @@
 // menus and their commands, keys and the wheel.
 #include "canvastestsupport.h"
 #include "../recordingsink.h"
+#include "../screenink.h"
+#include "../usetheme.h"
 
 #include "app/canvas/d3dmainwidget.h"
 #include "app/common/dragpayload.h"
@@ -263,6 +265,35 @@ TEST_F(MainCanvas, CanvasAndGroupMenusCarryTheirDataValues)
     EXPECT_TRUE(scene()->getDrawList().empty());
     ASSERT_EQ(sink.methods(), QStringList{"deletearea"});
     EXPECT_EQ(sink.params(0).value("deleteall").toString(), "1");
+}
+
+// The zone menu's entries that cannot be used ("Attribute", "Reload") read as disabled in
+// both themes: drawn, and fainter than the entries that can.
+TEST_F(MainCanvas, ZoneMenuDrawsItsDisabledEntriesFainterInBothThemes)
+{
+    const QString savedTheme = currentTheme;
+    const auto zone = addZone(400, 400, 400, 400);
+    for (const char *theme : {"Light", "Dark"}) {
+        SCOPED_TRACE(theme);
+        useTheme(theme);
+        std::unique_ptr<ZvMenu> menu(widget->buildZoneMenu(zone));
+        QAction *remove = nullptr, *attribute = nullptr, *reload = nullptr;
+        for (QAction *a : menu->actions()) {
+            if (a->isSeparator() || a->menu()) continue;
+            if (a->data().toInt() == D3DMainWidget::kDelete) remove = a;
+            if (a->data().toInt() == D3DMainWidget::kAttribute) attribute = a;
+            if (a->data().toInt() == D3DMainWidget::kReload) reload = a;
+        }
+        ASSERT_TRUE(remove && attribute && reload);
+        ASSERT_TRUE(remove->isEnabled());
+        for (QAction *disabled : {attribute, reload}) {
+            ASSERT_FALSE(disabled->isEnabled());
+            const screenink::MenuInks inks = screenink::popUpAndMeasure(menu.get(), remove, disabled);
+            screenink::save(inks.shot, QStringLiteral("zone-menu-%1").arg(theme));
+            screenink::expectDrawnFainter(inks);
+        }
+    }
+    useTheme(savedTheme);
 }
 
 TEST_F(MainCanvas, KeysAndWheelZoomDeleteAndScroll)

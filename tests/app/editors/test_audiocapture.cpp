@@ -2,6 +2,7 @@
 // device's name as the material name until the user types one, and the choice on
 // Confirm.
 #include "editortestsupport.h"
+#include "../screenink.h"
 
 #include "app/editors/audiocapturewidget.h"
 
@@ -74,7 +75,9 @@ TEST(AudioCaptureChooser, EmptyListChoosesNothing)
     delete dialog;
 }
 
-TEST(AudioCaptureChooser, ScreenshotsInBothThemes)
+// In both themes every tile's picture, name and state stand out from the list, the
+// chosen tile's too (it sits on the selection colour).
+TEST(AudioCaptureChooser, TilesReadInBothThemesTheChosenOneToo)
 {
     for (const char *theme : {"Light", "Dark"}) {
         useTheme(theme);
@@ -83,7 +86,26 @@ TEST(AudioCaptureChooser, ScreenshotsInBothThemes)
         dialog->move(40, 40);
         dialog->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
-        QTest::qWait(100);
+        ASSERT_EQ(dialog->audioListWidget->currentRow(), 0);
+        for (int row : {0, 1, 2}) {
+            for (const char *name : {"", "nameLabel", "stateLabel"}) {
+                // "": the picture, the tile's label without a name.
+                SCOPED_TRACE(std::string(theme) + " row " + std::to_string(row) + " " + (*name ? name : "picture"));
+                QLabel *label = tile(dialog, row)->findChild<QLabel *>(QString::fromLatin1(name));
+                ASSERT_TRUE(label);
+                // Text as strong as body text; the grey line picture at least as its lines are.
+                const int least = *name ? 150 : 100;
+                QImage shot;
+                screenink::Ink ink;
+                (void)QTest::qWaitFor([&] {
+                    shot = screenink::grabOnScreen(label, label->rect());
+                    ink = screenink::inkIn(shot, shot.rect());
+                    return ink.contrast > least;
+                }, 3000);
+                EXPECT_GT(ink.contrast, least) << "drawn in " << QColor(ink.ink).name().toStdString() << " on "
+                                               << QColor(ink.background).name().toStdString();
+            }
+        }
         EXPECT_FALSE(QImage(saveScreenshot(dialog, QString("audio-capture-%1").arg(theme))).isNull());
         dialog->close();
         EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.isNull(); }, 5000));

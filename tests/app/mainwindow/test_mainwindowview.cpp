@@ -1,6 +1,7 @@
 // The main window after a project opened: the View menu over the dock panels, the
 // layout files, the language switch and the two themes.
 #include "shelltestsupport.h"
+#include "../screenink.h"
 
 #include "app/canvas/loadingwindow.h"
 #include "app/common/loadingui.h"
@@ -23,6 +24,7 @@
 #include "zvrender/project/zvscheme.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -31,6 +33,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QTest>
 #include <QTranslator>
 
 #include <gtest/gtest.h>
@@ -281,4 +284,27 @@ TEST_F(ProjectWindowTest, AnElementChangedByItsWebPageShowsTheChangeInItsLibrary
     EXPECT_NE(tree->rowWidget(row)->name(), "Renamed by its page") << "nothing told the row yet";
     emit WebViewManager::getInstance().webviewChanged(element);
     EXPECT_EQ(tree->rowWidget(row)->name(), "Renamed by its page");
+}
+
+// A disabled entry reads as disabled in both themes: its text is drawn, and fainter than
+// an enabled entry's (the menus' style sheets set one text colour for every state).
+TEST_F(ProjectWindowTest, DisabledViewEntriesAreDrawnFainterInBothThemes)
+{
+    for (const char *theme : {"Light", "Dark"}) {
+        SCOPED_TRACE(theme);
+        (QLatin1String(theme) == QLatin1String("Dark") ? window->darkAction() : window->lightAction())->trigger();
+        ASSERT_TRUE(waitFor([&] { return currentTheme == QLatin1String(theme) && !loadingWindow(); }));
+        window->enableActions();
+        const MainWindow::PanelActions &actions = window->panelActionsOf(MainWindow::ProgramEditor);
+        ASSERT_TRUE(actions.floatAction->isEnabled());
+        ASSERT_FALSE(actions.autoHideAction->isEnabled());
+        QMenu *panelMenu = nullptr;
+        for (QAction *action : window->viewMenuWidget()->actions())
+            if (action->menu() && action->menu()->actions().contains(actions.floatAction)) panelMenu = action->menu();
+        ASSERT_TRUE(panelMenu);
+
+        const screenink::MenuInks inks = screenink::popUpAndMeasure(panelMenu, actions.floatAction, actions.autoHideAction);
+        screenink::save(inks.shot, QStringLiteral("view-menu-disabled-%1").arg(theme));
+        screenink::expectDrawnFainter(inks);
+    }
 }

@@ -2,7 +2,9 @@
 // into config/settings.xml, the one "loginout" of a new password, and the sound maps.
 #include "../mainwindow/peerclient.h"
 #include "../mainwindow/shelltestsupport.h"
+#include "../screenink.h"
 
+#include "app/common/loadingui.h"
 #include "app/mainwindow/mainwindow.h"
 #include "app/settings/audiomappinglistwidget.h"
 #include "app/settings/audiomappingrowwidget.h"
@@ -19,6 +21,7 @@
 #include <QMap>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyleOptionButton>
 #include <QXmlStreamReader>
 #include <QtTest>
 
@@ -414,4 +417,46 @@ TEST(AudioMappingList, RowsFollowTheirListsAndCardsMapToTheLastIdOfTheirName)
     EXPECT_TRUE(waitFor([&] { return list.rowCount() == 1; }));
     EXPECT_EQ(store.soundChannelMaps().size(), 1u);
     EXPECT_FALSE(list.row(0)->deleteButton()->isEnabled());
+}
+
+// Every check box shows its box in both themes, ticked or not: the box stands out from
+// the page behind it.
+TEST_F(SettingsDialogTest, CheckBoxesShowTheirBoxInBothThemes)
+{
+    int uncheckedSeen = 0;
+    for (const char *theme : {"Light", "Dark"}) {
+        (QLatin1String(theme) == QLatin1String("Dark") ? window->darkAction() : window->lightAction())->trigger();
+        ASSERT_TRUE(waitFor([&] { return currentTheme == QLatin1String(theme) && !loadingWindow(); }));
+        GlobalSetting *dialog = openDialog();
+        for (const char *page : {"pushButton_procedure", "pushButton_office", "pushButton_video", "pushButton_graphics",
+                                 "pushButton_output", "pushButton_users", "pushButton_audio"}) {
+            click(dialog, page);
+            for (QCheckBox *box : dialog->findChildren<QCheckBox *>()) {
+                if (!box->isVisible()) continue;
+                SCOPED_TRACE(std::string(theme) + " " + page + " " + box->objectName().toStdString());
+                QStyleOptionButton option;
+                option.initFrom(box);
+                const QRect indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+                ASSERT_TRUE(indicator.isValid());
+                // The box with a margin of the page around it.
+                const QRect area = indicator.adjusted(-3, -3, 3, 3);
+                QImage shot;
+                screenink::Ink ink;
+                waitFor([&] {
+                    shot = screenink::grabOnScreen(box, area);
+                    ink = screenink::inkIn(shot, shot.rect());
+                    return ink.contrast > 60;
+                }, 3000);
+                if (!box->isChecked()) ++uncheckedSeen;
+                if (ink.contrast <= 60)
+                    screenink::save(shot, QStringLiteral("settings-checkbox-%1-%2").arg(theme, box->objectName()));
+                EXPECT_GT(ink.contrast, 60) << (box->isChecked() ? "ticked" : "unticked") << " box drawn in "
+                                            << QColor(ink.ink).name().toStdString() << " on "
+                                            << QColor(ink.background).name().toStdString();
+            }
+        }
+        saveScreenshot(dialog, QStringLiteral("settings-checkboxes-%1").arg(theme));
+        dialog->close();
+    }
+    EXPECT_GT(uncheckedSeen, 0) << "the seeded settings leave boxes unticked";
 }
