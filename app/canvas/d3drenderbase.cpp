@@ -16,9 +16,9 @@
 #include <algorithm>
 #include <QWindow>
 
-D3DRenderBase::D3DRenderBase(QWidget *parent) : QWidget(parent)
+D3DRenderBase::D3DRenderBase(QWidget *parent, Qt::WindowFlags flags) : QWidget(parent, flags)
 {
-    setWindowFlag(Qt::FramelessWindowHint);
+    if (!(windowFlags() & Qt::FramelessWindowHint)) setWindowFlag(Qt::FramelessWindowHint);
     setAttribute(Qt::WA_PaintOnScreen);
     setAttribute(Qt::WA_NativeWindow);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -111,8 +111,12 @@ bool D3DRenderBase::createRenderData(bool configuredAdapter)
     const QSize size = widgetSize();
     const int w = size.width();
     const int h = size.height();
-    const bool made = window && w > 0 && h > 0 && window->surfaceType() == QSurface::OpenGLSurface &&
-                      data->initWindow(window, w, h, adapter.get());
+    const char *why = !window                                          ? "no native window"
+                      : w <= 0 || h <= 0                               ? "no size"
+                      : window->surfaceType() != QSurface::OpenGLSurface ? "not an OpenGL surface"
+                      : !data->initWindow(window, w, h, adapter.get())  ? "no context"
+                                                                        : nullptr;
+    const bool made = why == nullptr;
     adapter.reset();
     if (!made) {
         if (data->m_D3DResource) data->m_D3DResource->doneCurrent();
@@ -120,8 +124,8 @@ bool D3DRenderBase::createRenderData(bool configuredAdapter)
         inited = false;
         running = false;
         m_deviceFailures.fetch_add(1, std::memory_order_relaxed);
-        qCWarning(logCanvas, "%s: no OpenGL device for a window of %d x %d; it stays black until shown again",
-                  metaObject()->className(), w, h);
+        qCWarning(logCanvas, "%s: no OpenGL device for a window of %d x %d (%s); it stays black until shown again",
+                  metaObject()->className(), w, h, why);
         emit deviceFailed();
         return false;
     }

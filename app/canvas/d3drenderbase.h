@@ -33,7 +33,7 @@ class D3DRenderBase : public QWidget
     Q_OBJECT
 
 public:
-    explicit D3DRenderBase(QWidget *parent = nullptr);
+    explicit D3DRenderBase(QWidget *parent = nullptr, Qt::WindowFlags flags = {});
     // Stops a loop that still runs before anything is freed; subclasses stop theirs
     // first when their loop uses their own members.
     ~D3DRenderBase() override;

@@ -12,10 +12,12 @@
 
 #include <algorithm>
 
-loadingwindow::loadingwindow(QWidget *parent) : D3DRenderBase(parent)
+// A window of its own from the start: made as a child of the shown main window and turned
+// into a window afterwards, it got a native window before it could ask for OpenGL, and
+// stayed black.
+loadingwindow::loadingwindow(QWidget *parent)
+    : D3DRenderBase(parent, Qt::Dialog | Qt::BypassWindowManagerHint | Qt::FramelessWindowHint)
 {
-    setWindowFlags(Qt::Dialog | Qt::BypassWindowManagerHint | Qt::FramelessWindowHint);
-    prepareNativeWindow();
 }
 
 loadingwindow::~loadingwindow()

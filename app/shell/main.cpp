@@ -41,6 +41,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QHostAddress>
+#include <QScreen>
 #include <QThreadPool>
 #include <QTimer>
 
@@ -200,6 +201,10 @@ int main(int argc, char *argv[])
         mainWindowInstance = window.get();
         window->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
         window->setMinimumSize(1200, 700);
+        // A window manager maximises the window; without one (a bare X server, a kiosk
+        // session) the state alone leaves it at its first size, so it takes the free
+        // area of the screen itself.
+        if (const QScreen *screen = QGuiApplication::primaryScreen()) window->setGeometry(screen->availableGeometry());
         window->showMinimized();
         window->showMaximized();
         window->updateStyle();

@@ -1,6 +1,7 @@
 // Start-up steps of the main program: single instance, crash dumps, the installation's
 // ids and the folders and language read from ZvShow.ini.
 #include "shelltestsupport.h"
+#include "../screenink.h"
 
 #include "app/common/shellvalues.h"
 #include "app/mainwindow/crashhandler.h"
@@ -11,8 +12,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLockFile>
 #include <QProcess>
+#include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -28,17 +31,25 @@ namespace {
 
 const QString kGuardKey = QStringLiteral("MyUniqueAppKey");
 
+// Starts bin/Velamor on the environment's data root, in English (its errors on ours unless
+// the caller merged them into its output).
+void startProgramInEnglish(const ShellEnvironment &env, QProcess &program, const QStringList &arguments = {})
+{
+    QDir().mkpath(env.folder("home/.local/share/TAVIK/ZvRender/config"));
+    testenv::writeFile(env.folder("home/.local/share/TAVIK/ZvRender/config/ZvShow.ini"), "[General]\nlanguage=0\n");
+    program.setProcessEnvironment(programEnvironment(env));
+    if (program.processChannelMode() == QProcess::SeparateChannels)
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.start(qEnvironmentVariable("VELAMOR_BUILD_DIR") + "/bin/Velamor", arguments);
+}
+
 } // namespace
 
 TEST(ShellStartup, SecondStartWarnsAndLeavesTheFirstRunningAndAKilledRunLeavesNoGuard)
 {
     ShellEnvironment env;
-    QDir().mkpath(env.folder("home/.local/share/TAVIK/ZvRender/config"));
-    testenv::writeFile(env.folder("home/.local/share/TAVIK/ZvRender/config/ZvShow.ini"), "[General]\nlanguage=0\n");
     QProcess first;
-    first.setProcessEnvironment(programEnvironment(env));
-    first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    first.start(qEnvironmentVariable("VELAMOR_BUILD_DIR") + "/bin/Velamor", QStringList());
+    startProgramInEnglish(env, first);
     ASSERT_TRUE(first.waitForStarted(30000));
     ASSERT_TRUE(waitFor([] { return SingleInstanceLock::isHeld(kGuardKey); }, 120000))
         << "the first instance never took the guard";
@@ -208,4 +219,43 @@ TEST(ShellStartup, PathSettingsFallBackToTheDesktopAndUnknownLanguagesToSourceTe
     }
     uiLanguage = 1;
     syncEngineLanguage();
+}
+
+// The program opens maximised over the screen's free area, as README says, also where no
+// window manager maximises it (the tests' X server runs none); the loading window it
+// shows over the main window while the project opens draws its picture, not black.
+TEST(ShellStartup, OpensMaximisedWithoutAWindowManagerAndDrawsItsLoadingWindow)
+{
+    ShellEnvironment env;
+    QProcess program;
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    startProgramInEnglish(env, program, {env.copySampleProject()});
+    ASSERT_TRUE(program.waitForStarted(30000));
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    // Where the program centres it on the main window.
+    const QRect loading((available.left() + available.right() - 320) / 2,
+                        (available.top() + available.bottom() - 100) / 2, 320, 100);
+    QByteArray said;
+    bool loadingSeen = false, loadingDrawn = false;
+    const bool shown = waitFor([&] {
+        said += program.readAllStandardOutput();
+        if (viewableWindowsAt(loading, program.processId()) == 1) {
+            loadingSeen = true;
+            const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0, loading.x(), loading.y(), 320, 100).toImage();
+            if (screenink::inkIn(shot, shot.rect()).background != qRgb(0, 0, 0)) loadingDrawn = true;
+        }
+        return said.contains("main window shown");
+    }, 180000);
+    const bool covers = shown && waitFor([&] { return viewableWindowsAt(available, program.processId()) == 1; }, 30000);
+    ::kill(pid_t(program.processId()), SIGKILL);
+    program.waitForFinished(30000);
+    said += program.readAllStandardOutput();
+    ASSERT_TRUE(shown) << said.toStdString();
+    EXPECT_TRUE(covers) << "no window of the program covers " << available.width() << " x " << available.height()
+                        << " at " << available.x() << ", " << available.y();
+    EXPECT_FALSE(said.contains("loadingwindow: no OpenGL device")) << "the loading window stayed black";
+    // Seen only when the project takes long enough to open for a look at the screen.
+    if (loadingSeen) {
+        EXPECT_TRUE(loadingDrawn) << "the loading window showed nothing but black";
+    }
 }
