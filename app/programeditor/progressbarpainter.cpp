@@ -7,6 +7,7 @@
 
 #include "net/zonemessages.h"
 #include "zvrender/element/zvelement.h"
+#include "zvrender/foundation/debuglog.h"
 #include "zvrender/foundation/zvelementtype.h"
 #include "zvrender/project/zvscheme.h"
 #include "zvrender/scene/zvcanvas.h"
@@ -16,7 +17,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
-#include <QtDebug>
 
 #include <algorithm>
 
@@ -190,7 +190,8 @@ void ProgressbarPainter::mouseReleaseEvent(QMouseEvent *event)
                 m_zone->postSeekEvent(p, -1);
                 sendSeek(p, -1);
             }
-            if (mainRow) qDebug() << "seekPosition:!!!" << formatTime(p);
+            // A drag seeks at every step: the debug log keeps the trace, not the terminal.
+            if (mainRow) WriteDebugLog("seekPosition:!!! " + formatTime(p).toStdString());
         }
         m_timer.start(16);
         QTimer::singleShot(0, this, &ProgressbarPainter::updatePainterProgressBars);

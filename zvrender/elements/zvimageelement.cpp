@@ -8,6 +8,7 @@
 #include "elements/zonepicture.h"
 #include "elements/zvimagethread.h"
 #include "elements/zvpreviewproducer.h"
+#include "foundation/debuglog.h"
 #include "foundation/enginehooks.h"
 #include "foundation/guid.h"
 #include "foundation/workspacefolders.h"
@@ -20,7 +21,6 @@
 
 #include <boost/property_tree/ptree.hpp>
 
-#include <QDebug>
 #include <QString>
 #include <chrono>
 
@@ -270,8 +270,9 @@ ElementKind imageKind()
         imageSizeAndFrames(path, &frames, &width, &height);
         const auto ms =
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begin).count();
-        qDebug().noquote().nospace() << QString::fromStdWString(path) << " GetImageInfomation time: " << ms
-                                     << " milliseconds ";
+        // Every picture added to the library passes here: the debug log keeps the line.
+        WriteDebugLog(QString::fromStdWString(path).toStdString() + " GetImageInfomation time: " + std::to_string(ms) +
+                      " milliseconds ");
         return withInit(std::make_shared<ZvImageElement>(path, width, height, frames));
     };
     kind.copy = copyIf<ZvImageElement>;

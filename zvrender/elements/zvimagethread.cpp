@@ -3,9 +3,7 @@
 #include "elements/zvimageelement.h"
 #include "foundation/log.h"
 
-#include <QDebug>
-
-#include <cstdio>
+#include <string>
 
 namespace {
 
@@ -44,10 +42,10 @@ void ZvImageThread::start()
 {
     const bool launching = !isRunning();
     ElementThread::start();
-    if (launching) {
-        logStdout("ElementThread %d start...\n", imageThreadCount.load());
-        std::fflush(stdout);
-    }
+    // One line per picture worker and per picture shown: the debug log keeps them, the
+    // terminal of a show with thousands of pictures would scroll with nothing else.
+    if (launching) WriteDebugLog("ElementThread " + std::to_string(imageThreadCount.load()) + " start...");
+    m_loadReported.store(false);
 }
 
 void ZvImageThread::seek(int ms)
@@ -90,5 +88,6 @@ void ZvImageThread::copyTimingFrom(const ZvImageThread &other)
 
 void ZvImageThread::framePosted()
 {
-    qDebug("ZvImageThread::LoadData() completed!");
+    // Once a start: an animated picture posts a frame at its own rate.
+    if (!m_loadReported.exchange(true)) WriteDebugLog("ZvImageThread::LoadData() completed!");
 }

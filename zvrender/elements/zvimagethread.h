@@ -2,6 +2,7 @@
 
 #include "elements/picturefilethread.h"
 
+#include <atomic>
 #include <memory>
 
 class ZvImageElement;
@@ -30,4 +31,5 @@ protected:
 private:
     std::weak_ptr<ZvImageElement> m_element;
     int m_number = 0;
+    std::atomic<bool> m_loadReported{false};
 };

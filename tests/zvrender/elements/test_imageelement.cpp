@@ -5,10 +5,12 @@
 #include "support/manualclock.h"
 #include "support/testenvironment.h"
 
+#include "zvrender/element/elementfactory.h"
 #include "zvrender/element/installenginehooks.h"
 #include "zvrender/elements/zvimageelement.h"
 #include "zvrender/elements/zvimagethread.h"
 #include "zvrender/elements/zvpreviewproducer.h"
+#include "zvrender/foundation/debuglog.h"
 #include "zvrender/foundation/enginehooks.h"
 #include "zvrender/foundation/picturesizelimit.h"
 #include "zvrender/foundation/workspacefolders.h"
@@ -17,16 +19,20 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <pthread.h>
+#include <unistd.h>
 #include <time.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <set>
 #include <thread>
@@ -457,4 +463,103 @@ TEST_F(ImageElementTest, ThumbnailAndPreviewOfLargePictures)
     shown->makeThumbnail();
     EXPECT_EQ(shown->thumb(), png.toStdWString()) << "an existing picture is kept";
     EXPECT_FALSE(QFile::exists(QString::fromStdWString(dataRoot() + L"thumbnail/" + shown->guid() + L".jpg")));
+}
+
+namespace {
+
+// Standard output and standard error go to a file while this lives; text() restores
+// them and answers what was written.
+class TerminalCapture
+{
+public:
+    explicit TerminalCapture(const QString &path) : m_path(path)
+    {
+        std::fflush(stdout);
+        std::fflush(stderr);
+        m_savedOut = ::dup(1);
+        m_savedErr = ::dup(2);
+        const int file = ::open(path.toLocal8Bit().constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(file, 1);
+        ::dup2(file, 2);
+        ::close(file);
+    }
+    ~TerminalCapture() { restore(); }
+    QByteArray text()
+    {
+        restore();
+        return testenv::readFile(m_path);
+    }
+
+private:
+    void restore()
+    {
+        if (m_savedOut < 0) return;
+        std::fflush(stdout);
+        std::fflush(stderr);
+        ::dup2(m_savedOut, 1);
+        ::dup2(m_savedErr, 2);
+        ::close(m_savedOut);
+        ::close(m_savedErr);
+        m_savedOut = m_savedErr = -1;
+    }
+
+    QString m_path;
+    int m_savedOut = -1;
+    int m_savedErr = -1;
+};
+
+// Every line of the day's debug log files below root.
+QByteArray debugLogText(const QString &root)
+{
+    QByteArray text;
+    for (const QFileInfo &file : QDir(root + "/log").entryInfoList(QDir::Files)) text += testenv::readFile(file.filePath());
+    return text;
+}
+
+} // namespace
+
+// A show of thousands of pictures keeps its terminal readable: what the picture workers
+// report about each picture (a worker starting, a picture handed over, a file measured)
+// goes to the day's debug log, once a picture, never once a frame of an animated one.
+TEST_F(ImageElementTest, PictureWorkersReportToTheDebugLogNotToTheTerminal)
+{
+    const QString png = dir.filePath("still.png");
+    const QString gif = dir.filePath("moving.gif");
+    ASSERT_TRUE(makeSolidPng(png, 40, 30, 0xFF00FF00));
+    ASSERT_TRUE(makeColourGif(gif, {{{255, 0, 0}, {0, 255, 0}, {0, 0, 255}}}, 40, 30, 20));
+    installEngineHooks(); // the library's way from a file measures the picture through them
+    QDir().mkpath(dir.filePath("root/log"));
+    setDebugLogRoot(dir.widePath("root") + L"/");
+
+    int gifFrames = 0;
+    TerminalCapture terminal(dir.filePath("terminal.txt"));
+    {
+        std::vector<std::shared_ptr<ZvImageElement>> elements;
+        for (const QString &path : {png, gif}) {
+            elements.push_back(std::dynamic_pointer_cast<ZvImageElement>(GetImageInfomation(path.toStdWString())));
+            if (!elements.back()) break;
+            elements.back()->init();
+            elements.back()->play(0);
+        }
+        if (elements.size() == 2 && elements[1]) {
+            waitUntil([&] { return elements[0]->thread(0)->postedCount() >= 1; });
+            QElapsedTimer timer;
+            timer.start();
+            while (timer.elapsed() < 20000 && elements[1]->thread(0)->postedCount() < 4) {
+                scenePass(*elements[1], 0);
+                QThread::msleep(10);
+            }
+            gifFrames = elements[1]->thread(0)->postedCount();
+        }
+    }
+    const QByteArray shown = terminal.text();
+    setDebugLogRoot(L"");
+
+    ASSERT_GE(gifFrames, 4) << "the animated picture played on";
+    for (const char *line : {"LoadData() completed", "ElementThread", "GetImageInfomation"})
+        EXPECT_FALSE(shown.contains(line)) << line << " reached the terminal:\n" << shown.toStdString();
+    const QByteArray log = debugLogText(dir.filePath("root"));
+    EXPECT_EQ(log.count("ZvImageThread::LoadData() completed!"), 2) << log.toStdString();
+    EXPECT_EQ(log.count("GetImageInfomation time"), 2);
+    EXPECT_EQ(log.count(" start..."), 2);
 }
