@@ -1,25 +1,37 @@
-// NDI over loopback: NdiCastTool sends its 1920 x 1080 screen, one NDI element in this
-// process receives it (pictures to the texture thread) for 10 s. Reports frames per
-// second sent and received, the latency from the sender's stamp to the picture handed to
-// the texture thread (p50, p99), processor time per second of each side, and the load.
+// NDI over loopback, side by side with the physical reference, each repeated five times
+// (min, median and max of every figure; the load average printed beside each run):
+//
+//   PlainTcpCopy    1920 x 1080 BGRA pictures with a 36-byte header, written every 33 ms
+//                   through one blocking loopback TCP connection into a buffer read again:
+//                   what the machine itself allows
+//   LayerToLayer    the same pictures through our layer: an ndi::Sender to an ndi::Receiver
+//   ScreenToElement NdiCastTool sends its 1920 x 1080 screen and one NDI element in this
+//                   process receives it (pictures to the texture thread)
+//
+// Each reports frames per second sent and received and the latency from the sender's
+// stamp to the picture received (p50, p99); ScreenToElement also processor time per
+// second of each side. ScreenGrab compares the ways to copy the screen: XShm (what
+// NdiCastTool uses), the plain X image request, and Qt's QScreen::grabWindow.
 //
 //   xvfb-run -s "-screen 0 1920x1080x24" bench_ndi
 //
-// Goals: 30 frames per second sent and received; p99 latency under 50 ms.
-// Measured (Release, Xvfb 1920 x 1080, 8 cores shared, load average 19 to 24): sent 28.3,
-// received 27.7 frames per second; latency p50 6.6 ms, p99 103.5 ms; processor time
-// 0.10 s/s sending, 0.66 s/s receiving (with the texture upload on llvmpipe). Grabs:
-// XShm 0.9 ms, the plain image request 208 ms, QScreen::grabWindow 14.6 ms.
-//
-// ScreenGrab compares the ways to copy the screen: XShm (what NdiCastTool uses), the plain
-// X image request, and Qt's QScreen::grabWindow (GUI thread only).
+// Goals: 30 frames per second sent and received; p99 latency under 50 ms, beside the
+// plain copy's on the same machine.
+// Measured (the AddressSanitizer build, 8 cores shared, load average 22 to 25; median of
+// five runs, min to max in brackets): plain copy 30.3 frames a second received, p50 4.6
+// ms, p99 35.3 ms (19.0 to 49.9); our layer 30.3 received, p50 4.9 ms, p99 29.3 ms (26.1
+// to 300.0, one run in a load spike). Before the layer's buffers were used again it lost
+// a third of its pictures at p99 263 to 701 ms beside the plain copy's 12 to 45 ms.
+#include "benchstats.h"
 #include "screencapture.h"
 
 #include "zvrender/elements/zvndielement.h"
 #include "zvrender/elements/zvndithread.h"
 #include "zvrender/gpu/zvtexturemanager.h"
 #include "platform/ndi/ndifinder.h"
+#include "platform/ndi/ndireceiver.h"
 #include "platform/ndi/ndiruntime.h"
+#include "platform/ndi/ndisender.h"
 #include "platform/ndi/ndisocket.h"
 
 #include <QCoreApplication>
@@ -33,12 +45,19 @@
 
 #include <benchmark/benchmark.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -82,6 +101,166 @@ double percentile(std::vector<double> values, double p)
     if (values.empty()) return 0;
     std::sort(values.begin(), values.end());
     return values[std::min(values.size() - 1, size_t(p * double(values.size())))];
+}
+
+constexpr int kWidth = 1920;
+constexpr int kHeight = 1080;
+constexpr int kPeriodMs = 33;
+constexpr int kHeaderBytes = 36;
+
+// Latencies in milliseconds collected by one thread and read by another.
+struct Latencies
+{
+    std::mutex mutex;
+    std::vector<double> values;
+    void add(int64_t stampUs)
+    {
+        const double ms = double(ndi::net::wallClockUs() - stampUs) / 1000.0;
+        std::lock_guard<std::mutex> lock(mutex);
+        values.push_back(ms);
+    }
+    std::vector<double> take()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        std::vector<double> out;
+        out.swap(values);
+        return out;
+    }
+};
+
+// Calls send(stamp) every 33 ms for a second of warm-up and then kSeconds; the latencies
+// of the warm-up are left out.
+template <typename Send>
+void paced(Latencies &latencies, Send send, int &sentInMeasure)
+{
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point due = Clock::now();
+    const Clock::time_point warm = due + std::chrono::seconds(1);
+    const Clock::time_point end = warm + std::chrono::seconds(kSeconds);
+    bool warming = true;
+    sentInMeasure = 0;
+    while (Clock::now() < end) {
+        send(ndi::net::wallClockUs());
+        if (warming && Clock::now() >= warm) {
+            warming = false;
+            latencies.take();
+        } else if (!warming) {
+            ++sentInMeasure;
+        }
+        due += std::chrono::milliseconds(kPeriodMs);
+        std::this_thread::sleep_until(due);
+    }
+}
+
+void reportPaced(benchmark::State &state, const char *what, int sent, std::vector<double> latencies)
+{
+    const double p50 = percentile(latencies, 0.50);
+    const double p99 = percentile(latencies, 0.99);
+    state.counters["sent_fps"] = double(sent) / kSeconds;
+    state.counters["received_fps"] = double(latencies.size()) / kSeconds;
+    state.counters["latency_p50_ms"] = p50;
+    state.counters["latency_p99_ms"] = p99;
+    std::printf("%s: sent %.1f fps, received %.1f fps, latency p50 %.1f ms p99 %.1f ms, load %s\n", what,
+                double(sent) / kSeconds, double(latencies.size()) / kSeconds, p50, p99, loadAverage().constData());
+    std::fflush(stdout);
+}
+
+// The physical reference: the same pictures through one plain blocking TCP connection.
+void PlainTcpCopy(benchmark::State &state)
+{
+    const size_t bytes = kHeaderBytes + size_t(kWidth) * kHeight * 4;
+    for (auto _ : state) {
+        const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 || ::listen(listener, 1) != 0
+            || ::getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length) != 0) {
+            ::close(listener);
+            state.SkipWithError("no loopback listener");
+            return;
+        }
+        const int reader = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        ::connect(reader, reinterpret_cast<sockaddr *>(&address), sizeof address);
+        const int writer = ::accept(listener, nullptr, nullptr);
+        std::vector<uint8_t> out(bytes, 0x80);
+        std::vector<uint8_t> in(bytes);
+        Latencies latencies;
+        std::thread receive([&] {
+            for (;;) {
+                size_t got = 0;
+                while (got < bytes) {
+                    const ssize_t n = ::recv(reader, in.data() + got, bytes - got, 0);
+                    if (n <= 0) return;
+                    got += size_t(n);
+                }
+                int64_t stamp = 0;
+                std::memcpy(&stamp, in.data() + 24, sizeof stamp);
+                latencies.add(stamp);
+            }
+        });
+        int sent = 0;
+        paced(latencies, [&](int64_t stamp) {
+            std::memcpy(out.data() + 24, &stamp, sizeof stamp);
+            for (size_t put = 0; put < bytes;) {
+                const ssize_t n = ::send(writer, out.data() + put, bytes - put, MSG_NOSIGNAL);
+                if (n <= 0) return;
+                put += size_t(n);
+            }
+        }, sent);
+        ::shutdown(writer, SHUT_RDWR);
+        receive.join();
+        for (const int fd : {writer, reader, listener}) ::close(fd);
+        reportPaced(state, "plain TCP copy", sent, latencies.take());
+    }
+}
+
+// The same pictures from an ndi::Sender to an ndi::Receiver in this process.
+void LayerToLayer(benchmark::State &state)
+{
+    ndi::Runtime::initialize();
+    std::vector<uint8_t> picture(size_t(kWidth) * kHeight * 4, 0x80);
+    for (auto _ : state) {
+        ndi::SenderSettings settings;
+        settings.name = "bench";
+        const std::unique_ptr<ndi::Sender> sender = ndi::Sender::create(settings);
+        ndi::ReceiverSettings receiving;
+        receiving.source.url = sender ? sender->url() : std::string();
+        const std::unique_ptr<ndi::Receiver> receiver = sender ? ndi::Receiver::create(receiving) : nullptr;
+        if (!receiver) {
+            state.SkipWithError("no NDI sender or receiver");
+            return;
+        }
+        Latencies latencies;
+        std::atomic<bool> running{true};
+        std::thread capture([&] {
+            while (running.load()) {
+                ndi::VideoFrame frame;
+                if (receiver->capture(&frame, 50) != ndi::FrameVideo) continue;
+                latencies.add(frame.timestamp);
+                receiver->freeVideo(frame);
+            }
+        });
+        int sent = 0;
+        // As NdiCastTool sends: 60 frames a second announced, so that the layer's clock
+        // never holds a picture back, and stamped by the layer as it goes out.
+        paced(latencies, [&](int64_t) {
+            ndi::VideoFrame frame;
+            frame.xres = kWidth;
+            frame.yres = kHeight;
+            frame.fourCC = ndi::kFourCCBGRA;
+            frame.lineStride = kWidth * 4;
+            frame.frameRateN = 60000;
+            frame.frameRateD = 1000;
+            frame.timestamp = 0;
+            frame.data = picture.data();
+            sender->sendVideo(frame);
+        }, sent);
+        running.store(false);
+        capture.join();
+        reportPaced(state, "our layer", sent, latencies.take());
+    }
 }
 
 void ScreenToElement(benchmark::State &state)
@@ -206,7 +385,15 @@ void ScreenGrab(benchmark::State &state)
 }
 
 BENCHMARK(ScreenGrab)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(ScreenToElement)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(PlainTcpCopy)->Apply([](benchmark::internal::Benchmark *b) {
+    repeatedWithSpread(b->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime(), 5);
+});
+BENCHMARK(LayerToLayer)->Apply([](benchmark::internal::Benchmark *b) {
+    repeatedWithSpread(b->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime(), 5);
+});
+BENCHMARK(ScreenToElement)->Apply([](benchmark::internal::Benchmark *b) {
+    repeatedWithSpread(b->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime(), 5);
+});
 
 } // namespace
 
