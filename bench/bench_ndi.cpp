@@ -152,6 +152,16 @@ void paced(Latencies &latencies, Send send, int &sentInMeasure)
     }
 }
 
+// A benchmark that is repeated must run its loop once in every repetition, also when it
+// cannot measure (the library's statistics stop the program otherwise): the reason is
+// printed and the figures stay 0.
+void notMeasured(benchmark::State &state, const char *why)
+{
+    std::printf("not measured: %s\n", why);
+    std::fflush(stdout);
+    for (auto _ : state) state.counters["not_measured"] = 1;
+}
+
 void reportPaced(benchmark::State &state, const char *what, int sent, std::vector<double> latencies)
 {
     const double p50 = percentile(latencies, 0.50);
@@ -178,8 +188,9 @@ void PlainTcpCopy(benchmark::State &state)
         if (::bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 || ::listen(listener, 1) != 0
             || ::getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length) != 0) {
             ::close(listener);
-            state.SkipWithError("no loopback listener");
-            return;
+            std::printf("not measured: no loopback listener\n");
+            state.counters["not_measured"] = 1;
+            continue;
         }
         const int reader = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         ::connect(reader, reinterpret_cast<sockaddr *>(&address), sizeof address);
@@ -229,8 +240,9 @@ void LayerToLayer(benchmark::State &state)
         receiving.source.url = sender ? sender->url() : std::string();
         const std::unique_ptr<ndi::Receiver> receiver = sender ? ndi::Receiver::create(receiving) : nullptr;
         if (!receiver) {
-            state.SkipWithError("no NDI sender or receiver");
-            return;
+            std::printf("not measured: no NDI sender or receiver\n");
+            state.counters["not_measured"] = 1;
+            continue;
         }
         Latencies latencies;
         std::atomic<bool> running{true};
@@ -265,10 +277,13 @@ void LayerToLayer(benchmark::State &state)
 
 void ScreenToElement(benchmark::State &state)
 {
-    QUdpSocket probe;
-    probe.bind(QHostAddress(QHostAddress::LocalHost), 0);
-    qputenv("VELAMOR_NDI_DISCOVERY_PORT", QByteArray::number(probe.localPort()));
-    probe.close();
+    // One discovery port for every repetition: the finder made in the first one listens
+    // on it, and each repetition's sender announces there.
+    if (qEnvironmentVariableIsEmpty("VELAMOR_NDI_DISCOVERY_PORT")) {
+        QUdpSocket probe;
+        probe.bind(QHostAddress(QHostAddress::LocalHost), 0);
+        qputenv("VELAMOR_NDI_DISCOVERY_PORT", QByteArray::number(probe.localPort()));
+    }
     ndi::Runtime::initialize();
     ZvTextureManager::instance().start();
 
@@ -280,7 +295,7 @@ void ScreenToElement(benchmark::State &state)
     sender.setStandardErrorFile(QProcess::nullDevice());
     sender.start(VELAMOR_NDICAST_PROGRAM, {"0"});
     if (!sender.waitForStarted()) {
-        state.SkipWithError("NdiCastTool did not start");
+        notMeasured(state, "NdiCastTool did not start");
         return;
     }
     std::vector<double> sentRates;
@@ -296,11 +311,16 @@ void ScreenToElement(benchmark::State &state)
     std::string url;
     QElapsedTimer waited;
     waited.start();
-    while ((url = finder->urlOf(name)).empty() && waited.elapsed() < 30000) spin(50);
-    if (url.empty()) {
-        state.SkipWithError("Screen1 was never announced");
+    // The sender of an earlier repetition may still be remembered under the same name.
+    static std::string lastUrl;
+    while (((url = finder->urlOf(name)).empty() || url == lastUrl) && waited.elapsed() < 30000) spin(50);
+    if (url.empty() || url == lastUrl) {
+        sender.kill();
+        sender.waitForFinished(30000);
+        notMeasured(state, "Screen1 was never announced");
         return;
     }
+    lastUrl = url;
 
     auto element = std::make_shared<ZvNDIElement>(std::wstring(L"screen"), 1920, 1080, 1);
     element->init();
@@ -358,7 +378,11 @@ void ScreenToElement(benchmark::State &state)
     element->stop(0, true, false);
     element.reset();
     sender.terminate();
-    if (!sender.waitForFinished(10000)) sender.kill();
+    // The next repetition's sender takes the same name: this one must be gone first.
+    if (!sender.waitForFinished(30000)) {
+        sender.kill();
+        sender.waitForFinished(30000);
+    }
     ZvTextureManager::instance().stop();
 }
 
