@@ -10,7 +10,7 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 seconds="${1:-30}"
 shift || true
 targets=("$@")
-[[ ${#targets[@]} -gt 0 ]] || targets=(fuzz_projectxml fuzz_commands fuzz_sidechannel fuzz_ndiheader)
+[[ ${#targets[@]} -gt 0 ]] || targets=(fuzz_projectxml fuzz_commands fuzz_notices fuzz_sidechannel fuzz_ndiheader)
 jobs="${VELAMOR_FUZZ_BUILD_JOBS:-3}"
 
 ./scripts/install-deps.sh
@@ -36,6 +36,8 @@ for target in "${targets[@]}"; do
     case "$target" in
         fuzz_projectxml) cp -n source/sample.vlprj tests/zvrender/project/data/*.vlprj tests/app/e2e/show.vlprj "$corpus/" ;;
         fuzz_commands) cp -n tests/fuzz/corpus/commands/*.json "$corpus/" ;;
+        fuzz_notices) VELAMOR_FUZZ_SEEDS="$PWD/$corpus" VELAMOR_FUZZ_COMMANDS="$PWD/tests/fuzz/corpus/commands" \
+                          "build-fuzz/fuzz/$target" -runs=0 >/dev/null 2>&1 || true ;;
         fuzz_sidechannel | fuzz_ndiheader) VELAMOR_FUZZ_SEEDS="$PWD/$corpus" "build-fuzz/fuzz/$target" -runs=0 >/dev/null 2>&1 || true ;;
     esac
     echo "== $target, $seconds s"

@@ -226,6 +226,7 @@ TEST_F(FileReceiverTest, ReceivesKilledAtRandomMomentsLeaveOnlyWholeFiles)
     testenv::KillWhileWriting plan;
     plan.writer = QStringLiteral("receivedfiles");
     plan.folder = env.dir.path();
+    plan.watch = folder();
     plan.whole = [&] {
         QString problem;
         for (const QString &name : files()) {

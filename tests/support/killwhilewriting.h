@@ -7,11 +7,15 @@
 namespace testenv {
 
 // Crash safety of a file that is replaced over and over. A child process runs write(n)
-// for n = 0, 1, 2, ... and reports each write that finished; after the first, the parent
-// kills it (SIGKILL) at a random moment within the time one write takes (measured on
-// the first child), so that the kill falls into the next write, and asks whole() whether the
-// file on disk is still one of the versions the child wrote (an empty answer) or what
-// is wrong with it. This repeats with a fresh child for every kill.
+// for n = 0, 1, 2, ... and reports each write that finished, and also the moment each
+// write first changes the watched folder (a file made, written, renamed or removed):
+// what comes before, such as building the file's text, cannot harm the file. After the
+// first write the parent waits for that moment of the next one and kills the child
+// (SIGKILL) at a random time within the span the folder takes to change (the shortest
+// of three writes of the first child), so that the kills spread over the file's own
+// writing, then asks whole() whether the file on disk is still one of the versions the
+// child wrote (an empty answer) or what is wrong with it. This repeats with a fresh
+// child for every kill.
 //
 // Each child is a fresh copy of the test program (started with exec, not a bare fork of
 // a process whose other threads may hold locks): it runs the writer registered under
@@ -29,14 +33,16 @@ struct KillWhileWriting
 {
     QString writer; // the registered writer's name
     QString folder; // where its files are: the child gets it, whole() looks there
+    QString watch;  // the folder the file is written in; folder when empty
     std::function<QString()> whole;
     int kills = 200;
 };
 
 struct KillReport
 {
-    int kills = 0;      // children killed and checked
-    QString failure;    // the first problem; empty when every check passed
+    int kills = 0;        // children killed and checked
+    int insideWrite = 0;  // of them, killed before the write they were in had finished
+    QString failure;      // the first problem; empty when every check passed
 };
 
 KillReport killWhileWriting(const KillWhileWriting &plan);

@@ -383,6 +383,7 @@ TEST_F(SettingsTest, SavesKilledAtRandomMomentsLeaveWholeSettings)
     testenv::KillWhileWriting plan;
     plan.writer = QStringLiteral("settings");
     plan.folder = tmp.path();
+    plan.watch = tmp.filePath("root/config");
     plan.whole = [] {
         SettingsStore read;
         if (!read.loadSettings()) return QStringLiteral("the file does not load");

@@ -397,6 +397,7 @@ TEST_F(OpenSave, SavesKilledAtRandomMomentsLeaveAWholeProject)
     testenv::KillWhileWriting plan;
     plan.writer = QStringLiteral("project");
     plan.folder = tmp.path();
+    plan.watch = folder;
     plan.whole = [&] {
         const int programs = programsIn(file);
         return programs == kKilledPrograms || programs == kKilledPrograms + 1
@@ -405,6 +406,8 @@ TEST_F(OpenSave, SavesKilledAtRandomMomentsLeaveAWholeProject)
     };
     const testenv::KillReport report = testenv::killWhileWriting(plan);
     EXPECT_EQ(report.kills, plan.kills) << report.failure.toStdString();
+    // The kills fall while the file is written, not while the project's text is built.
+    EXPECT_GE(report.insideWrite * 2, report.kills);
 }
 
 // ---- New project ----
