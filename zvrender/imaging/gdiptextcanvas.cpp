@@ -73,7 +73,12 @@ void GdipTextCanvas::setFont(const std::wstring &family, int pixelSize, bool bol
     // Qt resolves a family that is not installed through the style hint, and keeps
     // the system's aliases (Arial to a metric-compatible family).
     font.setStyleHint(QFont::SansSerif);
-    font.setFamily(family.empty() ? QStringLiteral("sans-serif") : QString::fromStdWString(family));
+    const QString name = family.empty() ? QStringLiteral("sans-serif") : QString::fromStdWString(family);
+    font.setFamily(name);
+    // A new font starts as a copy of the application's, whose family list the program
+    // sets; left in place, metrics would take a family from that list while a painter
+    // draws with the family named here, and the text would not fit what was measured.
+    font.setFamilies({name});
     font.setPixelSize(pixelSize > 0 ? pixelSize : 1);
     font.setBold(bold);
     font.setItalic(italic);
