@@ -3,6 +3,7 @@
 #include "elements/lunarcalendar.h"
 #include "elements/timeelementattri.h"
 #include "foundation/statictables.h"
+#include "foundation/wallclock.h"
 #include "imaging/gdiptextcanvas.h"
 
 #include <climits>
@@ -92,7 +93,12 @@ int lunarYearArgument(long long year) { return int(std::max<long long>(INT_MIN /
 
 ClockTime ClockTime::now()
 {
-    const std::time_t seconds = std::time(nullptr);
+    return atUnixSeconds(floorDiv(WallClock::system()->nowUs(), 1000000));
+}
+
+ClockTime ClockTime::atUnixSeconds(long long unixSeconds)
+{
+    const std::time_t seconds = std::time_t(unixSeconds);
     std::tm local{};
     if (seconds == std::time_t(-1) || !localtime_r(&seconds, &local))
         throw std::runtime_error("could not convert calendar time to local time");

@@ -15,8 +15,11 @@ struct ClockTime
     int second = 0;
     int weekday = 3;
 
-    // The local time now. Throws std::runtime_error when there is none.
+    // The local time now, by the system's wall clock. Throws std::runtime_error when
+    // there is none.
     static ClockTime now();
+    // The local time at that many seconds since 1970-01-01 00:00 UTC; throws as now().
+    static ClockTime atUnixSeconds(long long unixSeconds);
     // The date and time of day, without a time zone.
     static ClockTime of(long long year, int month, int day, int hour, int minute, int second);
     // Moved by that many seconds, across midnight and month ends as a calendar does.

@@ -7,30 +7,20 @@
 #include "imaging/gdiptextcanvas.h"
 
 #include <algorithm>
-#include <chrono>
 #include <climits>
 #include <exception>
-#include <tuple>
 
 namespace {
 
-bool sameSecond(const ClockTime &a, const ClockTime &b)
+// Whole seconds since 1970 of a wall-clock reading, rounded down.
+int64_t secondOf(int64_t us)
 {
-    return std::tie(a.year, a.month, a.day, a.hour, a.minute, a.second) ==
-           std::tie(b.year, b.month, b.day, b.hour, b.minute, b.second);
-}
-
-// The time left to the next whole second of the system clock, at least 1 ms.
-std::chrono::milliseconds untilNextSecond()
-{
-    const auto now = std::chrono::system_clock::now().time_since_epoch();
-    const auto intoSecond = std::chrono::duration_cast<std::chrono::milliseconds>(now) % 1000;
-    return std::chrono::milliseconds(std::max<long long>(1, 1000 - intoSecond.count()));
+    return us / 1000000 - (us % 1000000 < 0 ? 1 : 0);
 }
 
 } // namespace
 
-ZvTimeThread::ZvTimeThread() : m_source([] { return ClockTime::now(); }) {}
+ZvTimeThread::ZvTimeThread() : m_wallClock(WallClock::system()) {}
 
 ZvTimeThread::~ZvTimeThread()
 {
@@ -47,20 +37,16 @@ std::shared_ptr<ZvElement> ZvTimeThread::element() const
     return m_element.lock();
 }
 
-void ZvTimeThread::setTimeSource(TimeSource source)
+void ZvTimeThread::setWallClock(std::shared_ptr<const WallClock> clock)
 {
-    std::lock_guard<std::mutex> lock(m_sourceMutex);
-    m_source = source ? std::move(source) : TimeSource([] { return ClockTime::now(); });
+    std::lock_guard<std::mutex> lock(m_wallClockMutex);
+    m_wallClock = clock ? std::move(clock) : WallClock::system();
 }
 
-ClockTime ZvTimeThread::localNow() const
+std::shared_ptr<const WallClock> ZvTimeThread::wallClock() const
 {
-    TimeSource source;
-    {
-        std::lock_guard<std::mutex> lock(m_sourceMutex);
-        source = m_source;
-    }
-    return source();
+    std::lock_guard<std::mutex> lock(m_wallClockMutex);
+    return m_wallClock;
 }
 
 std::wstring ZvTimeThread::lastText() const
@@ -69,41 +55,34 @@ std::wstring ZvTimeThread::lastText() const
     return m_lastText;
 }
 
-// One pass per change of the local second: the wait ends at the next whole second of the
-// system clock, or on a wake, and tests the local time before every wait and after every
-// wake-up.
+// One pass per second of the wall clock: the loop sleeps until that clock reaches the
+// start of the second after the one shown, then shows the second it reads, which is the
+// new one. A wake only makes it look again; a clock set back or forward shows at once.
 void ZvTimeThread::LoadData()
 {
     const std::shared_ptr<WorkerState> state = m_worker.state();
     if (!state) return;
     bool first = true;
-    ClockTime last;
-    const auto now = [&] {
-        try {
-            return localNow();
-        } catch (const std::exception &e) {
-            qCWarning(logElements, "Clock has no local time: %s", e.what());
-            return last;
-        }
-    };
+    int64_t shown = 0;
     for (;;) {
-        ClockTime local = now();
+        const std::shared_ptr<const WallClock> clock = wallClock();
+        int64_t second = secondOf(clock->nowUs());
         {
             std::unique_lock<std::mutex> lock(state->mutex);
             if (!first) {
-                const bool go = state->waitFor(lock, untilNextSecond(), [&] {
-                    local = now();
-                    return countIdle(!sameSecond(local, last));
+                const bool go = clock->waitUntil(state, lock, (shown + 1) * 1000000, [&] {
+                    second = secondOf(clock->nowUs());
+                    return countIdle(second != shown);
                 });
                 if (!go) return;
-                if (sameSecond(local, last)) continue;
+                if (second == shown) continue; // the deadline passed just after the last look
             }
             if (state->stopping()) return;
         }
         first = false;
-        last = local;
+        shown = second;
         try {
-            renderSecond(local);
+            renderSecond(ClockTime::atUnixSeconds(second));
         } catch (const std::exception &e) {
             qCWarning(logElements, "Clock picture failed: %s", e.what());
         }

@@ -2,9 +2,9 @@
 
 #include "elements/clocktext.h"
 #include "elements/elementthread.h"
+#include "foundation/wallclock.h"
 
 #include <atomic>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -17,21 +17,22 @@ class ZvTimeElement;
 // thread, whether the clock plays, pauses or is stopped. It also keeps the clock's play
 // clock, which the scene's passes advance.
 //
-// Lock order: the worker state's mutex before the time-source mutex (the loop asks the
+// The second shown and the moment of waking come from one wall clock: the loop sleeps
+// until that clock reaches the next whole second and shows the second it then reads.
+//
+// Lock order: the worker state's mutex before the wall-clock mutex (the loop asks the
 // time while it waits); the work mutex (the CPU buffers, the last text) before the clock's
 // attribute mutex; neither is held while the worker state's mutex is taken.
 class ZvTimeThread : public ElementThread
 {
 public:
-    // The local time; the loop asks it before every wait and after every wake-up.
-    using TimeSource = std::function<ClockTime()>;
-
     ZvTimeThread();
     ~ZvTimeThread() override;
 
     void bindElement(const std::shared_ptr<ZvElement> &element);
-    // Replaces the local time (tests drive a clock with it; wake() makes the loop look).
-    void setTimeSource(TimeSource source);
+    // The time the clock shows and wakes by (the system's unless a test sets one); null
+    // restores the system's. Taken up at the loop's next look (wake() makes it look).
+    void setWallClock(std::shared_ptr<const WallClock> clock);
     bool tick() override;
 
     // Pictures made since the thread was made, and the text of the last one.
@@ -53,12 +54,12 @@ protected:
     bool hasPicture() const override { return frontTexture() != nullptr; }
 
 private:
-    ClockTime localNow() const;
+    std::shared_ptr<const WallClock> wallClock() const;
     void renderSecond(const ClockTime &local);
 
     std::weak_ptr<ZvTimeElement> m_element;
-    mutable std::mutex m_sourceMutex;
-    TimeSource m_source;
+    mutable std::mutex m_wallClockMutex;
+    std::shared_ptr<const WallClock> m_wallClock;
     std::atomic<int> m_rendered{0};
     std::wstring m_lastText; // under the work mutex
 };

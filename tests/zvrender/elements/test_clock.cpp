@@ -2,6 +2,7 @@
 // local second (driven here by an injected local time), the play clock and its end rule
 // through a real scene.
 #include "support/manualclock.h"
+#include "support/manualwallclock.h"
 #include "support/testenvironment.h"
 #include "liveelementtest.h"
 #include "../scene/drawtestsupport.h"
@@ -27,6 +28,7 @@
 #include <atomic>
 #include <functional>
 #include <mutex>
+#include <vector>
 
 namespace pt = boost::property_tree;
 using namespace drawtest;
@@ -44,26 +46,14 @@ bool wakeAndWaitForIdle(ElementThread &thread)
     return waitUntil([&] { return thread.idleLookCount() > looks; });
 }
 
-// A local time that moves only when the test says so.
-struct FakeTime
+// The wall clock of the tests: 2026-12-15 09:05:03 local time, moved by hand.
+std::shared_ptr<ManualWallClock> testWallClock(int microsecond = 0)
 {
-    std::mutex mutex;
-    ClockTime time = ClockTime::of(2026, 12, 15, 9, 5, 3);
-
-    ClockTime get()
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        return time;
-    }
-    void advance(long long seconds)
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        time = time.shifted(seconds);
-    }
-};
+    return std::make_shared<ManualWallClock>(ManualWallClock::localUs(2026, 12, 15, 9, 5, 3, microsecond));
+}
 
 // A clock that shows only the time, in a font every machine has.
-std::shared_ptr<ZvTimeElement> timeOnlyClock(const std::shared_ptr<FakeTime> &fake)
+std::shared_ptr<ZvTimeElement> timeOnlyClock(const std::shared_ptr<ManualWallClock> &wall)
 {
     auto clock = std::make_shared<ZvTimeElement>(400, 400);
     clock->init();
@@ -74,7 +64,7 @@ std::shared_ptr<ZvTimeElement> timeOnlyClock(const std::shared_ptr<FakeTime> &fa
     r.m_nFontColor = 0xFFFF0000;
     clock->pushAttri(r);
     for (int i = 0; i < 2; ++i)
-        if (fake) clock->thread(i)->setTimeSource([fake] { return fake->get(); });
+        if (wall) clock->thread(i)->setWallClock(wall);
     return clock;
 }
 
@@ -159,13 +149,13 @@ TEST(ClockRecord, NewBareAndSavedClocks)
     EXPECT_EQ(copy->currentAttri().m_FixText, r.m_FixText);
 }
 
-// The injected local time drives the worker: one picture per second of it, whatever the
-// wall clock does, and the text changes exactly at the second boundary.
+// The injected wall clock drives the worker: one picture per second of it, whatever the
+// machine's clock does, and the text changes exactly at the second boundary.
 TEST_F(ClockTest, OnePicturePerLocalSecond)
 {
     LanguageScope english(1);
-    auto fake = std::make_shared<FakeTime>();
-    auto clock = timeOnlyClock(fake);
+    auto wall = testWallClock();
+    auto clock = timeOnlyClock(wall);
     const auto thread = clock->thread(0);
     clock->prepare(0);
     EXPECT_EQ(clock->getPlayState(0), 11);
@@ -189,8 +179,7 @@ TEST_F(ClockTest, OnePicturePerLocalSecond)
     for (int second = 0; second < 3; ++second) {
         if (second == 1) clock->pause(0);
         if (second == 2) clock->stop(0, false, false);
-        fake->advance(1);
-        thread->wake();
+        wall->advance(std::chrono::seconds(1));
         ASSERT_TRUE(waitUntil([&] { return thread->renderedCount() == second + 2; })) << second;
         EXPECT_EQ(thread->lastText(), expected[second]);
         ASSERT_TRUE(waitUntil([&] { return thread->postedCount() == second + 2; }));
@@ -205,17 +194,61 @@ TEST_F(ClockTest, OnePicturePerLocalSecond)
     clock->pushAttri(bigger);
     ASSERT_TRUE(wakeAndWaitForIdle(*thread));
     EXPECT_EQ(thread->lastText(), L" 09:05:06");
-    fake->advance(1);
-    thread->wake();
+    wall->advance(std::chrono::seconds(1));
     ASSERT_TRUE(waitUntil([&] { return thread->renderedCount() == 5; }));
     EXPECT_EQ(thread->lastText(), L"Now: 09:05:07");
     EXPECT_GT(clock->getWidth(), width);
 }
 
+// Stepped across the turns of the seconds, the clock sleeps until the start of the next
+// second on the clock it shows, and each picture shows the second it is made in, at its
+// start: never the second before, never two in one second, none skipped while the
+// clock runs on.
+TEST_F(ClockTest, EachPictureShowsTheSecondItIsMadeInFromItsStart)
+{
+    LanguageScope english(1);
+    auto wall = testWallClock(600000); // 09:05:03.600
+    auto clock = timeOnlyClock(wall);
+    const auto thread = clock->thread(0);
+    const auto at = [](int second, int microsecond = 0) {
+        return ManualWallClock::localUs(2026, 12, 15, 9, 5, second, microsecond);
+    };
+    clock->prepare(0);
+    ASSERT_TRUE(waitUntil([&] { return thread->renderedCount() == 1; }));
+    EXPECT_EQ(thread->lastText(), L" 09:05:03");
+    ASSERT_TRUE(waitUntil([&] { return wall->deadlines() == std::vector<int64_t>{at(4)}; }))
+        << "asleep until 09:05:04.000 on the clock it shows";
+
+    const struct
+    {
+        int64_t toUs;
+        int pictures;
+        const wchar_t *text;
+        int64_t nextUs;
+    } steps[] = {
+        {at(3, 999999), 1, L" 09:05:03", at(4)}, // a microsecond short of the turn: nothing yet
+        {at(4), 2, L" 09:05:04", at(5)},         // the turn itself
+        {at(4, 990000), 2, L" 09:05:04", at(5)},
+        {at(5, 10000), 3, L" 09:05:05", at(6)}, // a frame past the turn
+        {at(7, 500000), 4, L" 09:05:07", at(8)}, // a jump of two seconds: one picture, not three
+        {at(4, 500000), 5, L" 09:05:04", at(5)}, // set back: the time it shows now
+    };
+    for (const auto &step : steps) {
+        const int looks = thread->idleLookCount();
+        wall->set(step.toUs);
+        ASSERT_TRUE(waitUntil([&] {
+            return (thread->renderedCount() == step.pictures || thread->idleLookCount() > looks) &&
+                   wall->deadlines() == std::vector<int64_t>{step.nextUs};
+        })) << "at " << step.toUs << ": " << thread->renderedCount() << " pictures";
+        EXPECT_EQ(thread->renderedCount(), step.pictures) << step.toUs;
+        EXPECT_EQ(thread->lastText(), step.text) << step.toUs;
+    }
+}
+
 TEST_F(ClockTest, NothingShownIsTwoFiftySixByOneTwentyEight)
 {
-    auto fake = std::make_shared<FakeTime>();
-    auto clock = timeOnlyClock(fake);
+    auto wall = testWallClock();
+    auto clock = timeOnlyClock(wall);
     TimeElementAttri none;
     clock->copyCurrentAttri(none);
     none.m_IsDisplay_2 = false;
@@ -231,8 +264,8 @@ TEST_F(ClockTest, NothingShownIsTwoFiftySixByOneTwentyEight)
 
 TEST_F(ClockTest, PlayClockPausesStopsAndWraps)
 {
-    auto fake = std::make_shared<FakeTime>();
-    auto clock = timeOnlyClock(fake);
+    auto wall = testWallClock();
+    auto clock = timeOnlyClock(wall);
     auto manual = std::make_shared<ManualClock>();
     clock->thread(0)->setClock(manual);
     clock->play(0);
@@ -273,8 +306,8 @@ TEST_F(ClockTest, PlayClockPausesStopsAndWraps)
 TEST_F(ClockTest, PlayEndRuleFires)
 {
     resetLibrary();
-    auto fake = std::make_shared<FakeTime>();
-    auto clock = timeOnlyClock(fake);
+    auto wall = testWallClock();
+    auto clock = timeOnlyClock(wall);
     auto scene = std::make_shared<ZvScence>();
     scene->setCanvasType(0);
     auto zone = scene->addZone(clock, ZvAreaRect(0, 0, 300, 80, 1), 1, 0, false, false, L"");
@@ -307,8 +340,8 @@ TEST_F(ClockTest, PlayEndRuleFires)
 
 TEST_F(ClockTest, IdleWorkerSleepsAndDestroyingEndsBoth)
 {
-    auto fake = std::make_shared<FakeTime>();
-    auto clock = timeOnlyClock(fake);
+    auto wall = testWallClock();
+    auto clock = timeOnlyClock(wall);
     clock->prepare(0);
     clock->prepare(1);
     std::weak_ptr<ZvTimeThread> first = clock->thread(0), second = clock->thread(1);
@@ -342,16 +375,14 @@ TEST_F(ClockTest, FollowsTheRealSeconds)
 // record (run under the thread sanitizer too).
 TEST_F(ClockTest, EditorPushDuringRendersNeverTears)
 {
-    auto fake = std::make_shared<FakeTime>();
-    auto clock = timeOnlyClock(fake);
+    auto wall = testWallClock();
+    auto clock = timeOnlyClock(wall);
     clock->prepare(0);
     clock->prepare(1);
     std::atomic<bool> done{false};
     std::thread ticker([&] {
         while (!done.load()) {
-            fake->advance(1);
-            clock->thread(0)->wake();
-            clock->thread(1)->wake();
+            wall->advance(std::chrono::seconds(1));
             QThread::msleep(1);
         }
     });
@@ -366,8 +397,7 @@ TEST_F(ClockTest, EditorPushDuringRendersNeverTears)
     done.store(true);
     ticker.join();
     // The next second shows the last record pushed.
-    fake->advance(1);
-    clock->thread(0)->wake();
+    wall->advance(std::chrono::seconds(1));
     EXPECT_TRUE(waitUntil([&] { return clock->thread(0)->lastText().substr(0, 5) == L"xxxx "; }))
         << "last text: " << QString::fromStdWString(clock->thread(0)->lastText()).toStdString();
 }
