@@ -427,4 +427,39 @@ TEST_F(LiveElementTest, AddressThatNeverAnswersFailsWithinTheLimitAndRetries)
         << "a stop ends the wait";
 }
 
+// The program's own limits: a server that takes the connection and says nothing is given
+// up on within the time limit, said in the log (its password masked) and tried again;
+// once the address serves a stream, the zone shows it.
+TEST_F(LiveElementTest, AStreamThatNeverAnsweredIsShownOnceItServes)
+{
+    auto silent = std::make_unique<QTcpServer>();
+    ASSERT_TRUE(silent->listen(QHostAddress::LocalHost, 0));
+    const quint16 port = silent->serverPort();
+    int connections = 0;
+    QObject::connect(silent.get(), &QTcpServer::newConnection, [&] {
+        ++connections;
+        silent->nextPendingConnection()->setParent(silent.get()); // held open, unanswered
+    });
+    auto stream =
+        add(std::make_shared<ZvStreamingMediaElement>(QString("http://viewer:secret@127.0.0.1:%1/live.ts").arg(port).toStdWString(), 0, 0));
+    auto zone = show(stream);
+    zone->postPlayEvent();
+    const int limitMs = MDKPlayerControl::kLiveTimeLimitMs + MDKPlayerControl::kLiveReconnectMs + 30000;
+    ASSERT_TRUE(passUntil([&](const Picture &) { return connections >= 2; }, limitMs))
+        << "given up on and tried again: " << debugLog().toStdString();
+    const QString log = debugLog();
+    EXPECT_TRUE(log.contains("no answer within the time limit")) << log.toStdString();
+    EXPECT_TRUE(log.contains("viewer:***@127.0.0.1")) << log.toStdString();
+    EXPECT_FALSE(log.contains("secret"));
+    EXPECT_FALSE(colourful(pass()));
+    EXPECT_NE(stream->getPlayState(0), 10) << "still wanted";
+
+    silent.reset(); // its connections go with it
+    startSource(QString("http://127.0.0.1:%1/live.ts").arg(port), {"-f", "mpegts", "-listen", "1"});
+    ASSERT_TRUE(passUntil(colourful, limitMs)) << debugLog().toStdString();
+    EXPECT_TRUE(debugLog().contains("again")) << debugLog().toStdString();
+    EXPECT_EQ(stream->getPlayState(0), 12);
+    EXPECT_EQ(stream->getWidth(), 640);
+}
+
 } // namespace
