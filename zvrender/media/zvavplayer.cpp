@@ -366,7 +366,8 @@ void ZvAVPlayer::startSession(int64_t startMs, PrepareCallback callback, bool af
     ZvPlayerSession &s = session->state;
     s.previewSerial = m_serial.load();
     s.url = m_url;
-    s.startUs = startMs * 1000;
+    s.startUs = m_pendingStartUs >= 0 ? m_pendingStartUs : startMs * 1000;
+    m_pendingStartUs = -1;
     s.prepareCallback = std::move(callback);
     s.wantVideo = m_mediaType == VideoMedia;
     s.videoDecoders = m_decoders[0];
@@ -570,8 +571,15 @@ void ZvAVPlayer::streamDone(ZvPlayerSession &s)
 
 bool ZvAVPlayer::seek(int64_t ms, int, std::function<void(int64_t)> callback)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (!m_session) return false;
+    std::unique_lock<std::mutex> lock(m_mutex);
+    if (!m_session) {
+        // Stopped: the next load starts there.
+        m_pendingStartUs = std::max<int64_t>(0, ms) * 1000;
+        const int64_t at = m_pendingStartUs / 1000;
+        lock.unlock();
+        if (callback) callback(at);
+        return true;
+    }
     ZvPlayerSession &s = m_session->state;
     if (!s.loaded || s.failed || s.source.isLive()) return false;
     const int64_t target = std::max<int64_t>(0, ms) * 1000;

@@ -107,7 +107,8 @@ public:
     bool waitFor(State state, long timeoutMs);
 
     ZvMediaInfo mediaInfo() const;
-    // Frame-accurate seek within the medium; false when nothing is loaded or it cannot seek.
+    // Frame-accurate seek within the medium; false while it loads or when it cannot seek.
+    // Stopped, the position is where the next load starts (whatever start it is asked for).
     bool seek(int64_t ms, int seekFlags = 2, std::function<void(int64_t)> callback = nullptr);
     // Position within the current loop, in ms.
     int64_t position() const;
@@ -192,6 +193,7 @@ private:
     MediaType m_mediaType = VideoMedia;
     std::shared_ptr<const MonotonicClock> m_timeSource = MonotonicClock::steady();
     std::unique_ptr<Session> m_session;
+    int64_t m_pendingStartUs = -1; // a seek while stopped: where the next load starts
     std::vector<std::unique_ptr<Session>> m_retired; // stopped from their own threads
     int m_surfaceWidth = 0;
     int m_surfaceHeight = 0;

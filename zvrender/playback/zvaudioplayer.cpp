@@ -171,7 +171,12 @@ bool ZvAudioPlayer::seek(int ms)
         m_completedLoops = ms / length;
         within = ms - m_completedLoops.load() * length;
     }
-    return control->seek(within);
+    const bool stopped = control->state() == 0;
+    const bool answered = control->seek(within);
+    // Stopped, the control starts its next load there: the position shows it meanwhile,
+    // and a new control is not made over it.
+    if (answered && stopped) setPosition(within);
+    return answered;
 }
 
 bool ZvAudioPlayer::setLoopForever()

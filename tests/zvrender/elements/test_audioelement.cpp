@@ -223,6 +223,25 @@ TEST_F(AudioSceneTest, RealTimeCanvasTakesOverLoopsAndPosition)
     element->close(1);
 }
 
+// Stopped, then sought: the progress shows the place at once, and play starts there.
+TEST_F(AudioSceneTest, ASeekWhileStoppedIsWherePlayStarts)
+{
+    const QString tone = mediafix::toneFile(dir.path(), "wav", 10.0);
+    makeElement(tone, 10000);
+    zone->postPlayEvent();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return element->getPosition(0) > 300; }, 20000));
+    zone->postStopEvent(true, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return element->getPlayState(0) == 10; }, 20000));
+    zone->postSeekEvent(6000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return element->getPosition(0) == 6000; }, 20000)) << element->getPosition(0);
+    EXPECT_EQ(element->getPlayState(0), 10) << "a seek does not start it";
+    zone->postPlayEvent();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return element->getPosition(0) != 6000; }, 20000));
+    EXPECT_GT(element->getPosition(0), 6000) << "played on from the place sought";
+    EXPECT_LT(element->getPosition(0), 6000 + 3000);
+    EXPECT_EQ(element->getPlayState(0), 12);
+}
+
 TEST_F(AudioSceneTest, MissingBackgroundLeavesTheZoneEmptyAndTheSoundPlays)
 {
     QFile::remove(dir.filePath("source/audiobg.png"));
