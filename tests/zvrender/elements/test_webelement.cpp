@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <vector>
 
 using namespace std::chrono_literals;
 using testenv::waitUntil;
@@ -186,6 +187,50 @@ TEST_F(WebElementTest, ClosedWindowIsRefused)
     EXPECT_EQ(int(bgra[0]), 7);
     EXPECT_EQ(int(bgra[1]), 8);
     EXPECT_EQ(int(bgra[2]), 9);
+}
+
+// Captures go into three slot buffers in turn, made once per size: the texture thread
+// reads one while the next is written, and a picture still held is never written over.
+TEST_F(WebElementTest, CapturesTakeThreeSlotsInTurn)
+{
+    ZvWindowCaptureD3D capturer;
+    auto window = std::make_shared<ZvCaptureWindow>();
+    int shade = 0;
+    // The browser grabs a new picture before every capture.
+    const auto capture = [&](int width = 8) {
+        ++shade;
+        EXPECT_TRUE(window->publish(solid(width, 4, qRgb(shade, 2 * shade, 3 * shade))));
+        return capturer.captureWindow(window);
+    };
+    const auto blueOf = [](const ZvWindowCaptureD3D::CaptureResult &r) { return int(r.picture.bytes.get()[0]); };
+
+    auto held = capture(); // kept, as a queued upload keeps it
+    std::vector<const uint8_t *> released;
+    for (int i = 0; i < 2; ++i) released.push_back(capture().picture.bytes.get());
+    const auto again = capture();
+    EXPECT_EQ(held.slot, 0);
+    EXPECT_EQ(again.slot, 0);
+    EXPECT_NE(again.picture.bytes.get(), held.picture.bytes.get()) << "a held picture gets no new contents";
+    EXPECT_EQ(blueOf(held), 3);
+    EXPECT_EQ(blueOf(again), 12);
+
+    // Slots 1 and 2, let go, are written again in place.
+    const auto second = capture();
+    const auto third = capture();
+    EXPECT_EQ(second.slot, 1);
+    EXPECT_EQ(third.slot, 2);
+    EXPECT_EQ(second.picture.bytes.get(), released[0]);
+    EXPECT_EQ(third.picture.bytes.get(), released[1]);
+    EXPECT_EQ(blueOf(second), 15);
+
+    // A window grown wider gets a slot of its new size at the next capture.
+    const auto wider = capture(12);
+    EXPECT_EQ(wider.slot, 0);
+    EXPECT_EQ(wider.width, 12);
+    EXPECT_EQ(wider.picture.width, 12);
+    EXPECT_EQ(blueOf(wider), 21);
+    EXPECT_EQ(capturer.captureCount(), 7u);
+    EXPECT_EQ(capturer.failureCount(), 0u);
 }
 
 TEST_F(WebElementTest, WindowWithdrawnWhileCapturing)
