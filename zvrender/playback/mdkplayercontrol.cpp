@@ -9,6 +9,7 @@
 #include "playback/zvaudioplayer.h"
 #include "playback/zvvideoplayer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -16,6 +17,16 @@
 namespace {
 
 constexpr int kFormatB8G8R8A8 = 87;
+
+// Decoders may hand surfaces padded to their block size (1920 x 1088 for a 1080-line H.264
+// picture, blocks of up to 64 pixels): the textures take the picture's side and only it is
+// copied, so the padding is never drawn. A side that differs by more is a stream whose
+// picture size changed, and the surface's side is the picture's.
+int pictureSide(int surface, int picture)
+{
+    constexpr int kLargestPadding = 63;
+    return picture > 0 && surface > picture && surface - picture <= kLargestPadding ? picture : surface;
+}
 
 } // namespace
 
@@ -296,8 +307,8 @@ void MDKPlayerControl::OnVideoFrame(const ZvVideoFrame &frame)
         countFrame(true);
         return;
     }
-    const int width = frame.width();
-    const int height = frame.height();
+    const int width = pictureSide(frame.width(), m_videoWidth.load());
+    const int height = pictureSide(frame.height(), m_videoHeight.load());
     const int64_t timestamp = std::llrint(frame.timestamp() * 1000);
     if (frame.planeCount() == 2) {
         // Semi-planar (hardware decoded): into the ring of two keyed-mutex textures.

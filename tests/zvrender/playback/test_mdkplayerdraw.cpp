@@ -10,10 +10,18 @@
 #include "zvrender/elements/zvvideoelement.h"
 #include "zvrender/foundation/engineconfig.h"
 #include "zvrender/gpu/zvd3dtexture.h"
+#include "zvrender/media/zvvideoframe.h"
 #include "zvrender/playback/mdkplayercontrol.h"
 #include "zvrender/playback/zvmdkplayer.h"
 
+#include <QFile>
 #include <QImage>
+
+extern "C" {
+#include <libavutil/frame.h>
+}
+
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -134,32 +142,85 @@ TEST(ZvMDKPlayerDraw, AStreamThatChangesSizeGetsNewTextures)
     player->stop(true, true);
 }
 
+// A red 1920 x 1080 H.264 clip of 0.6 s in a pixel format, played from its start.
+struct HdPlayback
+{
+    std::shared_ptr<ZvVideoElement> element;
+    std::shared_ptr<ZvMDKPlayer> player;
+
+    // The texture a render loop would draw now.
+    std::shared_ptr<ZvD3DTexture> texture() const
+    {
+        std::shared_ptr<ZvD3DTexture> out;
+        player->currentFrameTexture(out);
+        return out;
+    }
+};
+
+HdPlayback playHd(const testenv::TempDir &dir, const QString &pixelFormat)
+{
+    HdPlayback p;
+    const QString clip = dir.filePath("hd-" + pixelFormat + ".mp4");
+    if (!QFile::exists(clip) &&
+        !mediafix::ffmpeg({"-f", "lavfi", "-i", "color=c=red:size=1920x1080:rate=25:duration=0.6", "-c:v",
+                           "libx264", "-pix_fmt", pixelFormat},
+                          clip))
+        return p;
+    p.element = playertest::videoElement(clip.toStdWString(), 1920, 1080, 600);
+    auto player = std::make_shared<ZvMDKPlayer>(L"", 0);
+    player->setElement(p.element);
+    if (player->open(clip.toStdString()) && player->Resume()) p.player = player;
+    return p;
+}
+
 // A 1920 x 1080 H.264 picture is coded as 1920 x 1088: the textures take the picture's
 // own size, so the padding rows are never stretched into the picture.
 TEST(ZvMDKPlayerDraw, TexturesTakeTheDisplaySizeNotTheCodedSize)
 {
     testenv::TempDir dir;
-    const QString clip = dir.filePath("hd.mp4");
-    ASSERT_TRUE(mediafix::ffmpeg({"-f", "lavfi", "-i", "color=c=red:size=1920x1080:rate=25:duration=0.6", "-c:v",
-                                  "libx264", "-pix_fmt", "yuv420p"},
-                                 clip));
     for (const bool drawByPlayer : {false, true}) {
         EngineConfig::instance().drawByMDK = drawByPlayer;
-        auto element = playertest::videoElement(clip.toStdWString(), 1920, 1080, 600);
-        auto player = std::make_shared<ZvMDKPlayer>(L"", 0);
-        player->setElement(element);
-        ASSERT_TRUE(player->open(clip.toStdString()));
-        ASSERT_TRUE(player->Resume());
-        std::shared_ptr<ZvD3DTexture> texture;
-        ASSERT_TRUE(waitFor([&] {
-            player->currentFrameTexture(texture);
-            return player->decodedFrames() > 2 && texture;
-        }));
-        EXPECT_EQ(texture->width(), 1920) << drawByPlayer;
-        EXPECT_EQ(texture->height(), 1080) << drawByPlayer;
-        player->stop(true, true);
+        const HdPlayback hd = playHd(dir, "yuv420p");
+        ASSERT_TRUE(hd.player);
+        ASSERT_TRUE(waitFor([&] { return hd.player->decodedFrames() > 2 && hd.texture(); }));
+        EXPECT_EQ(hd.texture()->width(), 1920) << drawByPlayer;
+        EXPECT_EQ(hd.texture()->height(), 1080) << drawByPlayer;
+        hd.player->stop(true, true);
     }
     EngineConfig::instance().drawByMDK = false;
+}
+
+// The ring of two semi-planar textures takes the picture's size, 1920 x 1080: a 10-bit
+// 1080-line H.264 clip goes through it as P010, and surfaces padded to 1088 lines, as
+// hardware decoders hand them, are cut to the picture.
+TEST(ZvMDKPlayerDraw, RingTexturesTakeThePictureSizeNotTheSurfaceSize)
+{
+    testenv::TempDir dir;
+    const HdPlayback hd = playHd(dir, "yuv420p10le");
+    ASSERT_TRUE(hd.player);
+    ASSERT_TRUE(waitFor([&] { return hd.player->decodedFrames() > 2 && hd.texture(); }));
+    EXPECT_EQ(hd.player->frameFormat(), 104);
+    EXPECT_EQ(hd.texture()->width(), 1920);
+    EXPECT_EQ(hd.texture()->height(), 1080);
+
+    // The same medium's pictures on decoder surfaces of 1088 lines, the last 8 padding.
+    const std::shared_ptr<MDKPlayerControl> control = hd.player->control();
+    control->stop(); // the player's own pictures end; the next ones make new textures
+    AVFrame *surface = av_frame_alloc();
+    surface->format = AV_PIX_FMT_NV12;
+    surface->width = 1920;
+    surface->height = 1088;
+    ASSERT_EQ(av_frame_get_buffer(surface, 0), 0);
+    for (int y = 0; y < 1088; ++y) std::memset(surface->data[0] + y * surface->linesize[0], y < 1080 ? 81 : 16, 1920);
+    for (int y = 0; y < 544; ++y) std::memset(surface->data[1] + y * surface->linesize[1], 128, 1920);
+    for (int i = 0; i < 2; ++i) control->OnVideoFrame(ZvVideoFrame(surface, i * 40000, i * 40000, 40000, 0, true));
+    av_frame_free(&surface);
+    const std::shared_ptr<ZvD3DTexture> cut = hd.texture();
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(control->frameFormat(), 103);
+    EXPECT_EQ(cut->width(), 1920);
+    EXPECT_EQ(cut->height(), 1080) << "the padding rows are not part of the picture";
+    hd.player->stop(true, true);
 }
 
 } // namespace
