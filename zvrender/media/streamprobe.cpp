@@ -42,7 +42,8 @@ bool leadingNumber(const std::string &text, int &value)
     return true;
 }
 
-// The ffprobe program, looked up and tested once per program folder and search path.
+// The ffprobe program, looked up and tested once per program folder and search path:
+// it must start and end with exit code 0 within the time limit.
 QString ffprobe()
 {
     static std::mutex mutex;
@@ -56,8 +57,10 @@ QString ffprobe()
         searched = path;
         program.clear();
         const QString found = findProgram(QStringLiteral("ffprobe"));
-        if (!found.isEmpty() && !RunExternalProgram(found, {QStringLiteral("-version")}, kVersionMs).empty())
-            program = found;
+        // Usable when it runs to its end with exit code 0; what it prints does not matter.
+        bool answered = false;
+        if (!found.isEmpty()) RunExternalProgram(found, {QStringLiteral("-version")}, kVersionMs, &answered);
+        if (answered) program = found;
     }
     return program;
 }

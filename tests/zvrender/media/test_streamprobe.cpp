@@ -72,14 +72,16 @@ TEST(StreamProbe, PasswordsStayOutOfTheLog)
     EXPECT_EQ(maskedUrl("/media/a:b@c.mp4"), "/media/a:b@c.mp4");
 }
 
-// A stand-in ffprobe: answers -version, then prints what the test chose for each form.
-void installFakeFfprobe(const testenv::TempDir &dir, const QString &csvOutput, const QString &linesOutput)
+// A stand-in ffprobe: answers -version as told, then prints what the test chose for each
+// form.
+void installFakeFfprobe(const testenv::TempDir &dir, const QString &csvOutput, const QString &linesOutput,
+                        const QString &versionReply = "echo 'ffprobe version test'; exit 0")
 {
     const QString bin = dir.filePath("bin");
     QDir().mkpath(bin);
     const QString script = bin + "/ffprobe";
     const QString text = "#!/bin/sh\n"
-                         "case \"$*\" in *-version*) echo 'ffprobe version test'; exit 0;; esac\n"
+                         "case \"$*\" in *-version*) " + versionReply + ";; esac\n"
                          "case \"$*\" in *csv=p=0*) printf '" + csvOutput + "';; *) printf '" + linesOutput +
                          "';; esac\n";
     ASSERT_TRUE(testenv::writeFile(script, text.toUtf8()));
@@ -95,6 +97,31 @@ TEST(StreamProbe, ProbesThroughFfprobe)
     EXPECT_EQ(probeStreamUrl("rtsp://127.0.0.1:8554/live", &w, &h, true), 0);
     EXPECT_EQ(w, 1920);
     EXPECT_EQ(h, 1080);
+}
+
+// ffprobe counts as there when it answers -version with exit code 0, whatever it prints.
+TEST(StreamProbe, FfprobeIsThereWhenItsVersionExitsWithZero)
+{
+    const struct
+    {
+        const char *reply;
+        int result;
+    } cases[] = {
+        {"echo 'ffprobe version test'; exit 0", 0},
+        {"exit 0", 0},
+        {"echo 'ffprobe: error while loading shared libraries'; exit 127", -1},
+        {"echo 'Segmentation fault'; exit 1", -1},
+    };
+    for (const auto &c : cases) {
+        testenv::TempDir dir;
+        installFakeFfprobe(dir, "1920,1080\\n", "", c.reply);
+        int w = 0, h = 0;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(probeStreamUrl("rtsp://127.0.0.1:8554/live", &w, &h, true), c.result) << c.reply;
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(w, c.result == 0 ? 1920 : 0) << c.reply;
+        EXPECT_EQ(errors.find("未找到ffprobe") != std::string::npos, c.result != 0) << c.reply << "\n" << errors;
+    }
 }
 
 TEST(StreamProbe, FallsBackToTheSecondFormWhenTheFirstSaysNothing)
