@@ -42,16 +42,11 @@ using PacketPtr = std::unique_ptr<AVPacket, PacketDeleter>;
 
 } // namespace
 
-int32_t GIFFrameReader::frameDelay(const AVDictionary *metadata, int64_t packetDelayMs, int frameRateNum,
-                                   int frameRateDen)
+int32_t GIFFrameReader::frameDelay(const AVDictionary *metadata, int frameRateNum, int frameRateDen)
 {
     long hundredths = 0;
-    bool found = firstIntValue(metadata, {"gif_delay", "delay", "frame_delay"}, hundredths);
-    int64_t delay = 10 * static_cast<int64_t>(hundredths);
-    if (!found && packetDelayMs >= 0) {
-        found = true;
-        delay = packetDelayMs;
-    }
+    const bool found = firstIntValue(metadata, {"gif_delay", "delay", "frame_delay"}, hundredths);
+    const int64_t delay = 10 * static_cast<int64_t>(hundredths);
     if (found && delay != 100) return static_cast<int32_t>(std::clamp<int64_t>(delay, 0, INT32_MAX));
     if (frameRateDen > 0 && frameRateNum / frameRateDen >= 1) return 1000 / (frameRateNum / frameRateDen);
     return 100;
@@ -71,11 +66,6 @@ GIFFrameReader::GIFFrameReader(const std::string &utf8Path, size_t cacheLimit) :
     // or other protocols.
     AVDictionary *options = nullptr;
     av_dict_set(&options, "protocol_whitelist", "file", 0);
-    // A frame's own delay, 0 included, reaches the packet's duration: the GIF demuxer
-    // otherwise turns delays below 20 ms into 100 ms, and the APNG one plays a delay of
-    // 0 at 15 frames a second.
-    av_dict_set(&options, "min_delay", "0", 0);
-    av_dict_set(&options, "default_fps", "0", 0);
     const int opened = avformat_open_input(&m_format, utf8Path.c_str(), nullptr, &options);
     av_dict_free(&options);
     if (opened < 0) {
@@ -128,23 +118,11 @@ void GIFFrameReader::scanFrames()
     if (!frame || !packet) throw std::runtime_error("Could not allocate frame");
     const AVStream *stream = m_format->streams[m_stream];
     const AVRational rate = stream->avg_frame_rate;
-    // These demuxers time every packet, so a duration of 0 is a delay of 0, not an
-    // unknown one.
-    const char *demuxer = m_format->iformat ? m_format->iformat->name : "";
-    const bool timedPackets = std::strcmp(demuxer, "gif") == 0 || std::strcmp(demuxer, "apng") == 0;
     while (av_read_frame(m_format, packet.get()) >= 0) {
         if (packet->stream_index == m_stream && avcodec_send_packet(m_decoder, packet.get()) >= 0) {
             while (avcodec_receive_frame(m_decoder, frame.get()) >= 0) {
-#if LIBAVUTIL_VERSION_MAJOR >= 58
-                const int64_t duration = frame->duration;
-#else
-                const int64_t duration = frame->pkt_duration;
-#endif
-                int64_t packetDelayMs = -1;
-                if (duration > 0 || (duration == 0 && timedPackets))
-                    packetDelayMs = av_rescale_q(duration, stream->time_base, AVRational{1, 1000});
                 GifFrameInfo info;
-                info.delay = frameDelay(frame->metadata, packetDelayMs, rate.num, rate.den);
+                info.delay = frameDelay(frame->metadata, rate.num, rate.den);
                 info.disposal = frameDisposal(frame->metadata);
                 m_frames.push_back(std::move(info));
                 av_frame_unref(frame.get());

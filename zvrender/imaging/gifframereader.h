@@ -54,13 +54,11 @@ public:
     int width() const { return m_width; }
     int height() const { return m_height; }
 
-    // The delay in ms of a frame with this metadata and this display time from its packet
-    // (ms, negative when unknown) in a stream of that average frame rate. The metadata,
-    // in hundredths of a second, comes first, then the packet's time; without either, or
-    // when the delay so found is exactly 100 ms, the frame rate decides (100 ms when
-    // below 1 frame a second). A found delay of 0 stays 0.
-    static int32_t frameDelay(const AVDictionary *metadata, int64_t packetDelayMs, int frameRateNum,
-                              int frameRateDen);
+    // The delay in ms of a frame with this metadata in a stream of that average frame
+    // rate: the metadata's delay, in hundredths of a second; a frame without one (FFmpeg's
+    // GIF decoder gives none), or with exactly 100 ms, takes the frame rate's (100 ms below
+    // 1 frame a second). A delay of 0 in the metadata stays 0.
+    static int32_t frameDelay(const AVDictionary *metadata, int frameRateNum, int frameRateDen);
     static int32_t frameDisposal(const AVDictionary *metadata);
 
 private:

@@ -27,11 +27,12 @@ using namespace imagetest;
 
 namespace {
 
-// Red, green and blue for 400, 300 and 600 ms: frame i shows while the elapsed time
-// (mod 1300) is above the end of frame i - 1 and not above its own end.
+// Red, green and blue for 250 ms each (4 frames a second, the rate every frame takes):
+// frame i shows while the elapsed time (mod 750) is above the end of frame i - 1 and not
+// above its own end.
 const std::vector<std::array<int, 3>> kColours = {{{255, 0, 0}}, {{0, 255, 0}}, {{0, 0, 255}}};
-const std::vector<int> kHundredths = {40, 30, 60};
-const std::vector<int> kEnds = {400, 700, 1300};
+const std::vector<int> kHundredths = {25, 25, 25};
+const std::vector<int> kEnds = {250, 500, 750};
 
 int frameAt(int elapsedMs)
 {
@@ -93,11 +94,11 @@ TEST_F(ImageSceneTest, ZoneShowsTheFrameOfTheChosenTimes)
     EXPECT_EQ(frameOfColour(pass().at(80, 50)), -1) << "stopped: the zone stays empty";
     element->play(0);
     ASSERT_TRUE(passUntil(0, 80, 50));
-    ASSERT_EQ(element->thread(0)->cycleLength(), 1300);
+    ASSERT_EQ(element->thread(0)->cycleLength(), 750);
 
     // Held still, each chosen time shows its frame, and only inside the zone.
     element->pause(0);
-    for (int ms : {450, 100, 1000, 699, 701, 1300 + 420, 5 * 1300 + 1299}) {
+    for (int ms : {450, 100, 1000, 499, 501, 750 + 420, 5 * 750 + 749}) {
         element->seek(0, ms);
         EXPECT_TRUE(passUntil(frameAt(ms), 80, 50)) << "at " << ms << " ms";
         const Picture picture = pass();
@@ -116,7 +117,7 @@ TEST_F(ImageSceneTest, ZoneShowsTheFrameOfTheChosenTimes)
     element->play(0);
     std::vector<int> order;
     int mismatches = 0, samples = 0;
-    for (int step = 0; step * 50 < 2 * 1300 + 200; ++step) {
+    for (int step = 0; step * 50 < 2 * 750 + 200; ++step) {
         clock->advance(std::chrono::milliseconds(50));
         pass(); // counts the step; the passes that follow count nothing
         const int position = element->getPosition(0);
@@ -155,7 +156,7 @@ TEST_F(ImageSceneTest, TwoZonesOfOneElementAdvanceItOncePerPass)
     qint64 beforeLastPass = 0, afterLastPass = 0;
     const int startRequested = thread->requestedCount();
     int frameChanges = 0, exactEnds = 0, lastWanted = 0, splitPasses = 0;
-    while (wall.elapsed() < 1100) {
+    while (wall.elapsed() < 700) {
         beforeLastPass = wall.elapsed();
         const Picture picture = pass();
         afterLastPass = sinceBeforeSeek.elapsed();
@@ -174,7 +175,7 @@ TEST_F(ImageSceneTest, TwoZonesOfOneElementAdvanceItOncePerPass)
     const int advanced = element->getPosition(0);
     // The clock follows the wall clock, not twice it, and each frame change asks for one
     // new picture.
-    EXPECT_TRUE(cycleTimeWithin(advanced, beforeLastPass, afterLastPass, 1300))
+    EXPECT_TRUE(cycleTimeWithin(advanced, beforeLastPass, afterLastPass, 750))
         << advanced << " ms after " << beforeLastPass << " to " << afterLastPass << " ms";
     EXPECT_GE(frameChanges, 2);
     const int requests = thread->requestedCount() - startRequested;

@@ -83,32 +83,27 @@ TEST(WicFrameReader, DelaysFollowTheFrameRate)
     }
 }
 
-TEST(GIFFrameReader, DelayRuleOfTheMetadataAndPackets)
+TEST(GIFFrameReader, DelayRuleOfTheMetadata)
 {
     const struct
     {
         const char *key, *value;
-        long long packetMs;
         int num, den, delay;
     } cases[] = {
-        {nullptr, nullptr, -1, 10, 1, 100},    // nothing known: 10 fps
-        {nullptr, nullptr, -1, 25, 1, 40},
-        {nullptr, nullptr, -1, 1, 2, 100},     // below 1 fps
-        {nullptr, nullptr, -1, 30, 0, 100},    // no rate
-        {"gif_delay", "0", -1, 25, 1, 0},      // 0 stays
-        {"delay", "10", -1, 25, 1, 40},        // exactly 100 ms: the rate decides
-        {"frame_delay", "7", -1, 25, 1, 70},
-        {"gif_delay", "7", 300, 25, 1, 70},    // the metadata before the packet
-        {nullptr, nullptr, 300, 25, 1, 300},   // the packet's time
-        {nullptr, nullptr, 0, 25, 1, 0},
-        {nullptr, nullptr, 100, 25, 1, 40},
-        {nullptr, nullptr, 100, 1, 2, 100},
+        {nullptr, nullptr, 10, 1, 100}, // no delay: 10 fps
+        {nullptr, nullptr, 25, 1, 40},
+        {nullptr, nullptr, 1, 2, 100},  // below 1 fps
+        {nullptr, nullptr, 30, 0, 100}, // no rate
+        {"gif_delay", "0", 25, 1, 0},   // 0 stays
+        {"delay", "10", 25, 1, 40},     // exactly 100 ms: the rate decides
+        {"frame_delay", "7", 25, 1, 70},
+        {"gif_delay", "200", 1, 2, 2000},
     };
     for (const auto &c : cases) {
         AVDictionary *metadata = nullptr;
         if (c.key) av_dict_set(&metadata, c.key, c.value, 0);
-        EXPECT_EQ(GIFFrameReader::frameDelay(metadata, c.packetMs, c.num, c.den), c.delay)
-            << (c.key ? c.key : "none") << ", packet " << c.packetMs << " ms, rate " << c.num << "/" << c.den;
+        EXPECT_EQ(GIFFrameReader::frameDelay(metadata, c.num, c.den), c.delay)
+            << (c.key ? c.key : "none") << ", rate " << c.num << "/" << c.den;
         av_dict_free(&metadata);
     }
     AVDictionary *metadata = nullptr;
@@ -197,7 +192,9 @@ TEST(WicFrameReader, BrokenFilesFailWithoutEndingTheProcess)
     }
 }
 
-TEST(WicFrameReader, EachFrameKeepsItsOwnDelay)
+// FFmpeg gives GIF frames no delay of their own: every frame takes the stream's average
+// frame rate, and a slow picture below 1 frame a second plays at 100 ms a frame.
+TEST(WicFrameReader, FramesWithoutADelayTakeTheFrameRate)
 {
     testenv::TempDir dir;
     const std::vector<std::array<int, 3>> colours = {{{255, 0, 0}}, {{0, 255, 0}}, {{0, 0, 255}}, {{255, 255, 255}}};
@@ -206,10 +203,9 @@ TEST(WicFrameReader, EachFrameKeepsItsOwnDelay)
         std::vector<int> hundredths;
         std::vector<int> delays;
     } cases[] = {
-        // A delay of 0 reaches the decoder as the shortest the demuxer times, 10 ms.
-        {{30, 7, 0, 150}, {300, 70, 10, 1500}},
-        // Exactly 100 ms gives way to the average rate, here 3 frames in 400 ms: 5 fps.
-        {{10, 10, 20}, {200, 200, 200}},
+        {{200, 200, 200}, {100, 100, 100}},  // 0.5 fps
+        {{4, 4, 4, 4}, {40, 40, 40, 40}},    // 25 fps
+        {{10, 10, 20}, {200, 200, 200}},     // the average FFmpeg gives it: 5 fps
     };
     int n = 0;
     for (const auto &c : cases) {
