@@ -2,7 +2,6 @@
 
 #include "platform/ndi/ndireceiver.h"
 
-#include <chrono>
 #include <iostream>
 
 ZvNDIReceiver::~ZvNDIReceiver()
@@ -10,10 +9,15 @@ ZvNDIReceiver::~ZvNDIReceiver()
     disconnect();
 }
 
+void ZvNDIReceiver::setClock(std::shared_ptr<const MonotonicClock> clock)
+{
+    m_clock = clock ? std::move(clock) : MonotonicClock::steady();
+    m_lastDataNs.store(nowNs());
+}
+
 int64_t ZvNDIReceiver::nowNs() const
 {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
+    return m_clock->nowUs() * 1000;
 }
 
 bool ZvNDIReceiver::connect(const std::string &name, const std::string &url, const NdiReceiveSettings &settings)
@@ -94,10 +98,15 @@ bool ZvNDIReceiver::checkConnection()
         m_state.store(Failed);
         return false;
     }
-    if (nowNs() - m_lastDataNs.load() > kDataTimeoutNs) {
+    const int64_t now = nowNs();
+    if (now - m_lastDataNs.load() > kDataTimeoutNs) {
         int expected = Connected;
-        if (m_state.compare_exchange_strong(expected, Failed))
+        m_state.compare_exchange_strong(expected, Failed);
+        const int64_t said = m_lossSaidNs.load();
+        if (said == kNotSaid || now - said >= kTimeoutLineEveryNs) {
+            m_lossSaidNs.store(now);
             std::cout << "NDI连接超时，未收到数据超过 " << 5 << " 秒" << std::endl;
+        }
         return false;
     }
     return m_state.load() == Connected;
@@ -106,6 +115,7 @@ bool ZvNDIReceiver::checkConnection()
 void ZvNDIReceiver::touch()
 {
     m_lastDataNs.store(nowNs());
+    m_lossSaidNs.store(kNotSaid);
     int expected = Failed;
     m_state.compare_exchange_strong(expected, Connected);
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "elements/ndireceivesettings.h"
+#include "foundation/monotonicclock.h"
 #include "platform/ndi/videoframe.h"
 
 #include <atomic>
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -27,6 +29,10 @@ public:
     };
     // No picture for this long counts as a lost source.
     static constexpr int64_t kDataTimeoutNs = 5000000000LL;
+    // While the source stays away the loss is said again about once per data time-out
+    // (the worker looks after each capture of up to that long; a look a little early
+    // still says it).
+    static constexpr int64_t kTimeoutLineEveryNs = kDataTimeoutNs * 9 / 10;
 
     ZvNDIReceiver() = default;
     ~ZvNDIReceiver();
@@ -40,12 +46,15 @@ public:
     // The layer's frame type; FrameError without an instance.
     ndi::FrameType capture(ndi::VideoFrame &video, int timeoutMs);
     void freeVideo(ndi::VideoFrame &video);
-    // Whether pictures still come: false when none came for the data time-out (said once
-    // per loss) or the receiver has gone. Takes no picture.
+    // Whether pictures still come: false when none came for the data time-out (said when
+    // first seen and then about every data time-out while it lasts) or the receiver has
+    // gone. Takes no picture.
     bool checkConnection();
     // A picture came: the last-data time is now, and a lost connection counts as back.
     void touch();
     int state() const { return m_state.load(); }
+    // The time the data time-out counts (the steady clock unless a test drives it).
+    void setClock(std::shared_ptr<const MonotonicClock> clock);
 
 private:
     int64_t nowNs() const;
@@ -57,4 +66,8 @@ private:
     mutable std::mutex m_mutex;
     std::atomic<int> m_state{None};
     std::atomic<int64_t> m_lastDataNs{0};
+    // When the loss was last said; kNotSaid while pictures come.
+    static constexpr int64_t kNotSaid = INT64_MIN;
+    std::atomic<int64_t> m_lossSaidNs{kNotSaid};
+    std::shared_ptr<const MonotonicClock> m_clock = MonotonicClock::steady(); // set before use
 };

@@ -5,10 +5,12 @@
 #include "zonescene.h"
 
 #include "support/elementevents.h"
+#include "support/manualclock.h"
 #include "support/ndiloopback.h"
 
 #include "zvrender/element/zvelementbase.h"
 #include "zvrender/elements/zvndielement.h"
+#include "zvrender/elements/zvndireceiver.h"
 #include "zvrender/elements/zvndithread.h"
 #include "platform/ndi/ndiruntime.h"
 
@@ -16,6 +18,10 @@
 #include <QTest>
 
 #include <chrono>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -157,6 +163,54 @@ TEST_F(NdiElementTest, ASourceWithoutANameIsNeverConnected)
     QTest::qWait(200);
     EXPECT_FALSE(worker->isConnected());
     EXPECT_NE(worker->status(), ZvNDIThread::StatusConnected);
+}
+
+// A source that stays away: the loss is said when the data time-out is first seen and
+// again about every 5 s while it lasts, and anew after the source came back and went.
+TEST_F(NdiElementTest, ALostSourceIsSaidAboutEveryFiveSeconds)
+{
+    auto time = std::make_shared<ManualClock>();
+    ZvNDIReceiver receiver;
+    receiver.setClock(time);
+    // Nobody serves this address: no picture ever comes.
+    ASSERT_TRUE(receiver.connect("", "127.0.0.1:9", NdiReceiveSettings()));
+    const struct
+    {
+        int atMs; // since the last picture
+        bool connected;
+        int lines;
+    } looks[] = {{4900, true, 0}, {5100, false, 1}, {7000, false, 1}, {10200, false, 2},
+                 {12000, false, 2}, {15300, false, 3}};
+    int sinceMs = 0;
+    testing::internal::CaptureStdout();
+    std::vector<std::pair<bool, int>> seen;
+    const auto lines = [](const std::string &text) {
+        int n = 0;
+        for (size_t at = text.find("NDI连接超时"); at != std::string::npos; at = text.find("NDI连接超时", at + 1)) ++n;
+        return n;
+    };
+    std::string said;
+    for (const auto &look : looks) {
+        time->advance(std::chrono::milliseconds(look.atMs - sinceMs));
+        sinceMs = look.atMs;
+        const bool connected = receiver.checkConnection();
+        said += testing::internal::GetCapturedStdout();
+        seen.emplace_back(connected, lines(said));
+        testing::internal::CaptureStdout();
+    }
+    // Back for a moment, then gone again: said once more after another 5 s.
+    receiver.touch();
+    const bool back = receiver.checkConnection();
+    time->advance(std::chrono::milliseconds(5100));
+    const bool goneAgain = receiver.checkConnection();
+    said += testing::internal::GetCapturedStdout();
+    for (size_t i = 0; i < std::size(looks); ++i) {
+        EXPECT_EQ(seen[i].first, looks[i].connected) << looks[i].atMs;
+        EXPECT_EQ(seen[i].second, looks[i].lines) << looks[i].atMs;
+    }
+    EXPECT_TRUE(back);
+    EXPECT_FALSE(goneAgain);
+    EXPECT_EQ(lines(said), 4) << said;
 }
 
 TEST_F(NdiElementTest, TheXmlKeepsTheSourceAndTheThumbnailIsTheNdiPicture)
