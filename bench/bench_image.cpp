@@ -2,7 +2,9 @@
 // target at 60 passes a second for 10 s, five times: frames decoded (each decode is handed
 // to the texture thread) and frames whose index advanced in a pass, both against the
 // frames due, the frame changes due up to the frame clock's last reading (goal: decodes
-// per due frame 1.00 within 2 %); decodes per advance (above 1: a frame decoded and
+// per due frame 1.00 within 2 %, with no frame decoded twice and none passed over: a
+// duplicate and a skipped frame would cancel out in the ratio, so both are counted on
+// their own, as the workers saw them); decodes per advance (above 1: a frame decoded and
 // uploaded again while its index stayed), passes that started late, and the process's
 // processor time per second; min/median/max over the repetitions.
 #include "zvrender/elements/zvimageelement.h"
@@ -104,8 +106,13 @@ void BM_TwelveAnimatedZones(benchmark::State &state)
         const auto clockZero = std::chrono::steady_clock::now();
         waitForWorkers(elements);
         std::vector<int> lastIndex(kZones, -1);
-        std::vector<int> postedBefore(kZones);
-        for (int i = 0; i < kZones; ++i) postedBefore[i] = elements[i]->thread(0)->postedCount();
+        std::vector<int> postedBefore(kZones), repeatedBefore(kZones), skippedBefore(kZones);
+        for (int i = 0; i < kZones; ++i) {
+            const auto thread = elements[i]->thread(0);
+            postedBefore[i] = thread->postedCount();
+            repeatedBefore[i] = thread->repeatedFrameCount();
+            skippedBefore[i] = thread->skippedFrameCount();
+        }
         long long advanced = -kZones; // the first pass of each zone only learns its index
         int latePasses = 0;
         const double cpuStart = processCpuSeconds();
@@ -135,8 +142,13 @@ void BM_TwelveAnimatedZones(benchmark::State &state)
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         const double cpu = processCpuSeconds() - cpuStart;
         waitForWorkers(elements); // what the last passes asked for is decoded too
-        long long posted = 0;
-        for (int i = 0; i < kZones; ++i) posted += elements[i]->thread(0)->postedCount() - postedBefore[i];
+        long long posted = 0, repeated = 0, skipped = 0;
+        for (int i = 0; i < kZones; ++i) {
+            const auto thread = elements[i]->thread(0);
+            posted += thread->postedCount() - postedBefore[i];
+            repeated += thread->repeatedFrameCount() - repeatedBefore[i];
+            skipped += thread->skippedFrameCount() - skippedBefore[i];
+        }
         // Frame i + 1 is due once the clock has passed the end of frame i (the end itself
         // still shows frame i): the frame changes due up to the clock's last reading.
         const double clockMs = std::chrono::duration<double, std::milli>(lastTick - clockZero).count();
@@ -145,6 +157,8 @@ void BM_TwelveAnimatedZones(benchmark::State &state)
         state.counters["decodes"] = double(posted);
         state.counters["advances"] = double(advanced);
         state.counters["decodes_per_due"] = posted / due;
+        state.counters["duplicate_decodes"] = double(repeated);
+        state.counters["skipped_frames"] = double(skipped);
         state.counters["advances_per_due"] = advanced / due;
         state.counters["decodes_per_advance"] = advanced > 0 ? posted / double(advanced) : 0;
         state.counters["late_passes"] = latePasses;

@@ -52,6 +52,7 @@ void PictureFileThread::release()
 
 void PictureFileThread::releaseNow()
 {
+    m_handedOverFrame = -1;
     m_loaded.store(false);
     m_reader.reset();
     freeBuffers();
@@ -97,12 +98,23 @@ void PictureFileThread::LoadData()
             if (filled && isRunning()) {
                 postFrame(buffer, 1);
                 m_writeIndex.store((m_writeIndex.load() + 1) % 2);
+                countHandedOver(m_filledFrame, m_frameCount.load());
                 framePosted();
             }
             m_produced.fetch_add(1);
         }
     }
     release();
+}
+
+void PictureFileThread::countHandedOver(int frame, int count)
+{
+    if (count > 1 && m_handedOverFrame >= 0 && frame >= 0) {
+        const int step = ((frame - m_handedOverFrame) % count + count) % count;
+        if (step == 0) m_repeatedFrames.fetch_add(1);
+        else m_skippedFrames.fetch_add(step - 1);
+    }
+    m_handedOverFrame = frame;
 }
 
 void PictureFileThread::loadPicture()
@@ -141,6 +153,7 @@ bool PictureFileThread::fillBuffer(CpuBuffer &buffer)
     const int count = m_frameCount.load();
     if (count < 1) return false;
     const int n = m_frameIndex.load() % count;
+    m_filledFrame = n;
     // The picture takes the size it was given; a frame of another size is scaled to it,
     // and without a size the frame shows at its own.
     int width = m_pictureWidth.load(), height = m_pictureHeight.load();

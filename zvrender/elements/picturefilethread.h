@@ -27,6 +27,13 @@ public:
     // Drops the reader and the CPU buffers, and the textures where the kind asks for it.
     void release();
 
+    // Of an animated picture, since the worker was made (for measuring it): frames handed
+    // over again while the frame stayed the same, and frames passed over between two
+    // handed over (the clock moved on more than one frame before the worker came to it;
+    // a seek counts as such a move).
+    int repeatedFrameCount() const { return m_repeatedFrames.load(); }
+    int skippedFrameCount() const { return m_skippedFrames.load(); }
+
 protected:
     // what names the picture in messages ("Image"); an image that is let go leaves no
     // texture behind, an audio background keeps its last one.
@@ -43,6 +50,8 @@ private:
     bool fillBuffer(CpuBuffer &buffer);
     void loadPicture();
     void releaseNow();
+    // Counts what a frame handed over repeats or passes over; under the work mutex.
+    void countHandedOver(int frame, int count);
 
     const char *const m_what;
     const bool m_dropTexturesOnRelease;
@@ -52,4 +61,8 @@ private:
     std::atomic<int> m_pictureHeight{0};
     std::unique_ptr<WicFrameReader> m_reader; // under the work mutex
     std::atomic<bool> m_loaded{false};
+    int m_filledFrame = -1;     // the frame fillBuffer filled last; under the work mutex
+    int m_handedOverFrame = -1; // the frame last handed over since a release; under the work mutex
+    std::atomic<int> m_repeatedFrames{0};
+    std::atomic<int> m_skippedFrames{0};
 };
