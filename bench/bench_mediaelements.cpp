@@ -1,5 +1,7 @@
 // Four zones of 1080p30 H.264 video playing at once through video elements on our player,
-// for 20 s: frames shown against frames due per zone, the picture/sound offset p99, and
+// for 20 s: frames presented (handed out on time by the player's present loop; a frame
+// decoded but dropped as late is not shown) against frames due per zone, the frames
+// dropped, the picture/sound offset p99, and
 // processor time per second; next to the same four files decoded side by side by
 // "ffmpeg -threads 2 -i FILE -f null -". Goals: no zone below 95 % of its frames due; the
 // offset p99 within 20 ms.
@@ -98,10 +100,12 @@ void FourZones1080p30(benchmark::State &state)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
 
         std::vector<std::shared_ptr<ZvAVPlayer>> players;
-        std::vector<int> frames0, position0;
+        std::vector<int64_t> presented0, dropped0;
+        std::vector<int> position0;
         for (auto &e : zones) {
             players.push_back(std::dynamic_pointer_cast<ZvMDKPlayer>(e->player(0))->control()->player());
-            frames0.push_back(e->player(0)->decodedFrames());
+            presented0.push_back(players.back()->presentedFrames());
+            dropped0.push_back(players.back()->droppedFrames());
             position0.push_back(e->getPosition(0));
         }
         std::vector<double> offsets;
@@ -122,14 +126,14 @@ void FourZones1080p30(benchmark::State &state)
         const double cpu = cpuSeconds(RUSAGE_SELF) - cpu0;
         double worst = 1e9;
         for (int i = 0; i < kZones; ++i) {
-            const double shown = zones[i]->player(0)->decodedFrames() - frames0[i];
+            const double presented = double(players[i]->presentedFrames() - presented0[i]);
             const double due = wall * kFps;
-            const double share = shown / due;
+            const double share = presented / due;
             worst = std::min(worst, share);
-            state.counters["zone" + std::to_string(i) + "_shown"] = shown;
+            state.counters["zone" + std::to_string(i) + "_presented"] = presented;
             state.counters["zone" + std::to_string(i) + "_share"] = share;
             state.counters["zone" + std::to_string(i) + "_media_s"] = (zones[i]->getPosition(0) - position0[i]) / 1000.0;
-            state.counters["zone" + std::to_string(i) + "_dropped"] = double(players[i]->droppedFrames());
+            state.counters["zone" + std::to_string(i) + "_dropped"] = double(players[i]->droppedFrames() - dropped0[i]);
         }
         state.counters["frames_due_per_zone"] = wall * kFps;
         state.counters["worst_share"] = worst;
