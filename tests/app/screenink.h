@@ -68,7 +68,9 @@ inline Ink inkIn(const QImage &picture, const QRect &area)
 
 // Two entries of a menu as they are drawn: the menu pops up away from the pointer (so
 // that no entry is highlighted) and the text column of each entry (right of its icon,
-// inside the row's padding) is measured on the screen until the enabled one is drawn.
+// inside the row's padding) is measured on the screen once the screen shows the menu's own
+// picture: X leaves whatever was there until the first paint arrives, and a menu popped up
+// where an earlier one was looks drawn in the earlier one's colours.
 struct MenuInks
 {
     Ink enabled;
@@ -83,11 +85,12 @@ inline MenuInks popUpAndMeasure(QMenu *menu, QAction *enabled, QAction *disabled
     MenuInks inks;
     if (!QTest::qWaitForWindowExposed(menu)) return inks;
     const auto textOf = [&](QAction *action) { return menu->actionGeometry(action).adjusted(40, 3, -4, -3); };
+    const QRgb ownBackground = inkIn(menu->grab().toImage(), textOf(enabled)).background;
     (void)QTest::qWaitFor([&] {
         inks.shot = grabOnScreen(menu, menu->rect());
         inks.enabled = inkIn(inks.shot, textOf(enabled));
         inks.disabled = inkIn(inks.shot, textOf(disabled));
-        return inks.enabled.contrast > 150 && inks.disabled.contrast > 0;
+        return inks.enabled.background == ownBackground && inks.enabled.contrast > 150 && inks.disabled.contrast > 0;
     }, 10000);
     menu->hide();
     return inks;

@@ -290,7 +290,7 @@ TEST_F(ProjectWindowTest, AnElementChangedByItsWebPageShowsTheChangeInItsLibrary
 // an enabled entry's (the menus' style sheets set one text colour for every state).
 TEST_F(ProjectWindowTest, DisabledViewEntriesAreDrawnFainterInBothThemes)
 {
-    for (const char *theme : {"Light", "Dark"}) {
+    for (const char *theme : {"Light", "Dark", "Light"}) {
         SCOPED_TRACE(theme);
         (QLatin1String(theme) == QLatin1String("Dark") ? window->darkAction() : window->lightAction())->trigger();
         ASSERT_TRUE(waitFor([&] { return currentTheme == QLatin1String(theme) && !loadingWindow(); }));
@@ -306,5 +306,8 @@ TEST_F(ProjectWindowTest, DisabledViewEntriesAreDrawnFainterInBothThemes)
         const screenink::MenuInks inks = screenink::popUpAndMeasure(panelMenu, actions.floatAction, actions.autoHideAction);
         screenink::save(inks.shot, QStringLiteral("view-menu-disabled-%1").arg(theme));
         screenink::expectDrawnFainter(inks);
+        // A panel submenu made under the first theme follows every later switch.
+        EXPECT_EQ(QColor(inks.enabled.background).name(),
+                  QLatin1String(theme) == QLatin1String("Dark") ? QStringLiteral("#303541") : QStringLiteral("#f8f8f8"));
     }
 }
