@@ -51,7 +51,6 @@
 #include <QWindow>
 
 #include <qtadvanceddocking/DockManager.h>
-#include <qtadvanceddocking/FloatingDockContainer.h>
 
 #include <future>
 
@@ -370,8 +369,12 @@ void MainWindow::closeEvent(QCloseEvent *event)
     closing = true;
     emit projectAboutToChange();
     event->accept();
-    // Floating panels are windows of their own: left open they would keep the program running.
-    for (ads::CFloatingDockContainer *floating : dockPanelManager()->floatingWidgets()) floating->hide();
+    // Every other window of ours goes with this one: a window without a parent that stayed
+    // open (a floating panel, a web element's browser window parked at a screen edge) kept
+    // the program running after the main window had gone.
+    WebViewManager::getInstance().closeAllWebViews();
+    for (QWidget *other : QApplication::topLevelWidgets())
+        if (other != this && !other->parentWidget() && other->isVisible()) other->hide();
 }
 
 void MainWindow::showEvent(QShowEvent *event)

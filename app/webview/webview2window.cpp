@@ -49,6 +49,8 @@ Webview2Window::Webview2Window(const std::shared_ptr<ZvElement> &element, QWidge
     m_form->setupUi(this);
     setWindowFlags(Qt::SubWindow | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_DeleteOnClose);
+    // The main window decides when the program ends, never a browser window left on screen.
+    setAttribute(Qt::WA_QuitOnClose, false);
     initControls();
     Webview2Widget *page = m_form->widget;
     connect(page, &Webview2Widget::navigationRequested, this, &Webview2Window::onNavigationRequested);

@@ -69,7 +69,10 @@ void WebViewManager::endWindow(Webview2Window *window, bool now)
         web->setCaptureWindow(0, nullptr);
         web->setCaptureWindow(1, nullptr);
     }
+    // The window refuses a close (it parks itself): hidden, it leaves the screen at once
+    // rather than when its deletion comes.
     window->close();
+    window->hide();
     if (now) {
         delete window;
         return;
