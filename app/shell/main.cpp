@@ -25,6 +25,7 @@
 #include "zvrender/element/installenginehooks.h"
 #include "zvrender/element/zvelementmanager.h"
 #include "zvrender/foundation/canvasselectors.h"
+#include "zvrender/foundation/graphicsdriverpin.h"
 #include "zvrender/foundation/log.h"
 #include "zvrender/foundation/recentprojects.h"
 #include "zvrender/foundation/resourcemonitor.h"
@@ -167,6 +168,7 @@ int main(int argc, char *argv[])
     loadStyleTable(styleFilePath, styleTable);
 
     QApplication app(argc, argv);
+    keepGraphicsDriversLoaded();
     app.setApplicationVersion(programVersion());
     installCrashHandler(QString::fromStdWString(defaultDataRoot()) + QStringLiteral("crashes"));
     app.setWindowIcon(QIcon(QStringLiteral(":/resource/zvicon/zv_128.ico")));
@@ -234,6 +236,7 @@ int main(int argc, char *argv[])
     stopResourceMonitor();
     // Element workers that ended with their element are still on their way out.
     ThreadHandle::joinLetGoThreads();
+    keepGraphicsDriversLoaded();
     guard.unlock();
     return result;
 }

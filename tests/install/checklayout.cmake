@@ -50,9 +50,6 @@ set(ENV{QT_DEBUG_PLUGINS} 0)
 if(NOT DEFINED ENV{DISPLAY})
     set(ENV{QT_QPA_PLATFORM} offscreen)
 endif()
-# This checks the layout, not leaks: a sanitizer build's leak report of the graphics
-# driver would only hide the answer.
-set(ENV{ASAN_OPTIONS} "$ENV{ASAN_OPTIONS}:detect_leaks=0")
 execute_process(COMMAND ${PREFIX}/bin/Velamor ${PREFIX}/source/sample.vlprj
                 WORKING_DIRECTORY ${PREFIX} RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors
                 TIMEOUT 120)

@@ -3,6 +3,7 @@
 // without one the tests fall back to Qt's off-screen platform.
 #include "support/killwhilewriting.h"
 #include "support/privatedisplay.h"
+#include "zvrender/foundation/graphicsdriverpin.h"
 #include "zvrender/foundation/threadhandle.h"
 
 #include <QApplication>
@@ -10,12 +11,8 @@
 
 #include <xcb/xcb.h>
 
-#include <dlfcn.h>
-#include <link.h>
-
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <thread>
 
 namespace {
@@ -40,26 +37,6 @@ xcb_connection_t *waitForDisplay()
     }
     std::fprintf(stderr, "X display %s cannot be reached\n", qgetenv("DISPLAY").constData());
     return nullptr;
-}
-
-bool isMesaDriver(const char *path)
-{
-    return std::strstr(path, "/dri/") != nullptr || std::strstr(path, "_dri.so") != nullptr
-        || std::strstr(path, "libgallium") != nullptr;
-}
-
-// Mesa unloads its driver when the application closes the X display, and the leak
-// check runs after that: its allocations then come from an unknown module that no
-// suppression can name. Keeping the driver for the life of the process lets them match.
-void pinLoadedMesaDrivers()
-{
-    dl_iterate_phdr(
-        [](dl_phdr_info *info, size_t, void *) {
-            if (info->dlpi_name != nullptr && isMesaDriver(info->dlpi_name))
-                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-            return 0;
-        },
-        nullptr);
 }
 
 // The source and build trees, unless the caller names others.
@@ -115,12 +92,12 @@ int main(int argc, char **argv)
     QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     if (probe != nullptr) xcb_disconnect(probe);
-    pinLoadedMesaDrivers();
+    keepGraphicsDriversLoaded();
     // A child of a kill test writes until it is killed, and runs no test.
     testenv::runKillChildIfAsked();
     const int result = RUN_ALL_TESTS();
     // Workers that a test's last owner let go on themselves may still be on their way out.
     ThreadHandle::joinLetGoThreads();
-    pinLoadedMesaDrivers(); // a driver a test loaded later
+    keepGraphicsDriversLoaded(); // a driver a test loaded later
     return result;
 }

@@ -59,7 +59,8 @@ struct ZvSurfaceFactory::Request
 
 ZvSurfaceFactory::ZvSurfaceFactory()
 {
-    // Surfaces given back from other threads after the last event was served.
+    // Surfaces given back from other threads after the last event was served; one given
+    // back later still, while the application goes, arms the routine again (release).
     if (QCoreApplication::instance()) qAddPostRoutine(&ZvSurfaceFactory::destroyReleased);
 }
 
@@ -119,7 +120,14 @@ void ZvSurfaceFactory::release(QOffscreenSurface *surface)
     }
     std::lock_guard<std::mutex> lock(m_mutex);
     m_released.push_back(surface);
-    post();
+    if (!m_exitDrained) {
+        post();
+        return;
+    }
+    // The application is going and no event will serve the list again: its destructor
+    // runs the exit routines until none is left, this one among them.
+    m_exitDrained = false;
+    qAddPostRoutine(&ZvSurfaceFactory::destroyReleased);
 }
 
 // Called under m_mutex: the posted call is made before the GUI thread can take the
@@ -160,6 +168,7 @@ void ZvSurfaceFactory::destroyReleased()
     {
         std::lock_guard<std::mutex> lock(factory.m_mutex);
         released.swap(factory.m_released);
+        factory.m_exitDrained = true;
     }
     for (QOffscreenSurface *surface : released) delete surface;
 }

@@ -50,4 +50,6 @@ private:
     QOpenGLContext *m_ownRoot = nullptr;
     std::vector<std::shared_ptr<Request>> m_requests;
     std::vector<QOffscreenSurface *> m_released;
+    // The exit routine has run: the application is going, its events are over.
+    bool m_exitDrained = false;
 };

@@ -1,13 +1,18 @@
 // Surfaces are made on the GUI thread for devices made on other threads; a GUI thread
-// that does not answer makes the device fail instead of hanging its caller.
+// that does not answer makes the device fail instead of hanging its caller; a surface
+// given back while the application goes is still destroyed.
 #include "rendertestsupport.h"
+#include "support/testenvironment.h"
 
 #include "zvrender/gpu/zvsurfacefactory.h"
 
 #include <QCoreApplication>
 #include <QOffscreenSurface>
+#include <QProcess>
 
 #include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -21,6 +26,22 @@ void serveGuiUntil(const std::atomic<bool> &done)
 {
     while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     QCoreApplication::sendPostedEvents();
+}
+
+// The child run of the exit test: a thread holds a surface the GUI thread made for it
+// and gives it back only once the application's exit routines have begun.
+constexpr const char *kExitChildVariable = "VELAMOR_SURFACE_EXIT_CHILD";
+std::thread *s_holder = nullptr;
+std::atomic<bool> s_giveBack{false};
+
+// Registered before the factory exists, so it runs after the factory's exit routine.
+void giveBackWhileTheApplicationGoes()
+{
+    s_giveBack = true;
+    s_holder->join();
+    delete s_holder;
+    s_holder = nullptr;
+    std::fprintf(stderr, "surface given back while the application went\n");
 }
 
 } // namespace
@@ -69,4 +90,34 @@ TEST(ZvSurfaceFactory, ABusyGuiThreadMakesTheCallerGiveUp)
     QCoreApplication::sendPostedEvents();
     EXPECT_FALSE(made.load());
     EXPECT_FALSE(device->isCreated());
+}
+
+// A worker that gives its surface back while the application object goes (its exit
+// routines under way, no event served any more) must not leave it to the leak check. The
+// application's end is the test, so it runs in a child copy of this program.
+TEST(ZvSurfaceFactory, ASurfaceGivenBackWhileTheApplicationGoesIsDestroyed)
+{
+    if (qEnvironmentVariableIntValue(kExitChildVariable) == 1) {
+        qAddPostRoutine(&giveBackWhileTheApplicationGoes);
+        std::atomic<bool> made{false};
+        s_holder = new std::thread([&made] {
+            std::shared_ptr<QOffscreenSurface> surface = ZvSurfaceFactory::instance().createOffscreenSurface(60000);
+            made = bool(surface);
+            while (!s_giveBack) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        });
+        ASSERT_TRUE(testenv::waitServing([&] { return made.load(); }, 60000));
+        return;
+    }
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(kExitChildVariable, "1");
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_filter=ZvSurfaceFactory.ASurfaceGivenBackWhileTheApplicationGoesIsDestroyed"});
+    ASSERT_TRUE(child.waitForFinished(240000));
+    const QByteArray said = child.readAllStandardOutput() + child.readAllStandardError();
+    EXPECT_TRUE(said.contains("surface given back while the application went")) << said.right(4000).toStdString();
+    EXPECT_FALSE(said.contains("LeakSanitizer")) << said.right(4000).toStdString();
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0) << said.right(4000).toStdString();
 }
