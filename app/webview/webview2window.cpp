@@ -359,21 +359,25 @@ QRect Webview2Window::taskbarRect(const QPoint &pos)
     return QRect(0, h - 40, w, 40);
 }
 
-QPoint Webview2Window::edgePosition(const QRect &t, const QRect &a, const QSize &size)
+// Ten pixels inside the work area, as a parked window once stood, left a strip of its
+// title row on the screen: it goes wholly past the desktop's edge instead, where the
+// window is still shown to the system and its page keeps drawing for the capture.
+QPoint Webview2Window::edgePosition(const QRect &t, const QRect &a, const QRect &d, const QSize &size)
 {
     const int w = size.width(), h = size.height();
-    if (t.top() > a.height() / 2) return QPoint(a.right() + 10 - w, a.bottom() - 10);
-    if (t.left() > a.width() / 2) return QPoint(a.right() - 10, a.bottom() + 10 - h);
-    if (t.right() < a.width() / 2) return QPoint(a.left() + 10, a.bottom() + 10 - h);
-    if (t.bottom() < a.height() / 2) return QPoint(a.right() + 10 - w, a.top() + 10);
-    return QPoint(a.right() + 10 - w, a.bottom() - 10);
+    if (t.top() > a.height() / 2) return QPoint(a.right() + 10 - w, d.bottom() + 1);
+    if (t.left() > a.width() / 2) return QPoint(d.right() + 1, a.bottom() + 10 - h);
+    if (t.right() < a.width() / 2) return QPoint(d.left() - w, a.bottom() + 10 - h);
+    if (t.bottom() < a.height() / 2) return QPoint(a.right() + 10 - w, d.top() - h);
+    return QPoint(a.right() + 10 - w, d.bottom() + 1);
 }
 
 void Webview2Window::moveToEdge()
 {
     QScreen *screen = screenAt(pos());
     const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1920, 1080);
-    const QPoint corner = edgePosition(taskbarRect(pos()), available, size());
+    const QRect desktop = screen ? screen->virtualGeometry() : available;
+    const QPoint corner = edgePosition(taskbarRect(pos()), available, desktop, frameGeometry().size());
     move(corner);
     lower();
     m_parked = true;

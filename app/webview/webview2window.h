@@ -23,8 +23,9 @@ struct Webview2WindowForm;
 // the page point shown at its top-left corner (X, Y); every change is written back to the
 // element. Once the browser is ready its page area is handed to the element's capture
 // threads through a ViewGrabber. The window cannot be closed by the operator: a close
-// parks it at a screen edge behind the other windows, still shown and captured. The
-// web-view manager makes and ends it. GUI thread only.
+// parks it beyond a screen edge, off every screen and behind the other windows, still
+// shown (so its page keeps drawing) and captured. The web-view manager makes and ends it.
+// It never keeps the program running once the main window has gone. GUI thread only.
 class Webview2Window : public QWidget
 {
     Q_OBJECT
@@ -48,8 +49,11 @@ public:
     // Where the system's task bar lies on the screen under pos: the difference between the
     // screen and its available area, else a 40-pixel strip at the bottom.
     static QRect taskbarRect(const QPoint &pos);
-    // The top-left corner of a parked window of that size, for task bar T and available area A.
-    static QPoint edgePosition(const QRect &taskbar, const QRect &available, const QSize &size);
+    // The top-left corner of a parked window of that size, for task bar T, available area A
+    // and the desktop of all screens D: just past the edge of D where the task bar lies,
+    // along the corner of A next to it, so that nothing of the window is on any screen.
+    static QPoint edgePosition(const QRect &taskbar, const QRect &available, const QRect &desktop,
+                               const QSize &size);
 
     Webview2Widget *webWidget() const;
     ViewGrabber *grabber() const { return m_grabber; }

@@ -20,6 +20,8 @@
 #include "zvrender/gpu/zvtexturemanager.h"
 
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QPointer>
 #include <QLineEdit>
 #include <QPushButton>
@@ -69,14 +71,18 @@ protected:
     }
 };
 
-// Playing the element opens its window through the emitter; the window's grabs reach
-// the zone, which reads back in the page's colour.
-TEST_F(WebWindowTest, SceneShowsThePageColour)
+// Playing the element opens its window through the emitter and parks it off the screen:
+// the screen reads back as it was before, while the window's grabs reach the zone, which
+// reads back in the page's colour.
+TEST_F(WebWindowTest, SceneShowsThePageColourOfAWindowParkedOffTheScreen)
 {
     const QUrl page = webtest::solidPage("scene-blue.html", "rgb(20, 40, 230)");
     auto element = webElement(page);
     ZoneScene scene;
     scene.show(element);
+    QScreen *screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const QImage before = screen->grabWindow(0).toImage();
     element->play(0);
     ASSERT_TRUE(waitServing([&] { return WebViewManager::getInstance().hasWebView(element->guid()); }));
     Webview2Window *window = WebViewManager::getInstance().openWebView(element->guid(), element);
@@ -92,6 +98,8 @@ TEST_F(WebWindowTest, SceneShowsThePageColour)
         << "zone shows " << int(scene.pass().at(80, 50).r) << "," << int(scene.pass().at(80, 50).g) << ","
         << int(scene.pass().at(80, 50).b);
     EXPECT_GT(element->thread(0)->captureCount(), 0);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(screen->grabWindow(0).toImage(), before) << "nothing of the parked window is on the screen";
     element->stop(0, true, true);
     EXPECT_TRUE(waitServing([&] { return !WebViewManager::getInstance().hasWebView(element->guid()); }));
 }
@@ -241,9 +249,35 @@ TEST_F(WebWindowTest, GeometryFollowsTheElement)
     window.on_pushButton_go_clicked();
     EXPECT_EQ(element->getPath(), L"example.invalid");
 
-    // The task bar at the bottom of 1920 x 1080, work area 1920 x 1040: a 900 x 617 window.
-    EXPECT_EQ(Webview2Window::edgePosition(QRect(0, 1040, 1920, 40), QRect(0, 0, 1920, 1040), QSize(900, 617)),
-              QPoint(1029, 1029));
+}
+
+// A 900 x 617 window parks just past the desktop's edge where the task bar lies, beside
+// the corner of the work area next to it: nothing of it on any screen.
+TEST(WebWindowPlacement, ParksPastTheDesktopEdgeOfTheTaskBar)
+{
+    const QSize size(900, 617);
+    const QRect screen(0, 0, 1920, 1080);
+    struct Case
+    {
+        const char *taskBar;
+        QRect bar, available, desktop;
+        QPoint corner;
+    };
+    const Case cases[] = {
+        {"bottom", QRect(0, 1040, 1920, 40), QRect(0, 0, 1920, 1040), screen, QPoint(1029, 1080)},
+        {"right", QRect(1880, 0, 40, 1080), QRect(0, 0, 1880, 1080), screen, QPoint(1920, 472)},
+        {"left", QRect(0, 0, 40, 1080), QRect(40, 0, 1880, 1080), screen, QPoint(-900, 472)},
+        {"top", QRect(0, 0, 1920, 40), QRect(0, 40, 1920, 1040), screen, QPoint(1029, -617)},
+        {"bottom, a second screen on the right", QRect(0, 1040, 1920, 40), QRect(0, 0, 1920, 1040),
+         QRect(0, 0, 3840, 1080), QPoint(1029, 1080)},
+        {"right, a taller screen beside", QRect(1880, 0, 40, 1080), QRect(0, 0, 1880, 1080), QRect(0, -200, 3840, 1400),
+         QPoint(3840, 472)},
+    };
+    for (const Case &c : cases) {
+        const QPoint corner = Webview2Window::edgePosition(c.bar, c.available, c.desktop, size);
+        EXPECT_EQ(corner, c.corner) << c.taskBar;
+        EXPECT_FALSE(QRect(corner, size).intersects(c.desktop)) << c.taskBar;
+    }
 }
 
 TEST(AddWebsiteDialog, NeedsNameAndAddress)
