@@ -1,16 +1,20 @@
 #!/usr/bin/python3
-"""Start-up time and memory of the main program with the sample project.
+"""Start-up time and memory of the main program with the sample project, side by side
+with a bare Qt window.
 
-Measures, over several runs, the time from starting the process to the line the program
-prints once its main window is shown with the project open, and the resident memory at
-that moment. Each run gets a fresh home folder (first start: settings, ids and the TLS
-pair are made) or, with --warm, reuses one.
+Measures, over several rounds, the time from starting the process to the line the
+program prints once its main window is shown with the project open, and the resident
+memory at that moment. Each round also starts bench/startup_barewindow, a bare Qt
+Widgets window shown maximised, the same way: the two alternate, so that both meet the
+same load. Each run of the program gets a fresh home folder (first start: settings, ids
+and the TLS pair are made) or, with --warm, reuses one.
 
 Usage (a display is needed; under ./run.sh's conditions use xvfb-run):
   xvfb-run -a -s "-screen 0 1920x1080x24" bench/startup.py build-release [--runs 5] [--warm]
-Goal: under 2 s and under 300 MiB (Release). Beside the time, each run prints the processor
-time the program had used by then and the machine's load average: on a shared, loaded
-machine the time to the window says little without them.
+Goals (Release): at most 1.3 x the bare window's median, under 1.5 s on an idle machine,
+under 300 MiB. Beside the time, each run prints the processor time the process had used
+by then, the number of shared libraries it had loaded and the machine's load average: on
+a shared, loaded machine the time to the window says little without them.
 """
 import argparse
 import os
@@ -21,7 +25,8 @@ import sys
 import tempfile
 import time
 
-READY = b"Velamor: main window shown with the project"
+PROGRAM_READY = b"Velamor: main window shown with the project"
+BARE_READY = b"bare window shown"
 
 
 def resident_mib(pid):
@@ -39,12 +44,23 @@ def processor_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
+def shared_libraries(pid):
+    """The shared libraries mapped into the process."""
+    names = set()
+    with open(f"/proc/{pid}/maps") as maps:
+        for line in maps:
+            path = line.split()[-1]
+            if ".so" in os.path.basename(path):
+                names.add(path)
+    return len(names)
+
+
 def load_average():
     with open("/proc/loadavg") as loadavg:
         return float(loadavg.read().split()[0])
 
 
-def one_run(build, home, timeout):
+def environment(home):
     env = dict(os.environ)
     env.update({
         "HOME": home,
@@ -61,29 +77,40 @@ def one_run(build, home, timeout):
     if not os.path.exists(ini):
         with open(ini, "w") as out:
             out.write("[General]\nlanguage=0\n")
-    program = os.path.join(build, "bin/Velamor")
-    project = os.path.join(build, "source/sample.vlprj")
+    return env
+
+
+def one_run(command, ready, env, timeout):
+    """Seconds to the ready line, resident MiB, processor seconds and libraries then."""
     start = time.monotonic()
-    proc = subprocess.Popen([program, project], env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    proc = subprocess.Popen(command, env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
     buffered = b""
     try:
         while time.monotonic() - start < timeout:
-            ready, _, _ = select.select([proc.stdout], [], [], 0.5)
-            if not ready:
+            readable, _, _ = select.select([proc.stdout], [], [], 0.5)
+            if not readable:
                 if proc.poll() is not None:
-                    raise RuntimeError(f"Velamor ended with {proc.returncode} before its window was shown")
+                    raise RuntimeError(f"{command[0]} ended with {proc.returncode} before its window was shown")
                 continue
             chunk = os.read(proc.stdout.fileno(), 65536)
             if not chunk:
-                raise RuntimeError("Velamor closed its output before its window was shown")
+                raise RuntimeError(f"{command[0]} closed its output before its window was shown")
             buffered += chunk
-            if READY in buffered:
+            if ready in buffered:
                 elapsed = time.monotonic() - start
-                return elapsed, resident_mib(proc.pid), processor_seconds(proc.pid)
-        raise RuntimeError("no window within the time limit")
+                return elapsed, resident_mib(proc.pid), processor_seconds(proc.pid), shared_libraries(proc.pid)
+        raise RuntimeError(f"{command[0]}: no window within the time limit")
     finally:
         proc.kill()
         proc.wait()
+
+
+def summary(name, runs):
+    times = [r[0] * 1000 for r in runs]
+    memory = [r[1] for r in runs]
+    return (f"{name}: min {min(times):.0f} ms, median {statistics.median(times):.0f} ms, max {max(times):.0f} ms; "
+            f"{statistics.median(memory):.0f} MiB resident (max {max(memory):.0f} MiB), "
+            f"{statistics.median(r[2] for r in runs) * 1000:.0f} ms of processor time, {runs[0][3]} shared libraries")
 
 
 def main():
@@ -93,21 +120,24 @@ def main():
     parser.add_argument("--warm", action="store_true", help="reuse one home folder (not a first start)")
     parser.add_argument("--timeout", type=float, default=60)
     args = parser.parse_args()
-    times, memory, processor = [], [], []
+    program = [os.path.join(args.build, "bin/Velamor"), os.path.join(args.build, "source/sample.vlprj")]
+    bare = [os.path.join(args.build, "bench/startup_barewindow")]
+    velamor, reference = [], []
     with tempfile.TemporaryDirectory() as shared:
         for run in range(args.runs):
             with tempfile.TemporaryDirectory() as fresh:
-                home = shared if args.warm else fresh
-                elapsed, mib, cpu = one_run(args.build, home, args.timeout)
-            times.append(elapsed)
-            memory.append(mib)
-            processor.append(cpu)
-            print(f"run {run + 1}: {elapsed * 1000:.0f} ms, {mib:.0f} MiB resident, {cpu * 1000:.0f} ms of "
-                  f"processor time, load {load_average():.2f}", flush=True)
-    print(f"median: {statistics.median(times) * 1000:.0f} ms (max {max(times) * 1000:.0f} ms), "
-          f"{statistics.median(memory):.0f} MiB resident (max {max(memory):.0f} MiB), "
-          f"{statistics.median(processor) * 1000:.0f} ms of processor time, {os.cpu_count()} processors; "
-          "goal < 2000 ms, < 300 MiB")
+                env = environment(shared if args.warm else fresh)
+                velamor.append(one_run(program, PROGRAM_READY, env, args.timeout))
+                reference.append(one_run(bare, BARE_READY, env, args.timeout))
+            for name, result in (("Velamor", velamor[-1]), ("bare window", reference[-1])):
+                elapsed, mib, cpu, libraries = result
+                print(f"run {run + 1} {name}: {elapsed * 1000:.0f} ms, {mib:.0f} MiB resident, {cpu * 1000:.0f} ms of "
+                      f"processor time, {libraries} shared libraries, load {load_average():.2f}", flush=True)
+    print(summary("Velamor", velamor))
+    print(summary("bare window", reference))
+    ratio = statistics.median(r[0] for r in velamor) / statistics.median(r[0] for r in reference)
+    print(f"Velamor / bare window (medians): {ratio:.2f} x, {os.cpu_count()} processors, load {load_average():.2f}; "
+          "goal <= 1.3 x, < 1500 ms on an idle machine, < 300 MiB")
 
 
 if __name__ == "__main__":

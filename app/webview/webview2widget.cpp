@@ -1,18 +1,15 @@
 #include "app/webview/webview2widget.h"
 
+#include "app/webview/browserengine.h"
+#include "app/webview/browserengineloader.h"
 #include "app/webview/webaddress.h"
 #include "app/webview/webviewlog.h"
-#include "app/webview/webviewpage.h"
-#include "app/webview/webviewprofile.h"
 
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QMoveEvent>
 #include <QResizeEvent>
-#include <QWebEngineHistory>
-#include <QWebEngineProfile>
-#include <QWebEngineView>
 
 Webview2Widget::Webview2Widget(QWidget *parent) : QWidget(parent)
 {
@@ -27,13 +24,10 @@ Webview2Widget::Webview2Widget(QWidget *parent) : QWidget(parent)
     initTimer.start();
 }
 
-// The view and its page go before the widget's other children; the developer tools
-// window is a top-level window of its own.
+// The page and its view go before the widget's other children.
 Webview2Widget::~Webview2Widget()
 {
-    delete m_devTools;
-    delete m_view;
-    delete m_page;
+    m_page.reset();
 }
 
 void Webview2Widget::initializeWebView2()
@@ -44,16 +38,19 @@ void Webview2Widget::initializeWebView2()
     const QString userPath = root + QStringLiteral("WebView2Data/");
     webViewLog(QStringLiteral("initializeWebView2 enter. windowHandle=%1, userpath=%2, cachePath=%3")
                    .arg(window()->windowHandle() ? QStringLiteral("valid") : QStringLiteral("null"), root, userPath));
-    webViewLog(QStringLiteral("applicationDirPath=%1, engine=Qt WebEngine %2")
-                   .arg(QDir::toNativeSeparators(QCoreApplication::applicationDirPath()), QStringLiteral(QT_VERSION_STR)));
-    QWebEngineProfile *profile = webViewProfile();
-    m_page = new WebViewPage(profile);
-    m_view = new QWebEngineView(this);
-    m_view->setPage(m_page);
-    m_view->setContextMenuPolicy(Qt::NoContextMenu);
-    connectPage();
+    webViewLog(QStringLiteral("applicationDirPath=%1")
+                   .arg(QDir::toNativeSeparators(QCoreApplication::applicationDirPath())));
+    BrowserEngine *engine = BrowserEngineLoader::engine();
+    if (engine) m_page = engine->createPage(this, pageEvents());
+    if (!m_page) {
+        webViewLog(QStringLiteral("Failed to create WebView2 environment. engine=%1")
+                       .arg(engine ? QStringLiteral("no page") : QStringLiteral("<not-found>")));
+        qWarning("Failed to create WebView2 environment");
+        return;
+    }
+    m_view = m_page->view();
     m_initialised = true;
-    webViewLog(QStringLiteral("WebView2 controller initialized. storage=%1").arg(profile->persistentStoragePath()));
+    webViewLog(QStringLiteral("WebView2 controller initialized. storage=%1").arg(engine->storagePath()));
     updateWebViewBounds();
     m_view->show();
     emit windowReadyForCapture(this);
@@ -62,27 +59,29 @@ void Webview2Widget::initializeWebView2()
     QTimer::singleShot(0, this, &Webview2Widget::updateWebViewBounds);
 }
 
-void Webview2Widget::connectPage()
+BrowserPage::Events Webview2Widget::pageEvents()
 {
-    connect(m_page, &WebViewPage::navigationStarting, this, [this](const QUrl &url, bool *allow) {
+    BrowserPage::Events events;
+    events.navigationStarting = [this](const QUrl &url, bool *allow) {
         emit loadingStarted();
         webViewLog(QStringLiteral("NavigationStarting url=%1").arg(loggableAddress(url)));
         emit navigationRequested(url, allow);
-    });
-    connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
-        // Qt WebEngine gives no error status: 0 on success, -1 otherwise.
+    };
+    events.loadFinished = [this](bool ok) {
+        // The engine gives no error status: 0 on success, -1 otherwise.
         webViewLog(QStringLiteral("NavigationCompleted success=%1, webErrorStatus=%2").arg(ok ? 1 : 0).arg(ok ? 0 : -1));
         emit loadingFinished(ok);
-    });
-    connect(m_page, &QWebEnginePage::urlChanged, this, [this](const QUrl &url) {
+    };
+    events.urlChanged = [this](const QUrl &url) {
         m_currentUrl = url.toString();
         webViewLog(QStringLiteral("SourceChanged currentUrl=%1").arg(loggableAddress(url)));
         emit urlChanged(url);
-    });
-    connect(m_page, &QWebEnginePage::titleChanged, this, [this](const QString &title) {
+    };
+    events.titleChanged = [this](const QString &title) {
         m_title = title;
         emit titleChanged(title);
-    });
+    };
+    return events;
 }
 
 bool Webview2Widget::navigate(const QUrl &url)
@@ -111,41 +110,33 @@ bool Webview2Widget::navigate(const QString &text)
 
 bool Webview2Widget::canGoBack() const
 {
-    return m_initialised && m_page->history()->canGoBack();
+    return m_initialised && m_page->canGoBack();
 }
 
 bool Webview2Widget::canGoForward() const
 {
-    return m_initialised && m_page->history()->canGoForward();
+    return m_initialised && m_page->canGoForward();
 }
 
 void Webview2Widget::goBack()
 {
-    if (canGoBack()) m_page->triggerAction(QWebEnginePage::Back);
+    if (canGoBack()) m_page->goBack();
 }
 
 void Webview2Widget::goForward()
 {
-    if (canGoForward()) m_page->triggerAction(QWebEnginePage::Forward);
+    if (canGoForward()) m_page->goForward();
 }
 
 void Webview2Widget::reload()
 {
-    if (m_initialised) m_page->triggerAction(QWebEnginePage::Reload);
+    if (m_initialised) m_page->reload();
 }
 
 void Webview2Widget::showDevTools()
 {
     if (!m_initialised) return;
-    if (!m_devTools) {
-        m_devTools = new QWebEngineView;
-        m_devTools->setAttribute(Qt::WA_DeleteOnClose);
-        m_devTools->setPage(new QWebEnginePage(m_page->profile(), m_devTools));
-        m_devTools->resize(900, 600);
-        m_page->setDevToolsPage(m_devTools->page());
-    }
-    m_devTools->show();
-    m_devTools->raise();
+    m_page->showDevTools();
     emit devToolsOpened();
 }
 

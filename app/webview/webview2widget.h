@@ -1,22 +1,23 @@
 #pragma once
 
+#include "app/webview/browserpage.h"
+
 #include <QPoint>
-#include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
 
-class QWebEngineView;
-class WebViewPage;
+#include <memory>
 
-// The page area of a web element's browser window: one Qt WebEngine view in the shared
-// browser profile (webViewProfile). The browser starts 100 ms after construction on
-// about:blank; until then every browser operation does nothing (or answers false). The
-// view is kept sized to the widget, shifted up and to the left by the viewport offset so
-// that the page point (x, y) shows at the widget's top-left corner. Navigation addresses
-// are normalised and checked (webaddress.h); each start-up step and navigation goes to
-// the web-view log, addresses without secrets. Developer tools open in a window of this
+// The page area of a web element's browser window: one page of the browser engine
+// (BrowserEngineLoader, which loads it with the first page). The browser starts 100 ms
+// after construction on about:blank; until then, and for good when the engine cannot be
+// loaded, every browser operation does nothing (or answers false). The view is kept
+// sized to the widget, shifted up and to the left by the viewport offset so that the
+// page point (x, y) shows at the widget's top-left corner. Navigation addresses are
+// normalised and checked (webaddress.h); each start-up step and navigation goes to the
+// web-view log, addresses without secrets. Developer tools open in a window of this
 // process, never on a debugging port. GUI thread only.
 class Webview2Widget : public QWidget
 {
@@ -41,8 +42,8 @@ public:
     QString currentUrl() const { return m_currentUrl; }
     QString title() const { return m_title; }
     double zoomFactor() const { return m_zoomFactor; }
-    // The browser view (null before start-up): what the capture grabs.
-    QWebEngineView *view() const { return m_view; }
+    // The browser view (null before start-up), a child of this widget.
+    QWidget *view() const { return m_view; }
 
     QTimer initTimer;
 
@@ -71,11 +72,10 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void connectPage();
+    BrowserPage::Events pageEvents();
 
-    QWebEngineView *m_view = nullptr;
-    WebViewPage *m_page = nullptr;
-    QPointer<QWebEngineView> m_devTools;
+    std::unique_ptr<BrowserPage> m_page;
+    QWidget *m_view = nullptr;
     QString m_currentUrl;
     QString m_title;
     bool m_initialised = false;

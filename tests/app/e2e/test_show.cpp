@@ -3,9 +3,8 @@
 // second controller listens; after each step the output windows are read back from the
 // X server, and at the end the program is closed as a person would close it (close
 // button, "Yes" to saving) and the saved project is opened again and compared.
-#include "programwindows.h"
-
 #include "../canvas/canvastestsupport.h"
+#include "../mainwindow/programwindows.h"
 #include "../mainwindow/shelltestsupport.h"
 
 #include "zvrender/element/zvelement.h"
@@ -22,7 +21,6 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QSet>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
@@ -111,9 +109,6 @@ public:
         for (const QRect &r : kDisplays)
             monitors << QStringLiteral("%1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
         vars.insert("VELAMOR_FAKE_MONITORS", monitors.join(','));
-        // The program's leak check at exit would name the graphics driver that Qt unloads
-        // before it; the test programs' own checks cover the code.
-        vars.insert("ASAN_OPTIONS", vars.value("ASAN_OPTIONS") + ":detect_leaks=0");
         process.setProcessEnvironment(vars);
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process.start(qEnvironmentVariable("VELAMOR_BUILD_DIR") + "/bin/Velamor", {project});
@@ -278,28 +273,12 @@ TEST(ShowEndToEnd, AnOutsideControllerBuildsAndPlaysAShowThatIsSavedAndReopened)
     // Closed as a person closes it: the close button, then Return on "Do you need to
     // save the project?", whose default is "Yes".
     const QDateTime saved = QFileInfo(project).lastModified();
-    e2etest::ProgramWindows windows(program.process.processId());
+    ProgramWindows windows(program.process.processId());
     ASSERT_TRUE(windows.connected());
-    QList<e2etest::ProgramWindows::Window> shown = windows.shown();
-    ASSERT_FALSE(shown.isEmpty());
-    const auto main = std::max_element(shown.begin(), shown.end(), [](const auto &a, const auto &b) {
-        return a.geometry.width() * a.geometry.height() < b.geometry.width() * b.geometry.height();
-    });
-    QSet<uint32_t> before;
-    for (const auto &w : shown) before.insert(w.id);
-    windows.askToClose(main->id);
-    uint32_t box = 0;
-    ASSERT_TRUE(waitFor([&] {
-        for (const auto &w : windows.shown())
-            if (!before.contains(w.id)) box = w.id;
-        return box != 0;
-    }, kLimitMs)) << "the question before closing";
-    const bool ended = waitFor([&] {
-        if (program.process.state() == QProcess::NotRunning) return true;
-        windows.pressReturn(box);
-        return waitFor([&] { return program.process.state() == QProcess::NotRunning; }, 3000);
-    }, kLimitMs);
-    ASSERT_TRUE(ended) << "the program did not end";
+    QString why;
+    ASSERT_TRUE(windows.closeMainWindowWithReturn(
+        [&] { return program.process.state() == QProcess::NotRunning; }, kLimitMs, &why))
+        << why.toStdString();
     QByteArray dumps;
     for (const QFileInfo &dump : QDir(root + "crashes").entryInfoList({"crash-*.txt"}, QDir::Files))
         dumps += testenv::readFile(dump.filePath());

@@ -25,9 +25,12 @@ QString digest(const std::wstring &text)
 
 } // namespace
 
-PeerClient::PeerClient() : m_socket(new QWebSocket(QString(), QWebSocketProtocol::Version13, this))
+PeerClient::PeerClient() : PeerClient(ZvServerCertificate::certificatePath()) {}
+
+PeerClient::PeerClient(const QString &certificatePath)
+    : m_socket(new QWebSocket(QString(), QWebSocketProtocol::Version13, this))
 {
-    QFile file(ZvServerCertificate::certificatePath());
+    QFile file(certificatePath);
     file.open(QIODevice::ReadOnly);
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
     tls.setCaCertificates({QSslCertificate(&file, QSsl::Pem)});
@@ -43,10 +46,11 @@ PeerClient::~PeerClient()
     m_socket->abort();
 }
 
-bool PeerClient::connectAndLogin(const QString &id)
+bool PeerClient::connectAndLogin(const QString &id, quint16 port)
 {
     clientId = id;
-    m_socket->open(QUrl(QStringLiteral("wss://127.0.0.1:%1").arg(ZvCommandServer::instance()->listeningPort())));
+    if (port == 0) port = ZvCommandServer::instance()->listeningPort();
+    m_socket->open(QUrl(QStringLiteral("wss://127.0.0.1:%1").arg(port)));
     if (!waitFor([this] { return m_connected; })) return false;
     m_socket->sendTextMessage(QString::fromUtf8(
         QJsonDocument(QJsonObject{{"clientId", clientId}, {"method", "handshake"}}).toJson(QJsonDocument::Compact)));

@@ -17,11 +17,15 @@ namespace shelltest {
 class PeerClient : public QObject
 {
 public:
+    // A client of this process's command server.
     PeerClient();
+    // A client of another program's server, which pins that certificate.
+    explicit PeerClient(const QString &certificatePath);
     ~PeerClient() override;
 
-    // Connects to the running command server and logs in; false when that failed.
-    bool connectAndLogin(const QString &clientId = QStringLiteral("peer-controller"));
+    // Connects to the running command server (this process's unless a port is given) and
+    // logs in; false when that failed.
+    bool connectAndLogin(const QString &clientId = QStringLiteral("peer-controller"), quint16 port = 0);
     void send(const QString &method, const QJsonObject &params);
     // Waits for the first kept message that matches and returns the ones before it
     // (that one is consumed); found says whether it came.

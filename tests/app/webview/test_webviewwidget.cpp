@@ -1,8 +1,9 @@
 // The page area on Qt WebEngine: start-up, addresses, the request guard, the log.
 #include "webviewtestsupport.h"
 
+#include "app/webview/browserengine.h"
+#include "app/webview/browserengineloader.h"
 #include "app/webview/webaddress.h"
-#include "app/webview/webrequestguard.h"
 #include "app/webview/webview2widget.h"
 
 #include <QTcpServer>
@@ -88,7 +89,9 @@ TEST(Webview2Widget, ShowsLocalPageAndKeepsBounds)
     EXPECT_FALSE(widget.navigate(QUrl(QStringLiteral("data:text/html,hello"))));
     EXPECT_FALSE(widget.navigate(QStringLiteral("ftp://127.0.0.1/x")));
     bool ran = false;
-    widget.view()->page()->runJavaScript(QStringLiteral("location.href='data:text/html,replaced'; 1"),
+    auto *view = qobject_cast<QWebEngineView *>(widget.view());
+    ASSERT_NE(view, nullptr);
+    view->page()->runJavaScript(QStringLiteral("location.href='data:text/html,replaced'; 1"),
                                          [&](const QVariant &) { ran = true; });
     ASSERT_TRUE(waitServing([&] { return ran; }));
     EXPECT_TRUE(waitServing([&] { return webtest::logText().contains("Navigation refused url=data:"); }));
@@ -116,10 +119,10 @@ TEST(Webview2Widget, LocalPageCannotReachRemoteAddress)
     widget.resize(400, 300);
     widget.show();
     ASSERT_TRUE(webtest::waitReady(widget));
-    const int blockedBefore = WebRequestGuard::blockedCount();
+    const int blockedBefore = BrowserEngineLoader::engine()->blockedRequestCount();
     ASSERT_TRUE(webtest::load(widget, page));
     ASSERT_TRUE(waitServing([&] { return widget.title() == QLatin1String("refused"); }));
-    EXPECT_GE(WebRequestGuard::blockedCount() - blockedBefore, 1) << "the guard refused the requests";
+    EXPECT_GE(BrowserEngineLoader::engine()->blockedRequestCount() - blockedBefore, 1) << "the guard refused the requests";
     EXPECT_EQ(connections, 0);
     EXPECT_TRUE(webtest::logText().contains("Request blocked url=" + remote));
 }

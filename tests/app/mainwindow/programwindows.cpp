@@ -1,11 +1,17 @@
 #include "programwindows.h"
 
+#include "shelltestsupport.h"
+
+#include <QSet>
+
 #include <xcb/xcb.h>
+
+#include <algorithm>
 
 #include <cstdlib>
 #include <cstring>
 
-namespace e2etest {
+namespace shelltest {
 
 namespace {
 
@@ -117,4 +123,36 @@ void ProgramWindows::pressReturn(uint32_t window)
     xcb_flush(m_connection);
 }
 
-} // namespace e2etest
+bool ProgramWindows::closeMainWindowWithReturn(const std::function<bool()> &ended, int limitMs, QString *why)
+{
+    const QList<Window> windows = shown();
+    if (windows.isEmpty()) {
+        *why = QStringLiteral("the program shows no window");
+        return false;
+    }
+    const auto main = std::max_element(windows.begin(), windows.end(), [](const Window &a, const Window &b) {
+        return a.geometry.width() * a.geometry.height() < b.geometry.width() * b.geometry.height();
+    });
+    QSet<uint32_t> before;
+    for (const Window &w : windows) before.insert(w.id);
+    askToClose(main->id);
+    uint32_t box = 0;
+    const bool asked = waitFor([&] {
+        for (const Window &w : shown())
+            if (!before.contains(w.id)) box = w.id;
+        return box != 0 || ended();
+    }, limitMs);
+    if (!asked) {
+        *why = QStringLiteral("no question before closing");
+        return false;
+    }
+    const bool done = waitFor([&] {
+        if (ended()) return true;
+        pressReturn(box);
+        return waitFor(ended, 3000);
+    }, limitMs);
+    if (!done) *why = QStringLiteral("the program did not end");
+    return done;
+}
+
+} // namespace shelltest

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/webview/browserengine.h"
+
 #include <QWebEnginePage>
 
 // The page of the web view: every main-frame navigation is offered to the widget (which
@@ -9,7 +11,7 @@ class WebViewPage : public QWebEnginePage
 {
     Q_OBJECT
 public:
-    explicit WebViewPage(QWebEngineProfile *profile, QObject *parent = nullptr);
+    WebViewPage(QWebEngineProfile *profile, BrowserEngine::Log log, QObject *parent = nullptr);
 
 signals:
     // A main-frame navigation is about to start; a receiver that sets *allow to false
@@ -19,4 +21,7 @@ signals:
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
     QWebEnginePage *createWindow(WebWindowType type) override;
+
+private:
+    BrowserEngine::Log m_log;
 };

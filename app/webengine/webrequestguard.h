@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/webview/browserengine.h"
+
 #include <QWebEngineUrlRequestInterceptor>
 
 #include <atomic>
@@ -12,13 +14,14 @@ class WebRequestGuard : public QWebEngineUrlRequestInterceptor
 {
     Q_OBJECT
 public:
-    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+    WebRequestGuard(BrowserEngine::Log log, QObject *parent = nullptr);
 
     void interceptRequest(QWebEngineUrlRequestInfo &info) override;
 
-    // Requests refused since the program started (any guard).
-    static int blockedCount() { return s_blocked.load(); }
+    // Requests refused since the guard was made.
+    int blockedCount() const { return m_blocked.load(); }
 
 private:
-    static std::atomic<int> s_blocked;
+    BrowserEngine::Log m_log;
+    std::atomic<int> m_blocked{0};
 };

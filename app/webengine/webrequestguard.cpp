@@ -1,11 +1,8 @@
-#include "app/webview/webrequestguard.h"
+#include "app/webengine/webrequestguard.h"
 
 #include "app/webview/webaddress.h"
-#include "app/webview/webviewlog.h"
 
 #include <QUrl>
-
-std::atomic<int> WebRequestGuard::s_blocked{0};
 
 namespace {
 
@@ -22,6 +19,11 @@ bool isLocalScheme(const QString &scheme)
 
 } // namespace
 
+WebRequestGuard::WebRequestGuard(BrowserEngine::Log log, QObject *parent)
+    : QWebEngineUrlRequestInterceptor(parent), m_log(std::move(log))
+{
+}
+
 void WebRequestGuard::interceptRequest(QWebEngineUrlRequestInfo &info)
 {
     const QUrl url = info.requestUrl();
@@ -30,7 +32,7 @@ void WebRequestGuard::interceptRequest(QWebEngineUrlRequestInfo &info)
                                info.initiator().scheme().compare(QLatin1String("file"), Qt::CaseInsensitive) == 0;
     if (isRequestScheme(scheme) && !(fromLocalPage && !isLocalScheme(scheme))) return;
     info.block(true);
-    s_blocked.fetch_add(1);
-    webViewLog(QStringLiteral("Request blocked url=%1, firstParty=%2")
-                   .arg(loggableAddress(url), loggableAddress(info.firstPartyUrl())));
+    m_blocked.fetch_add(1);
+    m_log(QStringLiteral("Request blocked url=%1, firstParty=%2")
+              .arg(loggableAddress(url), loggableAddress(info.firstPartyUrl())));
 }

@@ -1,4 +1,4 @@
-#include "app/webview/webenginesetup.h"
+#include "app/webengine/webenginesetup.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,7 +1,6 @@
-#include "app/webview/webviewpage.h"
+#include "app/webengine/webviewpage.h"
 
 #include "app/webview/webaddress.h"
-#include "app/webview/webviewlog.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -34,12 +33,15 @@ private:
 
 } // namespace
 
-WebViewPage::WebViewPage(QWebEngineProfile *profile, QObject *parent) : QWebEnginePage(profile, parent) {}
+WebViewPage::WebViewPage(QWebEngineProfile *profile, BrowserEngine::Log log, QObject *parent)
+    : QWebEnginePage(profile, parent), m_log(std::move(log))
+{
+}
 
 bool WebViewPage::acceptNavigationRequest(const QUrl &url, NavigationType, bool isMainFrame)
 {
     if (!isAllowedWebAddress(url)) {
-        webViewLog(QStringLiteral("Navigation refused url=%1").arg(loggableAddress(url)));
+        m_log(QStringLiteral("Navigation refused url=%1").arg(loggableAddress(url)));
         return false;
     }
     if (!isMainFrame) return true;

@@ -2,12 +2,14 @@
 
 #include <QList>
 #include <QRect>
+#include <QString>
 
 #include <cstdint>
+#include <functional>
 
 struct xcb_connection_t;
 
-namespace e2etest {
+namespace shelltest {
 
 // The top-level windows another process shows on the X server, found by the process
 // id its windows carry, and what a person does to them: ask a window to close, press
@@ -33,6 +35,11 @@ public:
     void askToClose(uint32_t window);
     // Gives the window the keyboard and presses and releases Return in it.
     void pressReturn(uint32_t window);
+    // Closes the process's main window (its largest) as a person does and answers the
+    // question that comes with Return, its default button, until ended() holds. False,
+    // with the reason in why, when no window was shown, no question came or the process
+    // did not end within the limit.
+    bool closeMainWindowWithReturn(const std::function<bool()> &ended, int limitMs, QString *why);
 
 private:
     uint32_t atom(const char *name);
@@ -43,4 +50,4 @@ private:
     uint32_t m_root = 0;
 };
 
-} // namespace e2etest
+} // namespace shelltest
