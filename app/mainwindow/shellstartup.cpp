@@ -124,10 +124,21 @@ void logSslDiagnosis()
     qDebug() << "1. Basic SSL Support:" << QSslSocket::supportsSsl();
     qDebug() << "2. Build Version:" << QSslSocket::sslLibraryBuildVersionString();
     qDebug() << "3. Runtime Version:" << QSslSocket::sslLibraryVersionString();
+    // Lines 4 to 7 and 11 to 14 were about libraries loaded by name, which this program
+    // never does: they keep their numbers so that a diagnosis reads the same everywhere.
     qDebug() << "4. libeay32.load(): n/a";
     qDebug() << "5. ssleay32.load(): n/a";
+    qDebug() << "6. Both DLLs are loaded in memory: n/a";
+    qDebug() << "7. SSLeay_version found: n/a";
     qDebug() << "8. QSslSocket::sslLibraryVersionNumber:" << QSslSocket::sslLibraryVersionNumber();
     qDebug() << "9. PATH:" << qgetenv("PATH");
     qDebug() << "10. QT_SSL_USE_OPENSSL:" << qgetenv("QT_SSL_USE_OPENSSL");
+    qDebug() << "11. libeay32.dll size: n/a";
+    qDebug() << "12. libeay32.dll created: n/a";
+    qDebug() << "13. ssleay32.dll size: n/a";
+    qDebug() << "14. ssleay32.dll created: n/a";
     qDebug() << "15. Application is" << (sizeof(void *) == 8 ? "64-bit" : "32-bit");
+    QSslSocket socket;
+    qDebug() << "16. Socket state:" << socket.state();
+    qDebug() << "17. Socket error:" << socket.errorString();
 }

@@ -31,6 +31,7 @@ bool writeExePath();
 // The folder crash dumps go to: "crashes" under the data root.
 QString crashFolder();
 
-// The TLS facts of the start-up diagnosis. No library is loaded by name and PATH is left
+// The start-up TLS diagnosis, lines 1 to 17 in order: Qt's TLS facts, and "n/a" on the
+// lines about libraries loaded by name. No library is loaded by name and PATH is left
 // alone: Qt's TLS backend finds the system's OpenSSL by itself.
 void logSslDiagnosis();

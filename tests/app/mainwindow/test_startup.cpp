@@ -16,6 +16,7 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QScreen>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -258,4 +259,37 @@ TEST(ShellStartup, OpensMaximisedWithoutAWindowManagerAndDrawsItsLoadingWindow)
     if (loadingSeen) {
         EXPECT_TRUE(loadingDrawn) << "the loading window showed nothing but black";
     }
+}
+
+namespace {
+
+QStringList diagnosisLines;
+
+void keepDiagnosisLine(QtMsgType, const QMessageLogContext &, const QString &text)
+{
+    diagnosisLines << text;
+}
+
+} // namespace
+
+TEST(ShellStartup, TlsDiagnosisNumbersItsSeventeenLinesInOrder)
+{
+    diagnosisLines.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepDiagnosisLine);
+    logSslDiagnosis();
+    qInstallMessageHandler(previous);
+
+    QStringList numbered;
+    for (const QString &line : diagnosisLines)
+        if (line.contains(QRegularExpression(QStringLiteral("^\\d+\\. ")))) numbered << line;
+    ASSERT_EQ(numbered.size(), 17) << diagnosisLines.join('\n').toStdString();
+    for (int n = 1; n <= 17; ++n) {
+        const QString &line = numbered.at(n - 1);
+        EXPECT_TRUE(line.startsWith(QString::number(n) + ". ")) << line.toStdString();
+        // The old libraries that were loaded by name: their lines keep the label only.
+        const bool byName = (n >= 4 && n <= 7) || (n >= 11 && n <= 14);
+        EXPECT_EQ(line.endsWith(QLatin1String("n/a")), byName) << line.toStdString();
+    }
+    EXPECT_TRUE(numbered.at(15).startsWith("16. Socket state:")) << numbered.at(15).toStdString();
+    EXPECT_TRUE(numbered.at(16).startsWith("17. Socket error:")) << numbered.at(16).toStdString();
 }
