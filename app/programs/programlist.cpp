@@ -2,6 +2,7 @@
 
 #include "app/canvas/editing/zonecommandsink.h"
 #include "app/common/lanstr.h"
+#include "app/common/roundpixmapcorners.h"
 #include "app/common/stylename.h"
 #include "app/programs/scrolllabel.h"
 
@@ -18,20 +19,6 @@ namespace {
 const char *const kFlatButton = "border: none; border-style: solid; border-color: transparent;";
 
 } // namespace
-
-QPixmap roundedPixmap(const QPixmap &picture, int radius)
-{
-    if (picture.isNull()) return picture;
-    QPixmap out(picture.size());
-    out.fill(Qt::transparent);
-    QPainter painter(&out);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(out.rect()), radius, radius);
-    painter.setClipPath(path);
-    painter.drawPixmap(0, 0, picture);
-    return out;
-}
 
 ProgramList::ProgramList(QWidget *parent)
     : QWidget(parent), m_sink(&ZoneCommandSink::commandClient()), m_volume(new QPushButton(this)),
@@ -56,7 +43,8 @@ ProgramList::ProgramList(QWidget *parent)
 
 void ProgramList::setThumbnail(const QPixmap &picture)
 {
-    m_thumbnail = roundedPixmap(picture, m_radius);
+    m_thumbnail = picture;
+    roundPixmapCorners(m_thumbnail, m_radius);
     update();
 }
 

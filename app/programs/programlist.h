@@ -81,6 +81,3 @@ private:
     QLineEdit *m_editor;
     ScrollLabel *m_scrolling;
 };
-
-// Corners of radius r cut off a picture (transparent outside).
-QPixmap roundedPixmap(const QPixmap &picture, int radius);

@@ -2,6 +2,7 @@
 // sizes and the tool launcher.
 #include "shelltestsupport.h"
 
+#include "app/common/roundpixmapcorners.h"
 #include "app/common/styletable.h"
 #include "app/common/tipswindow.h"
 #include "app/common/zvcustomtitlebar.h"
@@ -213,4 +214,21 @@ TEST(TipsWindow, ShowsItsTextOnTopAndClosesOnOk)
     QTest::mouseClick(tips.button(), Qt::LeftButton);
     EXPECT_FALSE(tips.isVisible()) << "OK closes it";
     EXPECT_EQ(tips.objectName(), "popWindow");
+}
+
+TEST(RoundPixmapCorners, CutsTheCornersOutsideTheRadiusAndKeepsTheSize)
+{
+    QPixmap picture(40, 30);
+    picture.fill(Qt::red);
+    roundPixmapCorners(picture, 10);
+    ASSERT_EQ(picture.size(), QSize(40, 30));
+    const QImage shown = picture.toImage();
+    for (const QPoint corner : {QPoint(0, 0), QPoint(39, 0), QPoint(0, 29), QPoint(39, 29), QPoint(1, 1)})
+        EXPECT_EQ(qAlpha(shown.pixel(corner)), 0) << corner.x() << "," << corner.y();
+    for (const QPoint inside : {QPoint(20, 0), QPoint(0, 15), QPoint(20, 15), QPoint(39, 15), QPoint(8, 8)})
+        EXPECT_EQ(shown.pixel(inside), qRgba(255, 0, 0, 255)) << inside.x() << "," << inside.y();
+
+    QPixmap none;
+    roundPixmapCorners(none, 10);
+    EXPECT_TRUE(none.isNull());
 }
