@@ -2,21 +2,32 @@
 
 #include <QAudioDeviceInfo>
 
-std::vector<AudioEndpoint> enumerateAudioRenderDevices()
+std::vector<AudioEndpointInfo> enumerateAudioRenderDevices()
 {
-    std::vector<AudioEndpoint> endpoints;
+    QStringList names;
+    for (const QAudioDeviceInfo &device : QAudioDeviceInfo::availableDevices(QAudio::AudioOutput))
+        names << device.deviceName();
     const QAudioDeviceInfo preferred = QAudioDeviceInfo::defaultOutputDevice();
-    for (const QAudioDeviceInfo &device : QAudioDeviceInfo::availableDevices(QAudio::AudioOutput)) {
-        AudioEndpoint e;
-        // Qt 5 has no separate endpoint id: the device name is what opens it again.
-        e.friendlyName = device.deviceName().isEmpty() ? QStringLiteral("未知设备") : device.deviceName();
-        e.id = device.deviceName();
-        e.description = QStringLiteral("无描述");
-        e.defaultMultimedia = e.defaultCommunications = !preferred.isNull() && device == preferred;
-        if (e.defaultMultimedia)
-            endpoints.insert(endpoints.begin(), e);
-        else
-            endpoints.push_back(e);
+    return audioEndpointsFrom(names, preferred.isNull() ? QString() : preferred.deviceName(), stdout);
+}
+
+std::vector<AudioEndpointInfo> audioEndpointsFrom(const QStringList &names, const QString &defaultName,
+                                                  std::FILE *out)
+{
+    std::vector<AudioEndpointInfo> endpoints;
+    for (const QString &name : names) {
+        if (name.isEmpty()) continue;
+        AudioEndpointInfo e;
+        e.name = name;
+        e.id = name;
+        e.description = name;
+        e.isDefault = !defaultName.isEmpty() && name == defaultName;
+        endpoints.push_back(e);
+    }
+    if (out) {
+        const QByteArray line = QStringLiteral("找到 %1 个音频输出设备\n").arg(endpoints.size()).toUtf8();
+        std::fwrite(line.constData(), 1, size_t(line.size()), out);
+        std::fflush(out);
     }
     return endpoints;
 }

@@ -563,9 +563,9 @@ void GlobalSetting::listAudioOutputDevices()
 {
     QStringList names;
     QMap<QString, QString> ids;
-    for (const AudioEndpoint &device : enumerateAudioRenderDevices()) {
-        names << device.friendlyName;
-        ids.insert(device.friendlyName, device.id); // a later device of the same name wins
+    for (const AudioEndpointInfo &device : enumerateAudioRenderDevices()) {
+        names << device.name;
+        ids.insert(device.name, device.id); // a later device of the same name wins
     }
     audiowidget->setCardIds(ids);
     audiowidget->setSettings(settings.get());

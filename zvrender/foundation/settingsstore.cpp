@@ -372,9 +372,9 @@ void SettingsStore::createDefaultSoundMap()
     // The store is made before start-up reads the interface language: the default map
     // keeps the name of language code 0, whatever language a process sets first.
     map->setMapName(soundMapWord(0) + L"1");
-    const std::vector<AudioEndpoint> endpoints = enumerateAudioRenderDevices();
+    const std::vector<AudioEndpointInfo> endpoints = enumerateAudioRenderDevices();
     if (!endpoints.empty())
-        map->setSoundCard(endpoints.front().friendlyName.toStdWString(), endpoints.front().id.toStdWString());
+        map->setSoundCard(endpoints.front().name.toStdWString(), endpoints.front().id.toStdWString());
 }
 
 SettingsStore &settingsInstance()
