@@ -44,6 +44,8 @@ QJsonObject elementObject(const std::shared_ptr<ZvElement> &element)
                        {QStringLiteral("height"), num(element->getHeight())},
                        {QStringLiteral("keepproportion"), keepsProportion(element) ? "1" : "0"}};
     putThumbnail(object, element);
+    // Tells a controller how to read "image": a WebP picture, or none at all.
+    object.insert(QStringLiteral("webp"), object.value(QStringLiteral("image")).toString().isEmpty() ? "0" : "1");
     return object;
 }
 

@@ -353,7 +353,8 @@ void MaterialCollection::retranslateTexts()
     ui.checkBox_2->setText(lanStr("Apply to the same type of material"));
     ui.pushButton_ok->setText(lanStr("OK"));
     ui.pushButton_cancel->setText(lanStr("Cancel"));
-    if (m_titleBar->title().isEmpty()) m_titleBar->setTitle(lanStr("Material Collection"));
+    // The title bar starts as "Untitled": the editor names itself on every translation.
+    m_titleBar->setTitle(lanStr("Material Collection"));
 }
 
 void MaterialCollection::applyTheme()

@@ -57,8 +57,9 @@ void mediaLibraryWidget::deleteSelectedMaterials()
             ids.append(QString::fromStdWString(element->guid()));
     }
     for (QTreeWidgetItem *row : toRemove) tree->removeItem(row);
-    // Nothing deleted, nothing to tell: an empty message is refused by every peer.
-    if (!ids.isEmpty()) sendDeleteElements(deleted);
+    // Nothing deleted still sends the command, of the empty list: peers log and ignore it.
+    if (ids.isEmpty()) deleted.clear();
+    sendDeleteElements(deleted);
     if (!refused.empty()) showDeleteTip(refused);
 }
 
@@ -78,7 +79,7 @@ void mediaLibraryWidget::deleteSelectedCollections()
         deleted[QString()].append(QString::fromStdWString(element->guid()));
         toRemove.append(row);
     }
-    if (!deleted.empty()) sendDeleteElements(deleted);
+    sendDeleteElements(deleted);
     for (QTreeWidgetItem *row : toRemove) tree->removeItem(row);
     if (!refused.empty()) showDeleteTip(refused);
 }

@@ -29,6 +29,7 @@
 #include "zvrender/elements/clocktext.h"
 #include "zvrender/elements/zvsubtitleelement.h"
 #include "zvrender/elements/zvtimeelement.h"
+#include "zvrender/elements/zvwebelement.h"
 #include "zvrender/foundation/canvasselectors.h"
 #include "zvrender/foundation/debuglog.h"
 #include "zvrender/foundation/workspacefolders.h"
@@ -46,6 +47,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -347,8 +349,8 @@ void mediaLibraryWidget::addSubtitle(bool intoFolder)
     if (m_hooks.addSubtitle) m_hooks.addSubtitle(intoFolder);
 }
 
-// The add-website dialog, numbered after the web pages already in the target folder (or
-// the whole library); a refused address is said, not stored.
+// The add-website dialog, numbered after the web pages directly in the target folder (or
+// at the top level); a refused address is said, not stored.
 void mediaLibraryWidget::addWebsite(bool intoFolder)
 {
     if (intoFolder && !ui->treeWidget->currentItem()) return;
@@ -356,8 +358,8 @@ void mediaLibraryWidget::addWebsite(bool intoFolder)
         m_hooks.addWebsite(intoFolder);
         return;
     }
-    QTreeWidgetItem *scope = intoFolder ? ui->treeWidget->currentItem() : ui->treeWidget->invisibleRootItem();
-    auto *dialog = new addWebsiteWidget(countWebPages(scope) + 1, dialogParent());
+    const FolderPtr folder = intoFolder ? currentTargetFolder() : nullptr;
+    auto *dialog = new addWebsiteWidget(countWebPages(folder) + 1, dialogParent());
     QPointer<mediaLibraryWidget> self(this);
     connect(dialog, &addWebsiteWidget::addWebsite, this, [self, intoFolder](const QString &name, const QString &address) {
         if (!self) return;
@@ -366,26 +368,23 @@ void mediaLibraryWidget::addWebsite(bool intoFolder)
             ZvMessageBox::warning(self->dialogParent(), lanStr("Add Error"), lanStr("Invalid web address."));
             return;
         }
-        const std::shared_ptr<ZvElement> page = createElementByType(ZV_ELEMENT_WEB);
+        const auto page = std::dynamic_pointer_cast<ZvWebElement>(createElementByType(ZV_ELEMENT_WEB));
         if (!page) return;
         page->setName(name.toStdWString());
         page->setPath(address.trimmed().toStdWString());
+        // A page is laid out at this size whatever the default size of new elements is.
+        page->setWidth(800);
+        page->setHeight(600);
         GeneratedElementPlacer(self, self->ui->treeWidget, intoFolder).place(page);
     });
     dialog->show();
 }
 
-int mediaLibraryWidget::countWebPages(QTreeWidgetItem *scope) const
+int mediaLibraryWidget::countWebPages(const FolderPtr &folder) const
 {
-    if (!scope) return 0;
-    int count = 0;
-    for (int i = 0; i < scope->childCount(); ++i) {
-        QTreeWidgetItem *row = scope->child(i);
-        const std::shared_ptr<ZvElement> element = elementOfItem(row);
-        if (element && element->getType() == ZV_ELEMENT_WEB) ++count;
-        count += countWebPages(row);
-    }
-    return count;
+    const auto &list = folder ? folder->children : ZvElementManager::GetInstance().m_Collections;
+    return int(std::count_if(list.begin(), list.end(),
+                             [](const auto &element) { return element && element->getType() == ZV_ELEMENT_WEB; }));
 }
 
 void mediaLibraryWidget::addStreamingMedia(bool intoFolder)

@@ -100,8 +100,8 @@ public:
     void newFolder();
     void addSubtitle(bool intoFolder);
     void addWebsite(bool intoFolder);
-    // Web page materials in the rows below scope, at any depth.
-    int countWebPages(QTreeWidgetItem *scope) const;
+    // Web page materials directly in the folder, or at the library's top level.
+    int countWebPages(const FolderPtr &folder) const;
     void addStreamingMedia(bool intoFolder);
     void addNdiSource(bool intoFolder);
     void addVideoCapture(bool intoFolder);

@@ -193,10 +193,16 @@ TEST_F(MessageBuilderTest, ElementMessagesCarryWebpThumbnails)
     EXPECT_EQ(video.value("width").toString(), QStringLiteral("320"));
     EXPECT_EQ(QByteArray::fromBase64(video.value("image").toString().toLatin1()).mid(8, 4), QByteArray("WEBP"));
     EXPECT_EQ(video.value("imagew").toString(), QStringLiteral("64"));
+    EXPECT_EQ(video.value("webp").toString(), QStringLiteral("1"));
+    QStringList keys = {"name", "id", "type", "width", "height", "keepproportion", "webp", "image", "imagew", "imageh"};
+    keys.sort();
+    EXPECT_EQ(video.keys(), keys);
     const QJsonObject image = elements.at(1).toObject();
+    EXPECT_EQ(image.keys(), keys);
     if (QString::fromStdWString(project.image->thumb()).isEmpty()) {
         EXPECT_EQ(image.value("image").toString(), QString());
         EXPECT_EQ(image.value("imagew").toString(), QStringLiteral("0"));
+        EXPECT_EQ(image.value("webp").toString(), QStringLiteral("0"));
     }
     EXPECT_TRUE(buildAddElementNotify(QStringLiteral("folder"), {}).isEmpty());
 

@@ -1,5 +1,6 @@
 // The play-list editor and its chooser: new and edited play lists, the copies the rows
 // hold, the settings controls, the play-list command with its picture, and the keys.
+#include "app/common/zvcustomtitlebar.h"
 #include "app/library/addmaterial.h"
 #include "app/library/editprompts.h"
 #include "app/library/fbasetreewidget.h"
@@ -309,6 +310,17 @@ TEST_F(CollectionEditor, ControlsFollowTheSelectedChild)
     child<QCheckBox>("checkBox")->click();
     EXPECT_TRUE(copy->getKeepProportion(0));
     EXPECT_TRUE(copy->getKeepProportion(1));
+}
+
+TEST_F(CollectionEditor, TheTitleRowNamesTheEditor)
+{
+    auto *titleBar = editor.findChild<ZvCustomTitleBar *>();
+    ASSERT_TRUE(titleBar);
+    QStringList shown;
+    for (const QLabel *label : titleBar->findChildren<QLabel *>())
+        if (label->isVisible()) shown << label->text().trimmed();
+    EXPECT_EQ(shown, QStringList{"Material Collection"});
+    EXPECT_EQ(editor.windowTitle(), "Material Collection");
 }
 
 TEST_F(CollectionEditor, OnlyTheButtonsAndTheTitleBarEndAnEdit)

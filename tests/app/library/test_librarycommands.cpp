@@ -7,6 +7,8 @@
 #include "app/library/medialibraryform.h"
 #include "app/library/medialibrarywidget.h"
 #include "app/library/rename.h"
+#include "app/webview/addwebsitewidget.h"
+#include "zvrender/element/elementfactory.h"
 #include "zvrender/element/zvelementmanager.h"
 #include "zvrender/foundation/canvasselectors.h"
 #include "zvrender/element/zvfolderelement.h"
@@ -16,6 +18,9 @@
 #include "zvrender/scene/zvscence.h"
 #include "zvrender/scene/zvzone.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QListWidget>
@@ -161,7 +166,9 @@ TEST_F(LibraryCommands, AUsedMaterialStaysAndTheTipListsItsUsesTheOthersGo)
     select({"Box"});
     panel->deleteSelectedMaterials();
     EXPECT_NE(rowNamed(tree, "Box"), nullptr);
-    EXPECT_TRUE(sent.empty()); // nothing deleted, nothing sent
+    // Nothing deleted: the command of the empty list, which peers ignore.
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_TRUE(sent.front().isEmpty());
 }
 
 TEST_F(LibraryCommands, TheFourAddMenusShowTenEntriesWithTwoSeparators)
@@ -217,6 +224,22 @@ TEST_F(LibraryCommands, DeleteKeyActsOnTheTabShown)
     QTest::keyClick(panel.get(), Qt::Key_Delete);
     EXPECT_EQ(rowNamed(tree, "top.png"), nullptr);
     EXPECT_EQ(methods(), QStringList({"deleteelement"}));
+}
+
+TEST_F(LibraryCommands, DeleteWithNothingSelectedSendsTheEmptyCommandOnEitherTab)
+{
+    const std::string before = treeShape(tree);
+    for (int tab : {0, 1}) {
+        SCOPED_TRACE(tab);
+        sent.clear();
+        panel->setCurrentTab(tab);
+        tree->clearSelection();
+        panel->compilationTree()->clearSelection();
+        QTest::keyClick(panel.get(), Qt::Key_Delete);
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_TRUE(sent.front().isEmpty());
+        EXPECT_EQ(treeShape(tree), before);
+    }
 }
 
 TEST_F(LibraryCommands, NewFoldersAreNumberedByTheTopLevelFolders)
@@ -287,6 +310,75 @@ TEST_F(LibraryCommands, AToolDropAddsTheElementAnnouncesItAndPlacesItOnTheCurren
     ASSERT_EQ(placed.size(), 1u);
     EXPECT_EQ(placed.front().first, 1);
     EXPECT_EQ(placed.front().second, QPoint(30, 40));
+}
+
+TEST_F(LibraryCommands, AddSiteCountsThePagesBesideTheNewOneAndMakesAnAnnouncedPageOf800By600)
+{
+    // Two pages at the top level, one directly in A and one in its sub folder B.
+    ZvElementManager &library = ZvElementManager::GetInstance();
+    auto folderNamed = [](const QString &name) { return std::dynamic_pointer_cast<ZvFolderElement>(elementNamed(name)); };
+    auto addPage = [&](const std::shared_ptr<ZvFolderElement> &folder) {
+        ASSERT_EQ(library.addLibraryElement(createElementByType(ZV_ELEMENT_WEB), folder), 0);
+    };
+    addPage(nullptr);
+    addPage(nullptr);
+    addPage(folderNamed("A"));
+    addPage(folderNamed("B"));
+    panel->reloadLibrary();
+    tree->expandAll();
+    ASSERT_TRUE(waitIdle());
+    sent.clear();
+
+    auto openDialog = [&](bool intoFolder) -> addWebsiteWidget * {
+        panel->addWebsite(intoFolder);
+        addWebsiteWidget *shown = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *dialog = qobject_cast<addWebsiteWidget *>(w); dialog && dialog->isVisible()) shown = dialog;
+        return shown;
+    };
+    struct Case
+    {
+        const char *name;
+        const char *currentRow; // null: the top level
+        QString proposed;
+    };
+    for (const Case &c : {Case{"top level", nullptr, "Webpage3"}, Case{"folder A", "A", "Webpage2"},
+                          Case{"folder B", "B", "Webpage2"}, Case{"a material row", "top.png", "Webpage3"}}) {
+        SCOPED_TRACE(c.name);
+        if (c.currentRow)
+            select({c.currentRow});
+        else
+            tree->setCurrentItem(nullptr);
+        addWebsiteWidget *dialog = openDialog(c.currentRow != nullptr);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->nameEdit()->text(), c.proposed);
+        QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // The picture a web page shows in its row, shipped beside the program.
+    QDir().mkpath(tmp.filePath("resource/tool"));
+    ASSERT_TRUE(QFile::copy(qEnvironmentVariable("VELAMOR_BUILD_DIR") + "/resource/tool/website.png",
+                            tmp.filePath("resource/tool/website.png")));
+    tree->setCurrentItem(nullptr);
+    addWebsiteWidget *dialog = openDialog(false);
+    ASSERT_NE(dialog, nullptr);
+    dialog->urlEdit()->setText(QStringLiteral("http://127.0.0.1/page.html"));
+    QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
+    const auto page = library.m_Collections.back();
+    ASSERT_EQ(page->getType(), ZV_ELEMENT_WEB);
+    EXPECT_EQ(page->getName(), L"Webpage3");
+    EXPECT_EQ(page->getWidth(), 800);
+    EXPECT_EQ(page->getHeight(), 600);
+    const auto added = sentWith("addelementnotify");
+    ASSERT_EQ(added.size(), 1u);
+    const QJsonArray elements = added.front().value("params").toObject().value("elements").toArray();
+    ASSERT_EQ(elements.size(), 1);
+    const QJsonObject announced = elements.first().toObject();
+    EXPECT_EQ(announced.value("width").toString(), "800");
+    EXPECT_EQ(announced.value("height").toString(), "600");
+    EXPECT_EQ(announced.value("webp").toString(), "1") << "the page's picture goes as WebP";
+    EXPECT_FALSE(announced.value("image").toString().isEmpty());
 }
 
 TEST_F(LibraryCommands, AGeneratedElementForAFolderWithoutACurrentRowIsDropped)
