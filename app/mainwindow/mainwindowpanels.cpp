@@ -197,7 +197,10 @@ void MainWindow::initDockPanels()
         p->setWidget(content, ads::CDockWidget::ForceNoScrollArea);
         // Shown now, as a dock shown with its contents would have shown them, not later
         // from the layout's queue: the canvases and the library start on being visible.
-        if (!(content->isHidden() && content->testAttribute(Qt::WA_WState_ExplicitShowHide))) content->show();
+        // The Output panel is hidden only until it has its dock: hidden there, the dock
+        // stayed empty, without its preview and its buttons.
+        if (n == Output || !(content->isHidden() && content->testAttribute(Qt::WA_WState_ExplicitShowHide)))
+            content->show();
     }
     for (int n = 1; n <= kPanelCount; ++n) {
         DockWidgetPanel *p = panel(n);
@@ -295,7 +298,17 @@ void MainWindow::triggeredPanelDock(int number)
 {
     DockWidgetPanel *p = panel(number);
     if (!p || !p->isFloat()) return;
-    // The docking library has no "dock back": the panel goes to its default side.
+    // The docking library has no "dock back". While every other panel stands where the
+    // default layout has it, that layout is laid again, which puts this one back in its
+    // place at its size; added on its default side alone, the editor became a narrow
+    // column at the far left.
+    bool othersInPlace = true;
+    for (DockWidgetPanel *other : panels)
+        if (other && other != p && (other->isFloat() || other->isClosed())) othersInPlace = false;
+    if (othersInPlace) {
+        RecoveryLayout();
+        return;
+    }
     const Placement *place = nullptr;
     for (const Placement &candidate : kPlacements)
         if (candidate.number == number) place = &candidate;

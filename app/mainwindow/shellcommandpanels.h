@@ -5,8 +5,8 @@
 class MainWindow;
 
 // What the command channel asks of the main window: the lock screen, the outputs, the
-// canvases and received projects; the program panels' part comes from the base. GUI
-// thread only.
+// canvases, received projects and the media library's rows; the program panels' part
+// comes from the base. GUI thread only.
 class ShellCommandPanels : public ProgramNoticePanels
 {
 public:
@@ -20,6 +20,11 @@ public:
     void stopDrawWindow(int canvasType) override;
     void startDrawWindow(int canvasType) override;
     bool loadReceivedProject(const QString &projectText) override;
+    void addMaterialItem(const std::shared_ptr<ZvElement> &element,
+                         const std::shared_ptr<ZvFolderElement> &parent) override;
+    void removeMaterialItems(const QString &folderGuid, const QStringList &guids) override;
+    void removeCollectionItems(const QString &folderGuid, const QStringList &guids) override;
+    void addCollectionItem(const std::shared_ptr<ZvCollectionElement> &collection) override;
 
 private:
     MainWindow *window;

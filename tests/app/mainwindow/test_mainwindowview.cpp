@@ -1,5 +1,6 @@
 // The main window after a project opened: the View menu over the dock panels, the
 // layout files, the language switch and the two themes.
+#include "peerclient.h"
 #include "shelltestsupport.h"
 #include "../screenink.h"
 
@@ -10,6 +11,7 @@
 #include "app/common/styletable.h"
 #include "app/common/zvmenu.h"
 #include "app/layout/outputmanagement.h"
+#include "app/mainwindow/dockwidgetpanel.h"
 #include "app/mainwindow/mainwindow.h"
 #include "app/mainwindow/trayicon.h"
 #include "app/library/fbasetreewidget.h"
@@ -22,9 +24,13 @@
 #include "app/programs/programmanagementwidget.h"
 #include "zvrender/foundation/statictables.h"
 #include "zvrender/project/zvscheme.h"
+#include "zvrender/scene/zvscence.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QCryptographicHash>
 #include <QCursor>
+#include <QJsonArray>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -32,9 +38,12 @@
 #include <QSettings>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QToolBar>
 #include <QTest>
 #include <QTranslator>
+#include <QUuid>
 
 #include <gtest/gtest.h>
 
@@ -134,6 +143,133 @@ TEST_F(ProjectWindowTest, ViewMenuFollowsThePanelsAndRestoresTheDefaultLayout)
     EXPECT_GT(window->panel(MainWindow::ProgramManagement)->mapTo(window.get(), QPoint(0, 0)).y(), editor.y());
     EXPECT_GT(window->panel(MainWindow::PlayProgress)->mapTo(window.get(), QPoint(0, 0)).y(),
               window->panel(MainWindow::Attribute)->mapTo(window.get(), QPoint(0, 0)).y());
+}
+
+TEST_F(ProjectWindowTest, DockPutsAFloatingPanelBackInItsPlaceOfTheDefaultLayout)
+{
+    auto placesNow = [this] {
+        std::array<QRect, MainWindow::kPanelCount> places;
+        for (int n = 1; n <= MainWindow::kPanelCount; ++n)
+            places[size_t(n - 1)] = QRect(window->panel(n)->mapTo(window.get(), QPoint(0, 0)), window->panel(n)->size());
+        return places;
+    };
+    auto near = [](const QRect &a, const QRect &b) {
+        return std::abs(a.left() - b.left()) <= 2 && std::abs(a.top() - b.top()) <= 2 &&
+               std::abs(a.right() - b.right()) <= 2 && std::abs(a.bottom() - b.bottom()) <= 2;
+    };
+    // The places once the window has laid out what is pending (title rows the panels hide).
+    auto settled = [&] {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QCoreApplication::processEvents();
+        }
+        return placesNow();
+    };
+    ASSERT_TRUE(waitFor([&] { return !window->panel(MainWindow::ProgramEditor)->size().isEmpty(); }));
+    const auto defaults = settled();
+    for (int n = 1; n <= MainWindow::kPanelCount; ++n) {
+        SCOPED_TRACE(window->panel(n)->windowTitle().toStdString());
+        window->enableActions();
+        window->panelActionsOf(n).floatAction->trigger();
+        ASSERT_TRUE(waitFor([&] { return window->panel(n)->isFloating(); }));
+        window->enableActions();
+        ASSERT_TRUE(window->panelActionsOf(n).dockAction->isEnabled());
+        window->panelActionsOf(n).dockAction->trigger();
+        ASSERT_TRUE(waitFor([&] { return !window->panel(n)->isFloating(); }));
+        const bool back = waitFor([&] {
+            const auto now = settled();
+            for (size_t i = 0; i < now.size(); ++i)
+                if (!near(now[i], defaults[i])) return false;
+            return true;
+        });
+        const auto now = placesNow();
+        for (size_t i = 0; i < now.size(); ++i)
+            EXPECT_TRUE(back || near(now[i], defaults[i]))
+                << "panel " << i + 1 << " at " << now[i].x() << "," << now[i].y() << " " << now[i].width() << "x"
+                << now[i].height() << ", by default " << defaults[i].x() << "," << defaults[i].y() << " "
+                << defaults[i].width() << "x" << defaults[i].height();
+    }
+}
+
+TEST_F(ProjectWindowTest, AFileAPeerSendsShowsInTheLibraryAtOnceAndGoesWhenItDeletesIt)
+{
+    PeerClient peer;
+    ASSERT_TRUE(peer.connectAndLogin());
+    QImage picture(32, 24, QImage::Format_RGB32);
+    picture.fill(QColor(200, 40, 40));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(picture.save(&buffer, "PNG"));
+    // The controller serves the file on loopback; the program connects back for it.
+    QTcpServer files;
+    ASSERT_TRUE(files.listen(QHostAddress::LocalHost, 0));
+    QObject::connect(&files, &QTcpServer::newConnection, &files, [&] {
+        QTcpSocket *socket = files.nextPendingConnection();
+        socket->write(bytes);
+        socket->disconnectFromHost();
+    });
+    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString md5 = QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
+    peer.send("sendelementfileinfo",
+              {{"targetid", ""},
+               {"port", QString::number(files.serverPort())},
+               {"elements", QJsonArray{QJsonObject{
+                                {"id", id}, {"filename", "pushed.png"}, {"filesize", QString::number(bytes.size())},
+                                {"md5", md5}}}}});
+
+    FBaseTreeWidget *tree = window->mediaLibrary()->materialTree();
+    ASSERT_TRUE(waitFor([&] { return tree->findItemByGuid(id.toStdWString()) != nullptr; }))
+        << "the received file has no row";
+    QTreeWidgetItem *row = tree->findItemByGuid(id.toStdWString());
+    EXPECT_EQ(row->parent(), nullptr) << "at the top level, as announced";
+    ASSERT_NE(tree->rowWidget(row), nullptr);
+    EXPECT_EQ(tree->rowWidget(row)->name(), "pushed.png");
+    EXPECT_TRUE(waitFor([&] { return !tree->rowWidget(row)->picture().isNull(); })) << "its thumbnail shows";
+
+    peer.send("deleteelement",
+              {{"elements", QJsonArray{QJsonObject{{"folderid", ""}, {"ids", QJsonArray{QJsonObject{{"id", id}}}}}}}});
+    EXPECT_TRUE(waitFor([&] { return tree->findItemByGuid(id.toStdWString()) == nullptr; }))
+        << "the deleted element keeps its row";
+}
+
+// The Output dock shows the preview of what the outputs show and its three buttons, and
+// they act on the real-time program when clicked where they are drawn.
+TEST_F(ProjectWindowTest, TheOutputDockShowsItsPreviewAndItsButtonsWhichPlayPauseAndStop)
+{
+    DockWidgetPanel *dock = window->panel(MainWindow::Output);
+    ASSERT_TRUE(dock);
+    ASSERT_TRUE(waitFor([&] { return dock->isVisible() && !dock->size().isEmpty(); }));
+    OutputManagement *panel = window->outputPanel();
+    ASSERT_TRUE(panel);
+    QWidget *preview = panel->findChild<QWidget *>("widget_output");
+    ASSERT_TRUE(preview);
+    // Seen: inside the dock, on the screen, with room for a picture.
+    auto seenInDock = [&](QWidget *w) {
+        if (!w->isVisible() || w->width() < 8 || w->height() < 8) return false;
+        const QRect inDock(w->mapTo(dock, QPoint(0, 0)), w->size());
+        return dock->rect().contains(inDock.center()) && !w->visibleRegion().isEmpty();
+    };
+    EXPECT_TRUE(waitFor([&] { return seenInDock(preview); })) << "the preview does not show";
+    const auto scene = getCurScheme()->getRealScence();
+    struct Step
+    {
+        const char *button;
+        bool playingAfter;
+    };
+    for (const Step &step : {Step{"pushButton_play", true}, Step{"pushButton_pause", false},
+                             Step{"pushButton_play", true}, Step{"pushButton_stop", false}}) {
+        SCOPED_TRACE(step.button);
+        auto *button = panel->findChild<QPushButton *>(step.button);
+        ASSERT_TRUE(button);
+        ASSERT_TRUE(waitFor([&] { return seenInDock(button); })) << "the button does not show";
+        // Clicked where the window draws it, as a pointer would.
+        QWidget *top = button->window();
+        const QPoint at = button->mapTo(top, button->rect().center());
+        ASSERT_EQ(top->childAt(at), button) << "something else lies over the button";
+        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+        EXPECT_TRUE(waitFor([&] { return scene->isPlaying() == step.playingAfter; }));
+    }
 }
 
 TEST_F(ProjectWindowTest, LayoutFilesAreXmlTextByTheirSuffixAndLoadBack)
