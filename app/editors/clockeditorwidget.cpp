@@ -15,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -37,20 +36,6 @@ W *named(W *widget, const char *name)
 QString opaqueName(uint32_t value)
 {
     return QColor::fromRgb(QRgb(value | 0xFF000000u)).name(QColor::HexArgb);
-}
-
-// The date in the style of year, month and day in words, as each language writes it:
-// the catalogue gives the order and the words (Chinese "%1年%2月%3日", Vietnamese "ngày
-// %3 tháng %2 năm %1"), the English text names the month (%4) as the clock draws it. The
-// placeholders are replaced by number, not by rank: a translation may leave one out.
-QString wordedDate(const QDate &date)
-{
-    QString text = lanStr("%4 %3, %1");
-    text.replace(QLatin1String("%1"), QString::number(date.year()))
-        .replace(QLatin1String("%2"), QStringLiteral("%1").arg(date.month(), 2, 10, QLatin1Char('0')))
-        .replace(QLatin1String("%3"), QStringLiteral("%1").arg(date.day(), 2, 10, QLatin1Char('0')))
-        .replace(QLatin1String("%4"), QLocale(QLocale::English).monthName(date.month()));
-    return text;
 }
 
 } // namespace
@@ -287,7 +272,9 @@ void ClockEditorWidget::initData(const std::shared_ptr<ZvElement> &element)
     comboBox_dateStyle->clear();
     comboBox_dateStyle->addItem(today.toString(QStringLiteral("yyyy-MM-dd")));
     comboBox_dateStyle->addItem(today.toString(QStringLiteral("yyyy/MM/dd")));
-    comboBox_dateStyle->addItem(wordedDate(today));
+    comboBox_dateStyle->addItem(QString::number(today.year()) + lanStr("Year") +
+                                QStringLiteral("%1").arg(today.month(), 2, 10, QLatin1Char('0')) + lanStr("Month") +
+                                QStringLiteral("%1").arg(today.day(), 2, 10, QLatin1Char('0')) + lanStr("Day"));
     comboBox_dateStyle->setCurrentIndex(a.m_DayFmt == 7 ? 0 : a.m_DayFmt == 6 ? 1 : 2);
     checkBox_date->setChecked(a.m_IsDisplay_0);
     checkBox_calendar->setChecked(a.m_IsDisplay_1);

@@ -95,10 +95,6 @@
       <translation> 像素，总高度为 </translation>
     </message>
     <message>
-      <source>%4 %3, %1</source>
-      <translation>%1年%2月%3日</translation>
-    </message>
-    <message>
       <source>&amp;Appearance</source>
       <translation>外观(&amp;A)</translation>
     </message>
@@ -543,6 +539,10 @@
       <translation>日期格式：</translation>
     </message>
     <message>
+      <source>Day</source>
+      <translation>日</translation>
+    </message>
+    <message>
       <source>Decoder settings</source>
       <translation>解码设置</translation>
     </message>
@@ -957,6 +957,10 @@
     <message>
       <source>Mircrosoft Office</source>
       <translation>Microsoft Office</translation>
+    </message>
+    <message>
+      <source>Month</source>
+      <translation>月</translation>
     </message>
     <message>
       <source>Move down one level</source>
@@ -1875,6 +1879,10 @@ Loop: %4</source>
     <message>
       <source>Wrap</source>
       <translation>自动换行</translation>
+    </message>
+    <message>
+      <source>Year</source>
+      <translation>年</translation>
     </message>
     <message>
       <source>Yes</source>

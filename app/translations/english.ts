@@ -95,10 +95,6 @@
       <translation> pixels, and total height is </translation>
     </message>
     <message>
-      <source>%4 %3, %1</source>
-      <translation>%4 %3, %1</translation>
-    </message>
-    <message>
       <source>&amp;Appearance</source>
       <translation>&amp;Appearance</translation>
     </message>
@@ -543,6 +539,10 @@
       <translation>DateStyle:</translation>
     </message>
     <message>
+      <source>Day</source>
+      <translation>Day</translation>
+    </message>
+    <message>
       <source>Decoder settings</source>
       <translation>Decoder settings</translation>
     </message>
@@ -957,6 +957,10 @@
     <message>
       <source>Mircrosoft Office</source>
       <translation>Mircrosoft Office</translation>
+    </message>
+    <message>
+      <source>Month</source>
+      <translation>Month</translation>
     </message>
     <message>
       <source>Move down one level</source>
@@ -1875,6 +1879,10 @@ Loop: %4</translation>
     <message>
       <source>Wrap</source>
       <translation>Wrap</translation>
+    </message>
+    <message>
+      <source>Year</source>
+      <translation>Year</translation>
     </message>
     <message>
       <source>Yes</source>

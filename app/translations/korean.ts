@@ -95,10 +95,6 @@
       <translation> 픽셀, 전체 높이 </translation>
     </message>
     <message>
-      <source>%4 %3, %1</source>
-      <translation>%1년%2월%3일</translation>
-    </message>
-    <message>
       <source>&amp;Appearance</source>
       <translation>모양(&amp;A)</translation>
     </message>
@@ -543,6 +539,10 @@
       <translation>날짜 형식:</translation>
     </message>
     <message>
+      <source>Day</source>
+      <translation>일</translation>
+    </message>
+    <message>
       <source>Decoder settings</source>
       <translation>디코더 설정</translation>
     </message>
@@ -957,6 +957,10 @@
     <message>
       <source>Mircrosoft Office</source>
       <translation>Microsoft Office</translation>
+    </message>
+    <message>
+      <source>Month</source>
+      <translation>월</translation>
     </message>
     <message>
       <source>Move down one level</source>
@@ -1875,6 +1879,10 @@ Loop: %4</source>
     <message>
       <source>Wrap</source>
       <translation>자동 줄 바꿈</translation>
+    </message>
+    <message>
+      <source>Year</source>
+      <translation>년</translation>
     </message>
     <message>
       <source>Yes</source>

@@ -95,10 +95,6 @@
       <translation> pixel, tổng chiều cao </translation>
     </message>
     <message>
-      <source>%4 %3, %1</source>
-      <translation>ngày %3 tháng %2 năm %1</translation>
-    </message>
-    <message>
       <source>&amp;Appearance</source>
       <translation>&amp;Giao diện</translation>
     </message>
@@ -543,6 +539,10 @@
       <translation>Định dạng ngày:</translation>
     </message>
     <message>
+      <source>Day</source>
+      <translation>ngày</translation>
+    </message>
+    <message>
       <source>Decoder settings</source>
       <translation>Cài đặt bộ giải mã</translation>
     </message>
@@ -957,6 +957,10 @@
     <message>
       <source>Mircrosoft Office</source>
       <translation>Microsoft Office</translation>
+    </message>
+    <message>
+      <source>Month</source>
+      <translation>tháng</translation>
     </message>
     <message>
       <source>Move down one level</source>
@@ -1875,6 +1879,10 @@ Lặp lại: %4</translation>
     <message>
       <source>Wrap</source>
       <translation>Tự xuống dòng</translation>
+    </message>
+    <message>
+      <source>Year</source>
+      <translation>năm</translation>
     </message>
     <message>
       <source>Yes</source>

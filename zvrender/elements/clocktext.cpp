@@ -141,16 +141,16 @@ std::wstring DateFormatPattern(int index)
     if (index < 0 || index > 2) return std::wstring();
     switch (engineLanguage.load()) {
     case 1: {
-        static const wchar_t *const english[3] = {L"%B %d, %Y", L"%B %d,%y", L"%B %dth"};
+        static const wchar_t *const english[3] = {L"%B %d,%Y", L"%B %d,%y", L"%B %dth"};
         return english[index];
     }
     case 4: {
-        // Vietnamese names the day, the month and the year each before its number.
-        static const wchar_t *const vietnamese[3] = {L"ngày %d tháng %m năm %Y", L"%B %d,%y", L"%B %d"};
+        static const wchar_t *const vietnamese[3] = {L"%d %B,%Y", L"%B %d,%y", L"%B %d"};
         return vietnamese[index];
     }
     case 7: {
-        static const wchar_t *const korean[3] = {L"%Y년 %m월 %d일", L"%y년 %m월 %d일", L"%m월 %d일"};
+        // Korean has no worded date styles: a clock set to one shows no date.
+        static const wchar_t *const korean[3] = {L"", L"", L""};
         return korean[index];
     }
     default: {

@@ -15,7 +15,6 @@
 #include <QComboBox>
 #include <QDate>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
@@ -75,17 +74,17 @@ TEST_F(ClockEditorTest, DateStylesShowTodayAndMapToTheirCodes)
     const QDate today = QDate::currentDate();
     EXPECT_EQ(editor->comboBox_dateStyle->itemText(0), today.toString("yyyy-MM-dd"));
     EXPECT_EQ(editor->comboBox_dateStyle->itemText(1), today.toString("yyyy/MM/dd"));
-    // No catalogue installed: the English form.
-    EXPECT_EQ(editor->comboBox_dateStyle->itemText(2), QLocale(QLocale::English).toString(today, "MMMM dd, yyyy"));
+    // No catalogue installed: the numbers and the source words run together.
+    EXPECT_EQ(editor->comboBox_dateStyle->itemText(2), today.toString("yyyy'Year'MM'Month'dd'Day'"));
     for (const auto &[index, format] : std::vector<std::pair<int, int>>{{0, 7}, {1, 6}, {2, 0}}) {
         editor->comboBox_dateStyle->setCurrentIndex(index);
         EXPECT_EQ(element->pendingAttri().m_DayFmt, format) << index;
     }
 }
 
-// The style of year, month and day in words reads as each language writes a date; the
-// Chinese and Korean forms run the numbers and words together.
-TEST_F(ClockEditorTest, WordedDateStyleReadsAsEachLanguageWritesIt)
+// The style of year, month and day in words: the numbers, each followed by the
+// language's word for it, run together in every language.
+TEST_F(ClockEditorTest, WordedDateStyleRunsTheNumbersAndTheLanguagesWordsTogether)
 {
     initShellResources();
     const QDate today = QDate::currentDate();
@@ -97,10 +96,10 @@ TEST_F(ClockEditorTest, WordedDateStyleReadsAsEachLanguageWritesIt)
         int language;
         QString expected;
     } rows[] = {
-        {0, QLocale(QLocale::English).monthName(today.month()) + " " + day + ", " + year},
+        {0, year + "Year" + month + "Month" + day + "Day"},
         {1, year + QStringLiteral("年") + month + QStringLiteral("月") + day + QStringLiteral("日")},
         {2, year + QStringLiteral("년") + month + QStringLiteral("월") + day + QStringLiteral("일")},
-        {3, QStringLiteral("ngày ") + day + QStringLiteral(" tháng ") + month + QStringLiteral(" năm ") + year},
+        {3, year + QStringLiteral("năm") + month + QStringLiteral("tháng") + day + QStringLiteral("ngày")},
     };
     for (const auto &row : rows) {
         QTranslator catalogue;
