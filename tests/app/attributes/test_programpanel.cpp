@@ -3,6 +3,8 @@
 // and its zone and send nothing.
 #include "attributetestsupport.h"
 
+#include "support/testenvironment.h"
+
 #include "app/attributes/attributemanagement.h"
 #include "app/attributes/mediacanvas.h"
 #include "app/attributes/mediacanvasattribute.h"
@@ -16,6 +18,7 @@
 #include "zvrender/scene/zvzone.h"
 
 #include <QAction>
+#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -95,6 +98,49 @@ TEST_F(ProgramPanelTest, RowButtonsActOnTheZone)
     const bool start = video->zone->getSwitchingFromTheBegining();
     QTest::mouseClick(video->toolButton_mode, Qt::LeftButton);
     EXPECT_NE(video->zone->getSwitchingFromTheBegining(), start);
+}
+
+// A row button shows the picture of the state its click left, at once for hide and
+// mute, at the refresh the program's change notice brings for the start mode and for a
+// mute from the context menu.
+TEST_F(ProgramPanelTest, RowButtonsShowTheStateTheyLeave)
+{
+    const auto picture = [](const char *name) {
+        return QIcon(QStringLiteral(":/resource/IndividualIcon/") + QLatin1String(name)).pixmap(24, 24).toImage();
+    };
+    const auto shows = [&](QToolButton *button, const char *name) {
+        const QImage wanted = picture(name);
+        return !wanted.isNull() && button->icon().pixmap(24, 24).toImage() == wanted;
+    };
+    for (const auto &[one, other] : std::vector<std::pair<const char *, const char *>>{
+             {"show_24.png", "hidden_24.png"},
+             {"volume_24.png", "volumeoff_24.png"},
+             {"Startfrom scratch_24.png", "continueplay_24.png"}}) {
+        ASSERT_FALSE(picture(one).isNull()) << one;
+        ASSERT_NE(picture(one), picture(other)) << one << " and " << other << " must tell the states apart";
+    }
+
+    mediaCanvas *video = table->row(1);
+    EXPECT_TRUE(shows(video->toolButton_Hide, "show_24.png"));
+    EXPECT_TRUE(shows(video->toolButton_Volume, "volume_24.png"));
+    QTest::mouseClick(video->toolButton_Hide, Qt::LeftButton);
+    EXPECT_TRUE(shows(video->toolButton_Hide, "hidden_24.png"));
+    QTest::mouseClick(video->toolButton_Hide, Qt::LeftButton);
+    EXPECT_TRUE(shows(video->toolButton_Hide, "show_24.png"));
+    QTest::mouseClick(video->toolButton_Volume, Qt::LeftButton);
+    EXPECT_TRUE(shows(video->toolButton_Volume, "volumeoff_24.png"));
+
+    const bool fromStart = video->zone->getSwitchingFromTheBegining();
+    EXPECT_TRUE(shows(table->row(1)->toolButton_mode, fromStart ? "Startfrom scratch_24.png" : "continueplay_24.png"));
+    QTest::mouseClick(video->toolButton_mode, Qt::LeftButton);
+    EXPECT_TRUE(testenv::waitServing([&] {
+        return shows(table->row(1)->toolButton_mode, fromStart ? "continueplay_24.png" : "Startfrom scratch_24.png");
+    }));
+
+    std::unique_ptr<ZvMenu> menu(table->row(1)->buildContextMenu());
+    for (QAction *a : menu->actions())
+        if (a->data() == QVariant(3)) a->trigger(); // "Mute": the sound comes back
+    EXPECT_TRUE(testenv::waitServing([&] { return shows(table->row(1)->toolButton_Volume, "volume_24.png"); }));
 }
 
 TEST_F(ProgramPanelTest, EndRuleMenusCheckTheChosenProgram)

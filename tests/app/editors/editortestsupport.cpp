@@ -7,10 +7,12 @@
 #include "zvrender/elements/zvtimeelement.h"
 #include "zvrender/foundation/statictables.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
+#include <QTest>
 #include <QWidget>
 
 #include <cstdlib>
@@ -68,6 +70,15 @@ QString saveScreenshot(QWidget *widget, const QString &name)
     // The preview draws past Qt: the X server's picture shows it with the dialog.
     grabWidget(widget).save(file);
     return file;
+}
+
+std::vector<QColor> backgroundsOf(const std::vector<QWidget *> &buttons)
+{
+    if (!buttons.empty()) QTest::mouseMove(buttons.front()->window(), QPoint(1, 1));
+    QCoreApplication::processEvents();
+    std::vector<QColor> out;
+    for (QWidget *button : buttons) out.push_back(grabWidget(button).pixelColor(2, 2));
+    return out;
 }
 
 } // namespace edittest

@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class QWidget;
 class ZvSubtitleElement;
@@ -30,5 +31,9 @@ QImage grabWidget(QWidget *widget);
 int countColour(const QImage &image, QColor colour, int tolerance, QRect *bounds = nullptr);
 
 QString saveScreenshot(QWidget *widget, const QString &name);
+
+// The backgrounds of buttons as the X server shows them, read in a corner away from their
+// pictures. The pointer is moved off them first: a hovered button has a look of its own.
+std::vector<QColor> backgroundsOf(const std::vector<QWidget *> &buttons);
 
 } // namespace edittest

@@ -212,6 +212,42 @@ TEST_F(CaptionEditorTest, PreviewShowsTheEditedText)
     grabWidget(preview).save(qEnvironmentVariable("VELAMOR_BUILD_DIR") + "/test-output/editors/caption-preview.png");
 }
 
+TEST_F(CaptionEditorTest, BoldItalicAndUnderlineShowTheirStatesInBothThemes)
+{
+    for (const char *theme : {"Light", "Dark"}) {
+        SCOPED_TRACE(theme);
+        useTheme(theme);
+        const auto element = caption(L"Styled");
+        SubtitleElementAttri record;
+        record.copyFrom(element->currentAttri());
+        record.IsBold = true;
+        record.IsItalic = false;
+        record.Underline = true;
+        element->pushAttri(record);
+        open(element);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(editor));
+        QPushButton *bold = editor->pushButton_bold, *italic = editor->pushButton_incline,
+                    *underline = editor->pushButton_underline;
+        const auto before = backgroundsOf({bold, italic, underline});
+        EXPECT_EQ(before[0], before[2]) << "bold and underline, both on, look alike";
+        EXPECT_NE(before[0], before[1]) << "italic, off, looks otherwise";
+
+        QTest::mouseClick(italic, Qt::LeftButton);
+        QTest::mouseClick(bold, Qt::LeftButton);
+        const auto after = backgroundsOf({bold, italic, underline});
+        EXPECT_EQ(after[1], before[0]) << "italic now looks on";
+        EXPECT_EQ(after[0], before[1]) << "bold now looks off";
+        const SubtitleElementAttri &edited =
+            std::dynamic_pointer_cast<ZvSubtitleElement>(editor->getElement())->currentAttri();
+        EXPECT_FALSE(edited.IsBold);
+        EXPECT_TRUE(edited.IsItalic);
+        EXPECT_TRUE(edited.Underline);
+        editor->close();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return editor.isNull(); }, 5000));
+    }
+    useTheme("Light");
+}
+
 TEST_F(CaptionEditorTest, ScreenshotsInBothThemes)
 {
     for (const char *theme : {"Light", "Dark"}) {

@@ -189,6 +189,40 @@ TEST_F(ClockEditorTest, UpdateArrivingWhileOpenIsNotLost)
     EXPECT_EQ(other->currentAttri().m_nFontSize, 100);
 }
 
+TEST_F(ClockEditorTest, BoldItalicAndUnderlineShowTheirStatesInBothThemes)
+{
+    for (const char *theme : {"Light", "Dark"}) {
+        SCOPED_TRACE(theme);
+        useTheme(theme);
+        const auto element = clockElement();
+        set(element, [](TimeElementAttri &r) {
+            r.m_bBold = true;
+            r.m_bItalic = false;
+            r.m_bUnderline = true;
+        });
+        open(element);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(editor));
+        QPushButton *bold = editor->pushButton_bold, *italic = editor->pushButton_incline,
+                    *underline = editor->pushButton_underline;
+        const auto before = backgroundsOf({bold, italic, underline});
+        EXPECT_EQ(before[0], before[2]) << "bold and underline, both on, look alike";
+        EXPECT_NE(before[0], before[1]) << "italic, off, looks otherwise";
+
+        QTest::mouseClick(italic, Qt::LeftButton);
+        QTest::mouseClick(bold, Qt::LeftButton);
+        const auto after = backgroundsOf({bold, italic, underline});
+        EXPECT_EQ(after[1], before[0]) << "italic now looks on";
+        EXPECT_EQ(after[0], before[1]) << "bold now looks off";
+        const TimeElementAttri &edited = element->pendingAttri();
+        EXPECT_FALSE(edited.m_bBold);
+        EXPECT_TRUE(edited.m_bItalic);
+        EXPECT_TRUE(edited.m_bUnderline);
+        editor->close();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return editor.isNull(); }, 5000));
+    }
+    useTheme("Light");
+}
+
 TEST_F(ClockEditorTest, ScreenshotsInBothThemes)
 {
     for (const char *theme : {"Light", "Dark"}) {
