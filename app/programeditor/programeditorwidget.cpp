@@ -298,7 +298,7 @@ QWidget *programEditorWidget::buildRealPage()
     horizontalSlider_sceneVolume = new QSlider(Qt::Horizontal, transport);
     horizontalSlider_sceneVolume->setObjectName(QStringLiteral("horizontalSlider_sceneVolume"));
     horizontalSlider_sceneVolume->setRange(0, 100);
-    horizontalSlider_sceneVolume->setValue(100);
+    horizontalSlider_sceneVolume->setValue(50);
     horizontalSlider_sceneVolume->setMaximumWidth(120);
     transportRow->addWidget(horizontalSlider_sceneVolume);
     canvasLayout->addWidget(transport);
@@ -557,6 +557,8 @@ void programEditorWidget::playScene(int type, int action)
     default: return;
     }
     sendScenceAction(scene->getGuid(), action, type);
+    // Playing the prepared scene brings the project to the volume the slider shows.
+    if (type == 1 && action == 2) scheme->setVolume(horizontalSlider_sceneVolume->value());
 }
 
 void programEditorWidget::toggleHide(D3DMainWidget *canvas, QPushButton *hideButton)

@@ -217,8 +217,11 @@ void StstusWidget::showMainZoneRow(QListWidget *l, const std::shared_ptr<ZvZone>
         top->painter()->update();
     }
     for (int i = n + 1; i < l->count(); ++i) {
+        auto *other = qobject_cast<ProgressbarList *>(l->itemWidget(l->item(i)));
+        // A play list's item rows keep their own, wider rule.
+        if (other && other->painter()->subRow) continue;
         l->item(i)->setSizeHint(QSize(int(0.4 * l->width()), 32));
-        if (auto *other = qobject_cast<ProgressbarList *>(l->itemWidget(l->item(i)))) {
+        if (other) {
             other->painter()->mainRow = false;
             other->painter()->update();
         }

@@ -17,11 +17,14 @@
 #include "app/programs/fbaselistwidget.h"
 #include "app/programs/programmanagementwidget.h"
 #include "zvrender/element/collectionregistry.h"
+#include "zvrender/element/zvcollectionelement.h"
 #include "zvrender/element/zvelement.h"
+#include "zvrender/elements/zvimageelement.h"
 #include "zvrender/element/zvelementmanager.h"
 #include "zvrender/foundation/canvasselectors.h"
 #include "zvrender/gpu/zvtexturemanager.h"
 #include "zvrender/project/zvscheme.h"
+#include "zvrender/scene/zvarearect.h"
 #include "zvrender/scene/zvscence.h"
 #include "zvrender/scene/zvzone.h"
 
@@ -156,6 +159,62 @@ TEST_F(PlayProgress, ARealToneMovesTheMeter)
     // Stopped with the canvases: the meter stops reading.
     window->programEditor()->stopCanvases();
     EXPECT_FALSE(meter->isProcessing());
+}
+
+// A, a play list B of three and C, C the main zone: C's tall row first, then A, B's
+// header and B's three item rows, which stay wider than the zone rows.
+TEST(ProgressRowRules, MainZoneFirstAndPlayListItemsKeepTheirWidth)
+{
+    shelltest::ShellEnvironment env;
+    const auto scheme = std::make_shared<ZvScheme>();
+    setCurScheme(scheme);
+    auto image = [](const wchar_t *name) {
+        auto element = std::make_shared<ZvImageElement>(std::wstring(L"/pictures/") + name + L".png", 64, 48, 1);
+        element->setName(name);
+        return element;
+    };
+    const auto list = std::make_shared<ZvCollectionElement>(std::wstring());
+    for (const wchar_t *name : {L"b1", L"b2", L"b3"}) list->appendChild(image(name));
+    list->init();
+    const auto scene = scheme->getRealScence();
+    const ZvAreaRect rect(0, 0, 100, 100, 1);
+    const auto a = scene->addZone(image(L"a"), rect, 1, 0, false, false, L"");
+    const auto b = scene->addZone(list, rect, 1, 0, false, false, L"");
+    const auto c = scene->addZone(image(L"c"), rect, 1, 0, false, false, L"");
+    ASSERT_TRUE(a && b && c);
+    ASSERT_TRUE(scene->setMainZone(c->guid, false));
+
+    RecordingSink sink;
+    StstusWidget dock;
+    dock.setCommandSink(sink);
+    dock.resize(600, 400);
+    dock.show();
+    dock.refreshProgressLists();
+    dock.slot_DispatchScenceSignal(0);
+
+    QListWidget *rows = dock.list(0);
+    ASSERT_EQ(rows->count(), 6);
+    const int w = rows->width();
+    struct Row
+    {
+        std::shared_ptr<ZvZone> zone;
+        int width, height;
+    };
+    const Row expected[] = {{c, int(0.4 * w), 56}, {a, int(0.4 * w), 32}, {b, int(0.4 * w), 32},
+                            {b, int(0.5 * w), 32}, {b, int(0.5 * w), 32}, {b, int(0.5 * w), 32}};
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        ProgressbarList *row = dock.rowAt(0, i);
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->zone(), expected[i].zone);
+        EXPECT_EQ(rows->item(i)->sizeHint(), QSize(expected[i].width, expected[i].height));
+    }
+    EXPECT_EQ(dock.rowAt(0, 3)->element()->getName(), L"b1");
+    EXPECT_EQ(dock.rowAt(0, 5)->element()->getName(), L"b3");
+
+    dock.clearLists();
+    scene->removeAllZones();
+    setCurScheme(nullptr);
 }
 
 TEST(ProgressbarPainterRules, TimesColoursAndTheSeekArithmetic)

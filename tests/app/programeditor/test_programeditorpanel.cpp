@@ -131,3 +131,18 @@ TEST_F(EditorPanel, ProjectVolumeFromTheSliderTheButtonAndAPeer)
     EXPECT_TRUE(scheme->isSoundOff());
     EXPECT_EQ(panel.volumeSlider()->value(), 40);
 }
+
+TEST_F(EditorPanel, TheSliderStartsAtHalfAndPrePlayAppliesItToTheProject)
+{
+    EXPECT_EQ(panel.volumeSlider()->value(), 50) << "before any project volume reached it";
+    // The project's volume changed where the slider did not follow (a loaded project).
+    scheme->setVolume(80);
+    button("pushButton_pre_play")->click();
+    EXPECT_EQ(scheme->getVolume(), 50);
+    EXPECT_EQ(sink.methods(), QStringList{"scenceaction"}) << "the volume is applied, not sent";
+
+    // The real-time page's play leaves the project volume alone.
+    scheme->setVolume(80);
+    button("pushButton_real_play")->click();
+    EXPECT_EQ(scheme->getVolume(), 80);
+}
