@@ -25,6 +25,8 @@ ZvScreenStencil::ZvScreenStencil(const pt::wptree &node) : ZvAreaBase(node, kScr
 ZvScreenStencil::ZvScreenStencil(int x, int y, uint32_t width, uint32_t height, int areaScale, int outputScale)
     : ZvAreaBase(kScreen)
 {
+    // A screen is named by its id in every "screenchange": a new one has its own at once.
+    guid = newGuidString();
     outputRect.setRect(x, y, width, height, outputScale);
     rect.setRect(x, y, width, height, areaScale);
 }

@@ -25,6 +25,8 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -320,6 +322,28 @@ TEST_F(LayoutTest, TheDisplayPanelBindsAMonitorAndSplitsByItsButtons)
     EXPECT_TRUE(box.answered());
     EXPECT_EQ(box.text(), "The number of rows and columns must not exceed the display width and height.");
     EXPECT_EQ(scheme->getTempScreens().size(), 8u);
+}
+
+TEST_F(LayoutTest, TheFirstScreenChangeAfterASplitNamesEveryNewScreenByItsOwnId)
+{
+    addDisplay(0, 0, 1920, 1080);
+    open();
+    scheme->selectArea(scheme->getTempDisplays().front());
+    dialog->outputPanel->findChild<QPushButton *>("pushButton_2bg2yr")->click();
+    dialog->form().pushButton_sceen_add->click();
+    ASSERT_EQ(scheme->getTempScreens().size(), 5u);
+    dialog->form().pushButton_8->click();
+    ASSERT_EQ(commands.sent.size(), 1);
+    const QJsonArray screens = commands.sent[0].value("params").toObject().value("screens").toArray();
+    ASSERT_EQ(screens.size(), 5);
+    const QRegularExpression uuid(QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$"));
+    QSet<QString> ids;
+    for (const QJsonValue &screen : screens) {
+        const QString id = screen.toObject().value("id").toString();
+        EXPECT_TRUE(uuid.match(id).hasMatch()) << id.toStdString();
+        ids.insert(id);
+    }
+    EXPECT_EQ(ids.size(), 5) << "each screen its own id";
 }
 
 TEST_F(LayoutTest, TheSplitDialogCutsByGridAndBySizeAndRefusesTooManyCells)
