@@ -15,7 +15,6 @@ bool screenLocked = false;
 
 constexpr int kPromptWidth = 400;
 constexpr int kPromptHeight = 240;
-constexpr int kTitleBarHeight = 33;
 
 } // namespace
 
@@ -30,7 +29,9 @@ void showLockScreen()
     screenLocked = true;
     const QRect r = mainWindowInstance->geometry();
     coverWidget->setCoverOpacity(settingsInstance().opacity());
-    coverWidget->setGeometry(r.x(), r.y() - kTitleBarHeight, r.width(), r.height() + kTitleBarHeight);
+    // The cover hides the title row too: the window manager's frame where it draws one,
+    // and nothing above the window where none does (a fixed 33 px hung over the screen).
+    coverWidget->setGeometry(mainWindowInstance->frameGeometry());
     promptWidget->setGeometry(r.x() + (r.width() - kPromptWidth) / 2, r.y() + (r.height() - kPromptHeight) / 2,
                               kPromptWidth, kPromptHeight);
     coverWidget->show();

@@ -89,7 +89,12 @@ TEST_F(LockScreenTest, TheCoverAndPromptSitOverTheWindowAndAShowWhileLockedChang
     lockui *prompt = lockPrompt();
     ASSERT_TRUE(cover && prompt);
     const QRect r = window->geometry();
-    EXPECT_EQ(cover->geometry(), QRect(r.x(), r.y() - 33, r.width(), r.height() + 33));
+    // The cover lies exactly over the window, its title row included, as the screen has them.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(cover));
+    EXPECT_TRUE(waitFor([&] { return cover->frameGeometry() == window->frameGeometry(); }))
+        << "cover " << cover->frameGeometry().y() << " window " << window->frameGeometry().y();
+    EXPECT_EQ(QRect(cover->mapToGlobal(QPoint(0, 0)), cover->size()),
+              QRect(window->mapToGlobal(QPoint(0, 0)), window->size()));
     EXPECT_EQ(prompt->geometry(), QRect(r.x() + (r.width() - 400) / 2, r.y() + (r.height() - 240) / 2, 400, 240));
     EXPECT_DOUBLE_EQ(cover->windowOpacity(), 0.0);
     EXPECT_TRUE(prompt->isVisible());
