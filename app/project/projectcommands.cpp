@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <boost/property_tree/ptree.hpp>
@@ -130,7 +131,15 @@ bool ProjectCommands::loadWith(const std::function<SchemePtr()> &loader, bool ma
 bool ProjectCommands::openProject(const QString &path)
 {
     const std::wstring file = QDir::fromNativeSeparators(path).toStdWString();
-    return loadWith([file] { return ZvScheme::LoadProject(file); }, true);
+    return loadWith(
+        [file] {
+            QElapsedTimer clock;
+            clock.start();
+            SchemePtr loaded = ZvScheme::LoadProject(file);
+            WriteDebugLog("ZvScheme::LoadProject duration " + std::to_string(clock.elapsed()));
+            return loaded;
+        },
+        true);
 }
 
 bool ProjectCommands::loadReceivedProject(const QString &projectText)

@@ -1,6 +1,7 @@
 # Installs the build into PREFIX and checks the layout the programs rely on: programs in
 # bin/, shipped files in resource/ (beside bin/, as "../resource"), the sample project
-# and its media in source/. Then starts the installed program on the sample project.
+# and its media in source/ with a new project's sample pictures. Then starts the
+# installed program on the sample project.
 if(NOT BUILD_DIR OR NOT PREFIX)
     message(FATAL_ERROR "usage: cmake -DBUILD_DIR=... -DPREFIX=... -P checklayout.cmake")
 endif()
@@ -13,7 +14,8 @@ endif()
 
 set(missing)
 foreach(path bin/Velamor resource/config/installation.ini source/sample.vlprj
-             source/sources/sample.mp4 source/sources/sample.png source/sources/sample.m4a)
+             source/sources/sample.mp4 source/sources/sample.png source/sources/sample.m4a
+             source/test1.png source/test2.png source/test3.png)
     if(NOT EXISTS ${PREFIX}/${path})
         list(APPEND missing ${path})
     endif()
@@ -30,7 +32,7 @@ foreach(path resource/compiled)
         message(FATAL_ERROR "${path} is built into the program and must not be installed")
     endif()
 endforeach()
-file(GLOB partial ${PREFIX}/source/sources/.*)
+file(GLOB partial ${PREFIX}/source/sources/.* ${PREFIX}/source/.*.part.*)
 if(missing OR partial)
     message(FATAL_ERROR "install layout: missing ${missing}; unfinished ${partial}")
 endif()

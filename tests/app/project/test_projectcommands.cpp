@@ -2,6 +2,9 @@
 // write, what the user sees, and what stays as it was when something fails.
 #include "../mainwindow/shelltestsupport.h"
 
+#include "app/library/fbasetreewidget.h"
+#include "app/library/materiallist.h"
+#include "app/library/medialibrarywidget.h"
 #include "app/mainwindow/mainwindow.h"
 #include "app/output/outputport.h"
 #include "app/project/projectcommands.h"
@@ -80,6 +83,25 @@ TEST_F(ProjectCommandsTest, BothProjectExtensionsOpenThroughTheOneLoader)
         EXPECT_EQ(window->titleText()->text(), "sample");
         EXPECT_FALSE(window->isStartPageShown());
     }
+}
+
+// Each open writes how long the project file took to load to the debug log.
+TEST_F(ProjectCommandsTest, EveryOpenLogsHowLongTheLoadTook)
+{
+    static const QRegularExpression line(QStringLiteral("ZvScheme::LoadProject duration \\d+\n"));
+    auto logged = [&] {
+        int count = 0;
+        const QDir folder(env.dataRoot() + "log");
+        for (const QString &name : folder.entryList({"Debug_*.txt"}, QDir::Files)) {
+            QFile file(folder.filePath(name));
+            if (file.open(QIODevice::ReadOnly)) count += int(QString::fromUtf8(file.readAll()).count(line));
+        }
+        return count;
+    };
+    const int before = logged();
+    ASSERT_TRUE(window->openProject(project));
+    ASSERT_TRUE(window->openProject(project));
+    EXPECT_EQ(logged(), before + 2);
 }
 
 TEST_F(ProjectCommandsTest, ADamagedFileShowsTheBoxAndKeepsTheOpenProject)
@@ -265,6 +287,26 @@ TEST_F(ProjectCommandsTest, NewProjectSavesTheOpenOneAndRefusesANameThatIsNoFile
     window->slot_newProject(folder, "a/b");
     EXPECT_EQ(answer.text(), "New project failed!");
     EXPECT_EQ(getCurScheme(), fresh);
+}
+
+TEST_F(ProjectCommandsTest, ANewProjectsLibraryStartsWithTheThreeSamplePictures)
+{
+    const QString folder = env.folder("new");
+    QDir().mkpath(folder);
+    window->slot_newProject(folder, "fresh");
+    ASSERT_TRUE(getCurScheme());
+    FBaseTreeWidget *tree = window->mediaLibrary()->materialTree();
+    QStringList names;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        if (const MaterialList *row = tree->rowWidget(tree->topLevelItem(i))) names << row->name();
+    EXPECT_EQ(names, (QStringList{"test1.png", "test2.png", "test3.png"}));
+    EXPECT_TRUE(waitFor([&] {
+        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+            const MaterialList *row = tree->rowWidget(tree->topLevelItem(i));
+            if (!row || row->picture().isNull()) return false;
+        }
+        return tree->topLevelItemCount() == 3;
+    })) << "each sample shows its picture";
 }
 
 TEST_F(ProjectCommandsTest, TheRecentSubmenuShowsSixPathsAndAsksBeforeReplacingTheOpenProject)

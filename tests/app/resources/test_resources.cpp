@@ -88,9 +88,8 @@ const BuiltPath kBuiltPaths[] = {
      {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "slash"}},
     // OfficeConversion::iconPath with each document kind's iconName().
     {"zvrender/elements/officeconversion.cpp", "../source/%1", {"word.png", "pdf.png", "ppt.png", "excel.png"}},
-    // A new project's sample pictures (addSampleMaterials), test1.png to test3.png: the
-    // build does not make them yet; "1", "2", "3" join here once it does.
-    {"zvrender/element/zvelementmanager.cpp", "../source/test%1.png", {}},
+    // A new project's sample pictures (addSampleMaterials), made by the build.
+    {"zvrender/element/zvelementmanager.cpp", "../source/test%1.png", {"1", "2", "3"}},
 };
 
 // Whether kBuiltPaths expands what the code writes: a "%1" pattern itself, or the first
