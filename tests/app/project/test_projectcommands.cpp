@@ -2,31 +2,40 @@
 // write, what the user sees, and what stays as it was when something fails.
 #include "../mainwindow/shelltestsupport.h"
 
+#include "app/canvas/d3dmainwidget.h"
 #include "app/library/fbasetreewidget.h"
 #include "app/library/materiallist.h"
 #include "app/library/medialibrarywidget.h"
 #include "app/mainwindow/mainwindow.h"
 #include "app/output/outputport.h"
+#include "app/programeditor/programeditorwidget.h"
 #include "app/project/projectcommands.h"
 #include "zvrender/element/zvelementmanager.h"
 #include "zvrender/foundation/recentprojects.h"
 #include "zvrender/foundation/settingsstore.h"
 #include "zvrender/foundation/workspacefolders.h"
 #include "zvrender/project/zvscheme.h"
+#include "zvrender/scene/zvcanvas.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+
+#include <algorithm>
+#include <tuple>
 
 using namespace shelltest;
 
@@ -102,6 +111,58 @@ TEST_F(ProjectCommandsTest, EveryOpenLogsHowLongTheLoadTook)
     ASSERT_TRUE(window->openProject(project));
     ASSERT_TRUE(window->openProject(project));
     EXPECT_EQ(logged(), before + 2);
+}
+
+// A project opened again is fitted to the view as at its first open, as the fit button
+// fits it, not left at the default view with its zones in a corner.
+TEST_F(ProjectCommandsTest, AReopenedProjectsCanvasIsFittedAsAtFirstOpen)
+{
+    auto view = [] {
+        const auto canvas = getCurScheme()->realCanvas;
+        return std::make_tuple(canvas->getZoom(), canvas->getViewX(), canvas->getViewY());
+    };
+    // A few frames of the loop the open started: it fits the view before its first one.
+    auto drawnAfterOpen = [&] {
+        D3DMainWidget *canvas = window->programEditor()->realCanvas();
+        const long long before = canvas->framesPresented();
+        return waitFor([&] { return canvas->framesPresented() > before + 2; }, 60000);
+    };
+    ASSERT_TRUE(window->openProject(project));
+    ASSERT_TRUE(drawnAfterOpen());
+    const auto first = view();
+    ASSERT_TRUE(window->openProject(project));
+    ASSERT_TRUE(drawnAfterOpen());
+    EXPECT_EQ(view(), first) << "zoom " << std::get<0>(view()) << ", at first open " << std::get<0>(first);
+    auto *fit = window->programEditor()->findChild<QPushButton *>("pushButton_real_selfAdaption");
+    ASSERT_TRUE(fit);
+    QTest::mouseClick(fit, Qt::LeftButton);
+    EXPECT_EQ(view(), first) << "the fit button fits it otherwise";
+}
+
+// A saved project's recent-project record names its picture, and that picture is there.
+TEST_F(ProjectCommandsTest, ASavedProjectsRecordNamesAPictureThatExists)
+{
+    ASSERT_TRUE(window->openProject(project));
+    FBaseTreeWidget *tree = window->mediaLibrary()->materialTree();
+    // The library's thumbnails are what the project's picture is made of.
+    ASSERT_TRUE(waitFor([&] {
+        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+            const MaterialList *row = tree->rowWidget(tree->topLevelItem(i));
+            if (row && row->picture().isNull()) return false;
+        }
+        return tree->topLevelItemCount() > 0;
+    }, 120000));
+    ASSERT_TRUE(window->saveProject());
+    std::vector<RecentProjectRecord> records;
+    loadRecentProjects(records);
+    const QString saved = QFileInfo(project).canonicalFilePath();
+    auto record = std::find_if(records.begin(), records.end(), [&](const RecentProjectRecord &r) {
+        return QFileInfo(QString::fromStdWString(r.path)).canonicalFilePath() == saved;
+    });
+    ASSERT_NE(record, records.end());
+    const QString picture = QString::fromStdWString(record->thumbnail);
+    ASSERT_FALSE(picture.isEmpty());
+    EXPECT_FALSE(QImage(picture).isNull()) << picture.toStdString() << " is not a picture";
 }
 
 TEST_F(ProjectCommandsTest, ADamagedFileShowsTheBoxAndKeepsTheOpenProject)
