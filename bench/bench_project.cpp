@@ -1,18 +1,22 @@
 // Loading, releasing and saving a large project (2,000 or 10,000 library elements, 100
 // programs of 20 zones), each against the bare property-tree read or write of the same
 // file, pair by pair: the ratios (min/median/max over the repetitions) are the figures to
-// watch. Release is what every project switch pays: the project and its library let go.
-// Peak memory, the thread count after a load and the machine's load are reported too.
+// watch. Release is what every project switch pays: the project and its library let go,
+// after every element received an event, as a show that played its whole library.
+// Peak memory, the thread count after a load and after the events, and the machine's load
+// are reported too.
 #include "benchstats.h"
 #include "processstatus.h"
 #include "zvrender/element/collectionregistry.h"
 #include "zvrender/element/installenginehooks.h"
 #include "zvrender/element/zvelementmanager.h"
+#include "zvrender/element/zvevent.h"
 #include "zvrender/foundation/enginehooks.h"
 #include "zvrender/foundation/settingsstore.h"
 #include "zvrender/foundation/workspacefolders.h"
 #include "zvrender/foundation/xmlfile.h"
 #include "zvrender/project/zvscheme.h"
+#include "zvrender/scene/zvelementevent.h"
 
 #include <benchmark/benchmark.h>
 #include <boost/property_tree/ptree.hpp>
@@ -25,11 +29,13 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace pt = boost::property_tree;
@@ -138,6 +144,35 @@ std::wstring projectFile(int kElements)
     return known;
 }
 
+// Counts the elements whose events have all been applied.
+class CountingEvent : public ZvEvent
+{
+public:
+    explicit CountingEvent(std::atomic<int> &count) : ZvEvent(kElementCategory, -1), m_count(count) {}
+    void apply() override { m_count.fetch_add(1); }
+
+private:
+    std::atomic<int> &m_count;
+};
+
+// Every library element receives a volume event, as zones playing the library post them;
+// returns once each has applied it, false when they do not within a minute.
+bool postToEveryElement()
+{
+    std::atomic<int> applied{0};
+    int posted = 0;
+    for (const std::shared_ptr<ZvElement> &element : ZvElementManager::GetInstance().m_Collections) {
+        auto volume = std::make_shared<ZvElementEvent>(EVENT_SET_VOLUME, element, 0);
+        volume->volume = 80;
+        element->postEvent(volume);
+        element->postEvent(std::make_shared<CountingEvent>(applied));
+        ++posted;
+    }
+    const auto limit = Clock::now() + std::chrono::minutes(1);
+    while (applied.load() < posted && Clock::now() < limit) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return applied.load() == posted;
+}
+
 // min, median and max of a figure, also kept for the summary printed at the end.
 std::vector<std::string> g_summary;
 void report(benchmark::State &state, const std::string &label, const std::string &name, const std::vector<double> &v)
@@ -148,9 +183,9 @@ void report(benchmark::State &state, const std::string &label, const std::string
     state.counters[name + "_min"] = lo;
     state.counters[name + "_med"] = mid;
     state.counters[name + "_max"] = hi;
-    char line[200];
-    std::snprintf(line, sizeof line, "%s %s: min %.3f median %.3f max %.3f", label.c_str(), name.c_str(), lo,
-                  mid, hi);
+    char line[240];
+    std::snprintf(line, sizeof line, "%s %s: min %.3f median %.3f max %.3f (machine load %.2f)", label.c_str(),
+                  name.c_str(), lo, mid, hi, machineLoadAverage());
     g_summary.push_back(line);
 }
 
@@ -179,8 +214,8 @@ void LoadProject(benchmark::State &state)
 {
     const std::wstring path = projectFile(int(state.range(0)));
     const std::string label = "LoadProject/" + std::to_string(state.range(0));
-    std::vector<double> bare, load, release, loadRatio, releaseRatio;
-    double threads = 0;
+    std::vector<double> bare, load, release, loadRatio, releaseRatio, releaseToLoad;
+    double threads = 0, threadsAfterEvents = 0;
     bool loadFirst = false;
     for (auto _ : state) {
         // Which side goes first alternates, and each frees what it made before the other
@@ -199,6 +234,8 @@ void LoadProject(benchmark::State &state)
         load.push_back(secondsSince(start));
         if (!scheme) state.SkipWithError("the project did not load");
         threads = std::max(threads, processStatusField("Threads"));
+        if (!postToEveryElement()) state.SkipWithError("the elements did not apply their events");
+        threadsAfterEvents = std::max(threadsAfterEvents, processStatusField("Threads"));
         start = Clock::now();
         scheme.reset();
         ZvElementManager::GetInstance().m_Collections.clear();
@@ -207,6 +244,7 @@ void LoadProject(benchmark::State &state)
         loadFirst = !loadFirst;
         loadRatio.push_back(load.back() / bare.back());
         releaseRatio.push_back(release.back() / bare.back());
+        releaseToLoad.push_back(release.back() / load.back());
     }
     for (auto &v : {&bare, &load, &release})
         for (double &x : *v) x *= 1000;
@@ -215,7 +253,9 @@ void LoadProject(benchmark::State &state)
     report(state, label, "release_ms", release);
     report(state, label, "load_to_bare", loadRatio);
     report(state, label, "release_to_bare", releaseRatio);
+    report(state, label, "release_to_load", releaseToLoad);
     state.counters["threads_after_load"] = threads;
+    state.counters["threads_after_events"] = threadsAfterEvents;
     state.counters["peak_rss_MiB"] = processStatusField("VmHWM") / 1024.0;
     state.counters["machine_load"] = machineLoadAverage();
 }
@@ -270,7 +310,8 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks();
     for (const std::string &line : g_summary) std::printf("%s\n", line.c_str());
     std::printf("opens of an empty file name: %d\n", g_emptyFileNames);
-    std::printf("goals: load_to_bare <= 1.5, release_to_bare <= 0.5; machine load %.2f\n", machineLoadAverage());
+    std::printf("goals: load_to_bare <= 1.5, release_to_bare <= 0.5, release_to_load <= 0.5; machine load %.2f\n",
+                machineLoadAverage());
     benchmark::Shutdown();
     return 0;
 }

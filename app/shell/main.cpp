@@ -29,6 +29,7 @@
 #include "zvrender/foundation/log.h"
 #include "zvrender/foundation/recentprojects.h"
 #include "zvrender/foundation/resourcemonitor.h"
+#include "zvrender/foundation/serialqueuepool.h"
 #include "zvrender/foundation/settingsstore.h"
 #include "zvrender/foundation/singleinstancelock.h"
 #include "zvrender/foundation/statictables.h"
@@ -234,7 +235,9 @@ int main(int argc, char *argv[])
     ZvCommandServer::instance()->shutdown();
     ZvTextureManager::instance().stop();
     stopResourceMonitor();
-    // Element workers that ended with their element are still on their way out.
+    // Element events still queued may let elements go, and element workers that ended
+    // with their element are still on their way out.
+    SerialQueuePool::drainAll();
     ThreadHandle::joinLetGoThreads();
     keepGraphicsDriversLoaded();
     guard.unlock();

@@ -4,6 +4,7 @@
 #include "support/killwhilewriting.h"
 #include "support/privatedisplay.h"
 #include "zvrender/foundation/graphicsdriverpin.h"
+#include "zvrender/foundation/serialqueuepool.h"
 #include "zvrender/foundation/threadhandle.h"
 
 #include <QApplication>
@@ -96,7 +97,9 @@ int main(int argc, char **argv)
     // A child of a kill test writes until it is killed, and runs no test.
     testenv::runKillChildIfAsked();
     const int result = RUN_ALL_TESTS();
-    // Workers that a test's last owner let go on themselves may still be on their way out.
+    // Events still queued by a test's last moves may let its elements go; then workers that
+    // a test's last owner let go on themselves may still be on their way out.
+    SerialQueuePool::drainAll();
     ThreadHandle::joinLetGoThreads();
     keepGraphicsDriversLoaded(); // a driver a test loaded later
     return result;

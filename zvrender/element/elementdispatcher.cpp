@@ -1,20 +1,37 @@
 #include "element/elementdispatcher.h"
 
 #include "element/zvevent.h"
+#include "foundation/debuglog.h"
 #include "foundation/log.h"
+#include "foundation/serialqueuepool.h"
 
 #include <QDebug>
 
-#include <cstdio>
+namespace {
+
+SerialQueuePool::Limits poolLimits()
+{
+    SerialQueuePool::Limits limits;
+    limits.steadyThreads = 4;
+    limits.maxThreads = 32;
+    limits.stackSize = 256 * 1024;
+    return limits;
+}
+
+} // namespace
+
+SerialQueuePool &ElementDispatcher::pool()
+{
+    static auto *pool = new SerialQueuePool("element dispatcher", poolLimits());
+    return *pool;
+}
 
 ElementDispatcher::ElementDispatcher()
-    : m_queue(
-          "element dispatcher", [](std::shared_ptr<ZvEvent> &event) { event->apply(); },
-          [](const std::shared_ptr<ZvEvent> &event, const char *what) {
-              if (what) qCWarning(logElement) << "element event" << event->kind << "failed:" << what;
-              else qCWarning(logElement) << "element event" << event->kind << "failed";
-          },
-          kStackSize)
+    : m_queue(pool(), "element dispatcher", [](std::shared_ptr<ZvEvent> &event) { event->apply(); },
+              [](const std::shared_ptr<ZvEvent> &event, const char *what) {
+                  if (what) qCWarning(logElement) << "element event" << event->kind << "failed:" << what;
+                  else qCWarning(logElement) << "element event" << event->kind << "failed";
+              })
 {
 }
 
@@ -25,45 +42,24 @@ ElementDispatcher::~ElementDispatcher()
 
 void ElementDispatcher::start()
 {
-    std::lock_guard<std::mutex> lock(m_startMutex);
-    m_accepting = true;
+    m_queue.start();
 }
 
 void ElementDispatcher::stop()
 {
-    {
-        std::lock_guard<std::mutex> lock(m_startMutex);
-        m_accepting = false;
-    }
-    bool stopping = false;
-    // Dropped events may hold other elements; they are released outside every lock.
-    std::deque<std::shared_ptr<ZvEvent>> dropped = m_queue.stop([&stopping] {
-        stopping = true;
-        logStdout("dispatcher stopping...\n");
-        std::fflush(stdout);
-    });
-    if (!stopping) return;
-    logStdout("over......\n");
-    std::fflush(stdout);
+    // One pair of lines per element whose events were still going: the debug log keeps
+    // them, the terminal of a show with thousands of elements would scroll with nothing
+    // else. Dropped events may hold other elements; they are released outside every lock.
+    const auto stopped = m_queue.stop([] { WriteDebugLog("dispatcher stopping..."); });
+    if (stopped.busy) WriteDebugLog("over......");
 }
 
 bool ElementDispatcher::isRunning() const
-{
-    std::lock_guard<std::mutex> lock(m_startMutex);
-    return m_accepting;
-}
-
-bool ElementDispatcher::hasThread() const
 {
     return m_queue.isRunning();
 }
 
 void ElementDispatcher::post(std::shared_ptr<ZvEvent> event)
 {
-    if (!event) return;
-    {
-        std::lock_guard<std::mutex> lock(m_startMutex);
-        if (m_accepting && !m_queue.isRunning()) m_queue.start();
-    }
-    m_queue.post(std::move(event));
+    if (event) m_queue.post(std::move(event));
 }

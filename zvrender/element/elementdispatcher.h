@@ -1,46 +1,44 @@
 #pragma once
 
-#include "foundation/workqueue.h"
+#include "foundation/serialqueue.h"
 
 #include <memory>
-#include <mutex>
 
+class SerialQueuePool;
 class ZvEvent;
 
-// The thread that applies an element's events one at a time, in posting order, outside
-// the queue mutex. The queue lives in a block that the thread co-owns, so the element
-// may die on its own dispatcher thread (the usual case: queued events own their
-// element): the thread is then let go and leaves its loop without touching the element
-// again.
+// Applies an element's events one at a time, in posting order, outside the queue's lock.
+// The events of every element share the threads of one pool (pool()): a library of
+// thousands of materials that all received events holds a handful of threads, not one
+// per element. The queue's state is co-owned by the pool while it is served, so the
+// element may die on its own event (the usual case: queued events own their element):
+// the stop then returns at once and the pool leaves the state alone.
 //
-// The thread is made by the first event, not by start: only elements that zones play
-// receive events, and a library of thousands of materials must not hold a thread each.
-//
-// Lock order: m_startMutex, then the queue's own locks.
+// Lock order: as SerialQueue (the queue's locks, then the pool's).
 class ElementDispatcher
 {
 public:
-    static constexpr size_t kStackSize = 256 * 1024;
-
     ElementDispatcher();
     ~ElementDispatcher();
     ElementDispatcher(const ElementDispatcher &) = delete;
     ElementDispatcher &operator=(const ElementDispatcher &) = delete;
 
-    // Accepts events from now on; the thread starts with the first one.
+    // The threads that apply every element's events: small stacks, at most a few while
+    // events run briskly, more only while events wait (a player, a join, another
+    // element's event). Made on first use, never destroyed: an element let go while the
+    // program's statics are taken down still finds it.
+    static SerialQueuePool &pool();
+
+    // Accepts events from now on.
     void start();
-    // Drops every queued event unapplied and ends the thread: joined from another
-    // thread, let go when called on the dispatcher thread itself.
+    // Drops every queued event unapplied and waits for the one being applied, if any
+    // (not when called from it: an element dying on its own event).
     void stop();
-    // Whether events are accepted (started and not stopped), thread or not.
+    // Whether events are accepted (started and not stopped).
     bool isRunning() const;
-    // Whether the thread exists now.
-    bool hasThread() const;
-    // Throws std::system_error when the first event finds that no thread can be made.
+    // Throws std::system_error when the pool can make no thread at all.
     void post(std::shared_ptr<ZvEvent> event);
 
 private:
-    mutable std::mutex m_startMutex;
-    bool m_accepting = false;
-    WorkQueue<std::shared_ptr<ZvEvent>> m_queue;
+    SerialQueue<std::shared_ptr<ZvEvent>> m_queue;
 };

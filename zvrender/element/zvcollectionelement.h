@@ -9,7 +9,7 @@
 // A play list (type 1): plays its children one after another, separately on each canvas
 // index, and starts again with the first after the last until its own end rule says it
 // is finished. Its duration is the sum of its children's, its position the time within
-// that sum. Control reaches it through its dispatcher thread, which drives the children
+// that sum. Control reaches it through its dispatcher, which drives the children
 // directly.
 class ZvCollectionElement : public ZvElement
 {

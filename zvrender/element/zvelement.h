@@ -24,8 +24,8 @@ class ZvD3DTexture;
 // Base class of every media element: folders, play lists and all media kinds. Always
 // held by std::shared_ptr. Every per-canvas operation takes a canvas index, 0 for the
 // real-time canvas and 1 for the pre-compilation canvas. An element's queued events are
-// applied in order by its dispatcher thread, made by the first event and kept for the
-// element's life.
+// applied one at a time and in order by its dispatcher, on the threads that the events of
+// all elements share.
 class ZvElement : public std::enable_shared_from_this<ZvElement>
 {
 public:
@@ -131,11 +131,10 @@ public:
     // The play-settings record of a canvas index (any index other than 0 means 1).
     ZvElementBasePtr playSettings(int index) const;
 
-    // Queues an event for the dispatcher thread; never waits for an event being applied.
+    // Queues an event for the dispatcher; never waits for an event being applied.
     void postEvent(std::shared_ptr<ZvEvent> event);
     void startDispatcher();
     bool isDispatcherRunning() const { return m_dispatcher.isRunning(); }
-    bool hasDispatcherThread() const { return m_dispatcher.hasThread(); }
     void releaseTexture();
 
     std::shared_ptr<ZvEffect> currentEffect(int index) const;

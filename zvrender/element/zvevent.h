@@ -3,7 +3,7 @@
 #include "foundation/eventaction.h"
 
 // A change event: a request that makes elements act. Element events are queued on their
-// element and applied by its dispatcher thread; scene events are applied at once by
+// element and applied by its dispatcher; scene events are applied at once by
 // their maker. Always held by std::shared_ptr.
 class ZvEvent
 {

@@ -4,6 +4,20 @@
 
 #include <deque>
 
+// Hands one item to a queue's handler; an exception is reported with its item (or, with
+// no report, under the queue's name) and goes no further.
+template <typename Item, typename Handler, typename ErrorReport>
+void handleQueuedItem(Item &item, const Handler &handler, const ErrorReport &report, const std::string &name)
+{
+    try {
+        handler(item);
+    } catch (const std::exception &e) {
+        report ? report(item, e.what()) : reportWorkerError(name, e.what());
+    } catch (...) {
+        report ? report(item, nullptr) : reportWorkerError(name, nullptr);
+    }
+}
+
 // A worker that handles posted items one at a time, in posting order, outside the queue's
 // mutex. An item is released before the next is taken, so an item that owns the queue's
 // owner may end it on the worker (see WorkerThread). An exception from the handler is
@@ -78,13 +92,7 @@ private:
                 Item item = std::move(state.items.front());
                 state.items.pop_front();
                 lock.unlock();
-                try {
-                    handler(item);
-                } catch (const std::exception &e) {
-                    report ? report(item, e.what()) : reportWorkerError(name, e.what());
-                } catch (...) {
-                    report ? report(item, nullptr) : reportWorkerError(name, nullptr);
-                }
+                handleQueuedItem(item, handler, report, name);
             } // the item is released here, outside the lock: it may hold the queue's owner
             lock.lock();
         }

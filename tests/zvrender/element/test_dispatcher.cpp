@@ -1,10 +1,14 @@
 #include "elementtestsupport.h"
+#include "support/elementevents.h"
 
+#include "zvrender/element/elementdispatcher.h"
 #include "zvrender/element/zvelement.h"
 #include "zvrender/element/zvevent.h"
+#include "zvrender/foundation/serialqueuepool.h"
 #include "zvrender/scene/zvelementevent.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <atomic>
 #include <chrono>
@@ -24,16 +28,6 @@ int threadCount()
     return static_cast<int>(QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
 }
 
-// Waits (bounded) until the process has at most the given number of threads.
-bool threadsDropTo(int count)
-{
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (std::chrono::steady_clock::now() < limit) {
-        if (threadCount() <= count) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return threadCount() <= count;
-}
 
 // Records which poster's sequence number arrives, and whether two applies overlap.
 struct OrderLog
@@ -144,6 +138,19 @@ private:
 
 class Dispatcher : public ElementTest
 {
+protected:
+    // The lines of the day's debug log in the test's data root, without their stamps.
+    std::vector<std::string> debugLogLines() const
+    {
+        std::vector<std::string> lines;
+        for (const QFileInfo &file : QDir(tmp.filePath("root/log")).entryInfoList(QDir::Files)) {
+            for (const QByteArray &line : testenv::readFile(file.filePath()).split('\n')) {
+                const int text = line.indexOf("] ");
+                if (text >= 0) lines.push_back(line.mid(text + 2).toStdString());
+            }
+        }
+        return lines;
+    }
 };
 
 TEST_F(Dispatcher, ThreePostersKeepTheirOrder)
@@ -172,9 +179,8 @@ TEST_F(Dispatcher, ThreePostersKeepTheirOrder)
     EXPECT_FALSE(log.overlapped);
 }
 
-TEST_F(Dispatcher, ElementDyingOnItsOwnThreadEndsCleanlyAndDropsQueuedEvents)
+TEST_F(Dispatcher, ElementDyingOnItsOwnEventEndsCleanlyAndDropsQueuedEvents)
 {
-    const int threadsBefore = threadCount();
     std::promise<std::thread::id> destroyed;
     std::shared_ptr<ZvElement> element(new ZvElement(ZV_ELEMENT_IMAGE), [&](ZvElement *e) {
         delete e;
@@ -195,53 +201,90 @@ TEST_F(Dispatcher, ElementDyingOnItsOwnThreadEndsCleanlyAndDropsQueuedEvents)
 
     EXPECT_NE(when.get(), std::this_thread::get_id());
     EXPECT_EQ(laterApplied, 0);
-    EXPECT_NE(printed.find("dispatcher stopping...\n"), std::string::npos);
-    EXPECT_NE(printed.find("over......\n"), std::string::npos);
-    EXPECT_TRUE(threadsDropTo(threadsBefore)) << "the dispatcher thread did not end";
+    EXPECT_EQ(printed, "") << "the terminal stays quiet";
+    EXPECT_EQ(debugLogLines(), (std::vector<std::string>{"dispatcher stopping...", "over......"}));
+    // The shared threads go on serving other elements.
+    auto other = std::make_shared<ZvElement>(ZV_ELEMENT_IMAGE);
+    EXPECT_TRUE(testenv::flushElementEvents(*other));
 }
 
-TEST_F(Dispatcher, ElementDestroyedElsewhereJoinsItsThread)
+TEST_F(Dispatcher, ElementDestroyedElsewhereWaitsForTheEventBeingApplied)
 {
-    const int threadsBefore = threadCount();
     auto element = std::make_shared<ZvElement>(ZV_ELEMENT_IMAGE);
-    std::promise<void> applied;
-    element->postEvent(std::make_shared<CallbackEvent>([&] { applied.set_value(); }));
-    applied.get_future().wait();
+    std::promise<void> inHand, go;
+    std::shared_future<void> going = go.get_future().share();
+    std::atomic<bool> finished{false}, laterApplied{false};
+    element->postEvent(std::make_shared<CallbackEvent>([&] {
+        inHand.set_value();
+        going.wait();
+        finished = true;
+    }));
+    element->postEvent(std::make_shared<CallbackEvent>([&] { laterApplied = true; }));
+    inHand.get_future().wait();
+
     testing::internal::CaptureStdout();
-    element.reset();
+    auto released = std::async(std::launch::async, [&] { element.reset(); });
+    EXPECT_EQ(released.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout)
+        << "the release waits for the event in hand";
+    go.set_value();
+    ASSERT_EQ(released.wait_for(std::chrono::seconds(30)), std::future_status::ready);
     const std::string printed = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(printed, "dispatcher stopping...\nover......\n");
-    EXPECT_TRUE(threadsDropTo(threadsBefore));
+    EXPECT_TRUE(finished) << "the release returned before the event in hand was done";
+    EXPECT_FALSE(laterApplied);
+    EXPECT_EQ(printed, "");
+    EXPECT_EQ(debugLogLines(), (std::vector<std::string>{"dispatcher stopping...", "over......"}));
 }
 
-TEST_F(Dispatcher, OnlyElementsThatReceiveEventsHoldAThread)
+// A show that played its whole library: every element received events. The elements
+// share a few threads, and their release writes nothing per element to the terminal.
+TEST_F(Dispatcher, ALibraryThatReceivedEventsHoldsAFewThreadsAndLetsGoQuietly)
 {
-    // A library of materials that no zone plays holds no dispatcher threads.
+    constexpr int kElements = 2000;
     const int threadsBefore = threadCount();
     std::vector<std::shared_ptr<ZvElement>> library;
-    for (int i = 0; i < 300; ++i) library.push_back(std::make_shared<ZvElement>(ZV_ELEMENT_IMAGE));
-    EXPECT_LT(threadCount(), threadsBefore + 20);
+    for (int i = 0; i < kElements; ++i) library.push_back(std::make_shared<ZvElement>(ZV_ELEMENT_IMAGE));
+    std::atomic<int> applied{0};
     for (const auto &element : library) {
-        EXPECT_TRUE(element->isDispatcherRunning());
-        EXPECT_FALSE(element->hasDispatcherThread());
+        auto volume = std::make_shared<ZvElementEvent>(EVENT_SET_VOLUME, element, 0);
+        volume->volume = 70;
+        element->postEvent(volume);
+        element->postEvent(std::make_shared<CallbackEvent>([&] { ++applied; }));
     }
+    ASSERT_TRUE(testenv::waitUntil([&] { return applied.load() == kElements; }, 60000));
+    for (const auto &element : library) EXPECT_EQ(element->playSettings(0)->volume.load(), 70);
+    const int threadsAfterEvents = threadCount();
+    const SerialQueuePool::Limits limits = ElementDispatcher::pool().limits();
+    EXPECT_LE(threadsAfterEvents, threadsBefore + limits.maxThreads + 1)
+        << "the elements' events ran on the pool's threads, not on one thread each";
 
-    // The first event makes the thread; the events keep their order.
-    OrderLog log;
-    for (int i = 0; i < 50; ++i) library.front()->postEvent(std::make_shared<SequenceEvent>(log, 0, i));
-    std::promise<void> done;
-    library.front()->postEvent(std::make_shared<CallbackEvent>([&] { done.set_value(); }));
-    ASSERT_EQ(done.get_future().wait_for(std::chrono::seconds(30)), std::future_status::ready);
-    EXPECT_TRUE(library.front()->hasDispatcherThread());
-    ASSERT_EQ(log.applied.size(), 50u);
-    for (int i = 0; i < 50; ++i) EXPECT_EQ(log.applied[size_t(i)].second, i);
-
-    // Releasing elements that never had a thread joins nothing and prints nothing.
     testing::internal::CaptureStdout();
-    library.erase(library.begin() + 1, library.end());
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     library.clear();
-    EXPECT_TRUE(threadsDropTo(threadsBefore));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_TRUE(debugLogLines().empty()) << "elements whose events were all applied stop nothing";
+    EXPECT_LE(ElementDispatcher::pool().threadCount(), limits.maxThreads + 1);
+}
+
+// Events may wait: a play for its player, a stop for a worker, one element's event for
+// another's. More elements waiting than the pool keeps threads for must not stop the rest.
+TEST_F(Dispatcher, ElementsWaitingOnAnotherElementsEventDoNotStopTheOthers)
+{
+    const int waiting = ElementDispatcher::pool().limits().steadyThreads * 3;
+    std::vector<std::shared_ptr<ZvElement>> elements;
+    for (int i = 0; i <= waiting; ++i) elements.push_back(std::make_shared<ZvElement>(ZV_ELEMENT_VIDEO));
+    std::promise<void> answer;
+    std::shared_future<void> answered = answer.get_future().share();
+    std::atomic<int> started{0}, satisfied{0};
+    for (int i = 0; i < waiting; ++i) {
+        elements[size_t(i)]->postEvent(std::make_shared<CallbackEvent>([&] {
+            ++started;
+            if (answered.wait_for(std::chrono::seconds(60)) == std::future_status::ready) ++satisfied;
+        }));
+    }
+    ASSERT_TRUE(testenv::waitUntil([&] { return started.load() >= ElementDispatcher::pool().limits().steadyThreads; }));
+    elements.back()->postEvent(std::make_shared<CallbackEvent>([&] { answer.set_value(); }));
+    ASSERT_TRUE(testenv::waitUntil([&] { return satisfied.load() == waiting; }, 60000))
+        << satisfied.load() << " of " << waiting << " waiting events were answered";
+    EXPECT_LE(ElementDispatcher::pool().peakThreadCount(), ElementDispatcher::pool().limits().maxThreads + 1);
 }
 
 TEST_F(Dispatcher, AFailingEventDoesNotStopTheQueue)

@@ -1,6 +1,8 @@
-// The worker-thread, work-queue, snapshot and relaxed-atomic building blocks every
-// background loop uses.
+// The worker-thread, work-queue, serial-queue, snapshot and relaxed-atomic building
+// blocks every background loop uses.
 #include "zvrender/foundation/relaxedatomic.h"
+#include "zvrender/foundation/serialqueue.h"
+#include "zvrender/foundation/serialqueuepool.h"
 #include "zvrender/foundation/snapshot.h"
 #include "zvrender/foundation/threadhandle.h"
 #include "zvrender/foundation/workerthread.h"
@@ -290,6 +292,239 @@ TEST(WorkQueue, AnItemHoldingTheOwnerIsReleasedOnTheWorkerWithoutALock)
     owner->queue.post(owner);
     owner.reset(); // the queued item is now the last owner
     ASSERT_TRUE(eventually([&] { return destroyed.load(); }));
+}
+
+namespace {
+
+SerialQueuePool::Limits poolLimits(int steady, int most, std::chrono::milliseconds idle = 5s)
+{
+    SerialQueuePool::Limits limits;
+    limits.steadyThreads = steady;
+    limits.maxThreads = most;
+    limits.stallDelay = 10ms;
+    limits.idleLimit = idle;
+    return limits;
+}
+
+using Task = std::function<void()>;
+
+// A queue whose items are tasks.
+struct TaskQueue : SerialQueue<Task>
+{
+    explicit TaskQueue(SerialQueuePool &pool) : SerialQueue<Task>(pool, "tasks", [](Task &task) { task(); })
+    {
+        start();
+    }
+};
+
+} // namespace
+
+TEST(SerialQueue, ManyQueuesKeepTheirOrderOnAFewThreads)
+{
+    // Two posters fill 400 queues in turns; every queue must see each poster's items in
+    // posting order and one at a time, whichever thread serves it.
+    constexpr int kQueues = 400, kEach = 25, kPosters = 2;
+    SerialQueuePool pool("ordered", poolLimits(3, 6));
+    struct Log
+    {
+        std::vector<std::pair<int, int>> seen; // (poster, sequence)
+        std::atomic<int> inside{0};
+        std::atomic<bool> overlapped{false};
+    };
+    std::vector<Log> logs(kQueues);
+    std::vector<std::unique_ptr<TaskQueue>> queues;
+    for (int q = 0; q < kQueues; ++q) queues.push_back(std::make_unique<TaskQueue>(pool));
+    std::atomic<int> handled{0};
+    std::vector<std::thread> posters;
+    for (int p = 0; p < kPosters; ++p) {
+        posters.emplace_back([&, p] {
+            for (int i = 0; i < kEach; ++i) {
+                for (int q = 0; q < kQueues; ++q) {
+                    queues[size_t(q)]->post([&, p, q, i] {
+                        Log &log = logs[size_t(q)];
+                        if (log.inside.fetch_add(1) != 0) log.overlapped = true;
+                        log.seen.emplace_back(p, i);
+                        log.inside.fetch_sub(1);
+                        ++handled;
+                    });
+                }
+            }
+        });
+    }
+    for (std::thread &t : posters) t.join();
+    ASSERT_TRUE(eventually([&] { return handled.load() == kQueues * kEach * kPosters; }));
+    for (int q = 0; q < kQueues; ++q) {
+        const Log &log = logs[size_t(q)];
+        ASSERT_EQ(log.seen.size(), size_t(kEach * kPosters));
+        std::vector<int> next(kPosters, 0);
+        for (const auto &entry : log.seen) {
+            ASSERT_EQ(entry.second, next[size_t(entry.first)]) << "queue " << q << " poster " << entry.first;
+            ++next[size_t(entry.first)];
+        }
+        EXPECT_FALSE(log.overlapped) << "queue " << q;
+    }
+    EXPECT_LE(pool.peakThreadCount(), 6 + 1) << "workers and the watcher, whatever the number of queues";
+}
+
+// The deadlock a bounded pool must not have: every steady thread busy with an item that
+// waits for an item of another queue, posted after it.
+TEST(SerialQueuePool, ItemsWaitingForLaterItemsOfOtherQueuesAreNotLeftWaiting)
+{
+    constexpr int kWaiting = 6;
+    SerialQueuePool pool("waiting", poolLimits(2, 12));
+    std::vector<std::unique_ptr<TaskQueue>> queues;
+    for (int q = 0; q <= kWaiting; ++q) queues.push_back(std::make_unique<TaskQueue>(pool));
+    std::promise<void> answer;
+    std::shared_future<void> answered = answer.get_future().share();
+    std::atomic<int> satisfied{0}, started{0};
+    for (int q = 0; q < kWaiting; ++q) {
+        queues[size_t(q)]->post([&] {
+            ++started;
+            if (answered.wait_for(kPatience) == std::future_status::ready) ++satisfied;
+        });
+    }
+    // Posted once the steady threads are taken: only an added thread can serve it.
+    ASSERT_TRUE(eventually([&] { return started.load() >= 2; }));
+    queues[kWaiting]->post([&] { answer.set_value(); });
+    ASSERT_TRUE(eventually([&] { return satisfied.load() == kWaiting; }))
+        << satisfied.load() << " of " << kWaiting << " waits were answered";
+    EXPECT_LE(pool.peakThreadCount(), 12 + 1);
+}
+
+TEST(SerialQueuePool, AtTheCeilingQueuesWaitForAThreadToComeFree)
+{
+    constexpr int kQueues = 7, kCeiling = 3;
+    SerialQueuePool pool("ceiling", poolLimits(1, kCeiling));
+    std::vector<std::unique_ptr<TaskQueue>> queues;
+    Gate gate;
+    std::atomic<int> inside{0}, mostInside{0}, done{0};
+    for (int q = 0; q < kQueues; ++q) {
+        queues.push_back(std::make_unique<TaskQueue>(pool));
+        queues.back()->post([&] {
+            const int now = ++inside;
+            int most = mostInside.load();
+            while (now > most && !mostInside.compare_exchange_weak(most, now)) {
+            }
+            gate.pass();
+            --inside;
+            ++done;
+        });
+    }
+    // The pool grows to its ceiling for the blocked items, and no further.
+    ASSERT_TRUE(eventually([&] { return inside.load() == kCeiling; }));
+    EXPECT_EQ(pool.threadCount(), kCeiling + 1) << "the workers and the watcher";
+    gate.open();
+    ASSERT_TRUE(eventually([&] { return done.load() == kQueues; }));
+    EXPECT_EQ(mostInside.load(), kCeiling);
+    EXPECT_LE(pool.peakThreadCount(), kCeiling + 1);
+}
+
+TEST(SerialQueuePool, IdleThreadsEndAndDrainWaitsForQueuedItems)
+{
+    SerialQueuePool pool("idle", poolLimits(2, 4, 50ms));
+    TaskQueue queue(pool);
+    std::atomic<int> handled{0};
+    queue.post([&] { ++handled; });
+    ASSERT_TRUE(eventually([&] { return handled.load() == 1; }));
+    // Nothing to do: the threads end on their own.
+    ASSERT_TRUE(eventually([&] { return pool.threadCount() == 0; }));
+
+    // New work makes them again; a drain serves what is queued before it ends them.
+    Gate gate;
+    queue.post([&] { gate.pass(); });
+    for (int i = 0; i < 5; ++i) queue.post([&] { ++handled; });
+    auto drained = std::async(std::launch::async, [&] { pool.drain(); });
+    EXPECT_EQ(drained.wait_for(50ms), std::future_status::timeout) << "an item is still in hand";
+    gate.open();
+    ASSERT_EQ(drained.wait_for(kPatience), std::future_status::ready);
+    EXPECT_EQ(handled.load(), 6);
+    EXPECT_EQ(pool.threadCount(), 0);
+    queue.post([&] { ++handled; });
+    EXPECT_TRUE(eventually([&] { return handled.load() == 7; })) << "a drained pool serves again";
+}
+
+TEST(SerialQueue, StopWaitsForTheItemInHandHandsBackTheRestAndFailuresAreContained)
+{
+    SerialQueuePool pool("stopping", poolLimits(2, 4));
+    std::vector<std::pair<int, std::string>> failures;
+    std::vector<int> handled;
+    Gate release;
+    std::promise<void> busy;
+    SerialQueue<int> queue(
+        pool, "numbers",
+        [&](int &item) {
+            if (item == 1) throw std::runtime_error("one");
+            if (item == 2) {
+                busy.set_value();
+                release.pass();
+            }
+            handled.push_back(item);
+        },
+        [&](const int &item, const char *what) { failures.emplace_back(item, what ? what : "?"); });
+    EXPECT_FALSE(queue.post(0)) << "not started";
+    queue.start();
+    for (int i = 1; i <= 4; ++i) EXPECT_TRUE(queue.post(i));
+    busy.get_future().wait();
+    bool waitedFor = false;
+    auto stopped = std::async(std::launch::async, [&] { return queue.stop([&] { waitedFor = true; }); });
+    ASSERT_TRUE(eventually([&] { return !queue.isRunning(); }));
+    EXPECT_EQ(stopped.wait_for(0ms), std::future_status::timeout) << "the item in hand is waited for";
+    release.open();
+    ASSERT_EQ(stopped.wait_for(kPatience), std::future_status::ready);
+    const auto result = stopped.get();
+    EXPECT_EQ(result.left, (std::deque<int>{3, 4}));
+    EXPECT_TRUE(result.busy);
+    EXPECT_TRUE(waitedFor);
+    EXPECT_EQ(handled, std::vector<int>{2});
+    EXPECT_EQ(failures, (std::vector<std::pair<int, std::string>>{{1, "one"}}));
+    EXPECT_FALSE(queue.post(5)) << "a stopped queue takes nothing";
+    EXPECT_FALSE(queue.stop().busy) << "a second stop finds nothing";
+
+    // Started again, it serves afresh.
+    queue.start();
+    EXPECT_TRUE(queue.post(6));
+    ASSERT_TRUE(eventually([&] { return handled.size() == 2; }));
+    EXPECT_EQ(handled.back(), 6);
+}
+
+TEST(SerialQueue, AnOwnerDyingOnItsOwnItemEndsItsQueueAndThePoolGoesOn)
+{
+    // The element dispatcher's case: queued events own their element, which owns the queue.
+    SerialQueuePool pool("owned", poolLimits(1, 2));
+    struct Owner;
+    using Item = std::shared_ptr<Owner>;
+    std::atomic<int> handled{0};
+    Gate release;
+    struct Owner
+    {
+        Owner(SerialQueuePool &pool, std::atomic<int> &handled, Gate &release)
+            : queue(pool, "owned", [&handled, &release](Item &) {
+                  release.pass();
+                  ++handled;
+              })
+        {
+        }
+        ~Owner() { queue.stop(); }
+        SerialQueue<Item> queue;
+    };
+    std::promise<std::thread::id> destroyedOn;
+    auto owner = std::shared_ptr<Owner>(new Owner(pool, handled, release), [&](Owner *o) {
+        delete o;
+        destroyedOn.set_value(std::this_thread::get_id());
+    });
+    owner->queue.start();
+    owner->queue.post(owner);
+    owner->queue.post(Item());
+    owner.reset(); // the item in hand is now the last owner
+    release.open();
+    auto destroyed = destroyedOn.get_future();
+    ASSERT_EQ(destroyed.wait_for(kPatience), std::future_status::ready);
+    EXPECT_NE(destroyed.get(), std::this_thread::get_id());
+    EXPECT_EQ(handled.load(), 1) << "the item behind the last owner is dropped";
+    TaskQueue other(pool);
+    std::atomic<bool> served{false};
+    other.post([&] { served = true; });
+    EXPECT_TRUE(eventually([&] { return served.load(); }));
 }
 
 TEST(Snapshot, ReadersKeepTheirSnapshotWhileANewOneIsPublished)
