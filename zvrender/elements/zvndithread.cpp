@@ -33,11 +33,19 @@ ZvNDIThread::~ZvNDIThread()
 
 void ZvNDIThread::bindElement(const std::shared_ptr<ZvElement> &element)
 {
-    m_element = std::dynamic_pointer_cast<ZvNDIElement>(element);
+    std::weak_ptr<ZvNDIElement> bound = std::dynamic_pointer_cast<ZvNDIElement>(element);
+    std::lock_guard<std::mutex> lock(m_elementMutex);
+    m_element.swap(bound);
 }
 
 std::shared_ptr<ZvElement> ZvNDIThread::element() const
 {
+    return owner();
+}
+
+std::shared_ptr<ZvNDIElement> ZvNDIThread::owner() const
+{
+    std::lock_guard<std::mutex> lock(m_elementMutex);
     return m_element.lock();
 }
 
@@ -142,7 +150,7 @@ NdiReceiveStatistics ZvNDIThread::statistics() const
 
 bool ZvNDIThread::tick()
 {
-    const std::shared_ptr<ZvNDIElement> owner = m_element.lock();
+    const std::shared_ptr<ZvNDIElement> owner = this->owner();
     if (!owner) return false;
     bool finished = false;
     if (!claimPassAdvance(*owner, finished)) return !finished;

@@ -23,7 +23,7 @@ class ZvNDIReceiver;
 //
 // Lock order: the worker state's mutex, the source mutex, the statistics mutex, the
 // timing mutex and the texture mutex are never held together; the work mutex (the CPU
-// buffers) is taken alone.
+// buffers) and the element mutex are taken alone.
 class ZvNDIThread : public ElementThread
 {
 public:
@@ -74,6 +74,8 @@ protected:
     bool hasPicture() const override { return frontTexture() != nullptr; }
 
 private:
+    // The bound element, when it still exists.
+    std::shared_ptr<ZvNDIElement> owner() const;
     bool idle(bool lastHalted) const;
     void refreshStatus();
     void connect();
@@ -84,6 +86,9 @@ private:
     void setConnected(bool connected);
     bool stopRequested() const;
 
+    // The element binds itself again at every prepare, from its dispatcher, while the
+    // worker reads it.
+    mutable std::mutex m_elementMutex;
     std::weak_ptr<ZvNDIElement> m_element;
     std::atomic<int> m_received{0};
     std::atomic<int> m_ticks{0};

@@ -22,16 +22,18 @@ struct LetGo
     std::shared_ptr<std::atomic<bool>> ended;
 };
 
+// The list and its lock are never destroyed: a thread may let itself go while the
+// program's statics are taken down at exit, after the program's last join.
 std::mutex &letGoMutex()
 {
-    static std::mutex mutex;
-    return mutex;
+    static auto *mutex = new std::mutex;
+    return *mutex;
 }
 
 std::vector<LetGo> &letGoThreads()
 {
-    static std::vector<LetGo> threads;
-    return threads;
+    static auto *threads = new std::vector<LetGo>;
+    return *threads;
 }
 
 // Keeps the list as short as the threads still running: the ended ones only have their
