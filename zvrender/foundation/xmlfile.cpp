@@ -9,7 +9,9 @@
 #include <QSaveFile>
 #include <QString>
 
+#include <cstdint>
 #include <sstream>
+#include <stdexcept>
 
 namespace pt = boost::property_tree;
 
@@ -63,12 +65,12 @@ int xmlNestingDepth(std::string_view s)
     return deepest;
 }
 
-bool readXmlUtf8(const std::wstring &path, pt::wptree &tree)
+namespace {
+
+// The tree of UTF-8 XML text; false when it is malformed or nested too deeply.
+bool parseXmlUtf8(QByteArray bytes, pt::wptree &tree)
 {
     try {
-        QFile file(QString::fromStdWString(path));
-        if (!file.open(QIODevice::ReadOnly)) return false;
-        QByteArray bytes = file.readAll();
         // Files written on Windows in text mode end their lines with CR LF.
         bytes.replace("\r\n", "\n");
         if (xmlNestingDepth(std::string_view(bytes.constData(), size_t(bytes.size()))) > kMaxXmlDepth) return false;
@@ -85,13 +87,40 @@ bool readXmlUtf8(const std::wstring &path, pt::wptree &tree)
     }
 }
 
+} // namespace
+
+bool isXmlCharacter(wchar_t c)
+{
+    const auto u = static_cast<std::uint32_t>(c);
+    return u == 0x9 || u == 0xA || u == 0xD || (u >= 0x20 && u <= 0xD7FF) || (u >= 0xE000 && u <= 0xFFFD) ||
+           (u >= 0x10000 && u <= 0x10FFFF);
+}
+
+std::wstring xmlText(const pt::wptree &tree, wchar_t indent, int indentCount)
+{
+    std::wostringstream out;
+    pt::write_xml(out, tree, pt::xml_writer_make_settings<std::wstring>(indent, indentCount, L"utf-8"));
+    if (!out) throw std::runtime_error("the XML writer failed");
+    std::wstring text = out.str();
+    // Markup is ASCII: what is replaced here can only be in a name or a value.
+    for (wchar_t &c : text)
+        if (!isXmlCharacter(c)) c = L'\xFFFD';
+    return text;
+}
+
+bool readXmlUtf8(const std::wstring &path, pt::wptree &tree)
+{
+    QFile file(QString::fromStdWString(path));
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    return parseXmlUtf8(file.readAll(), tree);
+}
+
 bool writeXmlUtf8(const std::wstring &path, const pt::wptree &tree, bool ownerOnly)
 {
     try {
-        std::wostringstream out;
-        pt::write_xml(out, tree, pt::xml_writer_make_settings<std::wstring>(L'\t', 1, L"utf-8"));
-        if (!out) return false;
-        const QByteArray bytes = QString::fromStdWString(out.str()).toUtf8();
+        const QByteArray bytes = QString::fromStdWString(xmlText(tree, L'\t', 1)).toUtf8();
+        pt::wptree check;
+        if (!parseXmlUtf8(bytes, check)) return false;
 
         sweepSaveTemporariesOnce(QString::fromStdWString(path));
         QSaveFile file(QString::fromStdWString(path));

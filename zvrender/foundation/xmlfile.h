@@ -13,9 +13,21 @@
 bool readXmlUtf8(const std::wstring &path, boost::property_tree::wptree &tree);
 
 // Writes through a temporary file in the same folder that is renamed over the target,
-// so a crash or a full disk never leaves a truncated file. ownerOnly makes the file
-// readable by its owner alone. False when nothing was written. Never throws.
+// so a crash or a full disk never leaves a truncated file. The text is read back before
+// the rename: a tree that would not read back (an element name XML does not allow)
+// leaves the old file as it was. ownerOnly makes the file readable by its owner alone.
+// False when nothing was written. Never throws.
 bool writeXmlUtf8(const std::wstring &path, const boost::property_tree::wptree &tree, bool ownerOnly = false);
+
+// The XML text of a tree as every writer of ours makes it (indentCount characters of
+// indent per level, 0 for none). A character XML cannot hold (a control character other
+// than tab and line ends, a non-character, a lone surrogate) is written as U+FFFD: one
+// such character in a name must not make the whole document unreadable. Throws what
+// the writer throws.
+std::wstring xmlText(const boost::property_tree::wptree &tree, wchar_t indent, int indentCount);
+
+// Whether XML 1.0 can hold the character.
+bool isXmlCharacter(wchar_t c);
 
 constexpr int kMaxXmlDepth = 64;
 

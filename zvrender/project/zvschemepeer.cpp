@@ -6,6 +6,7 @@
 #include "foundation/guid.h"
 #include "foundation/stringconversion.h"
 #include "foundation/workspacefolders.h"
+#include "foundation/xmlfile.h"
 #include "foundation/xmlvalues.h"
 #include "project/webpimage.h"
 
@@ -101,7 +102,5 @@ std::wstring ZvScheme::toPtreeForPeer(PeerFiles &peerFiles)
         }
     }
 
-    std::wostringstream out;
-    boost::property_tree::write_xml(out, tree, boost::property_tree::xml_writer_make_settings<std::wstring>(L' ', 0, L"utf-8"));
-    return out.str();
+    return xmlText(tree, L' ', 0);
 }

@@ -123,6 +123,46 @@ TEST(XmlFile, WriteIsAtomicAndReportsFailure)
     EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files), QStringList{"s.xml"});
 }
 
+TEST(XmlFile, CharactersXmlCannotHoldAreWrittenAsReplacementsAndTheFileReadsBack)
+{
+    testenv::TempDir tmp;
+    const std::wstring path = tmp.widePath("project.vlprj");
+    // A name a controller could once send: NUL, other controls, a non-character and a
+    // lone surrogate, beside the tab and line end XML keeps.
+    std::wstring name = L"evil";
+    for (wchar_t c : {L'\0', L'\x01', L'\x1f', L'\xfffe', L'\xffff', wchar_t(0xD800)}) name += c;
+    name += L"name\tand\nmore";
+    pt::wptree tree;
+    tree.put(L"project.<xmlattr>.name", name);
+    tree.put(L"project.scence", name);
+    ASSERT_TRUE(writeXmlUtf8(path, tree));
+
+    pt::wptree back;
+    ASSERT_TRUE(readXmlUtf8(path, back)) << "a save must always read back";
+    EXPECT_EQ(back.get<std::wstring>(L"project.scence"),
+              std::wstring(L"evil") + std::wstring(6, L'\xFFFD') + L"name\tand\nmore");
+    EXPECT_EQ(back.get<std::wstring>(L"project.<xmlattr>.name").substr(0, 10),
+              std::wstring(L"evil") + std::wstring(6, L'\xFFFD'));
+}
+
+TEST(XmlFile, ATreeThatWouldNotReadBackLeavesTheOldFile)
+{
+    testenv::TempDir tmp;
+    const std::wstring path = tmp.widePath("project.vlprj");
+    pt::wptree good;
+    good.put(L"project.name", L"old");
+    ASSERT_TRUE(writeXmlUtf8(path, good));
+
+    // An element name XML does not allow: written out, it could never be read again.
+    pt::wptree bad;
+    bad.put(L"project.not a name", L"new");
+    EXPECT_FALSE(writeXmlUtf8(path, bad));
+    pt::wptree back;
+    ASSERT_TRUE(readXmlUtf8(path, back));
+    EXPECT_EQ(back.get<std::wstring>(L"project.name"), L"old");
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files), QStringList{"project.vlprj"});
+}
+
 TEST(XmlValues, AttributesTakeTheirDefaultWhenMissingOrNotWholeNumbers)
 {
     pt::wptree node;
