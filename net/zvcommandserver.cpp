@@ -55,16 +55,6 @@ void ZvCommandServer::setListenAddress(const QHostAddress &address)
     m_listenAddress = address;
 }
 
-void ZvCommandServer::setLoginTimeout(int ms)
-{
-    m_loginTimeoutMs = ms;
-}
-
-void ZvCommandServer::setMaxQueuedBytes(qint64 bytes)
-{
-    m_maxQueuedBytes = bytes;
-}
-
 bool ZvCommandServer::init(quint16 port)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
@@ -74,9 +64,10 @@ bool ZvCommandServer::init(quint16 port)
     }
     m_parseServer.setCommandServer(this);
     m_parseServer.startAfresh();
+    m_requestedPort = port;
     auto *host = new ServerHost(this);
     m_host = host;
-    const bool listening = host->setupServer(port, m_listenAddress, m_loginTimeoutMs, m_maxQueuedBytes);
+    const bool listening = host->setupServer(port, m_listenAddress, m_limits);
     m_initialized = true;
     return listening;
 }
@@ -91,6 +82,12 @@ bool ZvCommandServer::isRunning() const
 {
     const ZvWebsocketServer *server = webSocketServer();
     return m_initialized && server && server->isRunning();
+}
+
+bool ZvCommandServer::portWasInUse() const
+{
+    const ZvWebsocketServer *server = webSocketServer();
+    return server && !server->isRunning() && server->listenError() == QAbstractSocket::AddressInUseError;
 }
 
 quint16 ZvCommandServer::listeningPort() const
@@ -145,6 +142,13 @@ void ZvCommandServer::markLoggedIn(const QString &clientId, quint64 session, con
 {
     m_loggedInSessions.insert(session, address);
     if (ZvWebsocketServer *server = webSocketServer()) server->addAuthenticated(clientId, session);
+}
+
+void ZvCommandServer::endSession(quint64 session)
+{
+    m_loggedInSessions.remove(session);
+    // A login still waiting for its check must not log in a session that is gone.
+    m_parseServer.forgetSession(session);
 }
 
 void ZvCommandServer::closeSession(quint64 session, const QString &reason)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "zvpeer.h"
+#include "zvserverlimits.h"
 #include "zvwebsocketparseserver.h"
 
 #include <QHostAddress>
@@ -37,16 +38,20 @@ public:
     // them the installation's own pair) and the address to listen on (else every address).
     void setTlsFiles(const QString &certificatePath, const QString &keyPath);
     void setListenAddress(const QHostAddress &address);
-    // How long a hand-shaken connection may stay without logging in.
-    void setLoginTimeout(int ms);
-    // How much output may wait for one client before it is disconnected.
-    void setMaxQueuedBytes(qint64 bytes);
+    // What one connection and all of them may have and take (the shipped defaults unless
+    // a test sets others).
+    void setLimits(const ZvServerLimits &limits) { m_limits = limits; }
+    const ZvServerLimits &limits() const { return m_limits; }
 
     // Returns once the server listens or has failed to: whether it listens.
     bool init(quint16 port);
     bool isRunning() const;
     // The port really listened on (the one given to init unless it was 0).
     quint16 listeningPort() const;
+    // The port given to init, and whether it was taken by another program when the
+    // server tried to listen there.
+    quint16 requestedPort() const { return m_requestedPort; }
+    bool portWasInUse() const;
 
     // To the given session of the client, or with session 0 to whichever it has now.
     void sendResponse(const QString &clientId, const QJsonObject &message, quint64 session = 0);
@@ -62,7 +67,7 @@ public:
     // remote peers by it). GUI thread.
     bool hasLoggedInSessionFrom(const QHostAddress &address) const;
     // Forgets the session's login: its connection closed or it hand-shook again.
-    void endSession(quint64 session) { m_loggedInSessions.remove(session); }
+    void endSession(quint64 session);
     void closeSession(quint64 session, const QString &reason);
 
     ZvWebSocketParseServer &parseServer() { return m_parseServer; }
@@ -88,6 +93,6 @@ private:
     std::mutex m_mutex;
     std::atomic<bool> m_initialized{false};
     QHostAddress m_listenAddress{QHostAddress::Any};
-    int m_loginTimeoutMs = 30000;
-    qint64 m_maxQueuedBytes = 16ll * 1024 * 1024;
+    ZvServerLimits m_limits;
+    std::atomic<quint16> m_requestedPort{0};
 };

@@ -15,8 +15,8 @@ ZvCommandServer::ServerHost::~ServerHost()
     delete m_server;
 }
 
-bool ZvCommandServer::ServerHost::setupServer(quint16 port, const QHostAddress &listenAddress, int loginTimeoutMs,
-                                                qint64 maxQueuedBytes)
+bool ZvCommandServer::ServerHost::setupServer(quint16 port, const QHostAddress &listenAddress,
+                                                const ZvServerLimits &limits)
 {
     delete m_server;
 
@@ -28,8 +28,7 @@ bool ZvCommandServer::ServerHost::setupServer(quint16 port, const QHostAddress &
     m_server->setTlsFiles(ZvServerCertificate::certificatePath(), ZvServerCertificate::keyPath());
     m_server->setListenAddress(listenAddress);
     m_server->setOwnClient(localClientId, localClientToken());
-    m_server->setLoginTimeout(loginTimeoutMs);
-    m_server->setMaxQueuedBytes(maxQueuedBytes);
+    m_server->setLimits(limits);
     m_server->startThread();
     ZvCommandServer *owner = m_owner;
     m_server->setMessageHandler([owner](const QString &clientId, const QJsonObject &message, const ZvPeer &peer) {

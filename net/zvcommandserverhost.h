@@ -18,7 +18,7 @@ public:
     ServerHost(const ServerHost &) = delete;
     ServerHost &operator=(const ServerHost &) = delete;
 
-    bool setupServer(quint16 port, const QHostAddress &listenAddress, int loginTimeoutMs, qint64 maxQueuedBytes);
+    bool setupServer(quint16 port, const QHostAddress &listenAddress, const ZvServerLimits &limits);
     ZvWebsocketServer *server() const { return m_server; }
 
 private:

@@ -11,10 +11,7 @@ class ZvConnectionListener : public QTcpServer
 public:
     using Handler = std::function<void(qintptr)>;
 
-    explicit ZvConnectionListener(Handler handler, QObject *parent = nullptr)
-        : QTcpServer(parent), m_handler(std::move(handler))
-    {
-    }
+    explicit ZvConnectionListener(Handler handler, QObject *parent = nullptr);
 
 protected:
     void incomingConnection(qintptr descriptor) override { m_handler(descriptor); }

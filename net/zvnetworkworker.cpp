@@ -2,29 +2,43 @@
 
 #include "commandlog.h"
 #include "outsidetext.h"
+#include "zvboundedtlssocket.h"
 #include "zvbroadcastrun.h"
 #include "zvclientconnection.h"
 #include "zvclientregistry.h"
 #include "zvcommandenvelope.h"
+#include "zvconnectionadmission.h"
 #include "zvcredentials.h"
 
 #include "zvrender/foundation/outsidejson.h"
 
 #include <QJsonDocument>
-#include <QSslSocket>
 #include <QWebSocket>
 #include <QWebSocketServer>
 #include <QtDebug>
 
 #include <algorithm>
+#include <limits>
 
 #include <unistd.h>
 
-ZvNetworkWorker::ZvNetworkWorker(const Settings &settings, ZvClientRegistry &registry)
-    : m_settings(settings), m_registry(registry)
+namespace {
+
+// What the upgrade may read before the request is whole: far more than any real
+// request, far less than what a peer that never ends its headers could send meanwhile.
+constexpr qint64 kUpgradeReadBuffer = 64 * 1024;
+
+} // namespace
+
+ZvNetworkWorker::ZvNetworkWorker(const Settings &settings, ZvClientRegistry &registry,
+                                 ZvConnectionAdmission &admission)
+    : m_settings(settings), m_registry(registry), m_admission(admission)
 {
     m_upgrader = new QWebSocketServer(QStringLiteral("ZvWebsocketServer"), QWebSocketServer::NonSecureMode, this);
-    connect(m_upgrader, &QWebSocketServer::newConnection, this, &ZvNetworkWorker::onNewConnection);
+    // The connection's own deadline, counted from accept, rules: the upgrader's would
+    // start later and only close politely, which a peer that never reads ignores.
+    m_upgrader->setHandshakeTimeout(-1);
+    connect(m_upgrader, &QWebSocketServer::newConnection, this, &ZvNetworkWorker::onUpgraded);
 }
 
 ZvNetworkWorker::~ZvNetworkWorker() = default;
@@ -42,19 +56,32 @@ void ZvNetworkWorker::post(ZvSendInbox::Item item)
         QMetaObject::invokeMethod(this, &ZvNetworkWorker::drainInbox, Qt::QueuedConnection);
 }
 
-void ZvNetworkWorker::adopt(qintptr descriptor)
+void ZvNetworkWorker::adopt(qintptr descriptor, quint64 ticket)
 {
     if (!m_upgrader) {
         ::close(int(descriptor));
+        m_admission.release(ticket);
         return;
     }
+    const ZvServerLimits &limits = m_settings.limits;
     // A child of the upgrader, which releases it when it goes before its upgrade.
-    auto *tls = new QSslSocket(m_upgrader);
+    auto *tls = new ZvBoundedTlsSocket(limits.maxQueuedBytesBeforeLogin, m_upgrader);
     if (!tls->setSocketDescriptor(descriptor)) {
         qWarning() << "Cannot take over an accepted connection:" << tls->errorString();
+        ::close(int(descriptor));
+        m_admission.release(ticket);
         delete tls;
         return;
     }
+    auto *connection = new ZvClientConnection(tls, ticket);
+    m_connections.insert(tls, connection);
+    m_byTicket.insert(ticket, connection);
+    connection->handshakeBy = QDeadlineTimer(limits.handshakeTimeoutMs);
+    connection->loginBy = QDeadlineTimer(limits.loginTimeoutMs);
+    connect(&connection->deadline, &QTimer::timeout, this, [this, connection] { onDeadline(connection); });
+    armDeadline(connection);
+
+    tls->setReadBufferSize(kUpgradeReadBuffer);
     tls->setSslConfiguration(m_settings.tls);
     connect(tls, QOverload<const QList<QSslError> &>::of(&QSslSocket::sslErrors), tls, [tls](const QList<QSslError> &errors) {
         qWarning() << "SSL 错误发生:";
@@ -62,90 +89,144 @@ void ZvNetworkWorker::adopt(qintptr descriptor)
         qCDebug(commandChannelLog) << "忽略 SSL 错误，继续连接";
         tls->ignoreSslErrors();
     });
+    // Queued: the socket tells it from inside a write, which may be the WebSocket's.
+    connect(tls, &ZvBoundedTlsSocket::overflowed, this,
+            [this, tls, ticket](qint64 backlog) { onOverflow(tls, ticket, backlog); }, Qt::QueuedConnection);
+    connect(tls, &QObject::destroyed, this, [this, tls, ticket] { onTlsDestroyed(tls, ticket); });
     tls->startServerEncryption();
     m_upgrader->handleConnection(tls);
 }
 
-void ZvNetworkWorker::onNewConnection()
+void ZvNetworkWorker::onTlsDestroyed(ZvBoundedTlsSocket *tls, quint64 ticket)
+{
+    // Only before the upgrade: the WebSocket cuts every connection of its socket's when
+    // it goes. The upgrader releases what disconnects before its upgrade.
+    m_admission.release(ticket);
+    ZvClientConnection *connection = m_connections.value(tls);
+    if (!connection || connection->ticket != ticket) return;
+    unregister(connection);
+    m_connections.remove(tls);
+    m_byTicket.remove(ticket);
+    delete connection;
+}
+
+void ZvNetworkWorker::onUpgraded()
 {
     while (QWebSocket *socket = m_upgrader->nextPendingConnection()) {
-        // The limits hold before the first frame is read.
-        const quint64 limit = std::min(m_settings.maxMessageSize, m_settings.maxMessageSizeBeforeLogin);
-        socket->setMaxAllowedIncomingFrameSize(limit);
-        socket->setMaxAllowedIncomingMessageSize(limit);
-        QSslSocket *tls = socket->findChild<QSslSocket *>();
+        auto *tls = socket->findChild<ZvBoundedTlsSocket *>();
         if (!tls) {
-            for (QSslSocket *candidate : m_upgrader->findChildren<QSslSocket *>())
+            for (ZvBoundedTlsSocket *candidate : m_upgrader->findChildren<ZvBoundedTlsSocket *>())
                 if (candidate->peerPort() == socket->peerPort() && candidate->peerAddress() == socket->peerAddress() &&
                     candidate->state() == QAbstractSocket::ConnectedState)
                     tls = candidate;
         }
-        if (!tls) {
+        ZvClientConnection *connection = tls ? m_connections.value(tls) : nullptr;
+        if (!connection) {
             // Without it neither its output can be bounded nor its buffers released.
             qWarning() << "No TLS socket found for the connection from" << socket->peerAddress().toString();
             socket->abort();
             socket->deleteLater();
             continue;
         }
+        connection->attach(socket);
+        // The frame limits hold from here; the read buffer would stall a frame longer
+        // than itself.
+        tls->setReadBufferSize(0);
+        const quint64 limit = std::min(m_settings.limits.maxMessageSize, m_settings.limits.maxMessageSizeBeforeLogin);
+        socket->setMaxAllowedIncomingFrameSize(limit);
+        socket->setMaxAllowedIncomingMessageSize(limit);
         // Small command frames must not wait for Nagle's timer.
         tls->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-        auto *connection = new ZvClientConnection(socket, tls);
-        m_connections.insert(socket, connection);
-        // Told the socket directly: finding the sender of a signal walks every connection
-        // of this worker, which a burst of commands pays on each message.
         connect(socket, &QWebSocket::textMessageReceived, this,
-                [this, socket](const QString &text) { receiveText(socket, text); });
-        connect(socket, &QWebSocket::binaryMessageReceived, this, [this, socket](const QByteArray &) {
+                [this, connection](const QString &text) { receiveText(connection, text); });
+        connect(socket, &QWebSocket::binaryMessageReceived, this, [this, connection](const QByteArray &) {
             qWarning() << "Binary message not supported, closing connection";
-            closeConnection(socket, QStringLiteral("Binary protocol not supported"));
+            closeConnection(connection, QStringLiteral("Binary protocol not supported"));
         });
         connect(socket, &QWebSocket::stateChanged, this, [connection](QAbstractSocket::SocketState state) {
             if (state != QAbstractSocket::ConnectedState) connection->closing = true;
         });
-        connect(socket, &QWebSocket::disconnected, this, [this, socket] { onDisconnected(socket); });
+        connect(socket, &QWebSocket::disconnected, this, [this, connection] { onDisconnected(connection); });
         connect(socket, QOverload<QAbstractSocket::SocketError>::of(&QWebSocket::error), this,
-                [this, socket](QAbstractSocket::SocketError error) { onSocketError(socket, error); });
+                [this, connection](QAbstractSocket::SocketError error) { onSocketError(connection, error); });
         // The socket's buffers go with the connection, not with the upgrader.
         if (tls->parent() != socket) connect(socket, &QObject::destroyed, tls, &QObject::deleteLater);
-        connect(&connection->deadline, &QTimer::timeout, this, [this, socket] { onDeadline(socket); });
-        connection->deadline.start(m_settings.handshakeTimeoutMs);
-        qInfo() << "New connection from:" << socket->peerAddress().toString();
+        qInfo() << "New connection from:" << connection->peerAddress();
     }
 }
 
-void ZvNetworkWorker::onDeadline(QWebSocket *socket)
+void ZvNetworkWorker::armDeadline(ZvClientConnection *connection)
 {
-    ZvClientConnection *c = m_connections.value(socket);
-    if (!c) return;
-    if (!c->isRegistered()) {
-        qWarning() << "No handshake from" << socket->peerAddress().toString() << "within"
-                   << m_settings.handshakeTimeoutMs << "ms";
-        closeConnection(socket, QStringLiteral("Handshake timeout"));
-    } else if (!c->loggedIn) {
-        qWarning() << "No login from client" << c->clientId << "at" << socket->peerAddress().toString() << "within"
-                   << m_settings.loginTimeoutMs << "ms";
-        closeConnection(socket, QStringLiteral("Login timeout"));
+    if (connection->closeStarted) return; // the close grace runs
+    QDeadlineTimer next;
+    if (!connection->isRegistered()) next = connection->handshakeBy;
+    else if (!connection->loggedIn) next = connection->loginBy;
+    if (next.isForever()) {
+        connection->deadline.stop();
+        return;
+    }
+    connection->deadline.start(int(std::clamp<qint64>(next.remainingTime(), 0, std::numeric_limits<int>::max())));
+}
+
+void ZvNetworkWorker::onDeadline(ZvClientConnection *connection)
+{
+    if (connection->closeStarted) {
+        drop(connection, QString());
+        return;
+    }
+    if (!connection->isRegistered()) {
+        if (!connection->handshakeBy.hasExpired()) return armDeadline(connection);
+        qWarning().noquote() << QStringLiteral("No handshake from %1 within %2 ms of its connection")
+                                    .arg(connection->peerAddress())
+                                    .arg(m_settings.limits.handshakeTimeoutMs);
+        drop(connection, QString());
+    } else if (!connection->loggedIn) {
+        if (!connection->loginBy.hasExpired()) return armDeadline(connection);
+        qWarning() << "No login from client" << outsideTextForLog(connection->clientId) << "at"
+                   << connection->peerAddress() << "within" << m_settings.limits.loginTimeoutMs << "ms";
+        closeConnection(connection, QStringLiteral("Login timeout"));
     }
 }
 
-void ZvNetworkWorker::receiveText(QWebSocket *socket, const QString &text)
+void ZvNetworkWorker::onOverflow(ZvBoundedTlsSocket *tls, quint64 ticket, qint64 backlog)
 {
-    ZvClientConnection *connection = m_connections.value(socket);
-    if (!connection) return;
+    ZvClientConnection *connection = m_connections.value(tls);
+    if (!connection || connection->ticket != ticket) return;
+    if (connection->isRegistered())
+        drop(connection, QStringLiteral("Client %1 at %2 does not read: %3 bytes wait to be sent; disconnected")
+                             .arg(outsideTextForLog(connection->clientId), connection->peerAddress())
+                             .arg(backlog));
+    else
+        drop(connection, QStringLiteral("The connection from %1 does not read: %2 bytes wait to be sent; disconnected")
+                             .arg(connection->peerAddress())
+                             .arg(backlog));
+}
 
+void ZvNetworkWorker::evict(quint64 ticket)
+{
+    ZvClientConnection *connection = m_byTicket.value(ticket);
+    // One that logged in meanwhile stays: it has shown it belongs.
+    if (!connection || connection->loggedIn) return;
+    drop(connection, QStringLiteral("Closed a connection from %1 that had not logged in, to make room for a new one")
+                         .arg(connection->peerAddress()));
+}
+
+void ZvNetworkWorker::receiveText(ZvClientConnection *connection, const QString &text)
+{
     QString clientId;
     QJsonObject message;
     const auto refuse = [&] {
-        qWarning() << "Invalid message format from" << socket->peerAddress().toString();
-        closeConnection(socket, QStringLiteral("Invalid message format"));
+        qWarning() << "Invalid message format from" << connection->peerAddress();
+        closeConnection(connection, QStringLiteral("Invalid message format"));
     };
+    if (connection->closeStarted) return;
     if (!parseMessage(text, clientId, message)) {
         refuse();
         return;
     }
     const QJsonValue method = message.value(QStringLiteral("method"));
     if (method.isString() && method.toString() == QLatin1String("handshake")) {
-        handleHandshake(socket, clientId, message.value(QStringLiteral("handshake")).toObject());
+        handleHandshake(connection, clientId, message.value(QStringLiteral("handshake")).toObject());
         return;
     }
     if (!connection->isRegistered() || connection->clientId != clientId) {
@@ -153,13 +234,14 @@ void ZvNetworkWorker::receiveText(QWebSocket *socket, const QString &text)
         return;
     }
     if (m_settings.messageCallback)
-        m_settings.messageCallback(clientId, message, ZvPeer{socket->peerAddress(), connection->session});
+        m_settings.messageCallback(clientId, message,
+                                   ZvPeer{connection->socket()->peerAddress(), connection->session});
 }
 
 bool ZvNetworkWorker::parseMessage(const QString &text, QString &clientId, QJsonObject &message)
 {
     QString problem;
-    const QJsonDocument doc = parseOutsideJson(text.toUtf8(), &problem);
+    const QJsonDocument doc = parseOutsideJson(text.toUtf8(), &problem, m_settings.limits.maxJsonValues);
     if (doc.isNull()) {
         qWarning() << "JSON parse error:" << problem;
         return false;
@@ -179,25 +261,22 @@ bool ZvNetworkWorker::parseMessage(const QString &text, QString &clientId, QJson
     return true;
 }
 
-void ZvNetworkWorker::handleHandshake(QWebSocket *socket, const QString &clientId, const QJsonObject &handshake)
+void ZvNetworkWorker::handleHandshake(ZvClientConnection *connection, const QString &clientId,
+                                      const QJsonObject &handshake)
 {
-    ZvClientConnection *connection = m_connections.value(socket);
-    if (!connection) return;
-
+    QWebSocket *socket = connection->socket();
     if (!isAcceptableClientId(clientId)) {
-        qWarning() << "Refused the client id" << outsideTextForLog(clientId) << "from"
-                   << socket->peerAddress().toString() << ": an id is 1 to" << kMaxClientIdLength
-                   << "printable characters";
-        closeConnection(socket, QStringLiteral("Invalid client id"));
+        qWarning() << "Refused the client id" << outsideTextForLog(clientId) << "from" << connection->peerAddress()
+                   << ": an id is 1 to" << kMaxClientIdLength << "printable characters";
+        closeConnection(connection, QStringLiteral("Invalid client id"));
         return;
     }
     // The program's own client id decides recipients and actions; only the holder of
     // this process's token may register under it.
     if (!m_settings.ownClientId.isNull() && clientId == m_settings.ownClientId &&
         !digestsEqual(handshake.value(QStringLiteral("token")).toString(), m_settings.ownClientToken)) {
-        qWarning() << "Client" << clientId << "from" << socket->peerAddress().toString()
-                   << "did not prove its identity";
-        closeConnection(socket, QStringLiteral("Unproven client id"));
+        qWarning() << "Client" << clientId << "from" << connection->peerAddress() << "did not prove its identity";
+        closeConnection(connection, QStringLiteral("Unproven client id"));
         return;
     }
 
@@ -225,11 +304,19 @@ void ZvNetworkWorker::handleHandshake(QWebSocket *socket, const QString &clientI
         return;
     }
 
-    // A connection that registered under another id moves: that session ends.
+    // A connection that registered under another id moves: that session ends. One that
+    // had logged in must log in again, and gets its time for it; one that had not keeps
+    // the deadline it has.
+    const bool hadLoggedIn = connection->loggedIn;
     unregister(connection);
+    if (hadLoggedIn) {
+        connection->loginBy = QDeadlineTimer(m_settings.limits.loginTimeoutMs);
+        connection->tls()->setBound(m_settings.limits.maxQueuedBytesBeforeLogin);
+    }
     const ZvClientRegistry::Claim claim = m_registry.claim(clientId, this, connection, &connection->closing);
     if (claim.session == 0) {
         // Another worker's connection took the id meanwhile.
+        armDeadline(connection);
         refuseTaken();
         return;
     }
@@ -242,8 +329,8 @@ void ZvNetworkWorker::handleHandshake(QWebSocket *socket, const QString &clientI
     connection->clientId = clientId;
     connection->session = claim.session;
     m_clients.insert(clientId, connection);
-    connection->deadline.start(m_settings.loginTimeoutMs);
-    qInfo() << "Client connected:" << clientId << "from" << socket->peerAddress().toString();
+    armDeadline(connection);
+    qInfo() << "Client connected:" << clientId << "from" << connection->peerAddress();
     emit clientConnected(clientId, connection->session);
     reply("success");
 }
@@ -273,38 +360,29 @@ void ZvNetworkWorker::drainInbox()
         case ZvSendInbox::Item::Kind::Close:
             for (ZvClientConnection *c : qAsConst(m_clients))
                 if (c->session == item.session) {
-                    closeConnection(c->socket(), item.text);
+                    closeConnection(c, item.text);
                     break;
                 }
             break;
         }
     }
-    // One write per client for everything taken; a client whose queue is over its bound
-    // does not read, and goes.
-    QList<ZvClientConnection *> overflowing;
-    for (ZvClientConnection *c : qAsConst(m_connections)) {
-        if (c->backlog() > m_settings.maxQueuedBytes) overflowing << c;
-        else c->flushQueued();
-    }
-    for (ZvClientConnection *c : overflowing)
-        drop(c, QStringLiteral("Client %1 at %2 does not read: %3 bytes wait to be sent; disconnected")
-                    .arg(outsideTextForLog(c->clientId), c->socket()->peerAddress().toString())
-                    .arg(c->backlog()));
+    // One write per client for everything taken.
+    for (ZvClientConnection *c : qAsConst(m_connections)) c->flushQueued();
 }
 
 void ZvNetworkWorker::sendOne(const ZvSendInbox::Item &item)
 {
     ZvClientConnection *connection = m_clients.value(item.clientId);
     if (!connection || (item.session != 0 && connection->session != item.session)) {
-        qWarning() << "Client" << item.clientId << "not connected";
+        qWarning() << "Client" << outsideTextForLog(item.clientId) << "not connected";
         return;
     }
     // Before login a client learns nothing but the answer to its login.
     if (!connection->loggedIn && !item.loginResult) {
-        qWarning() << "Client" << item.clientId << "not logged in; response dropped";
+        qWarning() << "Client" << outsideTextForLog(item.clientId) << "not logged in; response dropped";
         return;
     }
-    connection->queue(item.frame, m_settings.maxQueuedBytes);
+    connection->queue(item.frame);
 }
 
 void ZvNetworkWorker::broadcastRun(const ZvBroadcastRun &run)
@@ -312,11 +390,9 @@ void ZvNetworkWorker::broadcastRun(const ZvBroadcastRun &run)
     for (auto it = m_clients.cbegin(); it != m_clients.cend(); ++it) {
         ZvClientConnection *connection = it.value();
         if (!connection->loggedIn || !connection->socket()->isValid()) continue;
-        // Over the bound the rest is not written; the client goes after this pass.
+        // Over the bound the rest is not written; the client goes soon.
         for (const ZvBroadcastRun::Range &range : run.rangesFor(it.key()))
-            if (!connection->queue(run.frames().constData() + range.first, range.second - range.first,
-                                   m_settings.maxQueuedBytes))
-                break;
+            if (!connection->queue(run.frames().constData() + range.first, range.second - range.first)) break;
     }
 }
 
@@ -324,13 +400,15 @@ void ZvNetworkWorker::logIn(const QString &clientId, quint64 session)
 {
     ZvClientConnection *connection = m_clients.value(clientId);
     if (!connection || connection->session != session || !m_registry.logIn(clientId, session)) {
-        qInfo() << "The login of client" << clientId << "came after its session ended; ignored";
+        qInfo() << "The login of client" << outsideTextForLog(clientId) << "came after its session ended; ignored";
         return;
     }
     connection->loggedIn = true;
-    connection->deadline.stop();
-    connection->socket()->setMaxAllowedIncomingFrameSize(m_settings.maxMessageSize);
-    connection->socket()->setMaxAllowedIncomingMessageSize(m_settings.maxMessageSize);
+    m_admission.loggedIn(connection->ticket);
+    connection->tls()->setBound(m_settings.limits.maxQueuedBytes);
+    armDeadline(connection);
+    connection->socket()->setMaxAllowedIncomingFrameSize(m_settings.limits.maxMessageSize);
+    connection->socket()->setMaxAllowedIncomingMessageSize(m_settings.limits.maxMessageSize);
 }
 
 void ZvNetworkWorker::unregister(ZvClientConnection *connection)
@@ -348,10 +426,8 @@ void ZvNetworkWorker::unregister(ZvClientConnection *connection)
     emit clientDisconnected(clientId);
 }
 
-void ZvNetworkWorker::onDisconnected(QWebSocket *socket)
+void ZvNetworkWorker::onDisconnected(ZvClientConnection *connection)
 {
-    ZvClientConnection *connection = m_connections.value(socket);
-    if (!connection) return;
     if (connection->isRegistered()) qInfo() << "Client" << connection->clientId << "disconnected";
     unregister(connection);
     release(connection);
@@ -359,10 +435,17 @@ void ZvNetworkWorker::onDisconnected(QWebSocket *socket)
 
 void ZvNetworkWorker::release(ZvClientConnection *connection)
 {
-    QWebSocket *socket = connection->socket();
-    m_connections.remove(socket);
-    socket->disconnect(this);
-    socket->deleteLater();
+    ZvBoundedTlsSocket *tls = connection->tls();
+    m_admission.release(connection->ticket);
+    m_connections.remove(tls);
+    m_byTicket.remove(connection->ticket);
+    if (QWebSocket *socket = connection->socket()) {
+        socket->disconnect(this);
+        socket->deleteLater();
+    } else if (tls) {
+        // Not upgraded: the upgrader still owns it.
+        tls->deleteLater();
+    }
     delete connection;
 }
 
@@ -370,9 +453,11 @@ void ZvNetworkWorker::drop(ZvClientConnection *connection, const QString &why)
 {
     if (!why.isEmpty()) qWarning().noquote() << why;
     QWebSocket *socket = connection->socket();
+    ZvBoundedTlsSocket *tls = connection->tls();
     unregister(connection);
     release(connection);
-    socket->abort();
+    if (socket) socket->abort();
+    else if (tls) tls->abort();
 }
 
 void ZvNetworkWorker::checkConnections()
@@ -386,23 +471,30 @@ void ZvNetworkWorker::checkConnections()
     }
 }
 
-void ZvNetworkWorker::closeConnection(QWebSocket *socket, const QString &reason)
+void ZvNetworkWorker::closeConnection(ZvClientConnection *connection, const QString &reason)
 {
-    if (!socket) return;
-    if (ZvClientConnection *connection = m_connections.value(socket)) connection->closing = true;
+    if (connection->closeStarted) return;
+    connection->closing = true;
     if (!reason.isEmpty()) qInfo() << "Closing connection:" << reason;
+    QWebSocket *socket = connection->socket();
+    if (!socket) {
+        drop(connection, QString());
+        return;
+    }
+    connection->closeStarted = true;
+    connection->deadline.start(m_settings.limits.closeGraceMs);
     socket->close(QWebSocketProtocol::CloseCodeNormal, QString());
 }
 
-void ZvNetworkWorker::onSocketError(QWebSocket *socket, QAbstractSocket::SocketError error)
+void ZvNetworkWorker::onSocketError(ZvClientConnection *connection, QAbstractSocket::SocketError error)
 {
     // The peer closing its end is the normal way out, not a fault worth a warning.
     if (error == QAbstractSocket::RemoteHostClosedError) {
-        qCDebug(commandChannelLog) << "Socket closed by peer:" << socket->peerAddress().toString();
+        qCDebug(commandChannelLog) << "Socket closed by peer:" << connection->peerAddress();
         return;
     }
-    qWarning() << "Socket error:" << error << socket->errorString();
-    closeConnection(socket, QStringLiteral("Socket error"));
+    qWarning() << "Socket error:" << error << connection->socket()->errorString();
+    closeConnection(connection, QStringLiteral("Socket error"));
 }
 
 void ZvNetworkWorker::closeAll()
@@ -410,9 +502,14 @@ void ZvNetworkWorker::closeAll()
     const QList<ZvClientConnection *> connections = m_connections.values();
     for (ZvClientConnection *connection : connections) {
         QWebSocket *socket = connection->socket();
+        ZvBoundedTlsSocket *tls = connection->tls();
         unregister(connection);
         release(connection);
-        socket->close(QWebSocketProtocol::CloseCodeNormal, QString());
-        socket->flush();
+        if (socket) {
+            socket->close(QWebSocketProtocol::CloseCodeNormal, QString());
+            socket->flush();
+        } else if (tls) {
+            tls->abort();
+        }
     }
 }

@@ -2,6 +2,7 @@
 
 #include "zvpeer.h"
 #include "zvsendinbox.h"
+#include "zvserverlimits.h"
 
 #include <QHash>
 #include <QJsonObject>
@@ -15,19 +16,21 @@
 
 class QWebSocket;
 class QWebSocketServer;
+class ZvBoundedTlsSocket;
 class ZvBroadcastRun;
 class ZvClientConnection;
 class ZvClientRegistry;
+class ZvConnectionAdmission;
 
 // One network thread of the command server and the connections it owns: it takes over
-// accepted sockets, does their TLS and WebSocket handshakes, checks every incoming text
-// message, registers client ids in the shared registry, and writes what the sending
-// threads put in its inbox, each client through an output queue of bounded size. A
-// connection lives on one worker for its whole life, so what one client receives keeps
-// the order in which it was sent.
+// accepted sockets, does their TLS and WebSocket handshakes within their deadlines,
+// checks every incoming text message, registers client ids in the shared registry, and
+// writes what the sending threads put in its inbox, each client through a TLS socket
+// whose output is bounded. A connection lives on one worker for its whole life, so what
+// one client receives keeps the order in which it was sent.
 //
-// Threads: everything but post() runs in the worker's own thread. Locks: the inbox lock
-// and the registry lock are never held together here.
+// Threads: everything but post() runs in the worker's own thread. Locks: the inbox lock,
+// the registry lock and the admission lock are never held together here.
 class ZvNetworkWorker : public QObject
 {
     Q_OBJECT
@@ -41,24 +44,24 @@ public:
         QSslConfiguration tls;
         QString ownClientId;
         QString ownClientToken;
-        // The limits are the server's (ZvWebsocketServer's constants); it sets every one.
-        int handshakeTimeoutMs = 0;
-        int loginTimeoutMs = 0;
-        quint64 maxMessageSize = 0;
-        quint64 maxMessageSizeBeforeLogin = 0;
-        qint64 maxQueuedBytes = 0;
+        ZvServerLimits limits;
+        // Consecutive broadcasts are laid out in one buffer of at most this size.
         int broadcastRunBytes = 0;
         MessageCallback messageCallback;
     };
 
-    ZvNetworkWorker(const Settings &settings, ZvClientRegistry &registry);
+    ZvNetworkWorker(const Settings &settings, ZvClientRegistry &registry, ZvConnectionAdmission &admission);
     ~ZvNetworkWorker() override;
 
     // Any thread: queues the item and wakes the worker.
     void post(ZvSendInbox::Item item);
 
     // Worker thread only.
-    void adopt(qintptr descriptor);
+    // Takes over an accepted socket that the admission let in under this ticket.
+    void adopt(qintptr descriptor, quint64 ticket);
+    // Closes the connection of that ticket at once: the admission gave its place to a
+    // newer one.
+    void evict(quint64 ticket);
     void checkConnections();
     // Closes every connection, registered or not.
     void closeAll();
@@ -71,27 +74,35 @@ signals:
     void sessionEnded(quint64 session);
 
 private:
-    void onNewConnection();
+    void onUpgraded();
     void drainInbox();
-    void receiveText(QWebSocket *socket, const QString &text);
+    void receiveText(ZvClientConnection *connection, const QString &text);
     bool parseMessage(const QString &text, QString &clientId, QJsonObject &message);
-    void handleHandshake(QWebSocket *socket, const QString &clientId, const QJsonObject &handshake);
+    void handleHandshake(ZvClientConnection *connection, const QString &clientId, const QJsonObject &handshake);
     void sendOne(const ZvSendInbox::Item &item);
     void broadcastRun(const ZvBroadcastRun &run);
     void logIn(const QString &clientId, quint64 session);
-    void closeConnection(QWebSocket *socket, const QString &reason);
-    void onDisconnected(QWebSocket *socket);
-    void onSocketError(QWebSocket *socket, QAbstractSocket::SocketError error);
-    void onDeadline(QWebSocket *socket);
+    // The close the protocol asks for, then a cut once the grace is over.
+    void closeConnection(ZvClientConnection *connection, const QString &reason);
+    void armDeadline(ZvClientConnection *connection);
+    void onDeadline(ZvClientConnection *connection);
+    void onOverflow(ZvBoundedTlsSocket *tls, quint64 ticket, qint64 backlog);
+    void onDisconnected(ZvClientConnection *connection);
+    void onSocketError(ZvClientConnection *connection, QAbstractSocket::SocketError error);
+    void onTlsDestroyed(ZvBoundedTlsSocket *tls, quint64 ticket);
     void unregister(ZvClientConnection *connection);
     void release(ZvClientConnection *connection);
+    // Aborts the connection and forgets it, after logging why (when given).
     void drop(ZvClientConnection *connection, const QString &why);
 
     const Settings &m_settings;
     ZvClientRegistry &m_registry;
+    ZvConnectionAdmission &m_admission;
     ZvSendInbox m_inbox;
     // Does the WebSocket upgrade of the sockets handed over; never listens itself.
     QWebSocketServer *m_upgrader = nullptr;
-    QHash<QWebSocket *, ZvClientConnection *> m_connections; // every open one; owns the records
-    QMap<QString, ZvClientConnection *> m_clients;           // the registered ones here, by id
+    // Every open connection, from accept on, by its TLS socket; owns the records.
+    QHash<ZvBoundedTlsSocket *, ZvClientConnection *> m_connections;
+    QHash<quint64, ZvClientConnection *> m_byTicket;
+    QMap<QString, ZvClientConnection *> m_clients; // the registered ones here, by id
 };

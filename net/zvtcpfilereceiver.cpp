@@ -1,5 +1,7 @@
 #include "zvtcpfilereceiver.h"
 
+#include "outsidetext.h"
+
 #include "zvrender/foundation/staletemporaries.h"
 #include "zvrender/foundation/workspacefolders.h"
 
@@ -25,7 +27,7 @@ bool isPlainName(const QString &name)
 {
     return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
            !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QLatin1Char(':')) &&
-           !name.contains(QChar(0));
+           !name.contains(QChar(0)) && isAcceptableReceivedFileName(name);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "zvwebsocketparseserver.h"
 
 #include "commandlog.h"
+#include "outsidetext.h"
 #include "zvcommandenvelope.h"
 #include "zvcommandserver.h"
 #include "zvcredentials.h"
@@ -62,6 +63,19 @@ QString announcedFileName(const QJsonValue &value)
     return name;
 }
 
+// Why an announcement cannot be taken as a whole, or an empty text: a file named like
+// the receiver's own temporaries would be swept away as one, and one whose name is
+// shown reordered would be stored under a name that misleads.
+QString refusedAnnouncement(const QJsonArray &elements)
+{
+    for (const QJsonValue &item : elements) {
+        const QString name = announcedFileName(item.toObject().value(QStringLiteral("filename")));
+        if (!name.isEmpty() && !isAcceptableReceivedFileName(name))
+            return QStringLiteral("the file name %1 is not one a received file may take").arg(outsideTextForLog(name));
+    }
+    return QString();
+}
+
 // Both digests are compared in full whatever the first gives; an empty stored password
 // lets nobody in.
 bool credentialsMatch(const QJsonObject &params, const std::wstring &user, const std::wstring &password)
@@ -78,6 +92,7 @@ ZvWebSocketParseServer::ZvWebSocketParseServer()
     : m_model(std::make_unique<ZvCommandModel>()), m_controllerId(localClientId)
 {
     registerHandlers();
+    connect(&m_loginSummaryTimer, &QTimer::timeout, this, &ZvWebSocketParseServer::logLoginSummary);
     m_unlockTimer.setSingleShot(true);
     connect(&m_unlockTimer, &QTimer::timeout, this, [this] {
         qWarning() << "Client" << m_unlockBlockedBy << "did not finish copying the project; unlocking is allowed again";
@@ -190,7 +205,7 @@ void ZvWebSocketParseServer::registerHandlers()
         QJsonObject notice = params;
         notice.insert(QStringLiteral("zones"), m_model->programZones(params.value(kId).toString()));
         const QJsonObject message = makeNotice(QStringLiteral("scenceactionnotify"), notice);
-        qCDebug(commandChannelLog).noquote() << "ScenceActionNotify:" << compactJsonText(message);
+        qCDebug(commandChannelLog).noquote() << "ScenceActionNotify:" << outsideTextForLog(compactJsonText(message));
         if (m_commandServer) m_commandServer->broadcast(message, excludedId(R::BySender, id));
     });
     addMember("addscence", &ZvWebSocketParseServer::handleAddScence);
@@ -232,16 +247,29 @@ void ZvWebSocketParseServer::dispatch(const QString &clientId, const QJsonObject
     const QString method = methodValue.toString().toLower();
     const QJsonObject params = paramsValue.toObject();
 
-    if (method != QLatin1String("login") && !(m_commandServer && m_commandServer->isSessionLoggedIn(peer.session)))
-        return;
+    const bool login = method == QLatin1String("login");
+    if (!login && !(m_commandServer && m_commandServer->isSessionLoggedIn(peer.session))) return;
 
     const auto it = m_handlers.find(method);
     if (it == m_handlers.end()) {
-        qWarning() << "Unknown method" << method << "received from client:" << clientId;
+        qWarning() << "Unknown method" << outsideTextForLog(method) << "received from client:" << clientId;
+        return;
+    }
+    // At the door: nothing a controller sends reaches the project, a notice or a file
+    // name before it is checked.
+    QJsonObject checked = params;
+    QString refusal;
+    if (!login && !holdsOnlyAcceptableText(params))
+        refusal = QStringLiteral("a text holds a control character or a non-character");
+    else if (!login && !m_valueRules.apply(method, checked, &refusal)) {
+    } else if (method == QLatin1String("sendelementfileinfo"))
+        refusal = refusedAnnouncement(params.value(QStringLiteral("elements")).toArray());
+    if (!refusal.isEmpty()) {
+        refuseCommand(clientId, method, message, refusal);
         return;
     }
     try {
-        it->second(clientId, params, peer);
+        it->second(clientId, checked, peer);
     } catch (const std::exception &e) {
         qWarning() << "Error handling method" << method << "from client" << clientId << ":" << e.what();
     } catch (...) {
@@ -276,6 +304,21 @@ void ZvWebSocketParseServer::respond(const QString &clientId, const QJsonObject 
     if (m_commandServer) m_commandServer->sendResponse(clientId, message);
 }
 
+void ZvWebSocketParseServer::refuseCommand(const QString &clientId, const QString &method, const QJsonObject &message,
+                                           const QString &why)
+{
+    qWarning().noquote() << "Refused" << method << "from client" << clientId << ":" << why;
+    // The answer a controller already knows for a command that was not applied.
+    QJsonObject params = buildVelamorResultMessage(clientId, 1).value(QStringLiteral("params")).toObject();
+    params.insert(QStringLiteral("method"), method);
+    params.insert(QStringLiteral("error"), why);
+    const QJsonValue commandId = message.value(QStringLiteral("commandId"));
+    if (commandId.isString() && commandId.toString().size() <= kMaxClientIdLength &&
+        isAcceptableOutsideText(commandId.toString()))
+        params.insert(QStringLiteral("commandId"), commandId);
+    respond(clientId, makeNotice(QStringLiteral("velamorresult"), params));
+}
+
 void ZvWebSocketParseServer::sendLoginResult(int code, const QString &clientId, quint64 session)
 {
     if (m_commandServer) m_commandServer->sendResponse(clientId, buildLoginResultMessage(code), session);
@@ -286,6 +329,7 @@ void ZvWebSocketParseServer::startAfresh()
     m_controllerId = localClientId;
     m_throttle.clear();
     m_waitingSessions.clear();
+    m_loginSummaryTimer.stop();
 }
 
 void ZvWebSocketParseServer::defaultZoneAttributes(QJsonObject &record)
@@ -341,34 +385,62 @@ bool ZvWebSocketParseServer::isValidChangeZonePosAttrParams(const QJsonObject &p
 void ZvWebSocketParseServer::throttled(const QString &clientId, const ZvPeer &peer, const char *what,
                                        std::function<void()> check, std::function<void()> refuse)
 {
-    const qint64 wait = m_throttle.waitBefore(peer);
-    if (wait <= 0 && !m_waitingSessions.contains(peer.session)) {
+    if (m_waitingSessions.contains(peer.session)) {
+        // One attempt per session waits; a second learns nothing.
+        refuse();
+        countFailure(clientId, peer, what, false);
+        return;
+    }
+    const qint64 wait = m_throttle.reserve(peer);
+    if (wait <= 0) {
         check();
         return;
     }
-    if (m_waitingSessions.contains(peer.session)) {
-        qWarning() << what << "of client" << clientId << "from" << peer.address.toString()
-                   << "refused unchecked: another attempt is waiting";
-        refuse();
-        countFailure(clientId, peer, what);
-        return;
-    }
-    qWarning() << what << "of client" << clientId << "from" << peer.address.toString() << "waits" << wait
-               << "ms after" << m_throttle.failures(peer) << "failed attempts";
     m_waitingSessions.insert(peer.session);
     QTimer::singleShot(int(std::min<qint64>(wait, std::numeric_limits<int>::max())), Qt::PreciseTimer, this,
                        [this, session = peer.session, check] {
-        // A new server meanwhile forgot the session.
+        // Its session ended meanwhile (or a new server forgot it): nothing is checked,
+        // nothing changes.
         if (!m_waitingSessions.remove(session)) return;
         check();
     });
 }
 
-void ZvWebSocketParseServer::countFailure(const QString &clientId, const ZvPeer &peer, const char *what)
+void ZvWebSocketParseServer::forgetSession(quint64 session)
 {
-    if (!m_throttle.failed(peer)) return;
-    qWarning() << "Client" << clientId << "from" << peer.address.toString() << "closed after"
-               << m_throttle.settings().closeAfterFailures << "failed attempts (" << what << ")";
+    if (m_waitingSessions.remove(session))
+        qInfo() << "A waiting credentials check was dropped: its session ended";
+    m_throttle.forgetSession(session);
+}
+
+void ZvWebSocketParseServer::noteFailure(const QString &clientId, const ZvPeer &peer, const char *what)
+{
+    // The first failure after a quiet minute is told at once; the rest are summed up.
+    if (m_loginSummaryTimer.isActive()) return;
+    qWarning() << what << "refused for client" << outsideTextForLog(clientId) << "from" << peer.address.toString()
+               << "; further failed attempts are summed up every" << kLoginSummaryMs / 1000 << "s";
+    m_throttle.takeSummary();
+    m_loginSummaryTimer.start(kLoginSummaryMs);
+}
+
+void ZvWebSocketParseServer::logLoginSummary()
+{
+    const ZvLoginThrottle::Summary summary = m_throttle.takeSummary();
+    if (summary.failures == 0) {
+        m_loginSummaryTimer.stop();
+        return;
+    }
+    qWarning() << "Failed logins and control requests in the last" << kLoginSummaryMs / 1000 << "s:"
+               << summary.failures << "from" << summary.addresses << "addresses; the longest wait before a check was"
+               << summary.longestWaitMs / 1000 << "s";
+}
+
+void ZvWebSocketParseServer::countFailure(const QString &clientId, const ZvPeer &peer, const char *what, bool checked)
+{
+    if (checked) noteFailure(clientId, peer, what);
+    if (!m_throttle.failed(peer, checked)) return;
+    qWarning() << "Client" << outsideTextForLog(clientId) << "from" << peer.address.toString() << "closed after"
+               << m_throttle.settings().closeAfterFailures << "failed attempts";
     if (m_commandServer) m_commandServer->closeSession(peer.session, QStringLiteral("Too many failed attempts"));
 }
 
@@ -400,7 +472,6 @@ void ZvWebSocketParseServer::checkLogin(const QString &clientId, const QJsonObje
         sendLoginResult(0, clientId, peer.session);
         qInfo() << "Client" << clientId << "logged in";
     } else {
-        qWarning() << "Login refused for client" << clientId << "from" << peer.address.toString();
         sendLoginResult(-1, clientId, peer.session);
         countFailure(clientId, peer, "Login");
     }
@@ -428,7 +499,6 @@ void ZvWebSocketParseServer::checkApplyControl(const QString &clientId, const QJ
         if (m_commandServer) m_commandServer->broadcastText(buildControllerChangeMessage(clientId.toStdWString()), QString());
         m_model->showLockScreen();
     } else {
-        qWarning() << "Taking control refused for client" << clientId << "from" << peer.address.toString();
         respond(clientId, buildApplyControlFailMessage());
         countFailure(clientId, peer, "Taking control");
     }
@@ -660,7 +730,7 @@ void ZvWebSocketParseServer::handleSendElementFileInfo(const QString &clientId, 
         entry.md5 = element.value(QStringLiteral("md5")).toString();
         entry.size = size;
         entry.id = id;
-        qCDebug(commandChannelLog) << "文件信息" << fileName << "文件大小" << size << "保存路径" << entry.savePath;
+        qCDebug(commandChannelLog) << "文件信息" << outsideTextForLog(fileName) << "文件大小" << size;
         entries.append(entry);
     }
     if (entries.isEmpty()) qWarning() << "没有有效的文件信息";

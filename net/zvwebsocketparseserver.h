@@ -1,5 +1,6 @@
 #pragma once
 
+#include "relayvaluerules.h"
 #include "zvcommandmodel.h"
 #include "zvloginthrottle.h"
 #include "zvpeer.h"
@@ -55,6 +56,8 @@ public:
     // A new server: the controller is the program's own client again and no failed
     // attempt is remembered.
     void startAfresh();
+    // The session is over: a credentials check still waiting for it is dropped.
+    void forgetSession(quint64 session);
 
     static void defaultZoneAttributes(QJsonObject &record);
     static bool isValidDeleteAreaParams(const QJsonObject &params);
@@ -100,11 +103,16 @@ private:
     QString excludedId(Recipients recipients, const QString &senderId) const;
     bool isOwnClient(const QString &clientId) const;
     void respond(const QString &clientId, const QJsonObject &message);
+    // Answers a command that was not applied with "velamorresult" "1" and the reason.
+    void refuseCommand(const QString &clientId, const QString &method, const QJsonObject &message, const QString &why);
     // Runs the credentials check now, or later when the peer has failed too often;
     // a second attempt while one waits is refused unchecked.
     void throttled(const QString &clientId, const ZvPeer &peer, const char *what, std::function<void()> check,
                    std::function<void()> refuse);
-    void countFailure(const QString &clientId, const ZvPeer &peer, const char *what);
+    // checked: the credentials were compared (a refusal unchecked tells nothing).
+    void countFailure(const QString &clientId, const ZvPeer &peer, const char *what, bool checked = true);
+    void noteFailure(const QString &clientId, const ZvPeer &peer, const char *what);
+    void logLoginSummary();
     void checkLogin(const QString &clientId, const QJsonObject &params, const ZvPeer &peer);
     void checkApplyControl(const QString &clientId, const QJsonObject &params, const ZvPeer &peer);
 
@@ -112,8 +120,12 @@ private:
     std::unique_ptr<ZvCommandModel> m_model;
     QString m_controllerId;
     ZvCommandServer *m_commandServer = nullptr;
+    RelayValueRules m_valueRules;
     ZvLoginThrottle m_throttle;
     QSet<quint64> m_waitingSessions; // sessions with a held credentials check
+    // Failed credentials are logged once, then as a sum each while they go on.
+    QTimer m_loginSummaryTimer;
+    static constexpr int kLoginSummaryMs = 60 * 1000;
     // The client whose project copy keeps the lock screen from unlocking; when it goes,
     // or after kUnlockBlockMs without its "complete", unlocking is allowed again.
     QString m_unlockBlockedBy;

@@ -2,6 +2,7 @@
 
 #include "commandlog.h"
 #include "objectthread.h"
+#include "outsidetext.h"
 #include "websocketframe.h"
 #include "zvcommandenvelope.h"
 #include "zvconnectionlistener.h"
@@ -15,17 +16,28 @@
 #include <QTimer>
 #include <QtDebug>
 
+#include <QDir>
+
 #include <algorithm>
 
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <unistd.h>
+
+namespace {
+
+QHostAddress peerOf(qintptr descriptor)
+{
+    sockaddr_storage address{};
+    socklen_t length = sizeof address;
+    if (::getpeername(int(descriptor), reinterpret_cast<sockaddr *>(&address), &length) != 0) return QHostAddress();
+    return QHostAddress(reinterpret_cast<const sockaddr *>(&address));
+}
+
+} // namespace
 
 ZvWebsocketServer::ZvWebsocketServer(quint16 port, QObject *parent) : QObject(parent), m_port(port)
 {
-    m_settings.handshakeTimeoutMs = kHandshakeTimeoutMs;
-    m_settings.loginTimeoutMs = kLoginTimeoutMs;
-    m_settings.maxMessageSize = kMaxMessageSize;
-    m_settings.maxMessageSizeBeforeLogin = kMaxMessageSizeBeforeLogin;
-    m_settings.maxQueuedBytes = kMaxQueuedBytes;
     m_settings.broadcastRunBytes = kBroadcastRunBytes;
 }
 
@@ -57,24 +69,9 @@ void ZvWebsocketServer::setOwnClient(const QString &clientId, const QString &tok
     m_settings.ownClientToken = token;
 }
 
-void ZvWebsocketServer::setHandshakeTimeout(int ms)
+void ZvWebsocketServer::setLimits(const ZvServerLimits &limits)
 {
-    m_settings.handshakeTimeoutMs = ms;
-}
-
-void ZvWebsocketServer::setLoginTimeout(int ms)
-{
-    m_settings.loginTimeoutMs = ms;
-}
-
-void ZvWebsocketServer::setMaxMessageSize(quint64 bytes)
-{
-    m_settings.maxMessageSize = bytes;
-}
-
-void ZvWebsocketServer::setMaxQueuedBytes(qint64 bytes)
-{
-    m_settings.maxQueuedBytes = bytes;
+    m_settings.limits = limits;
 }
 
 void ZvWebsocketServer::startThread()
@@ -85,7 +82,7 @@ void ZvWebsocketServer::startThread()
     // alone writes them one client after another.
     const int workers = std::clamp(QThread::idealThreadCount() / 2, 1, kMaxWorkers);
     for (int i = 0; i < workers; ++i) {
-        auto *worker = new ZvNetworkWorker(m_settings, m_registry);
+        auto *worker = new ZvNetworkWorker(m_settings, m_registry, m_admission);
         // Straight through, in the worker's thread: a session's end stays behind the
         // messages that worker handed on before it.
         connect(worker, &ZvNetworkWorker::clientConnected, this, &ZvWebsocketServer::clientConnected,
@@ -146,7 +143,7 @@ void ZvWebsocketServer::sendToClient(const QString &clientId, const QJsonObject 
     item.session = session;
     item.frame = websocketTextFrame(compactJsonText(message).toUtf8());
     item.loginResult = message.value(QStringLiteral("method")).toString() == QLatin1String("LoginResult");
-    if (!postToHolder(std::move(item))) qWarning() << "Client" << clientId << "not connected";
+    if (!postToHolder(std::move(item))) qWarning() << "Client" << outsideTextForLog(clientId) << "not connected";
 }
 
 void ZvWebsocketServer::broadcast(const QJsonObject &message, const QString &excludedId)
@@ -172,7 +169,7 @@ void ZvWebsocketServer::addAuthenticated(const QString &clientId, quint64 sessio
     item.clientId = clientId;
     item.session = session;
     if (!postToHolder(std::move(item)))
-        qInfo() << "The login of client" << clientId << "came after its session ended; ignored";
+        qInfo() << "The login of client" << outsideTextForLog(clientId) << "came after its session ended; ignored";
 }
 
 void ZvWebsocketServer::closeSession(quint64 session, const QString &reason)
@@ -229,10 +226,14 @@ void ZvWebsocketServer::handleStart()
     // Before the first connection: the workers read it from then on.
     m_settings.tls = tls;
 
+    m_admission.setLimits(m_settings.limits.maxPendingPerAddress, connectionBudget());
     if (!m_listener) m_listener = new ZvConnectionListener([this](qintptr descriptor) { handOver(descriptor); }, this);
     if (m_listener->listen(m_listenAddress, m_port.load())) {
         m_port = m_listener->serverPort();
         m_listening = true;
+        m_listenError = QAbstractSocket::UnknownSocketError;
+        qInfo() << "The command server keeps at most" << m_admission.maxConnections() << "connections,"
+                << m_settings.limits.maxPendingPerAddress << "per address before their login";
         if (!m_checkTimer) {
             m_checkTimer = new QTimer(this);
             connect(m_checkTimer, &QTimer::timeout, this, &ZvWebsocketServer::checkConnections);
@@ -241,9 +242,20 @@ void ZvWebsocketServer::handleStart()
         qInfo() << "WebSocket server started on port" << m_port.load();
         emit serverStarted(true);
     } else {
+        m_listenError = m_listener->serverError();
         qCritical() << "Failed to start server on port" << m_port.load() << ":" << m_listener->errorString();
         emit serverStarted(false);
     }
+}
+
+int ZvWebsocketServer::connectionBudget() const
+{
+    if (m_settings.limits.maxConnections > 0) return m_settings.limits.maxConnections;
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return 4096;
+    const qint64 open = QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size();
+    const qint64 free = qint64(std::min<rlim_t>(limit.rlim_cur, 1 << 20)) - open - m_settings.limits.reservedDescriptors;
+    return int(std::max<qint64>(16, free));
 }
 
 void ZvWebsocketServer::handOver(qintptr descriptor)
@@ -254,7 +266,33 @@ void ZvWebsocketServer::handOver(qintptr descriptor)
     }
     // In turn: a burst of clients spreads evenly over the workers.
     ZvNetworkWorker *worker = m_workers[m_nextWorker++ % m_workers.size()];
-    QMetaObject::invokeMethod(worker, [worker, descriptor] { worker->adopt(descriptor); }, Qt::QueuedConnection);
+    const QHostAddress peer = peerOf(descriptor);
+    const ZvConnectionAdmission::Decision decision = m_admission.admit(peer, worker);
+    using Verdict = ZvConnectionAdmission::Decision::Verdict;
+    if (decision.verdict == Verdict::RefusedAddress) {
+        qWarning().noquote() << QStringLiteral("Refused a connection from %1: %2 connections from there have not "
+                                               "logged in, at most %3 may")
+                                    .arg(peer.toString())
+                                    .arg(decision.pendingFromAddress)
+                                    .arg(m_settings.limits.maxPendingPerAddress);
+        ::close(int(descriptor));
+        return;
+    }
+    if (decision.verdict == Verdict::RefusedFull) {
+        qWarning().noquote() << QStringLiteral("Refused a connection from %1: all %2 connections are logged in")
+                                    .arg(peer.toString())
+                                    .arg(m_admission.maxConnections());
+        ::close(int(descriptor));
+        return;
+    }
+    if (decision.evictedTicket != 0) {
+        ZvNetworkWorker *owner = decision.evictedOwner;
+        const quint64 evicted = decision.evictedTicket;
+        QMetaObject::invokeMethod(owner, [owner, evicted] { owner->evict(evicted); }, Qt::QueuedConnection);
+    }
+    const quint64 ticket = decision.ticket;
+    QMetaObject::invokeMethod(worker, [worker, descriptor, ticket] { worker->adopt(descriptor, ticket); },
+                              Qt::QueuedConnection);
 }
 
 void ZvWebsocketServer::forEachWorker(const std::function<void(ZvNetworkWorker *)> &work)

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "zvclientregistry.h"
+#include "zvconnectionadmission.h"
 #include "zvnetworkworker.h"
 #include "zvpeer.h"
 #include "zvsendinbox.h"
 
+#include <QAbstractSocket>
 #include <QHostAddress>
 #include <QJsonObject>
 #include <QObject>
@@ -24,7 +26,9 @@ class ZvConnectionListener;
 // own them for life; the registry of client ids, sessions and logins is shared by them.
 // What other threads ask to send goes to the inbox of the worker that holds the client,
 // a broadcast to every worker: each notice is encoded once and written by several
-// threads, while the order in which one client receives is kept.
+// threads, while the order in which one client receives is kept. Every accepted
+// connection first passes the admission (per-address and overall limits) in the server
+// thread.
 //
 // Threads: the settings are set before start(); the listener and the check timer live in
 // the server thread. Locks: m_postMutex, then the registry's lock, then a worker's inbox
@@ -39,12 +43,6 @@ public:
     using MessageCallback = ZvNetworkWorker::MessageCallback;
 
     static constexpr int kCheckIntervalMs = 30000;
-    static constexpr int kHandshakeTimeoutMs = 10000;
-    static constexpr int kLoginTimeoutMs = 30000;
-    static constexpr quint64 kMaxMessageSize = 64ull * 1024 * 1024;
-    // Until its session logs in a client sends nothing longer than a login.
-    static constexpr quint64 kMaxMessageSizeBeforeLogin = 64ull * 1024;
-    static constexpr qint64 kMaxQueuedBytes = 16ll * 1024 * 1024;
     // Consecutive broadcasts are laid out in one buffer of at most this size (unless one
     // notice alone is larger) and written to each client in a few long writes.
     static constexpr int kBroadcastRunBytes = 1024 * 1024;
@@ -59,10 +57,8 @@ public:
     void setListenAddress(const QHostAddress &address);
     // The id under which only the holder of the token may register.
     void setOwnClient(const QString &clientId, const QString &token);
-    void setHandshakeTimeout(int ms);
-    void setLoginTimeout(int ms);
-    void setMaxMessageSize(quint64 bytes);
-    void setMaxQueuedBytes(qint64 bytes);
+    void setLimits(const ZvServerLimits &limits);
+    const ZvServerLimits &limits() const { return m_settings.limits; }
     virtual void startThread();
     virtual void setMessageHandler(MessageCallback callback);
 
@@ -75,6 +71,8 @@ public:
     virtual void sendToClient(const QString &clientId, const QJsonObject &message, quint64 session = 0);
     virtual void broadcast(const QJsonObject &message, const QString &excludedId = QString());
     virtual bool isRunning() const;
+    // Why the last start did not listen (UnknownSocketError when it did, or did not try).
+    QAbstractSocket::SocketError listenError() const { return QAbstractSocket::SocketError(m_listenError.load()); }
     // Marks the session logged in, when it is still the one registered under the id.
     void addAuthenticated(const QString &clientId, quint64 session);
     bool isAuthenticated(const QString &clientId) const;
@@ -100,10 +98,13 @@ private:
     // To the worker of whichever connection holds the item's client id; false when none.
     bool postToHolder(ZvSendInbox::Item item);
     void handOver(qintptr descriptor);
+    // How many connections the descriptors allow, keeping the reserve for the rest.
+    int connectionBudget() const;
     void forEachWorker(const std::function<void(ZvNetworkWorker *)> &work);
     void shutdownInThread();
 
     ZvClientRegistry m_registry;
+    ZvConnectionAdmission m_admission;
     ZvNetworkWorker::Settings m_settings;
     std::vector<ZvNetworkWorker *> m_workers;
     std::vector<QThread *> m_workerThreads;
@@ -115,6 +116,7 @@ private:
     QTimer *m_checkTimer = nullptr;
     QThread *m_thread = nullptr;
     std::atomic<bool> m_listening{false};
+    std::atomic<int> m_listenError{QAbstractSocket::UnknownSocketError};
 
     QString m_certificatePath;
     QString m_keyPath;

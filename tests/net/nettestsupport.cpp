@@ -69,6 +69,27 @@ bool waitUntil(const std::function<bool()> &predicate, int timeoutMs)
     return true;
 }
 
+QString runTool(const QString &program, const QStringList &arguments, int timeoutMs, int *exitCode)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(program, arguments);
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+    }
+    if (exitCode) *exitCode = process.exitCode();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QMap<QString, QString> namedValues(const QString &output)
+{
+    QMap<QString, QString> values;
+    const QStringList words = output.trimmed().split(QLatin1Char(' '));
+    for (int i = 0; i + 1 < words.size(); i += 2) values.insert(words[i], words[i + 1]);
+    return values;
+}
+
 // ---- LogCapture ----
 
 namespace {
@@ -188,19 +209,21 @@ bool ServerProcess::start()
     if (!m_process->waitForStarted(10000)) return false;
     // The element model writes its own lines to standard output too.
     QByteArray out;
+    const auto valueAfter = [&out](const char *word) -> quint16 {
+        const int at = out.indexOf(word);
+        const int end = at >= 0 ? out.indexOf('\n', at) : -1;
+        if (end < 0) return 0;
+        const QList<QByteArray> words = out.mid(at, end - at).trimmed().split(' ');
+        return words.size() == 2 ? quint16(words[1].toUInt()) : 0;
+    };
     for (;;) {
-        const int at = out.indexOf("LISTENING ");
-        if (at >= 0 && out.indexOf('\n', at) > 0) {
-            out = out.mid(at, out.indexOf('\n', at) - at);
-            break;
-        }
+        port = valueAfter("LISTENING ");
+        if (port != 0) break;
         if (!m_process->waitForReadyRead(20000)) return false;
         out += m_process->readAllStandardOutput();
     }
-    const QList<QByteArray> words = out.trimmed().split(' ');
-    if (words.size() != 2 || words[0] != "LISTENING") return false;
-    port = quint16(words[1].toUInt());
-    return port != 0;
+    progressPort = valueAfter("PROGRESS ");
+    return true;
 }
 
 void ServerProcess::kill()

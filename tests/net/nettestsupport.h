@@ -7,6 +7,7 @@
 #include <QAbstractSocket>
 #include <QJsonObject>
 #include <QList>
+#include <QMap>
 #include <QObject>
 #include <QProcessEnvironment>
 #include <QString>
@@ -34,6 +35,12 @@ QString sha1Hex(const QString &text);
 
 // Spins the event loop until the predicate holds or the time is up.
 bool waitUntil(const std::function<bool()> &predicate, int timeoutMs);
+
+// Runs a tool of the tests' and gives its standard output.
+QString runTool(const QString &program, const QStringList &arguments, int timeoutMs, int *exitCode = nullptr);
+
+// The "name value" pairs of a tool's output line.
+QMap<QString, QString> namedValues(const QString &output);
 
 // Keeps every Qt message of the process (any thread) for inspection.
 class LogCapture
@@ -79,6 +86,7 @@ public:
     QString log();
     bool waitForLog(const QString &text, int timeoutMs = 20000);
     quint16 port = 0;
+    quint16 progressPort = 0; // with --progress-relay
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
 
 private:

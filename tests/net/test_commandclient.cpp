@@ -32,7 +32,9 @@ public:
         server.setTlsFiles(certificate, key);
         server.setListenAddress(QHostAddress::LocalHost);
         server.setOwnClient(QString::fromLatin1(kOwnId), localClientToken());
-        server.setLoginTimeout(600000);
+        ZvServerLimits limits;
+        limits.loginTimeoutMs = 600000;
+        server.setLimits(limits);
         server.startThread();
         server.setMessageHandler([this](const QString &id, const QJsonObject &message, const ZvPeer &peer) {
             std::lock_guard<std::mutex> lock(mutex);

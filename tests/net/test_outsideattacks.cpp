@@ -37,29 +37,6 @@ QString loginCode(const QJsonObject &result)
     return result.value(QStringLiteral("params")).toObject().value(QStringLiteral("result")).toString();
 }
 
-// Runs a tool of the tests' and gives its output.
-QString runTool(const QString &program, const QStringList &arguments, int timeoutMs, int *exitCode = nullptr)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(program, arguments);
-    if (!process.waitForFinished(timeoutMs)) {
-        process.kill();
-        process.waitForFinished();
-    }
-    if (exitCode) *exitCode = process.exitCode();
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-// The "name value" pairs of the burst client's output line.
-QMap<QString, QString> namedValues(const QString &output)
-{
-    QMap<QString, QString> values;
-    const QStringList words = output.trimmed().split(QLatin1Char(' '));
-    for (int i = 0; i + 1 < words.size(); i += 2) values.insert(words[i], words[i + 1]);
-    return values;
-}
-
 QString attackScript()
 {
     return QStringLiteral(VELAMOR_NET_TOOLS_DIR "/attack_client.py");
@@ -104,8 +81,9 @@ TEST(OutsideAttacks, IdsThatAreEmptyUnprintableOrTooLongAreRefusedAndTheServerSe
 TEST(OutsideAttacks, ALoginRacedAgainstItsDisconnectionNeverLogsInTheNextConnectionUnderThatId)
 {
     NetEnvironment env;
-    // No waiting between failed logins: the probe below fails once per round.
-    ServerProcess server(env, {"--login-delay-ms", "0"});
+    // No waiting between failed logins, nor for the budget all addresses share: the
+    // probe below fails once per round.
+    ServerProcess server(env, {"--login-delay-ms", "0", "--login-budget-burst", "1000"});
     ASSERT_TRUE(server.start());
     for (int round = 0; round < 100; ++round) {
         SCOPED_TRACE(round);
@@ -278,7 +256,7 @@ TEST(OutsideAttacks, FailedLoginsMakeTheNextAttemptWaitThenCloseTheConnection)
     guesser.send(QStringLiteral("Login"), rightLogin());
     guesser.send(QStringLiteral("Login"), loginParams(QStringLiteral("guess-5")));
     EXPECT_EQ(loginCode(guesser.next(QStringLiteral("LoginResult"))), QStringLiteral("-1"));
-    EXPECT_TRUE(server.waitForLog(QStringLiteral("waits")));
+    EXPECT_TRUE(server.waitForLog(QStringLiteral("Login refused for client \"guesser\" from \"127.0.0.1\"")));
 
     // Another connection from the same address waits as well.
     TestClient neighbour(env.certificatePath);

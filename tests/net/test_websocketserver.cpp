@@ -165,7 +165,9 @@ TEST(WebsocketServerAlone, MessageOverTheSizeCapClosesTheConnection)
     server.setTlsFiles(env.certificatePath, env.keyPath);
     server.setListenAddress(QHostAddress::LocalHost);
     const int cap = 1 << 20;
-    server.setMaxMessageSize(cap);
+    ZvServerLimits limits;
+    limits.maxMessageSize = cap;
+    server.setLimits(limits);
     std::atomic<quint64> session{0};
     server.setMessageHandler([&](const QString &, const QJsonObject &, const ZvPeer &peer) {
         session = peer.session;
@@ -174,7 +176,7 @@ TEST(WebsocketServerAlone, MessageOverTheSizeCapClosesTheConnection)
     server.startThread();
     server.start();
     ASSERT_TRUE(waitUntil([&] { return server.isRunning(); }, 10000));
-    EXPECT_EQ(ZvWebsocketServer::kMaxMessageSize, 64ull * 1024 * 1024);
+    EXPECT_EQ(ZvServerLimits().maxMessageSize, 16ull * 1024 * 1024);
 
     TestClient client(env.certificatePath);
     ASSERT_TRUE(client.open(server.port()));
@@ -203,7 +205,10 @@ TEST(WebsocketServerAlone, ConnectionWithoutHandshakeIsClosedAfterTheTimeLimit)
     ZvWebsocketServer server(0);
     server.setTlsFiles(env.certificatePath, env.keyPath);
     server.setListenAddress(QHostAddress::LocalHost);
-    server.setHandshakeTimeout(300);
+    // Counted from accept: the polite client must open and hand-shake within it.
+    ZvServerLimits limits;
+    limits.handshakeTimeoutMs = 3000;
+    server.setLimits(limits);
     server.startThread();
     server.start();
     ASSERT_TRUE(waitUntil([&] { return server.isRunning(); }, 10000));

@@ -126,16 +126,19 @@ struct Level
 
 } // namespace
 
-JsonKeyCheck checkJsonKeys(const char *data, std::size_t size)
+JsonKeyCheck checkJsonKeys(const char *data, std::size_t size, std::size_t maxValues)
 {
     const auto *p = reinterpret_cast<const unsigned char *>(data);
     const unsigned char *end = p + size;
     std::vector<Level> levels;
+    std::size_t values = 0;
+    const auto tooMany = [&] { return maxValues != 0 && ++values > maxValues; };
     while (p < end) {
         const unsigned char c = *p++;
         switch (c) {
         case '{':
         case '[':
+            if (tooMany()) return JsonKeyCheck::TooMany;
             if (levels.size() >= std::size_t(kMaxJsonDepth)) return JsonKeyCheck::TooDeep;
             levels.emplace_back();
             levels.back().object = c == '{';
@@ -147,6 +150,7 @@ JsonKeyCheck checkJsonKeys(const char *data, std::size_t size)
             if (!levels.empty()) levels.pop_back();
             break;
         case ',':
+            if (tooMany()) return JsonKeyCheck::TooMany;
             if (!levels.empty() && levels.back().object) levels.back().expectingKey = true;
             break;
         case '"': {
@@ -169,17 +173,18 @@ JsonKeyCheck checkJsonKeys(const char *data, std::size_t size)
     return JsonKeyCheck::Unique;
 }
 
-QJsonDocument parseOutsideJson(const QByteArray &text, QString *problem)
+QJsonDocument parseOutsideJson(const QByteArray &text, QString *problem, std::size_t maxValues)
 {
     const auto refuse = [problem](const QString &why) {
         if (problem) *problem = why;
         return QJsonDocument();
     };
-    switch (checkJsonKeys(text.constData(), std::size_t(text.size()))) {
+    switch (checkJsonKeys(text.constData(), std::size_t(text.size()), maxValues)) {
     case JsonKeyCheck::Unique: break;
     case JsonKeyCheck::RepeatedKey: return refuse(QStringLiteral("an object repeats a key"));
     case JsonKeyCheck::TooDeep: return refuse(QStringLiteral("too deeply nested"));
     case JsonKeyCheck::BadKey: return refuse(QStringLiteral("a key is malformed"));
+    case JsonKeyCheck::TooMany: return refuse(QStringLiteral("too many keys and values"));
     }
     QJsonParseError error;
     QJsonDocument document = QJsonDocument::fromJson(text, &error);

@@ -4,18 +4,23 @@
 //   velamor_command_server --cert FILE --key FILE --data-root DIR [--port N]
 //       [--address 127.0.0.1] [--user NAME --password TEXT]
 //       [--lock-user NAME --lock-password TEXT] [--local-id ID] [--project-open] [--verbose]
-//       [--login-timeout-ms N] [--login-delay-ms N] [--max-queued-mib N]
-//       [--show N] [--own-client]
+//       [--login-timeout-ms N] [--handshake-timeout-ms N] [--login-delay-ms N]
+//       [--max-queued-mib N] [--max-pending-per-address N] [--max-connections N]
+//       [--login-budget-burst N] [--login-budget-interval-ms N]
+//       [--show N] [--own-client] [--progress-relay]
 //
 // --project-open opens an empty project; --show N a project whose library holds a
 // picture and whose real-time canvas shows it in N zones, with a program "Show" copied
 // from it. --own-client also runs the program's own command client, which applies the
-// notices to that project as the program does.
+// notices to that project as the program does. --progress-relay also runs the progress
+// relay, admitting only addresses with a logged-in session (loopback included), and
+// prints "PROGRESS <port>".
 //
 // Prints "LISTENING <port>" on standard output once it listens.
 #include "net/zvcommandmodel.h"
 #include "net/zvcommandclient.h"
 #include "net/zvcommandserver.h"
+#include "net/progressserver.h"
 #include "net/zvloginmessages.h"
 
 #include "zvrender/element/installenginehooks.h"
@@ -82,12 +87,24 @@ int main(int argc, char *argv[])
     const QCommandLineOption verbose("verbose", "Also print debug lines.");
     const QCommandLineOption loginTimeout("login-timeout-ms", "Time a connection has to log in.", "ms", "30000");
     const QCommandLineOption loginDelay("login-delay-ms", "First wait after repeated failed logins.", "ms", "1000");
+    const QCommandLineOption handshakeTimeout("handshake-timeout-ms", "Time from accept to the handshake.", "ms",
+                                              "10000");
     const QCommandLineOption maxQueued("max-queued-mib", "Output waiting for one client before it is dropped.", "n",
                                        "16");
+    const QCommandLineOption maxPending("max-pending-per-address", "Connections not logged in, per address.", "n",
+                                        "64");
+    const QCommandLineOption maxConnections("max-connections", "Connections in all (0: by the descriptor limit).",
+                                            "n", "0");
+    const QCommandLineOption budgetBurst("login-budget-burst", "Failed logins the server-wide budget allows at once.",
+                                         "n", "10");
+    const QCommandLineOption budgetInterval("login-budget-interval-ms", "Time the budget takes to allow one more.", "ms",
+                                            "120000");
+    const QCommandLineOption progressRelay("progress-relay", "Run the progress relay for logged-in addresses.");
     const QCommandLineOption show("show", "Open a project with this many zones of one picture.", "n");
     const QCommandLineOption ownClient("own-client", "Run the program's own command client.");
     parser.addOptions({cert, key, dataRootOption, port, address, user, password, lockUser, lockPassword, localId,
-                       projectOpen, verbose, loginTimeout, loginDelay, maxQueued, show, ownClient});
+                       projectOpen, verbose, loginTimeout, handshakeTimeout, loginDelay, maxQueued, maxPending,
+                       maxConnections, budgetBurst, budgetInterval, progressRelay, show, ownClient});
     parser.process(app);
     if (!parser.isSet(cert) || !parser.isSet(key) || !parser.isSet(dataRootOption)) {
         std::fprintf(stderr, "--cert, --key and --data-root are required\n");
@@ -117,11 +134,19 @@ int main(int argc, char *argv[])
     }
     server->setTlsFiles(parser.value(cert), parser.value(key));
     server->setListenAddress(QHostAddress(parser.value(address)));
-    server->setLoginTimeout(parser.value(loginTimeout).toInt());
-    server->setMaxQueuedBytes(parser.value(maxQueued).toLongLong() << 20);
+    ZvServerLimits limits = server->limits();
+    limits.loginTimeoutMs = parser.value(loginTimeout).toInt();
+    limits.handshakeTimeoutMs = parser.value(handshakeTimeout).toInt();
+    limits.maxQueuedBytes = parser.value(maxQueued).toLongLong() << 20;
+    limits.maxPendingPerAddress = parser.value(maxPending).toInt();
+    limits.maxConnections = parser.value(maxConnections).toInt();
+    server->setLimits(limits);
     ZvLoginThrottle::Settings throttle = server->parseServer().loginThrottle().settings();
     throttle.firstDelayMs = parser.value(loginDelay).toLongLong();
+    throttle.budgetBurst = parser.value(budgetBurst).toInt();
+    throttle.budgetIntervalMs = parser.value(budgetInterval).toLongLong();
     server->parseServer().loginThrottle().setSettings(throttle);
+
     server->init(quint16(parser.value(port).toUInt()));
 
     QTimer poll;
@@ -132,6 +157,14 @@ int main(int argc, char *argv[])
             ZvCommandClient *client = ZvCommandClient::instance();
             client->init(localClientId, QStringLiteral("wss://127.0.0.1:%1").arg(server->listeningPort()));
             client->sendCommandText(buildLoginMessage(parser.value(user).toStdWString(), parser.value(password).toStdWString()));
+        }
+        if (parser.isSet(progressRelay)) {
+            ProgressServer *relay = ProgressServer::getInstance();
+            relay->relay().setAccessCheck([server](const QHostAddress &address) {
+                return server->hasLoggedInSessionFrom(address);
+            });
+            if (!relay->start(0)) app.exit(1);
+            std::printf("PROGRESS %u\n", unsigned(relay->port()));
         }
         std::printf("LISTENING %u\n", unsigned(server->listeningPort()));
         std::fflush(stdout);

@@ -90,3 +90,20 @@ TEST(OutsideJson, TextsWithUniqueKeysReadAsQtReadsThemAndTheRestAreRefused)
     EXPECT_TRUE(parseOutsideJson(R"({"a":1,"a)", &problem).isNull());
     EXPECT_FALSE(problem.isEmpty());
 }
+
+TEST(OutsideJson, ACapOnKeysAndValuesCountsEveryOneOutsideStrings)
+{
+    // Counted by the bracket or comma before each: the object, the second key, the array
+    // and its second element, whatever the strings hold.
+    const QByteArray text = R"({"a":"{,[,]}","b":[1,2]})";
+    QString problem;
+    EXPECT_TRUE(parseOutsideJson(text, &problem, 4).isObject()) << problem.toStdString();
+    EXPECT_TRUE(parseOutsideJson(text, &problem, 3).isNull());
+    EXPECT_EQ(problem, QStringLiteral("too many keys and values"));
+    EXPECT_TRUE(parseOutsideJson(text, &problem, 0).isObject()) << "0 sets no cap";
+    // A flat object of a million keys stops at the cap, before its keys are collected.
+    QByteArray flat = "{";
+    for (int i = 0; i < 1000000; ++i) flat += (i ? ",\"k" : "\"k") + QByteArray::number(i) + "\":0";
+    flat += "}";
+    EXPECT_EQ(checkJsonKeys(flat.constData(), std::size_t(flat.size()), 1000), JsonKeyCheck::TooMany);
+}
