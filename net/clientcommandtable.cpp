@@ -177,6 +177,21 @@ void ClientCommandTable::registerHandlers()
     add("movescencenotify", S::keys({QStringLiteral("targetid"), QStringLiteral("scences"), QStringLiteral("groupname")}),
         &T::handleMoveScence);
     add("zonelockallnotify", S::keys({kType, kAction}), &T::handleZoneLockAll);
+    // The answer to the program's own login, which every start sends.
+    add("loginresult", S::textKeys({QStringLiteral("result")}, "Invalid parameters for LoginResult"),
+        &T::handleLoginResult);
+}
+
+void ClientCommandTable::handleLoginResult(const QJsonObject &params)
+{
+    const QString code = params.value(QStringLiteral("result")).toString();
+    // "-3" (no project open) comes before a "0".
+    if (code == QLatin1String("0"))
+        qInfo() << "Logged in to the command server";
+    else if (code == QLatin1String("-1"))
+        qWarning() << "The command server refused the program's own login: the stored login credentials do not match";
+    else if (code != QLatin1String("-3"))
+        qWarning() << "The command server answered the program's own login with" << code;
 }
 
 bool ClientCommandTable::isValidMessage(const QJsonObject &message)
@@ -186,6 +201,8 @@ bool ClientCommandTable::isValidMessage(const QJsonObject &message)
 
 void ClientCommandTable::dispatch(const QString &clientId, const QJsonObject &message)
 {
+    // The server's answer to the handshake is no command; the transport has read it.
+    if (message.value(QStringLiteral("type")).toString() == QLatin1String("handshake_response")) return;
     if (!isValidMessage(message)) {
         qWarning() << "Invalid message format from server";
         return;

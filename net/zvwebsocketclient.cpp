@@ -271,9 +271,8 @@ void ZvWebsocketClient::handleLoginResult(const QJsonObject &result)
         m_awaitingLogin = false;
         becomeReady();
     } else if (code == QLatin1String("-1")) {
-        // Commands stay queued for a session that logs in.
+        // Commands stay queued for a session that logs in; the notice table says so.
         m_awaitingLogin = false;
-        qWarning() << "Server refused the login";
     }
 }
 

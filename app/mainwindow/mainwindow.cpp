@@ -169,9 +169,22 @@ void MainWindow::createStatusBar()
     statusBar()->setStyleSheet(QStringLiteral("QStatusBar { height:32px; }"));
 }
 
+namespace {
+
+// The command server's state; off-line says why when another program holds the port.
+QString serverState(const QString &onLine)
+{
+    const ZvCommandServer *server = ZvCommandServer::instance();
+    if (server->isRunning()) return onLine;
+    if (server->portWasInUse()) return lanStr("off-line (port %1 in use)").arg(server->requestedPort());
+    return lanStr("off-line");
+}
+
+} // namespace
+
 void MainWindow::UpdateStatus()
 {
-    const QString state = ZvCommandServer::instance()->isRunning() ? lanStr("on-line") : lanStr("off-line");
+    const QString state = serverState(lanStr("on-line"));
     statusLabel->setText(lanStr("Server status:") + state + lanStr(" CPU") + QStringLiteral(": %1%  |").arg(cpuUsage.load())
                          + lanStr("  ") + lanStr("Memory") + QStringLiteral(": %2%").arg(memoryLoad.load()));
     versionLabel->setText(lanStr("Version") + QStringLiteral(":") + programVersion());
@@ -182,7 +195,7 @@ void MainWindow::refreshTexts()
     QApplication::setFont(appFont);
     createMenuBar();
     versionLabel->setText(lanStr("Version:") + programVersion() + QStringLiteral(" ") + lanStr("Server status:")
-                          + (ZvCommandServer::instance()->isRunning() ? lanStr("on line") : lanStr("off-line")));
+                          + serverState(lanStr("on line")));
 
     static const char *const texts[] = {"New", "Open", "Save", "FPS", "Open output port", "Close output port",
                                         "Output Management"};

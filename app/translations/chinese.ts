@@ -1981,6 +1981,10 @@ Loop: %4</source>
       <translation>离线</translation>
     </message>
     <message>
+      <source>off-line (port %1 in use)</source>
+      <translation>离线（端口 %1 已被占用）</translation>
+    </message>
+    <message>
       <source>on line</source>
       <translation>在线</translation>
     </message>

@@ -1981,6 +1981,10 @@ Loop: %4</translation>
       <translation>off-line</translation>
     </message>
     <message>
+      <source>off-line (port %1 in use)</source>
+      <translation>off-line (port %1 in use)</translation>
+    </message>
+    <message>
       <source>on line</source>
       <translation>on line</translation>
     </message>

@@ -1981,6 +1981,10 @@ Loop: %4</source>
       <translation>오프라인</translation>
     </message>
     <message>
+      <source>off-line (port %1 in use)</source>
+      <translation>오프라인 (포트 %1 사용 중)</translation>
+    </message>
+    <message>
       <source>on line</source>
       <translation>온라인</translation>
     </message>

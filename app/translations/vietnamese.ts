@@ -1981,6 +1981,10 @@ Lặp lại: %4</translation>
       <translation>ngoại tuyến</translation>
     </message>
     <message>
+      <source>off-line (port %1 in use)</source>
+      <translation>ngoại tuyến (cổng %1 đang được dùng)</translation>
+    </message>
+    <message>
       <source>on line</source>
       <translation>trực tuyến</translation>
     </message>

@@ -1,4 +1,4 @@
-// The program's own notice table applied to an open project: the 28 entries and their
+// The program's own notice table applied to an open project: its entries and their
 // shape checks, zone notices on both canvases, program, volume and library notices, the
 // answers when a scene refuses a zone, and notices that wait for a running load.
 #include "nettestsupport.h"
@@ -97,7 +97,7 @@ protected:
     bool loadRunning = false;
 };
 
-TEST_F(ClientNoticeTest, TheTableHoldsTwentyEightEntriesAndChecksTheEnvelope)
+TEST_F(ClientNoticeTest, TheTableHoldsTheNoticesAndTheLoginAnswerAndChecksTheEnvelope)
 {
     EXPECT_EQ(table.methods(),
               (QStringList{"projectdata", "controllerchange", "addareanotify", "deleteareanotify", "changezoneattrinotify",
@@ -106,7 +106,7 @@ TEST_F(ClientNoticeTest, TheTableHoldsTwentyEightEntriesAndChecksTheEnvelope)
                            "scenceactionnotify", "addscencenotify", "updatescencenotify", "removescencenotify",
                            "scencechangenotify", "applicationforpicturenotify", "seekzonenotify", "playlistactionnotify",
                            "addelementnotify", "deleteelementnotify", "scencebasechangenotify", "setvolumenotify",
-                           "outputactionnotify", "movescencenotify", "zonelockallnotify"}));
+                           "outputactionnotify", "movescencenotify", "zonelockallnotify", "loginresult"}));
     table.dispatch(QString(), QJsonObject{{"method", 5}, {"params", QJsonObject()}});
     EXPECT_TRUE(log.contains("Invalid message format from server"));
     notice("changezonebaseattrpadnotify", {});

@@ -32,6 +32,22 @@ TEST(OutsideClient, PythonControllerHandshakesLogsInAndRelaysACommand)
 }
 
 
+TEST(OutsideClient, TheProgramsOwnClientTakesItsLoginAnswerAndTheHandshakeReplyWithoutWarnings)
+{
+    NetEnvironment env;
+    ServerProcess server(env, {"--own-client"});
+    ASSERT_TRUE(server.start());
+    // Said where the answer is handled, after the handshake reply: what the client made
+    // of both is in the log by then (it once called the answer unknown).
+    ASSERT_TRUE(waitUntil([&] {
+        return server.log().contains(QStringLiteral("Logged in to the command server")) ||
+               server.log().contains(QStringLiteral("\"loginresult\" received from server"));
+    }, 20000));
+    const QString log = server.log();
+    EXPECT_FALSE(log.contains(QStringLiteral("Unknown method"))) << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("Invalid message format from server"))) << log.toStdString();
+}
+
 TEST(OutsideClient, OwnClientLosesNoCommandWhenTheServerProcessCrashesAndComesBack)
 {
     NetEnvironment env;

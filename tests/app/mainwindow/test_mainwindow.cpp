@@ -5,6 +5,7 @@
 #include "app/common/shellvalues.h"
 #include "app/mainwindow/mainwindow.h"
 #include "app/mainwindow/startpage.h"
+#include "net/zvcommandserver.h"
 #include "zvrender/foundation/statictables.h"
 #include "zvrender/project/zvscheme.h"
 
@@ -16,6 +17,7 @@
 #include <QMenuBar>
 #include <QSettings>
 #include <QStatusBar>
+#include <QTcpServer>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -72,6 +74,22 @@ TEST_F(MainWindowTest, StartsOnTheStartPageWithProjectControlsOff)
         << window->statusText()->text().toStdString();
     EXPECT_TRUE(window->statusText()->text().contains("Memory: "));
     saveScreenshot(window.get(), "startpage-light");
+}
+
+TEST_F(MainWindowTest, TheStatusLineSaysWhenAnotherProgramHoldsTheCommandPort)
+{
+    QTcpServer other;
+    ASSERT_TRUE(other.listen(QHostAddress::LocalHost, 0));
+    ZvCommandServer *server = ZvCommandServer::instance();
+    server->shutdown();
+    server->setListenAddress(QHostAddress::LocalHost);
+    ASSERT_FALSE(server->init(other.serverPort()));
+
+    auto window = makeMainWindow();
+    window->UpdateStatus();
+    const QString text = window->statusText()->text();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Server status:off-line (port %1 in use) CPU: ").arg(other.serverPort())))
+        << text.toStdString();
 }
 
 TEST_F(MainWindowTest, OpensAProjectAndQuitsByTheMenuSavingWhatItWrites)
