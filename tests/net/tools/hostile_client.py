@@ -226,8 +226,13 @@ def idle(args):
     start = time.monotonic()
     last_close = 0.0
     next_byte = start + 1
+    # poll, not select: a thousand sockets pass select's descriptor limit.
+    poller = select.poll()
+    by_fd = {sock.fileno(): sock for sock in sockets}
+    for fd in by_fd:
+        poller.register(fd, select.POLLIN)
     while open_ones and time.monotonic() - start < args.within:
-        ready, _, _ = select.select(list(open_ones), [], [], 0.2)
+        ready = [by_fd[fd] for fd, _ in poller.poll(200) if by_fd[fd] in open_ones]
         for sock in ready:
             try:
                 data = sock.recv(65536)
@@ -237,6 +242,7 @@ def idle(args):
                 data = b""
             if not data:
                 open_ones.discard(sock)
+                poller.unregister(sock.fileno())
                 last_close = time.monotonic() - start
         if time.monotonic() >= next_byte:
             next_byte += 1
@@ -246,6 +252,7 @@ def idle(args):
                         sock.sendall(b"X")
                     except (OSError, ssl.SSLError):
                         open_ones.discard(sock)
+                        poller.unregister(sock.fileno())
                         last_close = time.monotonic() - start
     print(f"CLOSED {opened - len(open_ones)} {opened} {last_close:.1f}")
 
