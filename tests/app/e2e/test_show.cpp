@@ -123,14 +123,8 @@ public:
     // Waits for the window with the project and the line that names the port.
     bool waitShown()
     {
-        const QRegularExpression portLine("command server on port (\\d+)");
-        return waitFor([&] {
-            output += process.readAllStandardOutput();
-            const QRegularExpressionMatch match = portLine.match(QString::fromUtf8(output));
-            if (match.hasMatch()) port = match.captured(1).toInt();
-            return (port > 0 && output.contains("main window shown with the project")) ||
-                   process.state() == QProcess::NotRunning;
-        }, kLimitMs) && port > 0;
+        port = waitForCommandPort(process, output, "main window shown with the project", kLimitMs);
+        return port > 0;
     }
 
     QProcess process;

@@ -8,9 +8,11 @@
 #include "net/zvcommandclient.h"
 #include "net/zvcommandserver.h"
 #include "zvrender/element/installenginehooks.h"
+#include "zvrender/foundation/canvasselectors.h"
 #include "zvrender/foundation/guid.h"
 #include "zvrender/foundation/statictables.h"
 #include "zvrender/foundation/workspacefolders.h"
+#include "zvrender/project/zvscheme.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -21,6 +23,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHostAddress>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QWidget>
 #include <QtTest>
@@ -102,6 +106,19 @@ QProcessEnvironment programEnvironment(const ShellEnvironment &env)
     return vars;
 }
 
+int waitForCommandPort(QProcess &program, QByteArray &output, const QByteArray &shown, int limitMs)
+{
+    const QRegularExpression portLine("command server on port (\\d+)");
+    int port = 0;
+    waitFor([&] {
+        output += program.readAllStandardOutput();
+        const QRegularExpressionMatch match = portLine.match(QString::fromUtf8(output));
+        if (match.hasMatch()) port = match.captured(1).toInt();
+        return (port > 0 && output.contains(shown)) || program.state() == QProcess::NotRunning;
+    }, limitMs);
+    return output.contains(shown) ? port : 0;
+}
+
 int viewableWindowsAt(const QRect &place, qint64 pid)
 {
     xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
@@ -156,6 +173,24 @@ std::unique_ptr<MainWindow> makeMainWindow()
     window->show();
     window->updateStyle();
     return window;
+}
+
+WindowTest::WindowTest() = default;
+WindowTest::~WindowTest() = default;
+
+void WindowTest::SetUp()
+{
+    env.seedSettings({"language=0", "style=4", "showFPS=false"});
+    setCurScheme(nullptr);
+    setCurrentCanvasType(0);
+}
+
+void WindowTest::TearDown()
+{
+    window.reset();
+    setCurScheme(nullptr);
+    setCurrentCanvasType(0);
+    uiLanguage = 1;
 }
 
 BoxAnswerer::BoxAnswerer(const QString &buttonText) : m_buttonText(buttonText)
@@ -221,6 +256,17 @@ QAction *entry(QMenu *menu, int data)
     for (QAction *action : menu->actions())
         if (!action->isSeparator() && !action->menu() && action->data().toInt() == data) return action;
     return nullptr;
+}
+
+bool clickMenuEntry(QMenuBar *bar, const QString &menuName, int data)
+{
+    QMenu *menu = menuNamed(bar, menuName);
+    QAction *chosen = entry(menu, data);
+    if (!chosen || !chosen->isEnabled() || !bar->isVisible()) return false;
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(menu->menuAction()).center());
+    if (!waitFor([menu] { return menu->isVisible(); }, 10000)) return false;
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(chosen).center());
+    return true;
 }
 
 QStringList sorted(QStringList list)

@@ -2,6 +2,8 @@
 
 #include "support/testenvironment.h"
 
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
 #include <QMessageBox>
 #include <QProcessEnvironment>
@@ -14,6 +16,7 @@
 #include <memory>
 
 class MainWindow;
+class QProcess;
 class QAction;
 class QMenu;
 class QMenuBar;
@@ -46,6 +49,11 @@ private:
 // the command server on a free loopback port, no watchdog, the real monitor list.
 QProcessEnvironment programEnvironment(const ShellEnvironment &env);
 
+// Reads the started program's standard output into output until it has named the
+// command server's port and said the line shown; the port, or 0 when the program ended
+// first or the limit passed.
+int waitForCommandPort(QProcess &program, QByteArray &output, const QByteArray &shown, int limitMs);
+
 // The windows of one process (this one unless a pid is given) that the X server shows
 // at that rectangle; -1 when the server cannot be reached. Test programs running side
 // by side share the server and open windows at the same places, so only the process's
@@ -54,6 +62,21 @@ int viewableWindowsAt(const QRect &place, qint64 pid = QCoreApplication::applica
 
 // Makes the main window as start-up does; null when the window could not be made.
 std::unique_ptr<MainWindow> makeMainWindow();
+
+// A test of the main window: its own data root with English texts, the light theme and
+// no frame-rate digits; no project is current and the real-time canvas is chosen, before
+// and after.
+class WindowTest : public ::testing::Test
+{
+protected:
+    WindowTest();
+    ~WindowTest() override;
+    void SetUp() override;
+    void TearDown() override;
+
+    ShellEnvironment env;
+    std::unique_ptr<MainWindow> window;
+};
 
 // Answers the next modal message box by clicking the button with that text, and keeps
 // what the box said.
@@ -90,6 +113,10 @@ QStringList menuTitles(QMenuBar *bar);
 QMenu *menuNamed(QMenuBar *bar, const QString &objectName);
 // The entry of menu whose data is data.
 QAction *entry(QMenu *menu, int data);
+// Opens the bar's menu of that object name with a click on its title and clicks its
+// entry with that data, as a person does; false when either was not there to click. An
+// entry that opens a modal dialog returns once the dialog has closed.
+bool clickMenuEntry(QMenuBar *bar, const QString &menuName, int data);
 // The order of a box's buttons is the platform's: tests compare them sorted.
 QStringList sorted(QStringList list);
 
