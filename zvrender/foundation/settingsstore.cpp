@@ -30,6 +30,16 @@ DataProtection passwordProtection()
     return DataProtection(QString::fromStdWString(dataRoot() + L"config/settings.key"));
 }
 
+// Whether the stored text is the password protected with this installation's key.
+bool protectsPassword(const std::wstring &protectedText, const std::wstring &password)
+{
+    std::string blob;
+    QByteArray plain;
+    return !protectedText.empty() && base64Decode(wideToUtf8(protectedText), blob) &&
+           passwordProtection().unprotect(QByteArray::fromStdString(blob), plain) &&
+           utf8ToWide(plain.toStdString()) == password;
+}
+
 std::wstring soundMapWord(int language)
 {
     switch (language) {
@@ -57,14 +67,19 @@ SettingsStore::SettingsStore(const SettingsStore &other)
 
 void SettingsStore::copyValuesFrom(const SettingsStore &other)
 {
-    std::wstring user, pass;
+    std::wstring user, pass, protectedPass;
     other.loginCredentials(user, pass);
     const std::wstring adapter = other.grapicsCardHash();
+    {
+        std::lock_guard<std::mutex> lock(other.m_credentialsMutex);
+        protectedPass = other.m_protectedPass;
+    }
     {
         std::lock_guard<std::mutex> lock(m_credentialsMutex);
         m_loginUser = user;
         m_loginPass = pass;
         m_grapicsCardHash = adapter;
+        m_protectedPass = protectedPass;
     }
     m_officeSoftWare.store(other.officeSoftWare());
     m_excelSplitDirection.store(other.excelSplitDirection());
@@ -110,6 +125,7 @@ void SettingsStore::resetSettings()
     std::lock_guard<std::mutex> lock(m_credentialsMutex);
     m_loginUser = install.defaultLoginUser;
     m_loginPass = install.defaultLoginPassword;
+    m_protectedPass.clear();
 }
 
 std::wstring SettingsStore::filePath() const
@@ -151,6 +167,7 @@ bool SettingsStore::loadSettings()
     const std::wstring user = xmlAttrText(node, L"loginUser", install.defaultLoginUser);
     const std::wstring stored = xmlAttrText(node, L"loginPass", install.defaultLoginPassword);
     std::wstring password = stored;
+    std::wstring protectedPass;
     std::string blob;
     QByteArray plain;
     // Only a password the file itself holds in clear text asks for a rewrite; the
@@ -161,6 +178,7 @@ bool SettingsStore::loadSettings()
     if (base64Decode(wideToUtf8(stored), blob) &&
         passwordProtection().unprotect(QByteArray::fromStdString(blob), plain)) {
         password = utf8ToWide(plain.toStdString());
+        protectedPass = stored;
         m_passwordInClear = false;
     }
     const std::wstring adapter = xmlAttrText(node, L"grapicsCardHash", L"");
@@ -169,6 +187,7 @@ bool SettingsStore::loadSettings()
         m_loginUser = user;
         m_loginPass = password;
         m_grapicsCardHash = adapter;
+        m_protectedPass = protectedPass;
     }
 
     if (const auto maps = node.get_child_optional(L"soundMaps")) {
@@ -192,10 +211,19 @@ bool SettingsStore::saveSettings()
     EngineConfig::instance().decoderListIndex = decodeListIndex();
     EngineConfig::instance().drawByMDK = drawByMDK();
 
-    std::wstring user, pass;
+    std::wstring user, pass, protectedPass;
     loginCredentials(user, pass);
-    const QByteArray protectedPass = passwordProtection().protect(QByteArray::fromStdString(wideToUtf8(pass)));
-    if (protectedPass.isEmpty()) return false; // never fall back to writing it in clear
+    {
+        std::lock_guard<std::mutex> lock(m_credentialsMutex);
+        protectedPass = m_protectedPass;
+    }
+    if (!protectsPassword(protectedPass, pass)) {
+        const QByteArray blob = passwordProtection().protect(QByteArray::fromStdString(wideToUtf8(pass)));
+        if (blob.isEmpty()) return false; // never fall back to writing it in clear
+        protectedPass = utf8ToWide(base64Encode(blob.toStdString()));
+        std::lock_guard<std::mutex> lock(m_credentialsMutex);
+        m_protectedPass = protectedPass;
+    }
 
     pt::wptree tree;
     pt::wptree &node = tree.add_child(L"settings", pt::wptree());
@@ -215,7 +243,7 @@ bool SettingsStore::saveSettings()
     xmlPutBool(node, L"openOutputDefault", openOutputDefault());
     xmlPutBool(node, L"canvasPlayDefault", canvasPlayDefault());
     xmlPutText(node, L"loginUser", user);
-    xmlPutText(node, L"loginPass", utf8ToWide(base64Encode(protectedPass.toStdString())));
+    xmlPutText(node, L"loginPass", protectedPass);
     xmlPutInt(node, L"opacity", opacity());
     xmlPutBool(node, L"autoStart", autoStart());
     xmlPutBool(node, L"autoSave", autoSave());

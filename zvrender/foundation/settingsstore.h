@@ -124,6 +124,10 @@ private:
     std::wstring m_lockUser;
     std::wstring m_lockPass;
     std::wstring m_grapicsCardHash;
+    // The login password as the file holds it, protected: written again as it is while it
+    // still opens to the password, since every protection draws a new nonce and a save
+    // without a change would otherwise rewrite the file.
+    std::wstring m_protectedPass;
 
     mutable std::mutex m_soundMapMutex;
     std::vector<SoundChannelMapPtr> m_soundMaps;

@@ -22,7 +22,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStyleOptionButton>
-#include <QXmlStreamReader>
 #include <QtTest>
 
 #include <gtest/gtest.h>
@@ -30,27 +29,6 @@
 using namespace shelltest;
 
 namespace {
-
-// Every attribute of the file's elements, "element/attribute" -> value, in file order.
-QList<QPair<QString, QString>> fileValues(const QString &path)
-{
-    QList<QPair<QString, QString>> values;
-    QXmlStreamReader xml(testenv::readFile(path));
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement) continue;
-        for (const QXmlStreamAttribute &a : xml.attributes())
-            values << qMakePair(xml.name().toString() + "/" + a.name().toString(), a.value().toString());
-    }
-    return values;
-}
-
-QList<QPair<QString, QString>> withoutPassword(QList<QPair<QString, QString>> values)
-{
-    values.erase(std::remove_if(values.begin(), values.end(),
-                                [](const auto &v) { return v.first == "settings/loginPass"; }),
-                 values.end());
-    return values;
-}
 
 std::wstring storedPassword()
 {
@@ -148,13 +126,16 @@ protected:
 
 } // namespace
 
-TEST_F(SettingsDialogTest, OkWithoutChangesWritesTheSameValuesAndSendsNothing)
+TEST_F(SettingsDialogTest, OkWithoutChangesLeavesTheFileAsItWasAndSendsNothing)
 {
     PeerClient peer;
     ASSERT_TRUE(peer.connectAndLogin());
-    const auto before = fileValues(settingsFile);
+    const QByteArray before = testenv::readFile(settingsFile);
     ASSERT_FALSE(before.isEmpty());
-    GlobalSetting *dialog = openDialog();
+    // &Setting > System setting, as a person opens it.
+    ASSERT_TRUE(clickMenuEntry(window->menuBarWidget(), "settingMenu", 0));
+    GlobalSetting *dialog = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (dialog = window->findChild<GlobalSetting *>()) && dialog->isVisible(); }));
     for (const char *page : {"pushButton_office", "pushButton_video", "pushButton_graphics", "pushButton_output",
                              "pushButton_users", "pushButton_audio", "pushButton_procedure"})
         click(dialog, page);
@@ -168,8 +149,8 @@ TEST_F(SettingsDialogTest, OkWithoutChangesWritesTheSameValuesAndSendsNothing)
     QFile::remove(settingsFile);
     okButton(dialog)->click();
     ASSERT_TRUE(QFile::exists(settingsFile)) << "OK writes the file";
-    EXPECT_EQ(withoutPassword(fileValues(settingsFile)), withoutPassword(before));
-    EXPECT_EQ(storedPassword(), L"first-password") << "the same password, protected anew";
+    EXPECT_EQ(testenv::readFile(settingsFile), before) << "nothing changed, so neither did the file";
+    EXPECT_EQ(storedPassword(), L"first-password");
 
     window->sendLoginOut(1); // a marker after the commit
     bool found = false;

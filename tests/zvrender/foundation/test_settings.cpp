@@ -162,13 +162,24 @@ TEST_F(SettingsTest, PasswordIsStoredProtectedAndOlderClearTextIsMigrated)
         reread.loginCredentials(user, pass);
         EXPECT_EQ(pass, L"s3cret");
 
-        // Protection differs each time; nothing else does.
-        QByteArray first = settingsText();
+        // Saved again without a change, the file stays as it was; a new password is
+        // protected anew, and only the password's attribute changes.
+        const QByteArray first = settingsText();
         ASSERT_TRUE(reread.saveSettings());
-        QByteArray second = settingsText();
+        EXPECT_EQ(settingsText(), first);
+        SettingsStore copy(reread);
+        ASSERT_TRUE(copy.saveSettings());
+        EXPECT_EQ(settingsText(), first) << "a working copy keeps the protected form too";
+        reread.setLoginPass(L"other");
+        ASSERT_TRUE(reread.saveSettings());
+        const QByteArray second = settingsText();
         const QRegularExpression protectedPass("loginPass=\"[^\"]*\"");
         EXPECT_NE(first, second);
         EXPECT_EQ(QString(first).replace(protectedPass, ""), QString(second).replace(protectedPass, ""));
+        SettingsStore changed;
+        changed.loadSettings();
+        changed.loginCredentials(user, pass);
+        EXPECT_EQ(pass, L"other");
     });
 }
 
@@ -208,6 +219,14 @@ TEST_F(SettingsTest, ForeignProtectedPasswordIsTakenAsText)
     other.loginCredentials(user, pass);
     EXPECT_NE(pass, L"pw");
     EXPECT_FALSE(pass.empty());
+
+    // The store that wrote it saves the password protected with the key there is now,
+    // not the form the old key made.
+    ASSERT_TRUE(s.saveSettings());
+    SettingsStore reread;
+    reread.loadSettings();
+    reread.loginCredentials(user, pass);
+    EXPECT_EQ(pass, L"pw");
 }
 
 TEST_F(SettingsTest, ProcessWideStoreHasLockCredentialsAndTheDefaultMap)
