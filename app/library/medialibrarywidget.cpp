@@ -6,6 +6,8 @@
 #include "app/common/tipswindow.h"
 #include "app/common/zvmessagebox.h"
 #include "app/common/zvcustomtitlebar.h"
+#include "app/editors/audiocapturewidget.h"
+#include "app/editors/captioneditorwidget.h"
 #include "app/library/baselistwidget.h"
 #include "app/library/fbasetreewidget.h"
 #include "app/library/generatedelementplacer.h"
@@ -18,6 +20,8 @@
 #include "app/library/streamingmedia.h"
 #include "app/library/thumbnailworkers.h"
 #include "app/library/toolwidget.h"
+#include "app/mainwindow/startpage.h"
+#include "app/programeditor/videocapturewidget.h"
 #include "app/webview/addwebsitewidget.h"
 #include "app/webview/webaddress.h"
 #include "net/elementmessages.h"
@@ -27,6 +31,7 @@
 #include "zvrender/element/zvelementmanager.h"
 #include "zvrender/element/zvfolderelement.h"
 #include "zvrender/elements/clocktext.h"
+#include "zvrender/elements/zvexternvideoelement.h"
 #include "zvrender/elements/zvsubtitleelement.h"
 #include "zvrender/elements/zvtimeelement.h"
 #include "zvrender/elements/zvwebelement.h"
@@ -46,21 +51,25 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QtDebug>
 
 #include <algorithm>
 #include <set>
 
 namespace {
 
+// Qt reads a filter as "name (patterns)" only when it ends in the closing bracket; a
+// trailing ";" made it read the whole text as patterns, so the first and the last kind
+// of each filter (".mp4", ".pdf", ".doc") were never listed.
 const char *const kMediaFilters[] = {
     "All files (*.mp4 *.rmvb *.mpg *.flv *.vob *.f4v *.mpeg *.3gp *.avi *.mkv *.mov *.m4v *.webm *.ts *.asf *.trp "
     "*.ps *.hlv *.wmv *.png *.jpg *.jpeg *.bmp *.JPG *.JPEG *.gif *.mp3 *.mp2 *.midi *.aac *.ogg *.wav *.doc *.docx "
-    "*.wps *.xls *xlsx *.xla *.xlm *.xlt *.xll *.wks *.et *.ppt *.pptx *dps *.pdf);",
+    "*.wps *.xls *xlsx *.xla *.xlm *.xlt *.xll *.wks *.et *.ppt *.pptx *dps *.pdf)",
     "Video files (*.mp4 *.rmvb *.mpg *.flv *.vob *.f4v *.mpeg *.3gp *.avi *.mov *.m4v *.webm *.ts *.asf *.trp *.ps "
-    "*.hlv *.wmv);",
-    "Image files (*.png *.jpg *.jpeg *.bmp *.JPG *.JPEG *.gif);",
-    "Audio files (*.mp3 *.mp2 *.midi *.aac *.ogg *.wav);",
-    "Office files (*.doc *.docx *.wps *.xls *xlsx *.xla *.xlm *.xlt *.xll *.wks *.et *.ppt *.pptx *dps *.pdf);",
+    "*.hlv *.wmv)",
+    "Image files (*.png *.jpg *.jpeg *.bmp *.JPG *.JPEG *.gif)",
+    "Audio files (*.mp3 *.mp2 *.midi *.aac *.ogg *.wav)",
+    "Office files (*.doc *.docx *.wps *.xls *xlsx *.xla *.xlm *.xlt *.xll *.wks *.et *.ppt *.pptx *dps *.pdf)",
 };
 
 QStringList filterList(std::initializer_list<const char *> filters)
@@ -168,8 +177,7 @@ void mediaLibraryWidget::chooseMediaFiles()
 {
     QStringList filters;
     for (const char *filter : kMediaFilters) filters.append(QString::fromLatin1(filter));
-    m_fileList = m_hooks.chooseFiles ? m_hooks.chooseFiles(filters)
-                                     : QFileDialog::getOpenFileNames(this, QString(), QString(), filters.join(QStringLiteral(";;")));
+    m_fileList = m_hooks.chooseFiles ? m_hooks.chooseFiles(filters) : getOpenFileList(filters, false);
 }
 
 mediaLibraryWidget::FolderPtr mediaLibraryWidget::currentTargetFolder() const
@@ -192,8 +200,7 @@ void mediaLibraryWidget::addLocalMaterial(bool atTopLevel)
 void mediaLibraryWidget::addOfficeFiles()
 {
     const QStringList filters = filterList({kMediaFilters[4]});
-    m_fileList = m_hooks.chooseFiles ? m_hooks.chooseFiles(filters)
-                                     : QFileDialog::getOpenFileNames(this, QString(), QString(), filters.first());
+    m_fileList = m_hooks.chooseFiles ? m_hooks.chooseFiles(filters) : getOpenFileList(filters, false);
     if (m_fileList.isEmpty()) return;
     importPaths(m_fileList, nullptr, true);
 }
@@ -344,9 +351,24 @@ void mediaLibraryWidget::finishImportIfIdle()
 
 // ---- Generated elements ----
 
+// The caption editor on a new caption; on OK the edited caption joins the library. A
+// cancelled editor leaves nothing behind: the caption was never added.
 void mediaLibraryWidget::addSubtitle(bool intoFolder)
 {
-    if (m_hooks.addSubtitle) m_hooks.addSubtitle(intoFolder);
+    const auto caption = std::dynamic_pointer_cast<ZvSubtitleElement>(createElementByType(ZV_ELEMENT_CAPTION));
+    if (!caption) return;
+    caption->currentAttri().measureText();
+    auto *editor = new CaptionEditorWidget(caption);
+    editor->setApplyButtonVisible(false);
+    connect(editor, &QDialog::accepted, this, [this, editor, caption, intoFolder] {
+        qDebug() << "operator ()" << "ok";
+        caption->copyAttriFrom(std::dynamic_pointer_cast<ZvSubtitleElement>(editor->getElement()));
+        caption->createEffect(0);
+        caption->createEffect(1);
+        caption->setThumb(programDir() + L"../resource/tool/subtitle_48.png");
+        placeGeneratedElement(caption, intoFolder, false);
+    });
+    editor->initData();
 }
 
 // The add-website dialog, numbered after the web pages directly in the target folder (or
@@ -413,14 +435,57 @@ void mediaLibraryWidget::addNdiSource(bool intoFolder)
     QTimer::singleShot(0, dialog, &NDISearch::startSearch);
 }
 
-void mediaLibraryWidget::addVideoCapture(bool intoFolder)
+bool mediaLibraryWidget::topLevelHoldsDevice(const QString &deviceName)
 {
-    if (m_hooks.addVideoCapture) m_hooks.addVideoCapture(intoFolder);
+    ZvElementManager &library = ZvElementManager::GetInstance();
+    return library.findElementByPath(deviceName.toStdWString(), library.m_Collections) != nullptr;
 }
 
+// The camera chooser; on "Confirm" the chosen camera joins the library with the chosen
+// picture format, unless the top level holds that camera already.
+void mediaLibraryWidget::addVideoCapture(bool intoFolder)
+{
+    std::vector<CaptureDeviceEntry> entries;
+    for (const CaptureDeviceInfo &device : m_hooks.listVideoDevices ? m_hooks.listVideoDevices()
+                                                                    : listVideoCaptureDevices())
+        entries.push_back({device, topLevelHoldsDevice(QString::fromStdString(device.name))});
+    auto *dialog = new VideoCaptureWidget(dialogParent());
+    dialog->loadDeviceList(entries);
+    connect(dialog, &QDialog::accepted, this, [this, dialog, intoFolder] {
+        int width = 0, height = 0, fps = 0;
+        QString name, device;
+        if (!dialog->getSelection(width, height, fps, name, device) || topLevelHoldsDevice(device)) return;
+        const auto camera = std::dynamic_pointer_cast<ZvExternVideoElement>(createElementByType(ZV_ELEMENT_VIDEO_CAPTURE));
+        if (!camera) return;
+        camera->setCaptureFormat(width, height, fps);
+        camera->setName(name.toStdWString());
+        camera->setPath(device.toStdWString());
+        camera->setSize(width, height);
+        placeGeneratedElement(camera, intoFolder, true);
+    });
+    dialog->show();
+}
+
+// The audio-capture chooser; on "Confirm" the chosen input joins the library, unless
+// the top level holds it already.
 void mediaLibraryWidget::addAudioCapture(bool intoFolder)
 {
-    if (m_hooks.addAudioCapture) m_hooks.addAudioCapture(intoFolder);
+    std::vector<AudioCaptureEntry> entries;
+    for (const CaptureDeviceInfo &device : m_hooks.listAudioDevices ? m_hooks.listAudioDevices()
+                                                                    : listAudioCaptureDevices())
+        entries.push_back({device, topLevelHoldsDevice(QString::fromStdString(device.name))});
+    auto *dialog = new AudioCaptureWidget(dialogParent());
+    dialog->loadDeviceList(entries);
+    connect(dialog, &QDialog::accepted, this, [this, dialog, intoFolder] {
+        QString name, device;
+        if (!dialog->getSelection(name, device) || topLevelHoldsDevice(device)) return;
+        const std::shared_ptr<ZvElement> input = createElementByType(ZV_ELEMENT_AUDIO_CAPTURE);
+        if (!input) return;
+        input->setName(name.toStdWString());
+        input->setPath(device.toStdWString());
+        placeGeneratedElement(input, intoFolder, true);
+    });
+    dialog->show();
 }
 
 void mediaLibraryWidget::placeGeneratedElement(const ElementPtr &element, bool intoFolder, bool makeThumbnail)

@@ -2,6 +2,7 @@
 
 #include "app/library/librarypanelhost.h"
 #include "app/library/medialibraydeletetip.h"
+#include "zvrender/media/capturedevices.h"
 
 #include <QJsonObject>
 #include <QPoint>
@@ -15,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CustomWidget;
 class D3DMainWidget;
@@ -55,13 +57,13 @@ public:
         // Puts an element on an editing canvas (0 real-time, 1 pre-compilation) in place
         // of the canvases given by setCanvases.
         std::function<void(int canvasKind, const ElementPtr &, const QPoint &)> placeOnCanvas;
-        std::function<void(bool intoFolder)> addSubtitle;
         std::function<void(bool intoFolder)> addWebsite;
-        std::function<void(bool intoFolder)> addVideoCapture;
-        std::function<void(bool intoFolder)> addAudioCapture;
         // The media file dialog; returns the chosen paths.
         std::function<QStringList(const QStringList &filters)> chooseFiles;
         std::function<QString()> chooseFolder;
+        // The capture devices the choosers offer (the machine's own when empty).
+        std::function<std::vector<CaptureDeviceInfo>()> listVideoDevices;
+        std::function<std::vector<CaptureDeviceInfo>()> listAudioDevices;
     };
 
     explicit mediaLibraryWidget(QWidget *parent = nullptr);
@@ -106,6 +108,8 @@ public:
     void addNdiSource(bool intoFolder);
     void addVideoCapture(bool intoFolder);
     void addAudioCapture(bool intoFolder);
+    // Whether an element at the library's top level has that device as its media path.
+    static bool topLevelHoldsDevice(const QString &deviceName);
     // Imports files and folders of the disk without blocking: into the folder (or the top
     // level); files directly in the target are announced when sendTopLevel is set, files
     // inside a folder always.
