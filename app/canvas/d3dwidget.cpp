@@ -457,7 +457,11 @@ void D3DWidget::keyPressEvent(QKeyEvent *event)
         if (ctrl) redo();
         break;
     case Qt::Key_Z:
-        if (ctrl) undo();
+        // Ctrl+Shift+Z is the desktop's other redo key: it must not undo.
+        if (ctrl && (event->modifiers() & Qt::ShiftModifier))
+            redo();
+        else if (ctrl)
+            undo();
         break;
     // Shift turns "[" into "{": both stand for the layer keys that the zone menu shows.
     case Qt::Key_BraceLeft:
@@ -489,6 +493,12 @@ void D3DWidget::keyPressEvent(QKeyEvent *event)
     if (toMainWindow && mainKeyHandler()) {
         // Handled there: passed on to the parents as well, the window would act twice.
         mainKeyHandler()(event);
+        event->accept();
+        return;
+    }
+    if (!toMainWindow) {
+        // The canvas's own keys, also those it swallows for want of their modifier: let
+        // through, they reach the main window, whose handler would undo a second step.
         event->accept();
         return;
     }

@@ -159,7 +159,11 @@ bool EngineEvents::handleKeyPress(QKeyEvent *event)
         return true;
     case Qt::Key_Z:
         if (!ctrl || !active) return false;
-        active->undo();
+        // Ctrl+Shift+Z is the desktop's other redo key.
+        if (modifiers.testFlag(Qt::ShiftModifier))
+            active->redo();
+        else
+            active->undo();
         return true;
     case Qt::Key_Y:
         if (!ctrl || !active) return false;

@@ -1,6 +1,6 @@
 // The program editor in the main window: both canvases draw their own scenes of the
-// open project, stop before another project becomes current and draw that one, and
-// pass the keys they do not take to the window.
+// open project, stop before another project becomes current and draw that one, pass the
+// keys they do not take to the window and act once on those they take.
 #include "../canvas/canvastestsupport.h"
 #include "../mainwindow/shelltestsupport.h"
 
@@ -17,30 +17,21 @@
 #include "zvrender/scene/zvzone.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCursor>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class EditorInWindow : public ::testing::Test
+class EditorInWindow : public shelltest::WindowTest
 {
 protected:
-    void SetUp() override
-    {
-        env.seedSettings({"language=0", "style=4", "showFPS=false"});
-        setCurScheme(nullptr);
-        setCurrentCanvasType(0);
-    }
-    void TearDown() override
-    {
-        window.reset();
-        setCurScheme(nullptr);
-        setCurrentCanvasType(0);
-        uiLanguage = 1;
-    }
-
     static std::shared_ptr<ZvZone> addZone(const std::shared_ptr<ZvScence> &scene, QColor colour)
     {
         auto zone = scene->addZone(std::make_shared<canvastest::SolidElement>(colour),
@@ -66,8 +57,6 @@ protected:
         });
     }
 
-    shelltest::ShellEnvironment env;
-    std::unique_ptr<MainWindow> window;
 };
 
 } // namespace
@@ -138,4 +127,39 @@ TEST_F(EditorInWindow, KeysTheCanvasDoesNotTakeReachTheWindow)
     QKeyEvent undo(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier);
     window->engineEvents()->handleKeyPress(&undo);
     EXPECT_EQ(scene->getDrawList().size(), before);
+}
+
+TEST_F(EditorInWindow, UndoAndRedoKeysTakeOneStepPerPress)
+{
+    window = shelltest::makeMainWindow();
+    ASSERT_TRUE(window->openProject(env.copySampleProject()));
+    D3DMainWidget *real = window->programEditor()->realCanvas();
+    ASSERT_TRUE(canvastest::waitFor([&] { return real->isRunning(); }));
+    const auto scene = getCurScheme()->getRealScence();
+    const size_t before = scene->getDrawList().size();
+    for (int i = 0; i < 4; ++i)
+        real->addElementAt(QPoint(20 + 10 * i, 20), std::make_shared<canvastest::SolidElement>(Qt::yellow));
+    ASSERT_EQ(scene->getDrawList().size(), before + 4);
+
+    // A click into the canvas gives it the keyboard.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTest::mouseClick(real, Qt::LeftButton, Qt::NoModifier, QPoint(real->width() - 3, real->height() - 3));
+    ASSERT_TRUE(canvastest::waitFor([&] { return QApplication::focusWidget() == real; }));
+
+    struct Press
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        size_t zones;
+    };
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier, ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+    int n = 0;
+    for (const Press &press : {Press{Qt::Key_Z, ctrl, before + 3}, Press{Qt::Key_Z, ctrl, before + 2},
+                               Press{Qt::Key_Y, ctrl, before + 3}, Press{Qt::Key_Z, ctrlShift, before + 4},
+                               Press{Qt::Key_Z, ctrl, before + 3}, Press{Qt::Key_Z, Qt::NoModifier, before + 3}}) {
+        QTest::keyClick(QApplication::focusWidget(), press.key, press.modifiers);
+        EXPECT_EQ(scene->getDrawList().size(), press.zones) << "press " << n;
+        ++n;
+    }
 }
