@@ -515,6 +515,12 @@ void D3DMainWidget::showContextMenu(QMouseEvent *event)
     const std::shared_ptr<ZvScence> s = scene();
     if (!s) return;
     const std::shared_ptr<ZvZone> zone = zoneAt(event->pos().x(), event->pos().y());
+    // A zone outside a band of one leaves that band: Delete and the zone menu act on the
+    // zone right-clicked. A group of two or more stays for the group menu.
+    if (edit.multiSelection.size() < 2 && !edit.multiSelection.count(zone)) {
+        clearMultiSelection();
+        clearRubberBand();
+    }
     s->setSelectedZone(zone);
     edit.ignoreNextLeftPress = true;
 

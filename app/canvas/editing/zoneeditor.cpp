@@ -297,6 +297,10 @@ void ZoneEditor::release()
 {
     qCDebug(logCanvasTiming, "vGlobal::MOUSEEVENT_TYPE::MOUSE_RELEASE");
     const std::shared_ptr<ZvScence> s = scene();
+    // Only a band still being drawn ends here: the release that the context menu hands
+    // on after a band long finished would select the band's zone again in place of the
+    // zone right-clicked.
+    const bool bandEnds = m_state.rubberBandActive;
     m_state.zonePressed = false;
     m_state.rubberBandActive = false;
     if (const ZvZonePtr selected = m_canvas->getSelectedZone()) selected->endSnap();
@@ -308,7 +312,7 @@ void ZoneEditor::release()
 
     if (mode == ZoneEditState::kMove) {
         updateGroupRect();
-    } else if (mode == ZoneEditState::kRubberBand) {
+    } else if (mode == ZoneEditState::kRubberBand && bandEnds) {
         // The member furthest to the right becomes the selected zone.
         ZvZonePtr best;
         double bestX = -1e9;

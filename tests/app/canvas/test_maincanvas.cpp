@@ -325,3 +325,29 @@ TEST_F(MainCanvas, KeysAndWheelZoomDeleteAndScroll)
     EXPECT_EQ(scene()->getDrawList().size(), 1u);
     EXPECT_EQ(sink.sent.size(), 1);
 }
+
+TEST_F(MainCanvas, ARightClickAfterABandLeavesTheBandAndDeleteTakesTheZoneRightClicked)
+{
+    const auto banded = addZone(400, 400, 400, 400);   // widget 100..200
+    const auto clicked = addZone(1000, 400, 400, 400); // widget 250..350
+    QTest::mousePress(widget.get(), Qt::LeftButton, Qt::NoModifier, QPoint(60, 60));
+    for (int i = 1; i <= 60; ++i) dragTo(60 + i, 60 + i);
+    QTest::mouseRelease(widget.get(), Qt::LeftButton, Qt::NoModifier, QPoint(120, 120));
+    ASSERT_EQ(scene()->getSelectedZone(), banded);
+
+    // The zone menu, dismissed without a choice.
+    widget->menuObserver = [](QMenu *menu) { QTimer::singleShot(0, menu, [menu] { menu->close(); }); };
+    QTest::mousePress(widget.get(), Qt::RightButton, Qt::NoModifier, QPoint(300, 150));
+    widget->menuObserver = nullptr;
+    EXPECT_EQ(scene()->getSelectedZone(), clicked);
+
+    sink.sent.clear();
+    QTest::keyClick(widget.get(), Qt::Key_Delete);
+    const auto zones = scene()->getDrawList();
+    ASSERT_EQ(zones.size(), 1u);
+    EXPECT_EQ(zones.front(), banded);
+    ASSERT_EQ(sink.methods(), QStringList{"deletearea"});
+    const QJsonArray named = sink.params(0).value("zones").toArray();
+    ASSERT_EQ(named.size(), 1);
+    EXPECT_EQ(named.at(0).toObject().value("id").toString(), QString::fromStdWString(clicked->guid));
+}

@@ -1,6 +1,7 @@
 // The program editor in the main window: both canvases draw their own scenes of the
 // open project, stop before another project becomes current and draw that one, pass the
-// keys they do not take to the window and act once on those they take.
+// keys they do not take to the window and act once on those they take, and the context
+// menu after a band selection leaves the zone right-clicked selected.
 #include "../canvas/canvastestsupport.h"
 #include "../mainwindow/shelltestsupport.h"
 
@@ -162,4 +163,60 @@ TEST_F(EditorInWindow, UndoAndRedoKeysTakeOneStepPerPress)
         EXPECT_EQ(scene->getDrawList().size(), press.zones) << "press " << n;
         ++n;
     }
+}
+
+TEST_F(EditorInWindow, DeleteAfterABandAndARightClickRemovesTheZoneRightClicked)
+{
+    window = shelltest::makeMainWindow();
+    ASSERT_TRUE(window->openProject(env.copySampleProject()));
+    D3DMainWidget *real = window->programEditor()->realCanvas();
+    ASSERT_TRUE(canvastest::waitFor([&] { return real->isRunning() && real->framesPresented() >= 2; }));
+    const auto scene = getCurScheme()->getRealScence();
+    scene->removeAllZones();
+    // A known view: zoom 4, the canvas point (0, 0) at the widget's corner.
+    real->canvas()->zoom = 4;
+    real->canvas()->viewX = 0;
+    real->canvas()->viewY = 0;
+    auto zoneAt = [&](int x, QColor colour) {
+        auto zone = scene->addZone(std::make_shared<canvastest::SolidElement>(colour),
+                                   ZvAreaRect(x, 400, 400, 400, 4), 4, scene->getCanvasType(), false, false, L"");
+        zone->setKeepProportion(false);
+        return zone;
+    };
+    const auto banded = zoneAt(400, Qt::red);       // widget x 100..200
+    const auto rightClicked = zoneAt(1200, Qt::blue); // widget x 300..400
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+
+    // A band from empty canvas over a corner of the red zone.
+    QTest::mousePress(real, Qt::LeftButton, Qt::NoModifier, QPoint(60, 60));
+    for (int step = 1; step <= 60; ++step) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(60 + step, 60 + step), real->mapToGlobal(QPoint(60 + step, 60 + step)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(real, &move);
+    }
+    QTest::mouseRelease(real, Qt::LeftButton, Qt::NoModifier, QPoint(120, 120));
+    ASSERT_EQ(scene->getSelectedZone(), banded);
+
+    // The menu of the blue zone, closed with Escape.
+    bool menuShown = false;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (QWidget *menu = QApplication::activePopupWidget()) {
+            menuShown = true;
+            QTest::keyClick(menu, Qt::Key_Escape);
+        }
+    });
+    closer.start(20);
+    QCursor::setPos(real->mapToGlobal(QPoint(350, 150)));
+    // The menu takes the button's release, as a popup does.
+    QTest::mousePress(real, Qt::RightButton, Qt::NoModifier, QPoint(350, 150));
+    closer.stop();
+    ASSERT_TRUE(menuShown);
+    EXPECT_EQ(scene->getSelectedZone(), rightClicked) << "the right-clicked zone stays selected";
+
+    QTest::keyClick(real, Qt::Key_Delete);
+    const auto zones = scene->getDrawList();
+    EXPECT_EQ(std::count(zones.begin(), zones.end(), rightClicked), 0) << "the right-clicked zone is gone";
+    EXPECT_EQ(std::count(zones.begin(), zones.end(), banded), 1) << "the band's zone stays";
 }
