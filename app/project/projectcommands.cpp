@@ -229,6 +229,9 @@ bool ProjectCommands::newProject(const QString &folder, const QString &name)
     if (window->outputPort()->isOutputOpen()) window->outputPort()->reopenOutputWindows();
     emit window->projectChanged();
     hideLoadingWindow();
+    // On disk where the dialog named it from the start: a crash before the first save,
+    // or before the first auto-save a minute on, would lose the project otherwise.
+    if (!saveProject()) ZvMessageBox::critical(window, lanStr("Tips"), lanStr("The project could not be saved."));
     window->activateWindow();
     return true;
 }

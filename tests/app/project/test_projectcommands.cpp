@@ -7,6 +7,7 @@
 #include "app/library/materiallist.h"
 #include "app/library/medialibrarywidget.h"
 #include "app/mainwindow/mainwindow.h"
+#include "app/programs/newproject.h"
 #include "app/output/outputport.h"
 #include "app/programeditor/programeditorwidget.h"
 #include "app/project/projectcommands.h"
@@ -17,18 +18,21 @@
 #include "zvrender/project/zvscheme.h"
 #include "zvrender/scene/zvcanvas.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
+#include <QtTest>
 
 #include <gtest/gtest.h>
 
@@ -368,6 +372,42 @@ TEST_F(ProjectCommandsTest, ANewProjectsLibraryStartsWithTheThreeSamplePictures)
         }
         return tree->topLevelItemCount() == 3;
     })) << "each sample shows its picture";
+}
+
+TEST_F(ProjectCommandsTest, ANewProjectIsOnDiskAsSoonAsItIsMade)
+{
+    ASSERT_TRUE(window->openProject(project));
+    const QString folder = env.folder("made");
+    QDir().mkpath(folder);
+    bool filled = false;
+    QTimer dialogs;
+    QObject::connect(&dialogs, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<NewProject *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible() || filled) return;
+        filled = true;
+        dialog->nameEdit()->clear();
+        QTest::keyClicks(dialog->nameEdit(), "Evening show");
+        dialog->pathEdit()->clear();
+        QTest::keyClicks(dialog->pathEdit(), folder);
+        QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
+    });
+    dialogs.start(20);
+    ASSERT_TRUE(clickMenuEntry(window->menuBarWidget(), "projectMenu", 0)) << "&Project > New";
+    ASSERT_TRUE(waitFor([&] {
+        return getCurScheme() && QString::fromStdWString(getCurScheme()->getName()) == "Evening show";
+    }));
+    dialogs.stop();
+
+    // Written before anything else happens: nothing waits for a save or the auto-save.
+    const QString file = folder + "/Evening show.vlprj";
+    ASSERT_TRUE(QFileInfo::exists(file));
+    const auto reopened = ZvScheme::LoadProject(file.toStdWString());
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened->getName(), L"Evening show");
+    std::vector<RecentProjectRecord> recent;
+    loadRecentProjects(recent);
+    ASSERT_FALSE(recent.empty());
+    EXPECT_EQ(QDir::cleanPath(QString::fromStdWString(recent.front().path)), QDir::cleanPath(file));
 }
 
 TEST_F(ProjectCommandsTest, TheRecentSubmenuShowsSixPathsAndAsksBeforeReplacingTheOpenProject)
