@@ -97,8 +97,19 @@ void ZoneAttributeWidget::updateStyle()
                   styleSheetFor(theme, QStringLiteral("ScreenManagement")));
 }
 
+void ZoneAttributeWidget::fitTables()
+{
+    m_fitQueued = false;
+    for (auto &[key, table] : tables) table->updateHeight();
+}
+
 void ZoneAttributeWidget::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    for (auto &[key, table] : tables) table->updateHeight();
+    // Fitting resizes the tables and, through the layout and the scroll area, this frame
+    // again: done inside this event, resize events nested, restyling included, and one
+    // ended in a crash. Once control is back in the event loop, once for a burst.
+    if (m_fitQueued) return;
+    m_fitQueued = true;
+    QMetaObject::invokeMethod(this, &ZoneAttributeWidget::fitTables, Qt::QueuedConnection);
 }

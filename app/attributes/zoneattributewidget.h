@@ -36,11 +36,15 @@ public:
     std::map<int, ZoneAttributeWidgetBase *> tables;
     std::list<ZoneAttributeWidgetBase *> shownTables;
 
+    // Fits every table to its rows (their height follows the font and style).
+    void fitTables();
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     QVBoxLayout *m_layout = nullptr;
+    bool m_fitQueued = false;
     std::shared_ptr<ZvScence> m_scene;
     std::shared_ptr<ZvZone> m_zone;
 };
