@@ -112,6 +112,12 @@ int ZvCommandClient::pendingCommands()
     return worker ? worker->pendingCount() : 0;
 }
 
+QString ZvCommandClient::lastWrittenCommandId() const
+{
+    WorkerThread *worker = m_worker;
+    return worker ? worker->lastWrittenId() : QString();
+}
+
 void ZvCommandClient::onClientMessage(const QJsonObject &message)
 {
     noticeTable.dispatch(QString(), message);

@@ -39,6 +39,8 @@ public:
 
     // Commands not yet written (for the status display and tests).
     int pendingCommands();
+    // The "commandId" of the last command written; empty before the first.
+    QString lastWrittenCommandId() const;
 
     // Applies every notice from the server to the local project and panels.
     ClientCommandTable noticeTable;

@@ -48,6 +48,14 @@ int ZvCommandClient::WorkerThread::pendingCount() const
     return queue->pending.size();
 }
 
+QString ZvCommandClient::WorkerThread::lastWrittenId() const
+{
+    const auto queue = m_thread.state();
+    if (!queue) return QString();
+    std::lock_guard<std::mutex> lock(queue->mutex);
+    return queue->lastWrittenId;
+}
+
 bool ZvCommandClient::WorkerThread::sessionReady() const
 {
     return m_client && m_client->isSessionReady();
@@ -80,6 +88,7 @@ void ZvCommandClient::WorkerThread::processQueue(Queue &queue)
         for (int i = 0; i < written; ++i)
             qCDebug(commandChannelLog) << "Command sent:" << batch.at(i).value(QStringLiteral("commandId")).toString();
         lock.lock();
+        if (written > 0) queue.lastWrittenId = batch.at(written - 1).value(QStringLiteral("commandId")).toString();
         for (int i = 0; i < written; ++i) queue.pending.removeFirst();
         if (written < batch.size()) break; // the session ended; wait for the next one
     }

@@ -35,11 +35,14 @@ public:
     void stop();
     void wake();
     int pendingCount() const;
+    // The "commandId" of the last command written; empty before the first.
+    QString lastWrittenId() const;
 
 private:
     struct Queue : WorkerState
     {
         QList<QJsonObject> pending;
+        QString lastWrittenId;
     };
 
     void run(Queue &queue);

@@ -6,6 +6,8 @@
 #include "zvservercertificate.h"
 #include "zvwebsocketserver.h"
 
+#include "zvrender/foundation/statictables.h"
+
 #include <QCoreApplication>
 #include <QtDebug>
 
@@ -173,4 +175,8 @@ bool ZvCommandServer::isLoggedIn(const QString &clientId) const
 void ZvCommandServer::onServerMessage(const QString &clientId, const QJsonObject &message, const ZvPeer &peer)
 {
     m_parseServer.dispatch(clientId, message, peer);
+    // The login goes out again at every new session, outside the client's queue.
+    if (clientId == localClientId
+        && message.value(QStringLiteral("method")).toString().compare(QLatin1String("login"), Qt::CaseInsensitive) != 0)
+        m_lastOwnCommandId = message.value(QStringLiteral("commandId")).toString();
 }

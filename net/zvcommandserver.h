@@ -71,6 +71,10 @@ public:
     void closeSession(quint64 session, const QString &reason);
 
     ZvWebSocketParseServer &parseServer() { return m_parseServer; }
+    // The "commandId" of the last command of the program's own client that was handled,
+    // its session's login aside (GUI thread). Equal to the client's last written one,
+    // every command it wrote has been handled and its notices are on their way.
+    QString lastOwnCommandId() const { return m_lastOwnCommandId; }
 
     // Owns the WebSocket server (zvcommandserverhost.h).
     class ServerHost;
@@ -90,6 +94,7 @@ private:
     ZvWebSocketParseServer m_parseServer;
     std::atomic<ServerHost *> m_host{nullptr};
     QHash<quint64, QHostAddress> m_loggedInSessions; // GUI thread only: session -> peer address
+    QString m_lastOwnCommandId;                       // GUI thread only
     std::mutex m_mutex;
     std::atomic<bool> m_initialized{false};
     QHostAddress m_listenAddress{QHostAddress::Any};

@@ -41,7 +41,9 @@
 #include "zvrender/scene/zvscence.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QEventLoop>
 #include <QHostAddress>
 #include <QScreen>
 #include <QThreadPool>
@@ -97,6 +99,30 @@ void stopSideChannels()
     ZvPictureFeedbackServer::getInstance()->stop();
     ProgressClient::getInstance()->stop();
     ProgressServer::getInstance()->stop();
+}
+
+// The window's last acts ("outputaction" "0" of its destructor) leave through the
+// program's own client after the event loop has ended, and the server hands what it
+// reads to this thread: both need the loop once more before they end, or the peers
+// never hear of them. Bounded, for a channel that is down.
+void deliverLastCommands()
+{
+    constexpr int kLimitMs = 5000;
+    ZvCommandClient *client = ZvCommandClient::instance();
+    const ZvCommandServer *server = ZvCommandServer::instance();
+    const auto delivered = [client, server] {
+        return !client->isConnected() ||
+               (client->pendingCommands() == 0 && server->lastOwnCommandId() == client->lastWrittenCommandId());
+    };
+    if (delivered()) return;
+    QEventLoop loop;
+    QTimer poll;
+    const QDeadlineTimer deadline(kLimitMs);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (delivered() || deadline.hasExpired()) loop.quit();
+    });
+    poll.start(10);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 // The path of the project opened at start, empty when none was opened.
@@ -227,6 +253,7 @@ int main(int argc, char *argv[])
         stopSideChannels();
         tray.reset();
         window.reset();
+        deliverLastCommands();
         releaseProject();
     }
     // Every thread ends while the application object, and with it the TLS library and

@@ -1,7 +1,9 @@
 // The output port of the main window on a project with two displays: the windows at the
 // displays' rectangles, the keys, the tool bar icons, the peers' requests without echo,
-// screens that go and come back, and the running program driven by an outside controller.
+// screens that go and come back, and the running program driven by an outside controller
+// and closed with a peer listening.
 #include "../mainwindow/peerclient.h"
+#include "../mainwindow/programwindows.h"
 #include "../mainwindow/shelltestsupport.h"
 
 #include "app/canvas/d3dfinalwidget.h"
@@ -18,7 +20,6 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QtTest>
 
@@ -269,14 +270,8 @@ TEST(OutputPortProgram, AnOutsideControllerOpensTheOutputsOfTheRunningProgram)
     program.start(qEnvironmentVariable("VELAMOR_BUILD_DIR") + "/bin/Velamor", {twoDisplays});
     ASSERT_TRUE(program.waitForStarted(30000));
     QByteArray output;
-    int port = 0;
-    const QRegularExpression portLine("command server on port (\\d+)");
-    ASSERT_TRUE(waitFor([&] {
-        output += program.readAllStandardOutput();
-        const QRegularExpressionMatch match = portLine.match(QString::fromUtf8(output));
-        if (match.hasMatch()) port = match.captured(1).toInt();
-        return port > 0 && output.contains("main window shown with the project");
-    }, 180000)) << output.constData();
+    const int port = waitForCommandPort(program, output, "main window shown with the project", 180000);
+    ASSERT_GT(port, 0) << output.constData();
     EXPECT_EQ(viewableWindowsAt(kFirst, program.processId()), 0) << "one screen: nothing opens by itself";
 
     const InstallationConfig &install = InstallationConfig::instance();
@@ -296,4 +291,60 @@ TEST(OutputPortProgram, AnOutsideControllerOpensTheOutputsOfTheRunningProgram)
     }, 120000)) << "the outputs of both displays";
     program.kill();
     program.waitForFinished(30000);
+}
+
+TEST(OutputPortProgram, ClosingTheProgramTellsAPeerTwiceThatTheOutputsClosed)
+{
+    ShellEnvironment env;
+    const QString root = env.folder("home/.local/share/TAVIK/ZvRender/");
+    QDir().mkpath(root + "config");
+    testenv::writeFile(root + "config/ZvShow.ini", "[General]\nlanguage=0\n");
+    QProcess program;
+    QProcessEnvironment vars = programEnvironment(env);
+    // The program's leak check at exit would name the graphics driver that Qt unloads
+    // before it; the test programs' own checks cover the code.
+    vars.insert("ASAN_OPTIONS", vars.value("ASAN_OPTIONS") + ":detect_leaks=0");
+    program.setProcessEnvironment(vars);
+    program.setReadChannel(QProcess::StandardOutput);
+    // Peers log in only while a project is open.
+    program.start(qEnvironmentVariable("VELAMOR_BUILD_DIR") + "/bin/Velamor", {env.copySampleProject()});
+    ASSERT_TRUE(program.waitForStarted(30000));
+    QByteArray output;
+    const int port = waitForCommandPort(program, output, "main window shown with the project", 180000);
+    ASSERT_GT(port, 0) << output.constData();
+
+    // A peer over TLS that writes down every output notice it hears.
+    const InstallationConfig &install = InstallationConfig::instance();
+    QProcess peer;
+    peer.setProcessChannelMode(QProcess::MergedChannels);
+    peer.start("/usr/bin/python3",
+               {QString(VELAMOR_OUTPUT_TESTS_DIR) + "/record_output_actions.py", "--port", QString::number(port),
+                "--cert", root + "config/vlserver.crt", "--user", QString::fromStdWString(install.defaultLoginUser),
+                "--password", QString::fromStdWString(install.defaultLoginPassword)});
+    QByteArray heard;
+    ASSERT_TRUE(waitFor([&] {
+        heard += peer.readAll();
+        return heard.contains("ready") || peer.state() == QProcess::NotRunning;
+    }, 120000));
+    ASSERT_TRUE(heard.contains("ready")) << heard.constData();
+
+    // Closed as a person closes it: the close button, then Return on the question whether
+    // to save the project.
+    ProgramWindows windows(program.processId());
+    ASSERT_TRUE(windows.connected());
+    QString why;
+    ASSERT_TRUE(windows.closeMainWindowWithReturn([&] { return program.state() == QProcess::NotRunning; }, 120000, &why))
+        << why.toStdString();
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+
+    // The close and the window's end each said so, in that order.
+    // The peer may have ended with the program already.
+    ASSERT_TRUE(waitFor([&] { return peer.state() == QProcess::NotRunning; }, 120000));
+    heard += peer.readAll();
+    QStringList actions;
+    for (const QByteArray &line : heard.split('\n'))
+        if (line.startsWith("action ")) actions << QString::fromUtf8(line.mid(7)).trimmed();
+    EXPECT_EQ(actions, (QStringList{"0", "0"})) << heard.constData();
+    EXPECT_TRUE(heard.contains("OK")) << heard.constData();
 }
