@@ -20,6 +20,7 @@ TR_CONTEXTS = {
     "app/mainwindow/mainwindowpanels.cpp": "MainWindow",
     "app/mainwindow/mainwindow.cpp": "MainWindow",
     "app/common/zvcustomtitlebar.cpp": "ZvCustomTitleBar",
+    "app/editors/captioneditorwidget.cpp": "CaptionEditorWidget",
 }
 LITERAL = r'"(?:[^"\\]|\\.)*"'
 LITERAL_BODY = re.compile(r'"((?:[^"\\]|\\.)*)"')
@@ -32,7 +33,7 @@ TR = re.compile(r'\btr\(\s*"((?:[^"\\]|\\.)*)"')
 # row that starts with a resource path (":/...") or a widget's object name (an identifier
 # with an underscore, such as "pushButton_lock_pre") holds no text.
 TABLE_TEXT = re.compile(r'\{\s*"(?!:/)(?![A-Za-z]\w*_\w*")((?:[^"\\]|\\.)*)",\s*(?:":/|nullptr)')
-LANSTR_HELPERS = re.compile(r'\b(?:state|feature|StartLoadZvSchemeUI|appendRow|addTextLabel|collapsibleHeader)\(\s*(?:QStringLiteral\()?"((?:[^"\\]|\\.)*)"')
+LANSTR_HELPERS = re.compile(r'\b(?:state|feature|StartLoadZvSchemeUI|appendRow|addTextLabel|collapsibleHeader|colonText|runBehindCover)\(\s*(?:QStringLiteral\()?"((?:[^"\\]|\\.)*)"')
 TR_HELPERS = re.compile(r'\b(?:make|layoutFileName\(\s*(?:true|false)\s*,)\(?\s*"((?:[^"\\]|\\.)*)"')
 # Tables of texts that go through lanStr (other tables hold names, not texts).
 LANSTR_TABLES = ("texts", "titles", "kPanelTitles", "kLanguages")
@@ -60,6 +61,9 @@ LANSTR_FILE_TABLES = {
     "app/attributes/zoneattributewidgetbase.cpp": {"buttons": (1,), "texts": (0,)},
     "app/attributes/mediacanvas.cpp": {"kEndRules": (0,), "entries": (0,)},
     "app/programeditor/programeditorwidget.cpp": {"Row rows": (0,)},
+    "app/layout/displayvirtualwidget.cpp": {"texts": None},
+    "app/layout/customdisplay.cpp": {"headers": None},
+    "app/layout/screenmanagement.cpp": {"tips": (0,)},
 }
 
 
@@ -125,8 +129,18 @@ def table_texts(text, key, fields):
     return texts
 
 
+# Layers below the user interface name a visible text for the "LanStr" context directly.
+TRANSLATE_LANSTR = re.compile(r'translate\(\s*"LanStr"\s*,\s*"((?:[^"\\]|\\.)*)"')
+
+
 def collect(root):
     found = {"LanStr": set()}
+    for below in ("platform", "zvrender", "net"):
+        for folder, _, files in os.walk(os.path.join(root, below)):
+            for name in files:
+                if name.endswith((".cpp", ".h")):
+                    text = open(os.path.join(folder, name), encoding="utf-8").read()
+                    found["LanStr"].update(unescape(t) for t in TRANSLATE_LANSTR.findall(text))
     for folder, _, files in os.walk(os.path.join(root, "app")):
         for name in files:
             if not name.endswith((".cpp", ".h")):

@@ -6,31 +6,40 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QStyle>
 #include <QTableWidget>
+
+#include <algorithm>
 
 namespace {
 
 const int kColumns = 7;
 const int kProgressColumn = 6;
 const int kRowHeight = 32;
+const int kItemPadding = 5; // the style sheet's item padding
 const int kColumnWidths[kColumns] = {40, 140, 120, 90, 90, 80, 100};
-const QString kUnknown = QStringLiteral("未知");
+// A value the probe could not read. The Chinese text is the catalogues' source: every
+// language shows its own word.
+QString unknownText()
+{
+    return QCoreApplication::translate("ZvTranscodeWidget", "未知");
+}
 
 const char *kTableStyle =
     "QTableWidget { background-color: rgb(24, 32, 41); alternate-background-color: rgb(30, 39, 50);"
     " gridline-color: rgb(63, 73, 84); color: white; border: none; outline: none; }"
-    "QTableWidget::item { padding: 5px; }"
+    "QTableWidget::item { padding: 5px; }" // kItemPadding
     "QTableWidget::item:focus { outline: none; }"
     "QToolTip { background-color: rgb(40, 45, 55); color: white; border: 1px solid rgb(59, 105, 161); }";
 
 QString frameRateText(double fps)
 {
-    return fps > 0 ? QString::number(fps, 'g', 6) : kUnknown;
+    return fps > 0 ? QString::number(fps, 'g', 6) : unknownText();
 }
 
 QString durationText(double seconds)
 {
-    if (!(seconds > 0)) return kUnknown;
+    if (!(seconds > 0)) return unknownText();
     const qint64 whole = static_cast<qint64>(seconds);
     return QString("%1:%2:%3")
         .arg(whole / 3600, 2, 10, QChar('0'))
@@ -98,6 +107,20 @@ void TranscodeFileTable::setHeaders(const QStringList &headers)
 {
     for (int c = 1; c < kColumns && c < headers.size(); ++c)
         if (QTableWidgetItem *item = m_table->item(0, c)) item->setText(headers[c]);
+    // A column is as wide as the form gives it, or as its caption needs in this language
+    // (the cell's padding and the view's text margin on either side, and the grid line);
+    // the table grows with it.
+    const int padding =
+        2 * (kItemPadding + m_table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_table) + 1) + 1;
+    const QFontMetrics metrics(m_table->font());
+    int total = 0;
+    for (int c = 0; c < kColumns; ++c) {
+        const QTableWidgetItem *item = m_table->item(0, c);
+        const int needed = item ? metrics.horizontalAdvance(item->text()) + padding : 0;
+        m_table->setColumnWidth(c, std::max(kColumnWidths[c], needed));
+        total += m_table->columnWidth(c);
+    }
+    m_table->setFixedWidth(total + 2 * m_table->frameWidth());
 }
 
 void TranscodeFileTable::addFile(const VideoInfo &info)
@@ -121,7 +144,7 @@ void TranscodeFileTable::addFile(const VideoInfo &info)
     m_table->setItem(row, 3, fileItem(frameRateText(info.frameRate)));
     m_table->setItem(row, 4, fileItem(info.width >= 1 && info.height >= 1
                                           ? QString("%1*%2").arg(info.width).arg(info.height)
-                                          : kUnknown));
+                                          : unknownText()));
     m_table->setItem(row, 5, fileItem(durationText(info.duration)));
     m_table->setItem(row, kProgressColumn, fileItem("--"));
     m_table->setRowHeight(row, kRowHeight);

@@ -23,6 +23,8 @@
 #include <QTableWidget>
 #include <QTemporaryFile>
 
+#include <algorithm>
+
 namespace {
 
 const char *kStartStyle =
@@ -130,6 +132,30 @@ void ZvTranscodeWidget::retranslateWidget()
     refill(ui.comboBox_quality, {tr("Low"), tr("Mid"), tr("High")}, 1);
     refill(ui.comboBox_rate, {tr("Self Adaptive"), tr("Custom")}, 0);
     refill(ui.comboBox_fps, {tr("Self Adaptive"), "24", "30", "60", tr("Custom")}, 0);
+    fitTexts();
+}
+
+void ZvTranscodeWidget::fitTexts()
+{
+    // The form's widths, widened where this language's texts need more: the captions stay
+    // one column, a box shows its longest item whole, and the window grows to hold them.
+    QList<QLabel *> captions = {ui.label_coding, ui.label_quality, ui.label_rate, ui.label_fpsCaption,
+                                ui.label_resolution};
+    int column = 80;
+    for (QLabel *caption : captions) {
+        caption->ensurePolished();
+        column = std::max(column, caption->sizeHint().width());
+    }
+    for (QLabel *caption : captions) caption->setFixedWidth(column);
+    const std::pair<QComboBox *, int> boxes[] = {
+        {ui.comboBox_code, 120}, {ui.comboBox_quality, 120}, {ui.comboBox_rate, 85}, {ui.comboBox_fps, 85}};
+    for (const auto &[box, width] : boxes) {
+        box->ensurePolished();
+        box->setFixedWidth(std::max(width, box->sizeHint().width()));
+    }
+    const int needed = std::max(961, minimumSizeHint().width());
+    setMaximumWidth(needed);
+    if (width() < needed) resize(needed, height());
 }
 
 void ZvTranscodeWidget::connectRunnerSignals()

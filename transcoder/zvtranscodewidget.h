@@ -57,6 +57,7 @@ protected:
 private:
     void initUi();
     void retranslateWidget();
+    void fitTexts();
     void connectRunnerSignals();
     void setControlsEnabled(bool enabled);
     void warn(const QString &text);

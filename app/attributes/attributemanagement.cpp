@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
@@ -51,6 +52,8 @@ AttributeManagement::AttributeManagement(QWidget *parent) : QWidget(parent)
     m_stack->setContentsMargins(0, 0, 0, 10);
     m_stack->addWidget(programWidget, 1);
     scrollArea->setWidget(container);
+    // The dock is never narrower than the tables (400 wide) with the scroll bar beside them.
+    scrollArea->setMinimumWidth(400 + scrollArea->verticalScrollBar()->sizeHint().width() + 2 * scrollArea->frameWidth());
     label_ParameterSettings->setText(lanStr("Parameter Setting"));
 }
 

@@ -2,6 +2,8 @@
 
 #include <QPushButton>
 
+#include <algorithm>
+
 const char *const ZvMessageBox::labelRule = "QMessageBox QLabel {    text-align: center;    font-size: 16px;}";
 const char *const ZvMessageBox::buttonRule =
     "QPushButton {    border: 1px solid #5B5F69;    padding: 2px 8px;    text-align: center;    text-decoration: none;"
@@ -28,7 +30,11 @@ void ZvMessageBox::applyButtonStyles()
 {
     for (QPushButton *button : findChildren<QPushButton *>()) {
         button->setStyleSheet(QLatin1String(buttonRule));
-        button->setMinimumWidth(80);
+        // At least 80 wide, and as wide as the rule's padding and margins with the icon and
+        // text need: the box lays its buttons out by their minimum widths, and "Cancel" with
+        // its icon was cut at 80.
+        button->ensurePolished();
+        button->setMinimumWidth(std::max(80, button->sizeHint().width()));
     }
 }
 

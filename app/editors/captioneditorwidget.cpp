@@ -1,5 +1,6 @@
 #include "app/editors/captioneditorwidget.h"
 
+#include "app/common/columnwidth.h"
 #include "app/common/lanstr.h"
 #include "app/common/stylename.h"
 #include "app/common/styletable.h"
@@ -138,7 +139,6 @@ void CaptionEditorWidget::buildForm()
     r->addStretch();
     for (QSpinBox *box : {spinBox_width, spinBox_height}) {
         box->setRange(0, kMaxBoxSide);
-        box->setSuffix(QStringLiteral("像素"));
     }
 
     r = row(column, 30, 7);
@@ -193,11 +193,9 @@ void CaptionEditorWidget::buildForm()
     r->addWidget(spinBox_flipSpace = named(new QDoubleSpinBox(this), "spinBox_flipSpace"));
     r->addStretch();
     spinBox_spaceBetweenHeadToTail->setRange(0, 9999);
-    spinBox_spaceBetweenHeadToTail->setSuffix(QStringLiteral("像素"));
     spinBox_flipSpace->setRange(0.1, 100.0);
     spinBox_flipSpace->setDecimals(1);
     spinBox_flipSpace->setSingleStep(0.1);
-    spinBox_flipSpace->setSuffix(QStringLiteral("秒"));
 
     r = row(column);
     r->addWidget(label_11 = named(new QLabel(this), "label_11"));
@@ -208,7 +206,6 @@ void CaptionEditorWidget::buildForm()
     r->addWidget(spinBox_foldPixel = named(new QSpinBox(this), "spinBox_foldPixel"));
     r->addStretch();
     spinBox_foldPixel->setRange(0, 8192);
-    spinBox_foldPixel->setSuffix(QStringLiteral("像素"));
 
     r = row(column);
     r->addWidget(plainTextEdit = named(new QPlainTextEdit(this), "plainTextEdit"));
@@ -248,6 +245,10 @@ void CaptionEditorWidget::translateUi()
     label_6->setText(lanStr("Rolling speed:"));
     label_7->setText(lanStr("Space between head and tail:"));
     label_8->setText(lanStr("Interval:"));
+    // The units are the form's own texts, in the form's translation context.
+    for (QSpinBox *box : {spinBox_width, spinBox_height, spinBox_spaceBetweenHeadToTail, spinBox_foldPixel})
+        box->setSuffix(tr("像素"));
+    spinBox_flipSpace->setSuffix(tr("秒"));
     checkBox_autoWrap->setText(lanStr("Wrap"));
     checkBox_circular->setText(lanStr("Circular"));
     checkBox_fold->setText(lanStr("Fold"));
@@ -321,29 +322,27 @@ void CaptionEditorWidget::initData()
     std::vector<std::unique_ptr<QSignalBlocker>> blockers;
     for (QWidget *w : all) blockers.push_back(std::make_unique<QSignalBlocker>(w));
 
-    label->setFixedSize(81, 32);
-    lineEdit_name->setFixedSize(200, 32);
-    label_2->setFixedSize(80, 32);
-    comboBox_showMode->setFixedSize(80, 32);
-    label_4->setFixedSize(30, 32);
-    spinBox_width->setFixedSize(120, 32);
-    label_5->setFixedSize(30, 32);
-    spinBox_height->setFixedSize(120, 32);
-    label_9->setFixedSize(81, 32);
-    fontComboBox->setFixedSize(200, 32);
-    comboBox_fontSize->setFixedSize(70, 32);
+    // The form's sizes, widened where a language's text needs more: the first column of
+    // labels stays one column.
+    fitColumnWidth({label, label_9, label_10, label_11}, 81);
+    for (const auto &[widget, width] : std::initializer_list<std::pair<QWidget *, int>>{
+             {lineEdit_name, 200}, {label_2, 80}, {comboBox_showMode, 80}, {label_4, 30}, {spinBox_width, 120},
+             {label_5, 30}, {spinBox_height, 120}, {comboBox_fontSize, 70},
+             {label_background, 32}, {label_3, 60}, {comboBox_rollingMode, 90}, {comboBox_rollingSpeed, 80},
+             {spinBox_spaceBetweenHeadToTail, 85}, {label_8, 85}, {spinBox_flipSpace, 60}})
+        fitColumnWidth({widget}, width);
+    // Its items are the machine's font names, the longest of which would set its width.
+    fontComboBox->setFixedWidth(200);
+    for (QWidget *w : std::initializer_list<QWidget *>{label, lineEdit_name, label_2, comboBox_showMode, label_4,
+                                                       spinBox_width, label_5, spinBox_height, label_9, fontComboBox,
+                                                       comboBox_fontSize, label_background, label_10, label_3,
+                                                       comboBox_rollingMode, comboBox_rollingSpeed,
+                                                       spinBox_spaceBetweenHeadToTail, label_8, spinBox_flipSpace})
+        w->setFixedHeight(32);
     for (QPushButton *b : {pushButton_bold, pushButton_incline, pushButton_underline, pushButton_fontColor,
                            pushButton_backgroundColor, pushButton_leftAligned, pushButton_centerAligned,
                            pushButton_rightAligned, pushButton_top, pushButton_center, pushButton_bottom})
         b->setFixedSize(32, 32);
-    label_background->setFixedSize(32, 32);
-    label_10->setFixedSize(81, 32);
-    label_3->setFixedSize(60, 32);
-    comboBox_rollingMode->setFixedSize(90, 32);
-    comboBox_rollingSpeed->setFixedSize(80, 32);
-    spinBox_spaceBetweenHeadToTail->setFixedSize(85, 32);
-    label_8->setFixedSize(85, 32);
-    spinBox_flipSpace->setFixedSize(60, 32);
 
     for (QWidget *w : std::initializer_list<QWidget *>{checkBox_autoWrap, checkBox_circular, checkBox_fold,
                                                        spinBox_foldPixel})

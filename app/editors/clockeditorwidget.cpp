@@ -1,5 +1,6 @@
 #include "app/editors/clockeditorwidget.h"
 
+#include "app/common/columnwidth.h"
 #include "app/common/lanstr.h"
 #include "app/common/stylename.h"
 #include "app/common/styletable.h"
@@ -207,34 +208,29 @@ void ClockEditorWidget::initData(const std::shared_ptr<ZvElement> &element)
     std::vector<std::unique_ptr<QSignalBlocker>> blockers;
     for (QWidget *w : findChildren<QWidget *>()) blockers.push_back(std::make_unique<QSignalBlocker>(w));
 
-    label_2->setFixedSize(93, 32);
-    lineEdit_clockName->setFixedSize(420, 32);
-    label_12->setFixedSize(95, 32);
-    fontComboBox->setFixedSize(420, 32);
-    label_13->setFixedSize(79, 32);
+    // The form's sizes, widened where a language's text needs more; the first column of
+    // labels stays one column.
+    fitColumnWidth({label_2, label_12, label_3, label_8, label_9, label_10, label_11}, 95);
+    for (const auto &[widget, width] : std::initializer_list<std::pair<QWidget *, int>>{
+             {label_13, 79}, {label_background, 32}, {comboBox_fontSize, 75}, {comboBox_offsetTime, 100},
+             {label_4, 30}, {label_5, 42}, {label_6, 30}, {label_7, 30}, {checkBox_date, 105},
+             {checkBox_calendar, 105}, {checkBox_time, 105}, {checkBox_week, 105}, {checkBox_singleLineDisplay, 220},
+             {checkBox_localSystemClock, 150}, {pushButton_ok, 60}, {pushButton_cancel, 60}})
+        fitColumnWidth({widget}, width);
+    lineEdit_clockName->setFixedWidth(420);
+    fontComboBox->setFixedWidth(420);
+    comboBox_dateStyle->setFixedWidth(420);
+    lineEdit_fixText->setFixedWidth(420);
     for (QPushButton *b : {pushButton_bold, pushButton_incline, pushButton_underline, pushButton_fontColor,
                            pushButton_backgroundColor})
         b->setFixedSize(32, 32);
-    label_background->setFixedSize(32, 32);
-    comboBox_fontSize->setFixedSize(75, 32);
-    label_3->setFixedSize(95, 32);
-    comboBox_offsetTime->setFixedSize(100, 32);
     for (QSpinBox *box : {spinBox_date, spinBox_hours, spinBox_minutes, spinBox_seconds}) box->setFixedSize(40, 32);
-    label_4->setFixedSize(30, 32);
-    label_5->setFixedSize(42, 32);
-    label_6->setFixedSize(30, 32);
-    label_7->setFixedSize(30, 32);
-    label_8->setFixedSize(95, 32);
-    comboBox_dateStyle->setFixedSize(420, 32);
-    label_9->setFixedSize(95, 32);
-    lineEdit_fixText->setFixedSize(420, 32);
-    label_10->setFixedSize(95, 32);
-    for (QCheckBox *c : {checkBox_date, checkBox_calendar, checkBox_time, checkBox_week}) c->setFixedSize(105, 32);
-    label_11->setFixedSize(95, 32);
-    checkBox_singleLineDisplay->setFixedSize(220, 32);
-    checkBox_localSystemClock->setFixedSize(150, 32);
-    pushButton_ok->setFixedSize(60, 32);
-    pushButton_cancel->setFixedSize(60, 32);
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             label_2, lineEdit_clockName, label_12, fontComboBox, label_13, label_background, comboBox_fontSize,
+             label_3, comboBox_offsetTime, label_4, label_5, label_6, label_7, label_8, comboBox_dateStyle, label_9,
+             lineEdit_fixText, label_10, checkBox_date, checkBox_calendar, checkBox_time, checkBox_week, label_11,
+             checkBox_singleLineDisplay, checkBox_localSystemClock, pushButton_ok, pushButton_cancel})
+        w->setFixedHeight(32);
 
     lineEdit_clockName->setText(QString::fromStdWString(clock->getName()));
     fontComboBox->setCurrentFont(QFont(QString::fromStdWString(a.m_nFont)));

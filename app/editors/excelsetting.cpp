@@ -1,5 +1,6 @@
 #include "app/editors/excelsetting.h"
 
+#include "app/common/columnwidth.h"
 #include "app/common/lanstr.h"
 #include "app/common/stylename.h"
 #include "app/common/styletable.h"
@@ -227,6 +228,7 @@ void ExcelSetting::translateUi()
     pushButton_ok->setText(lanStr("OK"));
     pushButton_cancel->setText(lanStr("Cancel"));
     if (previewElement) refreshPageLabel();
+    fitTexts();
 }
 
 void ExcelSetting::updateStyle()
@@ -238,6 +240,17 @@ void ExcelSetting::updateStyle()
                   styleSheetFor(theme, QStringLiteral("ScreenManagement")));
     widgetContainer->setObjectName(QStringLiteral("popWindow"));
     widgetContainer->setStyleSheet(styleSheetFor(theme, QStringLiteral("WindowBorder")));
+    fitTexts();
+}
+
+void ExcelSetting::fitTexts()
+{
+    // The form's widths, widened where a language's text needs more.
+    for (const auto &[widget, width] : std::initializer_list<std::pair<QWidget *, int>>{
+             {label_2, 35}, {checkBox_Outputpagenumber, 110}, {checkBox_Circularprojection, 130},
+             {checkBox_invertRGB, 110}, {radioButton_page, 130}, {radioButton_roll, 130}, {checkBox_Interval, 130},
+             {pushButton_ok, 80}, {pushButton_cancel, 80}})
+        fitColumnWidth({widget}, width);
 }
 
 void ExcelSetting::setSwatch(const QString &name)

@@ -109,6 +109,7 @@ public slots:
     void on_pushButton_cancel_clicked();
 
 private:
+    void fitTexts();
     void buildForm();
     void refreshPageLabel();
     void setSwatch(const QString &name);

@@ -1,5 +1,6 @@
 #include "app/editors/officesetting.h"
 
+#include "app/common/columnwidth.h"
 #include "app/common/lanstr.h"
 #include "app/common/stylename.h"
 #include "app/common/styletable.h"
@@ -141,6 +142,7 @@ void officesetting::translateUi()
     label_5->setText(lanStr("Resolution ratio"));
     pushButton->setText(lanStr("OK"));
     pushButton_2->setText(lanStr("Cancel"));
+    fitTexts();
 }
 
 void officesetting::updateStyle()
@@ -149,6 +151,18 @@ void officesetting::updateStyle()
     setStyleSheet(styleSheetFor(theme, QStringLiteral("QCheckBox")) + styleSheetFor(theme, QStringLiteral("ScreenManagement")));
     widgetContainer->setObjectName(QStringLiteral("popWindow"));
     widgetContainer->setStyleSheet(styleSheetFor(theme, QStringLiteral("WindowBorder")));
+    fitTexts();
+}
+
+void officesetting::fitTexts()
+{
+    // The form's widths, widened where a language's text needs more; the captions stay
+    // one column.
+    fitColumnWidth({label_2, label_8, label_5}, 110);
+    for (const auto &[widget, width] : std::initializer_list<std::pair<QWidget *, int>>{
+             {checkBox_Autoplay, 80}, {checkBox_Circularprojection, 120}, {checkBox_Outputpagenumber, 110},
+             {pushButton, 80}, {pushButton_2, 80}})
+        fitColumnWidth({widget}, width);
 }
 
 void officesetting::setElement(const std::shared_ptr<ZvElement> &element)

@@ -61,6 +61,7 @@ public slots:
     void on_pushButton_2_clicked();
 
 private:
+    void fitTexts();
     void buildForm();
     // The element's page settings: Word and PDF elements and PowerPoint elements keep
     // one record each.

@@ -122,7 +122,11 @@ void CustomDisplay::updateStyle()
     setObjectName(QStringLiteral("popWindow"));
     setStyleSheet(themeStyleSheet(QStringLiteral("WindowBorder")) + themeStyleSheet(QStringLiteral("ScreenManagement")));
     m_table->verticalHeader()->hide();
-    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // Columns as wide as their texts, the last one taking the rest: equal shares cut a
+    // long display name while the other columns stood half empty.
+    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_table->horizontalHeader()->setStretchLastSection(true);
+    m_table->setWordWrap(false);
     m_table->setShowGrid(false);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QTabBar>
 #include <QTabWidget>
 
 namespace {
@@ -284,6 +285,15 @@ void mediaLibraryWidget::applyTheme()
         button->setStyleSheet(styleSheetFor(theme, QStringLiteral("QPushButtonDelete")));
     for (QPushButton *button : {ui->pushButton_show, ui->pushButton_show_Compilation})
         button->setStyleSheet(styleSheetFor(theme, QStringLiteral("QPushButtonModeSwitch")));
+    keepTabsWhole();
+}
+
+void mediaLibraryWidget::keepTabsWhole()
+{
+    // The panel is never narrower than its four tabs in this language and theme: a tab
+    // half under the scroll arrows would show a cut name.
+    ui->tabWidget->ensurePolished();
+    ui->tabWidget->setMinimumWidth(std::max(100, ui->tabWidget->tabBar()->sizeHint().width()));
 }
 
 // ---- Reload ----
@@ -492,4 +502,5 @@ void mediaLibraryWidget::retranslateTexts()
     ui->lineEdit_search_name->setPlaceholderText(lanStr("Enter keyword search"));
     ui->lineEdit_search_name_Compilation->setPlaceholderText(lanStr("Enter keyword search"));
     nameToolTiles();
+    keepTabsWhole();
 }

@@ -139,6 +139,7 @@ public:
     void startThumbnailTask(FBaseTreeWidget *tree, const ElementPtr &element, bool make, bool sendFileInfo,
                             const QString &folderId);
     void applyTheme();
+    void keepTabsWhole();
 
     // Reload.
     void reloadLibrary();

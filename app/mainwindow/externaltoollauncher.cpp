@@ -1,6 +1,7 @@
 #include "app/mainwindow/externaltoollauncher.h"
 
 #include "app/common/shellvalues.h"
+#include "app/common/lanstr.h"
 #include "app/common/zvmessagebox.h"
 #include "zvrender/foundation/workspacefolders.h"
 
@@ -116,13 +117,13 @@ void launchExternalTool(int tool)
     const QString folder = QString::fromStdWString(programDir());
     const QString path = QDir::cleanPath(folder) + QLatin1Char('/') + program;
     if (!QFileInfo::exists(path)) {
-        ZvMessageBox::critical(nullptr, QStringLiteral("错误"),
-                               QStringLiteral("找不到 %1\n\n路径: %2").arg(program, QDir::cleanPath(folder)));
+        // The Chinese texts are the catalogue's sources: every interface shows its own.
+        ZvMessageBox::critical(nullptr, lanStr("错误"), lanStr("找不到 %1\n\n路径: %2").arg(program, QDir::cleanPath(folder)));
         return;
     }
     const QStringList arguments = tool == 0 ? QStringList{QString::number(uiLanguage)} : QStringList{};
     if (QProcess::startDetached(path, arguments))
         qDebug() << "启动成功:" << path;
     else
-        ZvMessageBox::critical(nullptr, QStringLiteral("错误"), QStringLiteral("启动失败！请检查文件权限。"));
+        ZvMessageBox::critical(nullptr, lanStr("错误"), lanStr("启动失败！请检查文件权限。"));
 }

@@ -232,6 +232,7 @@ void MainWindow::refreshTexts()
     for (int i = 0; i < kPanelCount; ++i)
         if (panels[size_t(i)]) panels[size_t(i)]->setWindowTitle(lanStr(titles[i]));
     standardToolBar->setWindowTitle(tr("Standard"));
+    keepPanelsWhole();
 }
 
 void MainWindow::reloadProjectView()

@@ -175,6 +175,7 @@ private:
     void createDockPanels();
     void initDockPanels();
     void placePanelsByDefault();
+    void keepPanelsWhole();
     void focusProgramEditorPanel();
     void updatePanelFeatureMarks(int number);
     void updateOutputIcons(bool open);

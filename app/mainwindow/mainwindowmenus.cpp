@@ -181,8 +181,10 @@ QMenu *MainWindow::buildMenu(int index, const QString &title)
         break;
     case 6:
         menu->setObjectName(QStringLiteral("helpMenu"));
-        menu->addCheckableAction(lanStr("Transcoding tool"), false)->setData(0);
-        menu->addCheckableAction(lanStr("NDI official sending tool"), false)->setData(1);
+        // Commands that start a program: an entry with a check box would read as a
+        // setting that is off.
+        menu->addPaddedAction(lanStr("Transcoding tool"))->setData(0);
+        menu->addPaddedAction(lanStr("NDI official sending tool"))->setData(1);
         connect(menu, &QMenu::triggered, this, &MainWindow::onHelpMenu);
         break;
     default:
@@ -341,6 +343,7 @@ void MainWindow::updateStyle()
     for (QPushButton *button : {lockButton.data(), maximizeButton.data(), closeButton.data()})
         if (button) button->setStyleSheet(themeStyleSheet(QStringLiteral("QPushButtonMenu")));
     statusBar()->setStyleSheet(themeStyleSheet(QStringLiteral("QStatusBar")));
+    keepPanelsWhole();
     if (menuBar) {
         std::function<void(QMenu *)> restyle = [&restyle](QMenu *menu) {
             if (auto *zv = qobject_cast<ZvMenu *>(menu)) zv->applyMenuStyle();

@@ -213,6 +213,7 @@ void MainWindow::initDockPanels()
                 if (auto *p = qobject_cast<DockWidgetPanel *>(now)) activationPanel(p);
             });
     focusProgramEditorPanel();
+    keepPanelsWhole();
     if (mediaLibraryWidget *library = mediaLibrary()) {
         connect(library, &mediaLibraryWidget::get_location, engineEvents(), &EngineEvents::GetLocation,
                 Qt::UniqueConnection);
@@ -252,6 +253,19 @@ void MainWindow::placePanelsByDefault()
     if (areas[Output - 1]) manager->setSplitterSizes(areas[Output - 1], {sizes.shortH, sizes.shortH, sizes.shortH});
     for (DockWidgetPanel *p : panels)
         if (p) p->applyCaption();
+}
+
+void MainWindow::keepPanelsWhole()
+{
+    // The docking library takes an area's least size from its docks when they are added,
+    // before their contents are in. Each area is given the width its contents need in the
+    // language and theme in use (the library its tabs, the attribute dock its tables), so
+    // that a narrow column never cuts a panel's texts at its edge.
+    for (DockWidgetPanel *p : panels) {
+        if (!p || !p->widget() || !p->dockAreaWidget()) continue;
+        p->widget()->ensurePolished();
+        p->dockAreaWidget()->setMinimumWidth(std::max(p->minimumWidth(), p->widget()->minimumSizeHint().width()));
+    }
 }
 
 void MainWindow::RecoveryLayout()

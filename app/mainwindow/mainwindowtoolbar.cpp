@@ -67,7 +67,7 @@ void MainWindow::ToolbarSlots()
     if (!action) return;
     switch (action->data().toInt()) {
     case 1: {
-        const QStringList files = getOpenFileList({QStringLiteral("File(*.zvproj *.vlprj)")}, true);
+        const QStringList files = getOpenFileList({lanStr("File(*.zvproj *.vlprj)")}, true);
         if (files.size() != 1) {
             ZvMessageBox::information(this, lanStr("tips"),
                                       lanStr("Only one path can be selected or the selection path is empty!"));

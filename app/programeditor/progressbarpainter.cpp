@@ -237,13 +237,20 @@ void ProgressbarPainter::paintEvent(QPaintEvent *)
     QFont f = font();
     if (mainRow) f.setWeight(75);
     painter.setFont(f);
-    painter.drawText(int(0.7 * w), int(0.6 * h), formatTime(m_position));
+    // Texts are measured in the font they are drawn in (the main row's is bold). The
+    // position stands at 70 % of the width, or as far left as it must to end inside the row.
+    const QFontMetrics metrics(f);
+    const QString positionText = formatTime(m_position);
+    const int positionX = std::max(0, std::min(int(0.7 * w), w - metrics.horizontalAdvance(positionText) - 2));
+    painter.drawText(positionX, int(0.6 * h), positionText);
     if (!m_thumbnail.isNull())
         painter.drawPixmap(0, 0, m_thumbnail.scaled(w, h, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    // The name ends a blank before the position: elided to 150 pixels, or to less where
+    // the row is narrow.
+    const int room = positionX - 75 - metrics.horizontalAdvance(QLatin1Char(' '));
     QString shown = name;
-    const QFontMetrics metrics(font());
-    if (metrics.horizontalAdvance(shown) > 0.7 * w - 75) shown = metrics.elidedText(shown, Qt::ElideRight, 150);
-    painter.drawText(75, int(0.6 * h), shown);
+    if (metrics.horizontalAdvance(shown) > room) shown = metrics.elidedText(shown, Qt::ElideRight, std::min(150, room));
+    if (room > 0) painter.drawText(75, int(0.6 * h), shown);
     painter.fillRect(QRect(0, int(0.72 * h), w, int(0.3 * h)), QColor(160, 160, 164, 128));
     if (m_barEnd > 0) {
         painter.fillRect(QRect(0, int(0.72 * h), int(m_barEnd), int(0.3 * h)), fillColour(w > 0 ? m_barEnd / w : 0));

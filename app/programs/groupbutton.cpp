@@ -33,15 +33,19 @@ QSize GroupButton::setLabel(const QString &text, int count)
     const QFontMetrics countMetrics(countFont);
     int wName = nameMetrics.horizontalAdvance(m_shownText);
     const int wCount = countMetrics.horizontalAdvance(m_countText);
+    bool shortened = false;
     while (kMaxWidth < wName + wCount + 15 && !m_shownText.isEmpty()) {
         m_shownText.chop(1);
         wName = nameMetrics.horizontalAdvance(m_shownText + QStringLiteral("..."));
+        shortened = true;
     }
     const int h = height();
     const int nameHeight = nameMetrics.height();
     m_nameLabel->setGeometry(5, int((h - nameHeight) * 0.25), wName, nameHeight);
     m_nameLabel->setFont(nameFont);
-    m_nameLabel->setText(m_shownText + QStringLiteral("..."));
+    // The dots only where the name was shortened: a label that held them past its
+    // width would show a text cut at its edge.
+    m_nameLabel->setText(shortened ? m_shownText + QStringLiteral("...") : m_shownText);
     m_nameLabel->show();
     const int countHeight = countMetrics.height();
     m_countLabel->setGeometry(wName + 5, m_nameLabel->geometry().bottom() - countHeight, wCount, countHeight);

@@ -17,14 +17,32 @@ QSize ScrollLabel::sizeHint() const
     return fontMetrics().size(Qt::TextSingleLine, m_text);
 }
 
+int ScrollLabel::period() const
+{
+    // A name that fits stands still; a longer one comes round again a blank's width
+    // after its end, so that every part of it passes by.
+    const int textWidth = fontMetrics().horizontalAdvance(m_text);
+    return textWidth <= width() ? 0 : textWidth + fontMetrics().horizontalAdvance(QStringLiteral("    "));
+}
+
 void ScrollLabel::timerEvent(QTimerEvent *event)
 {
     if (event->timerId() != m_timerId) {
         QWidget::timerEvent(event);
         return;
     }
+    advance();
+}
+
+void ScrollLabel::advance()
+{
+    const int length = period();
+    if (length <= 0) {
+        m_offset = 0;
+        return;
+    }
     ++m_offset;
-    if (m_offset >= width()) m_offset = 0;
+    if (m_offset >= length) m_offset = 0;
     scroll(-1, 0);
 }
 
@@ -33,9 +51,14 @@ void ScrollLabel::paintEvent(QPaintEvent *)
     QPainter painter(this);
     const int w = width();
     if (w <= 0) return;
-    for (int x = -m_offset; x < w; x += w)
-        painter.drawText(QRect(x, int(height() * 0.18), w, int(height() * 0.75)), Qt::AlignLeft | Qt::AlignVCenter,
-                         m_text);
+    const QRect line(0, int(height() * 0.18), w, int(height() * 0.75));
+    const int length = period();
+    if (length <= 0) {
+        painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, m_text);
+        return;
+    }
+    for (int x = -m_offset; x < w; x += length)
+        painter.drawText(line.translated(x, 0).adjusted(0, 0, length - w, 0), Qt::AlignLeft | Qt::AlignVCenter, m_text);
 }
 
 void ScrollLabel::showEvent(QShowEvent *event)

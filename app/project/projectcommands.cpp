@@ -150,6 +150,7 @@ bool ProjectCommands::loadReceivedProject(const QString &projectText)
 
 bool ProjectCommands::runBehindCover(const QString &text, const std::function<bool()> &task)
 {
+    // text is a source text: the loading window translates what it shows.
     if (busy) {
         WriteDebugLog("project task refused: another project command is running");
         return false;
@@ -168,7 +169,7 @@ bool ProjectCommands::runBehindCover(const QString &text, const std::function<bo
 bool ProjectCommands::saveProject()
 {
     const SchemePtr scheme = getCurScheme();
-    const bool saved = runBehindCover(lanStr("The project is being saved."),
+    const bool saved = runBehindCover(QStringLiteral("The project is being saved."),
                                       [scheme] { return saveCurrentProjectTask(scheme); });
     window->rebuildRecentProjectsMenu();
     return saved;
@@ -179,7 +180,7 @@ bool ProjectCommands::saveProjectAs(const QString &folder, const QString &name)
     const SchemePtr scheme = getCurScheme();
     if (!scheme) return false;
     const std::wstring f = QDir::fromNativeSeparators(folder).toStdWString(), n = name.toStdWString();
-    const bool saved = runBehindCover(lanStr("The project is being saved."),
+    const bool saved = runBehindCover(QStringLiteral("The project is being saved."),
                                       [scheme, f, n] { return scheme->SaveProjectTo(f, n); });
     if (saved && window->titleText()) window->titleText()->setText(QString::fromStdWString(scheme->getName()));
     window->rebuildRecentProjectsMenu();
@@ -192,7 +193,7 @@ bool ProjectCommands::packProject(const QString &folder, const QString &name, bo
     const SchemePtr scheme = getCurScheme();
     if (!scheme) return false;
     const std::wstring f = QDir::fromNativeSeparators(folder).toStdWString(), n = name.toStdWString();
-    const bool packed = runBehindCover(lanStr("The project is being exported."), [scheme, f, n, allMaterials] {
+    const bool packed = runBehindCover(QStringLiteral("The project is being exported."), [scheme, f, n, allMaterials] {
         return scheme->packageProject(f, n, allMaterials);
     });
     showTip(packed ? lanStr("success!") : lanStr("The project could not be exported."));

@@ -99,7 +99,7 @@ void AudioMappingListWidget::addMapping(const AudioMappingData &data)
 
 void AudioMappingListWidget::addMapping()
 {
-    const QString name = QStringLiteral("映射%1").arg(nextMappingNumber++);
+    const QString name = lanStr("映射%1").arg(nextMappingNumber++);
     addMapping(AudioMappingData{name, soundCards.isEmpty() ? QString() : soundCards.first(),
                                 channels.isEmpty() ? QString() : channels.first()});
     qDebug() << "Added new mapping:" << name;
@@ -130,7 +130,7 @@ void AudioMappingListWidget::onRowDeleteClicked()
     const int index = rowWidget ? indexOfRow(rowWidget) : -1;
     if (index <= 0) return; // the default map stays
     const QString name = rowWidget->mappingName();
-    ZvMessageBox box(QMessageBox::Question, QStringLiteral("Confirm Delete"),
+    ZvMessageBox box(QMessageBox::Question, lanStr("Confirm Delete"),
                      lanStr("Confirm to delete the mapping") + QStringLiteral(" \"") + name + QStringLiteral("\" ?"),
                      QMessageBox::Yes | QMessageBox::No, this);
     box.button(QMessageBox::Yes)->setText(lanStr("Yes"));

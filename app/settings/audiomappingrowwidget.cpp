@@ -43,7 +43,7 @@ void AudioMappingRowWidget::initUi()
     rowLayout->setSpacing(15);
     nameEdit = new QLineEdit(this);
     nameEdit->setObjectName(QStringLiteral("mappingNameLabel"));
-    nameEdit->setPlaceholderText(QStringLiteral("映射名称"));
+    nameEdit->setPlaceholderText(lanStr("映射名称"));
     nameEdit->setFixedSize(140, 35);
     cardBox = new QComboBox(this);
     cardBox->setObjectName(QStringLiteral("audioComboBox"));

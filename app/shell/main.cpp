@@ -206,6 +206,10 @@ int main(int argc, char *argv[])
         std::cerr << "Velamor cannot create its data folders: " << e.what() << std::endl;
         return 1;
     }
+    // The language comes before the engine: the settings store, made there, names the
+    // default sound map and its nameless sound card in the language the user reads.
+    loadPathSettings();
+    installInterfaceLanguage();
     configureEngine();
     installEngineHooks();
     QThreadPool::globalInstance()->setMaxThreadCount(20);
@@ -213,8 +217,6 @@ int main(int argc, char *argv[])
     const InstallationIds ids = loadInstallationIds(installationIdsPath());
     localClientId = ids.localClientId;
     installationId = ids.installationId;
-    loadPathSettings();
-    installInterfaceLanguage();
 
     // Before any service starts: a second instance leaves nothing running behind it.
     SingleInstanceLock guard(QStringLiteral("MyUniqueAppKey"));

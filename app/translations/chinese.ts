@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
   <context>
+    <name>CaptionEditorWidget</name>
+    <message>
+      <source>像素</source>
+      <translation>像素</translation>
+    </message>
+    <message>
+      <source>秒</source>
+      <translation>秒</translation>
+    </message>
+  </context>
+  <context>
     <name>DemoDockWindow</name>
     <message>
       <source>&amp;Auto Save (new)</source>
@@ -359,6 +370,10 @@
       <translation>已绑定</translation>
     </message>
     <message>
+      <source>Binding state</source>
+      <translation>绑定状态</translation>
+    </message>
+    <message>
       <source>Bold</source>
       <translation>加粗</translation>
     </message>
@@ -473,6 +488,10 @@
     <message>
       <source>Confirm</source>
       <translation>确认</translation>
+    </message>
+    <message>
+      <source>Confirm Delete</source>
+      <translation>确认删除</translation>
     </message>
     <message>
       <source>Confirm exit?</source>
@@ -593,6 +612,22 @@
     <message>
       <source>Display</source>
       <translation>显示器</translation>
+    </message>
+    <message>
+      <source>Display a preview screen</source>
+      <translation>显示预览画面</translation>
+    </message>
+    <message>
+      <source>Display port</source>
+      <translation>显示端口</translation>
+    </message>
+    <message>
+      <source>Display screen name</source>
+      <translation>显示屏幕名称</translation>
+    </message>
+    <message>
+      <source>Display size</source>
+      <translation>显示尺寸</translation>
     </message>
     <message>
       <source>Display:</source>
@@ -851,6 +886,10 @@
       <translation>定位素材</translation>
     </message>
     <message>
+      <source>Location</source>
+      <translation>位置</translation>
+    </message>
+    <message>
       <source>Lock</source>
       <translation>锁定</translation>
     </message>
@@ -1097,6 +1136,10 @@
     <message>
       <source>OutputMode</source>
       <translation>输出模式</translation>
+    </message>
+    <message>
+      <source>Outputs</source>
+      <translation>输出</translation>
     </message>
     <message>
       <source>Pack</source>
@@ -1435,6 +1478,10 @@ Loop: %4</source>
     <message>
       <source>Screen layout</source>
       <translation>屏幕布局</translation>
+    </message>
+    <message>
+      <source>Screen linkage</source>
+      <translation>屏幕联动</translation>
     </message>
     <message>
       <source>Screen list</source>
@@ -2045,6 +2092,10 @@ Loop: %4</source>
       <translation>缩小 (Ctrl + -)</translation>
     </message>
     <message>
+      <source>shrink (Ctrl - -)</source>
+      <translation>缩小 (Ctrl - -)</translation>
+    </message>
+    <message>
       <source>so it is recommended to close the output preview window and turn off canvas rendering.</source>
       <translation>建议关闭输出预览窗口并关闭画布渲染。</translation>
     </message>
@@ -2091,6 +2142,34 @@ Loop: %4</source>
     <message>
       <source>volume</source>
       <translation>音量</translation>
+    </message>
+    <message>
+      <source>启动失败！请检查文件权限。</source>
+      <translation>启动失败！请检查文件权限。</translation>
+    </message>
+    <message>
+      <source>找不到 %1
+
+路径: %2</source>
+      <translation>找不到 %1
+
+路径: %2</translation>
+    </message>
+    <message>
+      <source>映射%1</source>
+      <translation>映射%1</translation>
+    </message>
+    <message>
+      <source>映射名称</source>
+      <translation>映射名称</translation>
+    </message>
+    <message>
+      <source>未知设备</source>
+      <translation>未知设备</translation>
+    </message>
+    <message>
+      <source>错误</source>
+      <translation>错误</translation>
     </message>
   </context>
   <context>

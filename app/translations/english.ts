@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en">
   <context>
+    <name>CaptionEditorWidget</name>
+    <message>
+      <source>像素</source>
+      <translation> px</translation>
+    </message>
+    <message>
+      <source>秒</source>
+      <translation> s</translation>
+    </message>
+  </context>
+  <context>
     <name>DemoDockWindow</name>
     <message>
       <source>&amp;Auto Save (new)</source>
@@ -232,7 +243,7 @@
     </message>
     <message>
       <source>Add subtitlest</source>
-      <translation>Add subtitlest</translation>
+      <translation>Add subtitle</translation>
     </message>
     <message>
       <source>Add video capture</source>
@@ -340,7 +351,7 @@
     </message>
     <message>
       <source>BackgroundColor</source>
-      <translation>BackgroundColor</translation>
+      <translation>Background color</translation>
     </message>
     <message>
       <source>Base</source>
@@ -357,6 +368,10 @@
     <message>
       <source>Binding</source>
       <translation>Binding</translation>
+    </message>
+    <message>
+      <source>Binding state</source>
+      <translation>Binding state</translation>
     </message>
     <message>
       <source>Bold</source>
@@ -396,11 +411,11 @@
     </message>
     <message>
       <source>Call Programplause</source>
-      <translation>Call Programplause</translation>
+      <translation>Call Program pause</translation>
     </message>
     <message>
       <source>Call Programplay</source>
-      <translation>Call Programplay</translation>
+      <translation>Call Program play</translation>
     </message>
     <message>
       <source>Cancel</source>
@@ -420,7 +435,7 @@
     </message>
     <message>
       <source>ChromaAdjust</source>
-      <translation>ChromaAdjust</translation>
+      <translation>Chroma adjust</translation>
     </message>
     <message>
       <source>Circular</source>
@@ -432,7 +447,7 @@
     </message>
     <message>
       <source>Clear UsageMarkers</source>
-      <translation>Clear UsageMarkers</translation>
+      <translation>Clear Usage Markers</translation>
     </message>
     <message>
       <source>Click on the positioning point record</source>
@@ -475,6 +490,10 @@
       <translation>Confirm</translation>
     </message>
     <message>
+      <source>Confirm Delete</source>
+      <translation>Confirm Delete</translation>
+    </message>
+    <message>
       <source>Confirm exit?</source>
       <translation>Confirm exit?</translation>
     </message>
@@ -488,7 +507,7 @@
     </message>
     <message>
       <source>ContrastRatio</source>
-      <translation>ContrastRatio</translation>
+      <translation>Contrast ratio</translation>
     </message>
     <message>
       <source>Copy</source>
@@ -500,11 +519,11 @@
     </message>
     <message>
       <source>CountDown</source>
-      <translation>CountDown</translation>
+      <translation>Count down</translation>
     </message>
     <message>
       <source>CountUp</source>
-      <translation>CountUp</translation>
+      <translation>Count up</translation>
     </message>
     <message>
       <source>Create a new sub folder</source>
@@ -536,7 +555,7 @@
     </message>
     <message>
       <source>DateStyle:</source>
-      <translation>DateStyle:</translation>
+      <translation>Date style:</translation>
     </message>
     <message>
       <source>Day</source>
@@ -580,7 +599,7 @@
     </message>
     <message>
       <source>Dial_plate</source>
-      <translation>Dial_plate</translation>
+      <translation>Dial plate</translation>
     </message>
     <message>
       <source>Digital Clock</source>
@@ -595,6 +614,22 @@
       <translation>Display</translation>
     </message>
     <message>
+      <source>Display a preview screen</source>
+      <translation>Display a preview screen</translation>
+    </message>
+    <message>
+      <source>Display port</source>
+      <translation>Display port</translation>
+    </message>
+    <message>
+      <source>Display screen name</source>
+      <translation>Display screen name</translation>
+    </message>
+    <message>
+      <source>Display size</source>
+      <translation>Display size</translation>
+    </message>
+    <message>
       <source>Display:</source>
       <translation>Display:</translation>
     </message>
@@ -604,23 +639,23 @@
     </message>
     <message>
       <source>DockPanelClosable</source>
-      <translation>DockPanelClosable</translation>
+      <translation>Dock panel closable</translation>
     </message>
     <message>
       <source>DockPanelFloatable</source>
-      <translation>DockPanelFloatable</translation>
+      <translation>Dock panel floatable</translation>
     </message>
     <message>
       <source>DockPanelHideable</source>
-      <translation>DockPanelHideable</translation>
+      <translation>Dock panel hideable</translation>
     </message>
     <message>
       <source>DockPanelMenuButton</source>
-      <translation>DockPanelMenuButton</translation>
+      <translation>Dock panel menu button</translation>
     </message>
     <message>
       <source>DockPanelNoCaption</source>
-      <translation>DockPanelNoCaption</translation>
+      <translation>Dock panel no caption</translation>
     </message>
     <message>
       <source>Down</source>
@@ -648,7 +683,7 @@
     </message>
     <message>
       <source>EndMode</source>
-      <translation>EndMode</translation>
+      <translation>End mode</translation>
     </message>
     <message>
       <source>English</source>
@@ -692,7 +727,7 @@
     </message>
     <message>
       <source>FileList</source>
-      <translation>FileList</translation>
+      <translation>File list</translation>
     </message>
     <message>
       <source>Fixed</source>
@@ -700,7 +735,7 @@
     </message>
     <message>
       <source>FixedText:</source>
-      <translation>FixedText:</translation>
+      <translation>Fixed text:</translation>
     </message>
     <message>
       <source>Fold</source>
@@ -716,7 +751,7 @@
     </message>
     <message>
       <source>FontSettings:</source>
-      <translation>FontSettings:</translation>
+      <translation>Font settings:</translation>
     </message>
     <message>
       <source>Fps</source>
@@ -732,7 +767,7 @@
     </message>
     <message>
       <source>Go To NextProgram</source>
-      <translation>Go To NextProgram</translation>
+      <translation>Go To Next Program</translation>
     </message>
     <message>
       <source>Go To Specific Program</source>
@@ -844,11 +879,15 @@
     </message>
     <message>
       <source>LocalSystemClock</source>
-      <translation>LocalSystemClock</translation>
+      <translation>Local system clock</translation>
     </message>
     <message>
       <source>Locating media resources</source>
       <translation>Locating media resources</translation>
+    </message>
+    <message>
+      <source>Location</source>
+      <translation>Location</translation>
     </message>
     <message>
       <source>Lock</source>
@@ -856,7 +895,7 @@
     </message>
     <message>
       <source>LockRatio</source>
-      <translation>LockRatio</translation>
+      <translation>Lock ratio</translation>
     </message>
     <message>
       <source>Locking</source>
@@ -928,7 +967,7 @@
     </message>
     <message>
       <source>Mediastream</source>
-      <translation>Mediastream</translation>
+      <translation>Media stream</translation>
     </message>
     <message>
       <source>Memory</source>
@@ -956,7 +995,7 @@
     </message>
     <message>
       <source>Mircrosoft Office</source>
-      <translation>Mircrosoft Office</translation>
+      <translation>Microsoft Office</translation>
     </message>
     <message>
       <source>Month</source>
@@ -1096,7 +1135,11 @@
     </message>
     <message>
       <source>OutputMode</source>
-      <translation>OutputMode</translation>
+      <translation>Output mode</translation>
+    </message>
+    <message>
+      <source>Outputs</source>
+      <translation>Outputs</translation>
     </message>
     <message>
       <source>Pack</source>
@@ -1160,11 +1203,11 @@
     </message>
     <message>
       <source>PlayMode</source>
-      <translation>PlayMode</translation>
+      <translation>Play mode</translation>
     </message>
     <message>
       <source>PlaySpeed</source>
-      <translation>PlaySpeed</translation>
+      <translation>Play speed</translation>
     </message>
     <message>
       <source>Playback duration</source>
@@ -1246,7 +1289,7 @@ Loop: %4</translation>
     </message>
     <message>
       <source>Program Schedual</source>
-      <translation>Program Schedual</translation>
+      <translation>Program Schedule</translation>
     </message>
     <message>
       <source>Program editor</source>
@@ -1258,7 +1301,7 @@ Loop: %4</translation>
     </message>
     <message>
       <source>ProgramNumber Display</source>
-      <translation>ProgramNumber Display</translation>
+      <translation>Program Number Display</translation>
     </message>
     <message>
       <source>Project</source>
@@ -1437,6 +1480,10 @@ Loop: %4</translation>
       <translation>Screen layout</translation>
     </message>
     <message>
+      <source>Screen linkage</source>
+      <translation>Screen linkage</translation>
+    </message>
+    <message>
       <source>Screen list</source>
       <translation>Screen list</translation>
     </message>
@@ -1498,7 +1545,7 @@ Loop: %4</translation>
     </message>
     <message>
       <source>SingleLineDisplay</source>
-      <translation>SingleLineDisplay</translation>
+      <translation>Single line display</translation>
     </message>
     <message>
       <source>Size</source>
@@ -1534,7 +1581,7 @@ Loop: %4</translation>
     </message>
     <message>
       <source>StartUp</source>
-      <translation>StartUp</translation>
+      <translation>Startup</translation>
     </message>
     <message>
       <source>Status Panel</source>
@@ -1570,7 +1617,7 @@ Loop: %4</translation>
     </message>
     <message>
       <source>Switch to th next program</source>
-      <translation>Switch to th next program</translation>
+      <translation>Switch to the next program</translation>
     </message>
     <message>
       <source>Switch to the specified program</source>
@@ -1754,7 +1801,7 @@ Loop: %4</translation>
     </message>
     <message>
       <source>UnifiedSettings</source>
-      <translation>UnifiedSettings</translation>
+      <translation>Unified settings</translation>
     </message>
     <message>
       <source>Unlock</source>
@@ -1898,7 +1945,7 @@ Loop: %4</translation>
     </message>
     <message>
       <source>ZoomLevel</source>
-      <translation>ZoomLevel</translation>
+      <translation>Zoom level</translation>
     </message>
     <message>
       <source>adapter</source>
@@ -1970,11 +2017,11 @@ Loop: %4</translation>
     </message>
     <message>
       <source>mappingname</source>
-      <translation>mappingname</translation>
+      <translation>mapping name</translation>
     </message>
     <message>
       <source>moveCanvas</source>
-      <translation>moveCanvas</translation>
+      <translation>move canvas</translation>
     </message>
     <message>
       <source>off-line</source>
@@ -2026,7 +2073,7 @@ Loop: %4</translation>
     </message>
     <message>
       <source>returnCanvasOrigin</source>
-      <translation>returnCanvasOrigin</translation>
+      <translation>return to canvas origin</translation>
     </message>
     <message>
       <source>right</source>
@@ -2034,7 +2081,7 @@ Loop: %4</translation>
     </message>
     <message>
       <source>selfAdaption</source>
-      <translation>selfAdaption</translation>
+      <translation>self adaption</translation>
     </message>
     <message>
       <source>show</source>
@@ -2043,6 +2090,10 @@ Loop: %4</translation>
     <message>
       <source>shrink (Ctrl + -)</source>
       <translation>shrink (Ctrl + -)</translation>
+    </message>
+    <message>
+      <source>shrink (Ctrl - -)</source>
+      <translation>shrink (Ctrl - -)</translation>
     </message>
     <message>
       <source>so it is recommended to close the output preview window and turn off canvas rendering.</source>
@@ -2092,12 +2143,40 @@ Loop: %4</translation>
       <source>volume</source>
       <translation>volume</translation>
     </message>
+    <message>
+      <source>启动失败！请检查文件权限。</source>
+      <translation>Starting failed! Please check the file permissions.</translation>
+    </message>
+    <message>
+      <source>找不到 %1
+
+路径: %2</source>
+      <translation>Cannot find %1
+
+Path: %2</translation>
+    </message>
+    <message>
+      <source>映射%1</source>
+      <translation>Map%1</translation>
+    </message>
+    <message>
+      <source>映射名称</source>
+      <translation>Mapping name</translation>
+    </message>
+    <message>
+      <source>未知设备</source>
+      <translation>Unknown device</translation>
+    </message>
+    <message>
+      <source>错误</source>
+      <translation>Error</translation>
+    </message>
   </context>
   <context>
     <name>MainWindow</name>
     <message>
       <source>DockPanelHoverShow</source>
-      <translation>DockPanelHoverShow</translation>
+      <translation>Dock panel hover show</translation>
     </message>
     <message>
       <source>Standard</source>

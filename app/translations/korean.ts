@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ko_KR">
   <context>
+    <name>CaptionEditorWidget</name>
+    <message>
+      <source>像素</source>
+      <translation> 픽셀</translation>
+    </message>
+    <message>
+      <source>秒</source>
+      <translation>초</translation>
+    </message>
+  </context>
+  <context>
     <name>DemoDockWindow</name>
     <message>
       <source>&amp;Auto Save (new)</source>
@@ -359,6 +370,10 @@
       <translation>연결됨</translation>
     </message>
     <message>
+      <source>Binding state</source>
+      <translation>연결 상태</translation>
+    </message>
+    <message>
       <source>Bold</source>
       <translation>굵게</translation>
     </message>
@@ -473,6 +488,10 @@
     <message>
       <source>Confirm</source>
       <translation>확인</translation>
+    </message>
+    <message>
+      <source>Confirm Delete</source>
+      <translation>삭제 확인</translation>
     </message>
     <message>
       <source>Confirm exit?</source>
@@ -593,6 +612,22 @@
     <message>
       <source>Display</source>
       <translation>디스플레이</translation>
+    </message>
+    <message>
+      <source>Display a preview screen</source>
+      <translation>미리보기 화면 표시</translation>
+    </message>
+    <message>
+      <source>Display port</source>
+      <translation>디스플레이 포트</translation>
+    </message>
+    <message>
+      <source>Display screen name</source>
+      <translation>화면 이름 표시</translation>
+    </message>
+    <message>
+      <source>Display size</source>
+      <translation>디스플레이 크기</translation>
     </message>
     <message>
       <source>Display:</source>
@@ -851,6 +886,10 @@
       <translation>소재 위치 찾기</translation>
     </message>
     <message>
+      <source>Location</source>
+      <translation>위치</translation>
+    </message>
+    <message>
       <source>Lock</source>
       <translation>잠금</translation>
     </message>
@@ -1097,6 +1136,10 @@
     <message>
       <source>OutputMode</source>
       <translation>출력 모드</translation>
+    </message>
+    <message>
+      <source>Outputs</source>
+      <translation>출력</translation>
     </message>
     <message>
       <source>Pack</source>
@@ -1435,6 +1478,10 @@ Loop: %4</source>
     <message>
       <source>Screen layout</source>
       <translation>화면 배치</translation>
+    </message>
+    <message>
+      <source>Screen linkage</source>
+      <translation>화면 연동</translation>
     </message>
     <message>
       <source>Screen list</source>
@@ -2045,6 +2092,10 @@ Loop: %4</source>
       <translation>축소 (Ctrl + -)</translation>
     </message>
     <message>
+      <source>shrink (Ctrl - -)</source>
+      <translation>축소 (Ctrl - -)</translation>
+    </message>
+    <message>
       <source>so it is recommended to close the output preview window and turn off canvas rendering.</source>
       <translation>출력 미리보기 창을 닫고 캔버스 렌더링을 끄는 것이 좋습니다.</translation>
     </message>
@@ -2091,6 +2142,34 @@ Loop: %4</source>
     <message>
       <source>volume</source>
       <translation>볼륨</translation>
+    </message>
+    <message>
+      <source>启动失败！请检查文件权限。</source>
+      <translation>시작하지 못했습니다! 파일 권한을 확인하세요.</translation>
+    </message>
+    <message>
+      <source>找不到 %1
+
+路径: %2</source>
+      <translation>%1을(를) 찾을 수 없습니다
+
+경로: %2</translation>
+    </message>
+    <message>
+      <source>映射%1</source>
+      <translation>매핑%1</translation>
+    </message>
+    <message>
+      <source>映射名称</source>
+      <translation>매핑 이름</translation>
+    </message>
+    <message>
+      <source>未知设备</source>
+      <translation>알 수 없는 장치</translation>
+    </message>
+    <message>
+      <source>错误</source>
+      <translation>오류</translation>
     </message>
   </context>
   <context>

@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="vi_VN">
   <context>
+    <name>CaptionEditorWidget</name>
+    <message>
+      <source>像素</source>
+      <translation> px</translation>
+    </message>
+    <message>
+      <source>秒</source>
+      <translation> giây</translation>
+    </message>
+  </context>
+  <context>
     <name>DemoDockWindow</name>
     <message>
       <source>&amp;Auto Save (new)</source>
@@ -359,6 +370,10 @@
       <translation>Đã liên kết</translation>
     </message>
     <message>
+      <source>Binding state</source>
+      <translation>Trạng thái liên kết</translation>
+    </message>
+    <message>
       <source>Bold</source>
       <translation>Đậm</translation>
     </message>
@@ -473,6 +488,10 @@
     <message>
       <source>Confirm</source>
       <translation>Xác nhận</translation>
+    </message>
+    <message>
+      <source>Confirm Delete</source>
+      <translation>Xác nhận xóa</translation>
     </message>
     <message>
       <source>Confirm exit?</source>
@@ -593,6 +612,22 @@
     <message>
       <source>Display</source>
       <translation>Màn hình hiển thị</translation>
+    </message>
+    <message>
+      <source>Display a preview screen</source>
+      <translation>Hiện màn hình xem trước</translation>
+    </message>
+    <message>
+      <source>Display port</source>
+      <translation>Cổng hiển thị</translation>
+    </message>
+    <message>
+      <source>Display screen name</source>
+      <translation>Hiện tên màn hình</translation>
+    </message>
+    <message>
+      <source>Display size</source>
+      <translation>Kích thước màn hình</translation>
     </message>
     <message>
       <source>Display:</source>
@@ -828,7 +863,7 @@
     </message>
     <message>
       <source>Level adjust</source>
-      <translation>Điều chỉnh thứ tự lớp</translation>
+      <translation>Thứ tự lớp</translation>
     </message>
     <message>
       <source>Light</source>
@@ -849,6 +884,10 @@
     <message>
       <source>Locating media resources</source>
       <translation>Định vị tư liệu</translation>
+    </message>
+    <message>
+      <source>Location</source>
+      <translation>Vị trí</translation>
     </message>
     <message>
       <source>Lock</source>
@@ -1097,6 +1136,10 @@
     <message>
       <source>OutputMode</source>
       <translation>Chế độ đầu ra</translation>
+    </message>
+    <message>
+      <source>Outputs</source>
+      <translation>Đầu ra</translation>
     </message>
     <message>
       <source>Pack</source>
@@ -1435,6 +1478,10 @@ Lặp lại: %4</translation>
     <message>
       <source>Screen layout</source>
       <translation>Bố cục màn hình</translation>
+    </message>
+    <message>
+      <source>Screen linkage</source>
+      <translation>Liên kết màn hình</translation>
     </message>
     <message>
       <source>Screen list</source>
@@ -2045,6 +2092,10 @@ Lặp lại: %4</translation>
       <translation>Thu nhỏ (Ctrl + -)</translation>
     </message>
     <message>
+      <source>shrink (Ctrl - -)</source>
+      <translation>Thu nhỏ (Ctrl - -)</translation>
+    </message>
+    <message>
       <source>so it is recommended to close the output preview window and turn off canvas rendering.</source>
       <translation>vì vậy nên đóng cửa sổ xem trước đầu ra và tắt kết xuất khung vẽ.</translation>
     </message>
@@ -2091,6 +2142,34 @@ Lặp lại: %4</translation>
     <message>
       <source>volume</source>
       <translation>Âm lượng</translation>
+    </message>
+    <message>
+      <source>启动失败！请检查文件权限。</source>
+      <translation>Khởi động thất bại! Vui lòng kiểm tra quyền truy cập tệp.</translation>
+    </message>
+    <message>
+      <source>找不到 %1
+
+路径: %2</source>
+      <translation>Không tìm thấy %1
+
+Đường dẫn: %2</translation>
+    </message>
+    <message>
+      <source>映射%1</source>
+      <translation>ánh xạ%1</translation>
+    </message>
+    <message>
+      <source>映射名称</source>
+      <translation>Tên ánh xạ</translation>
+    </message>
+    <message>
+      <source>未知设备</source>
+      <translation>Không rõ tên</translation>
+    </message>
+    <message>
+      <source>错误</source>
+      <translation>Lỗi</translation>
     </message>
   </context>
   <context>

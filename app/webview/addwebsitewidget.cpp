@@ -1,5 +1,6 @@
 #include "app/webview/addwebsitewidget.h"
 
+#include "app/common/columnwidth.h"
 #include "app/common/lanstr.h"
 #include "app/common/stylename.h"
 #include "app/common/zvcustomtitlebar.h"
@@ -116,6 +117,7 @@ void addWebsiteWidget::applyTheme()
     const QString label = dark ? QStringLiteral("color:white;") : QStringLiteral("color:#111111;");
     label_name->setStyleSheet(label);
     label_url->setStyleSheet(label);
+    fitColumnWidth({label_name, label_url}, 90);
     const QString edit =
         dark ? QStringLiteral("color:white; border:1px solid; border-color:#3F4954;border-radius: 1px;")
              : QStringLiteral("color:#111111; border:1px solid; border-color:#B2B2B2;border-radius: 1px;");

@@ -120,7 +120,10 @@ protected:
 TEST_F(TranscodeWindow, OpensWithItsHeaderRowAndOptions)
 {
     EXPECT_EQ(window->windowTitle(), "ZvTranscodingTool");
-    EXPECT_EQ(window->size(), QSize(961, 500));
+    // 961 x 500, wider where this language's captions and headers need more room (the
+    // gallery checks that they show whole).
+    EXPECT_EQ(window->height(), 500);
+    EXPECT_GE(window->width(), 961);
     EXPECT_TRUE(window->windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(table->rowCount(), 1);
     EXPECT_EQ(table->columnCount(), 7);
@@ -425,7 +428,7 @@ TEST_F(TranscodeWindow, TextsFollowTheInstalledLanguage)
 TEST(TranscoderStartUp, LanguageNumberChoosesTheCatalogue)
 {
     const struct { QStringList arguments; const char *catalogue; } cases[] = {
-        {{"tool", "0"}, ""},
+        {{"tool", "0"}, ":/english.qm"},
         {{"tool", "1"}, ":/chinese.qm"},
         {{"tool", "2"}, ":/korean.qm"},
         {{"tool", "3"}, ":/vietnamese.qm"},

@@ -157,5 +157,9 @@ Please select another directory.</source>
         <source>No</source>
         <translation>否</translation>
     </message>
+    <message>
+        <source>未知</source>
+        <translation>未知</translation>
+    </message>
 </context>
 </TS>

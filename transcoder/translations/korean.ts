@@ -185,5 +185,9 @@ Please select another directory.</source>
         <source>No</source>
         <translation>아니요</translation>
     </message>
+    <message>
+        <source>未知</source>
+        <translation>알 수 없음</translation>
+    </message>
 </context>
 </TS>

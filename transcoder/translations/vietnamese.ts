@@ -185,5 +185,9 @@ Vui lòng chọn thư mục khác.</translation>
         <source>No</source>
         <translation>KHÔNG</translation>
     </message>
+    <message>
+        <source>未知</source>
+        <translation>Không rõ</translation>
+    </message>
 </context>
 </TS>

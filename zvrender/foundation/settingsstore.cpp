@@ -396,10 +396,9 @@ void SettingsStore::createDefaultSoundMap()
         std::lock_guard<std::mutex> lock(m_soundMapMutex);
         if (!m_soundMaps.empty()) return;
     }
+    // Start-up reads the interface language before it makes the store: the default map
+    // is named in the language of the interface, as the maps the user adds are.
     SoundChannelMapPtr map = addSoundMap();
-    // The store is made before start-up reads the interface language: the default map
-    // keeps the name of language code 0, whatever language a process sets first.
-    map->setMapName(soundMapWord(0) + L"1");
     const std::vector<AudioEndpointInfo> endpoints = enumerateAudioRenderDevices();
     if (!endpoints.empty())
         map->setSoundCard(endpoints.front().name.toStdWString(), endpoints.front().id.toStdWString());

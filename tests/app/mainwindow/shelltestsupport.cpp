@@ -5,14 +5,19 @@
 #include "app/common/styletable.h"
 #include "app/mainwindow/mainwindow.h"
 #include "app/mainwindow/shellstartup.h"
+#include "app/programeditor/programeditorwidget.h"
 #include "net/zvcommandclient.h"
 #include "net/zvcommandserver.h"
+#include "zvrender/element/collectionregistry.h"
 #include "zvrender/element/installenginehooks.h"
 #include "zvrender/foundation/canvasselectors.h"
+#include "zvrender/element/zvelementmanager.h"
 #include "zvrender/foundation/guid.h"
 #include "zvrender/foundation/statictables.h"
 #include "zvrender/foundation/workspacefolders.h"
 #include "zvrender/project/zvscheme.h"
+#include "zvrender/scene/zvscence.h"
+#include "zvrender/scene/zvzone.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -191,6 +196,30 @@ void WindowTest::TearDown()
     setCurScheme(nullptr);
     setCurrentCanvasType(0);
     uiLanguage = 1;
+}
+
+void closeProjectAndWindow(std::unique_ptr<MainWindow> &window)
+{
+    ZvElementManager &library = ZvElementManager::GetInstance();
+    if (const auto scheme = getCurScheme(); scheme && window) {
+        if (window->programEditor()) window->programEditor()->stopCanvases();
+        std::vector<std::shared_ptr<ZvScence>> scenes{scheme->getRealScence(), scheme->getPreScence()};
+        for (const ZvScenceGroup &group : scheme->getScenceGroups())
+            scenes.insert(scenes.end(), group.scenes.begin(), group.scenes.end());
+        for (const auto &scene : scenes) {
+            if (!scene) continue;
+            const auto zones = scene->getDrawList();
+            scene->removeZones(ZvScence::ZoneSet(zones.begin(), zones.end()), false);
+        }
+    }
+    for (const auto &element : library.m_Collections) {
+        element->close(0);
+        element->close(1);
+    }
+    window.reset();
+    setCurScheme(nullptr);
+    library.m_Collections.clear();
+    CollectionRegistry::instance().clear();
 }
 
 BoxAnswerer::BoxAnswerer(const QString &buttonText) : m_buttonText(buttonText)

@@ -62,6 +62,10 @@ int viewableWindowsAt(const QRect &place, qint64 pid = QCoreApplication::applica
 
 // Makes the main window as start-up does; null when the window could not be made.
 std::unique_ptr<MainWindow> makeMainWindow();
+// Closes the open project and the window while the display connection and the
+// application are still there: the canvases stop, every scene's zones go, every element
+// of the library closes; the library and the current project are empty after it.
+void closeProjectAndWindow(std::unique_ptr<MainWindow> &window);
 
 // A test of the main window: its own data root with English texts, the light theme and
 // no frame-rate digits; no project is current and the real-time canvas is chosen, before

@@ -57,6 +57,14 @@ TEST_F(MainWindowTest, StartsOnTheStartPageWithProjectControlsOff)
               (QStringList{"&Project", "&Material", "&Screen mode", "&Setting", "&Language", "&Help", "&View",
                            "&Appearance"}));
     EXPECT_TRUE(window->versionText()->text().startsWith("Version:V2.2"));
+    // The Help entries start programs: commands, not settings with a check box.
+    QMenu *help = menuNamed(window->menuBarWidget(), "helpMenu");
+    ASSERT_TRUE(help);
+    ASSERT_EQ(help->actions().size(), 2);
+    for (QAction *entry : help->actions()) {
+        EXPECT_FALSE(entry->isCheckable()) << entry->text().toStdString();
+        EXPECT_TRUE(entry->icon().isNull()) << entry->text().toStdString();
+    }
 
     // The tool bar: only FPS works without a project; the output tool tips carry their keys.
     const QList<QAction *> &tools = window->toolBarActionList();

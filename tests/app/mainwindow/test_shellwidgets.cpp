@@ -3,6 +3,7 @@
 #include "shelltestsupport.h"
 
 #include "app/common/roundpixmapcorners.h"
+#include "app/common/shellvalues.h"
 #include "app/common/styletable.h"
 #include "app/common/tipswindow.h"
 #include "app/common/zvcustomtitlebar.h"
@@ -19,6 +20,7 @@
 #include <QLayout>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTranslator>
 #include <QtTest>
 
 #include <gtest/gtest.h>
@@ -156,6 +158,16 @@ TEST(ToolLauncher, FindsRunningProgramsByFileNameInAnyCaseAndReportsAMissingOne)
         const QString program = tool == 0 ? "ZvTranscodingTool" : "NdiCastTool";
         EXPECT_EQ(answer.text(), QString("找不到 %1\n\n路径: %2").arg(program, programs.path()));
     }
+    // The boxes speak the interface's language like every other text.
+    ASSERT_TRUE(appTranslator->load(catalogueFor(0)));
+    QCoreApplication::installTranslator(appTranslator);
+    {
+        BoxAnswerer answer("OK");
+        launchExternalTool(1);
+        EXPECT_EQ(answer.title(), "Error");
+        EXPECT_EQ(answer.text(), QString("Cannot find NdiCastTool\n\nPath: %1").arg(programs.path()));
+    }
+    QCoreApplication::removeTranslator(appTranslator);
     BoxAnswerer none("OK");
     launchExternalTool(2);
     QCoreApplication::processEvents();

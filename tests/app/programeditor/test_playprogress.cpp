@@ -63,27 +63,7 @@ protected:
     }
     void TearDown() override
     {
-        // The players' devices and the elements' pictures go while the display
-        // connection is still open.
-        ZvElementManager &library = ZvElementManager::GetInstance();
-        if (const auto scheme = getCurScheme()) {
-            window->programEditor()->stopCanvases();
-            std::vector<std::shared_ptr<ZvScence>> scenes{scheme->getRealScence(), scheme->getPreScence()};
-            for (const ZvScenceGroup &group : scheme->getScenceGroups())
-                scenes.insert(scenes.end(), group.scenes.begin(), group.scenes.end());
-            for (const auto &scene : scenes) {
-                const auto zones = scene->getDrawList();
-                scene->removeZones(ZvScence::ZoneSet(zones.begin(), zones.end()), false);
-            }
-        }
-        for (const auto &element : library.m_Collections) {
-            element->close(0);
-            element->close(1);
-        }
-        window.reset();
-        setCurScheme(nullptr);
-        library.m_Collections.clear();
-        CollectionRegistry::instance().clear();
+        shelltest::closeProjectAndWindow(window);
         setCurrentCanvasType(0);
         uiLanguage = 1;
     }
@@ -224,4 +204,44 @@ TEST(ProgressbarPainterRules, TimesColoursAndTheSeekArithmetic)
     EXPECT_EQ(ProgressbarPainter::fillColour(0.5), QColor(50, 205, 50, 128));
     EXPECT_EQ(ProgressbarPainter::fillColour(0.7), QColor(255, 165, 0, 128));
     EXPECT_EQ(ProgressbarPainter::fillColour(0.9), QColor(255, 0, 0, 128));
+}
+
+TEST(ProgressbarPainterRules, NameAndPositionStandWholeAndApartInEveryRow)
+{
+    QFont font;
+    font.setFamilies({"Microsoft YaHei UI", "Noto Sans CJK SC"});
+    font.setPixelSize(14);
+    struct Case
+    {
+        int width, height;
+        bool mainRow;
+    };
+    const Case cases[] = {{160, 32, false}, {220, 32, false}, {300, 32, false}, {230, 56, true}, {420, 56, true},
+                          {640, 32, false}};
+    // The columns where two pictures differ: first and last.
+    const auto differing = [](const QImage &a, const QImage &b) {
+        int first = a.width(), last = -1;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                if (a.pixel(x, y) != b.pixel(x, y)) first = std::min(first, x), last = std::max(last, x);
+        return std::make_pair(first, last);
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QString("%1 x %2%3").arg(c.width).arg(c.height).arg(c.mainRow ? " main" : "").toStdString());
+        ProgressbarPainter row(nullptr);
+        row.setFont(font);
+        row.resize(c.width, c.height);
+        row.mainRow = c.mainRow;
+        // Where the position is drawn: what changes between two positions of all-different digits.
+        row.setPosition(0);
+        const QImage early = row.grab().toImage();
+        row.setPosition(99999999);
+        const auto [positionStart, positionEnd] = differing(early, row.grab().toImage());
+        row.setPosition(0);
+        EXPECT_LT(positionEnd, c.width - 1) << "the position runs past the row's edge";
+        row.name = "Opening film of the evening show, second part, final cut.mp4";
+        const auto [nameStart, nameEnd] = differing(early, row.grab().toImage());
+        EXPECT_GE(nameStart, 75) << "the name is drawn";
+        EXPECT_LT(nameEnd, positionStart - 1) << "the name runs into the position";
+    }
 }

@@ -388,3 +388,32 @@ TEST_F(ProgramPanel, PlayingMarksTheTileForTheEditedCanvas)
     EXPECT_TRUE(list->tileAt(1)->numberBadge()->styleSheet().contains("#1E90FF"));
     EXPECT_EQ(list->tileAt(1)->playState, 1);
 }
+
+TEST(ScrollingName, ANameThatFitsStandsWholeAndALongerOneRunsRoundWhole)
+{
+    QWidget tile;
+    tile.resize(300, 60);
+    auto *name = new ScrollLabel(&tile);
+    name->setGeometry(10, 10, 120, 30);
+    tile.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tile));
+
+    // A short name shows whole however long it plays.
+    name->setText("Program 1");
+    const QImage still = name->grab().toImage();
+    for (int i = 0; i < 40; ++i) name->advance();
+    EXPECT_EQ(name->grab().toImage(), still) << "a name that fits does not run";
+
+    // A long one runs, and comes round to its start once its whole width has passed.
+    name->setText("The second part of the evening programme");
+    const QImage start = name->grab().toImage();
+    name->advance();
+    EXPECT_NE(name->grab().toImage(), start);
+    int steps = 1;
+    while (name->offset() != 0 && steps < 2000) {
+        name->advance();
+        ++steps;
+    }
+    EXPECT_GT(steps, name->fontMetrics().horizontalAdvance(name->text())) << "every part of the name passed by";
+    EXPECT_EQ(name->grab().toImage(), start);
+}

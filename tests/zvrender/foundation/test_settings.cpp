@@ -238,7 +238,7 @@ TEST_F(SettingsTest, ProcessWideStoreHasLockCredentialsAndTheDefaultMap)
         EXPECT_EQ(user, L"user");
         EXPECT_EQ(pass, L"qorvemalt");
         ASSERT_EQ(store.soundChannelMaps().size(), 1u);
-        EXPECT_EQ(store.soundChannelMaps()[0]->mapName(), L"映射1"); // made before the interface language is read
+        EXPECT_EQ(store.soundChannelMaps()[0]->mapName(), L"映射1"); // no interface language set: code 0
         EXPECT_FALSE(QFile::exists(settingsPath()));                // a first start writes nothing
 
         SettingsStore copy(store);
@@ -310,12 +310,12 @@ TEST_F(SettingsTest, SoundMapListOperations)
     engineLanguage = 4;
     EXPECT_EQ(s.addSoundMap()->mapName(), L"ánh xạ5");
 
-    // The default map of a new store is named in language code 0 whatever is set.
+    // The default map of a new store is named in the language set when it is made.
     SettingsStore fresh;
     engineLanguage = 1;
     fresh.createDefaultSoundMap();
     ASSERT_EQ(fresh.soundChannelMaps().size(), 1u);
-    EXPECT_EQ(fresh.soundChannelMaps()[0]->mapName(), L"映射1");
+    EXPECT_EQ(fresh.soundChannelMaps()[0]->mapName(), L"Map1");
     fresh.createDefaultSoundMap();
     EXPECT_EQ(fresh.soundChannelMaps().size(), 1u) << "only an empty list gets one";
     engineLanguage = 0;
