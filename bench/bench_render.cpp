@@ -6,16 +6,19 @@
 //   by a plain OpenGL loop with the shaders the layer picks, the pictures' smaller levels
 //   and no blending (they are opaque);
 // - 1080p BGRA texture uploads, with and without a keyed mutex, against glTexSubImage2D.
-// Runs are paired and interleaved (the order alternates pair by pair), so that a change
-// of machine load falls on both sides; each line prints min/median/max of the ratio
-// (layer / plain) over the pairs and the drawing thread's processor time per frame.
+// Runs are paired and interleaved (the order alternates pair by pair, at least 7 pairs),
+// so that a change of machine load falls on both sides; each line prints min/median/max
+// of the ratio (layer / plain) over the pairs, the machine's load, the drawing thread's
+// and all threads' processor time per frame, then every thread's processor time and
+// run-queue wait per frame on each side.
 // Goals: 16 zones at most 1.2, 64 zones at most 1.3.
 // Needs an X server with OpenGL 3.3 (for example xvfb-run with Mesa).
 //
-// Options: --pairs=N (7), --frames=N per run (20), --zones=1,16,64.
+// Options: --pairs=N (7, at least), --frames=N per run (20), --zones=1,16,64.
 #include "benchstats.h"
 #include "offscreentarget.h"
 #include "processstatus.h"
+#include "threadtimes.h"
 
 #include "zvrender/element/elementfactory.h"
 #include "zvrender/element/installenginehooks.h"
@@ -85,37 +88,46 @@ double threadCpuMs()
     return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
 }
 
-// Wall and drawing-thread processor time of one run, per frame, in ms.
+// Wall and drawing-thread processor time of one run, per frame, in ms; every thread's
+// processor and run-queue time go to the tally.
 struct RunTime
 {
     double wallMs = 0;
     double cpuMs = 0;
 };
 
-RunTime timeRun(int frames, const std::function<void()> &frame)
+RunTime timeRun(int frames, const std::function<void()> &frame, ThreadTimeTally &threads)
 {
     frame(); // the first frame of a run after the other side's is not counted
     QElapsedTimer wall;
+    const ThreadTimes before = readThreadTimes();
     const double cpu0 = threadCpuMs();
     wall.start();
     for (int i = 0; i < frames; ++i) frame();
     const double wallMs = double(wall.nsecsElapsed()) / 1e6;
-    return RunTime{wallMs / frames, (threadCpuMs() - cpu0) / frames};
+    const double cpuMs = threadCpuMs() - cpu0;
+    threads.add(before, readThreadTimes());
+    return RunTime{wallMs / frames, cpuMs / frames};
 }
 
-// Runs the two sides pair by pair, alternating which goes first, and prints one line.
+// Runs the two sides pair by pair, alternating which goes first, and prints one line with
+// the spread of the ratio, then every thread's processor time and run-queue wait per
+// frame on each side: on a loaded machine the wall ratio alone says more about the load
+// than about the engine.
 void comparePairs(const char *name, const Options &options, double goal, const std::function<void()> &layer,
                   const std::function<void()> &plain)
 {
-    std::vector<double> ratios, layerMs, plainMs, layerCpu, plainCpu;
+    std::vector<double> ratios, layerMs, plainMs, layerCpu, plainCpu, loads;
+    ThreadTimeTally layerThreads, plainThreads;
     for (int p = 0; p < options.pairs; ++p) {
         RunTime a, b;
+        loads.push_back(machineLoadAverage());
         if (p % 2 == 0) {
-            a = timeRun(options.frames, layer);
-            b = timeRun(options.frames, plain);
+            a = timeRun(options.frames, layer, layerThreads);
+            b = timeRun(options.frames, plain, plainThreads);
         } else {
-            b = timeRun(options.frames, plain);
-            a = timeRun(options.frames, layer);
+            b = timeRun(options.frames, plain, plainThreads);
+            a = timeRun(options.frames, layer, layerThreads);
         }
         ratios.push_back(b.wallMs > 0 ? a.wallMs / b.wallMs : 0);
         layerMs.push_back(a.wallMs);
@@ -123,13 +135,18 @@ void comparePairs(const char *name, const Options &options, double goal, const s
         layerCpu.push_back(a.cpuMs);
         plainCpu.push_back(b.cpuMs);
     }
+    loads.push_back(machineLoadAverage());
     const Spread ratio = spreadOf(ratios);
+    const Spread load = spreadOf(loads);
+    const double frames = double(options.pairs) * options.frames;
     std::printf("%-24s layer/plain min %.3f median %.3f max %.3f (goal <= %.1f) | ms per frame: layer %.2f, "
-                "plain %.2f | drawing thread CPU ms per frame: layer %.2f, plain %.2f | %d pairs of %d frames, "
-                "load %.2f\n",
+                "plain %.2f | drawing thread CPU ms per frame: layer %.2f, plain %.2f | all threads CPU ms per "
+                "frame: layer %.2f, plain %.2f | %d pairs of %d frames, load %.2f to %.2f, %d processors\n",
                 name, ratio.min, ratio.median, ratio.max, goal, spreadOf(layerMs).median, spreadOf(plainMs).median,
-                spreadOf(layerCpu).median, spreadOf(plainCpu).median, options.pairs, options.frames,
-                machineLoadAverage());
+                spreadOf(layerCpu).median, spreadOf(plainCpu).median, double(layerThreads.totalCpuNs()) / 1e6 / frames,
+                double(plainThreads.totalCpuNs()) / 1e6 / frames, options.pairs, options.frames, load.min, load.max,
+                QThread::idealThreadCount());
+    std::printf("%s", threadTimeTable("layer", layerThreads, frames, "plain", plainThreads, frames).c_str());
     std::fflush(stdout);
 }
 
@@ -181,7 +198,7 @@ public:
         const auto previewsDone = std::make_shared<std::atomic<bool>>(false);
         ZvPreviewProducer::instance().enqueueJob([previewsDone] { previewsDone->store(true); });
         while (all && !previewsDone->load() && timer.elapsed() < limitMs) QThread::msleep(5);
-        return all && previewsDone->load();
+        return all && previewsDone->load() && waitForQuietThreads(int(std::max<qint64>(0, limitMs - timer.elapsed())));
     }
 
     void frame()
@@ -385,7 +402,8 @@ Options parseOptions(const QStringList &args)
 {
     Options options;
     for (const QString &arg : args) {
-        if (arg.startsWith("--pairs=")) options.pairs = std::max(1, arg.mid(8).toInt());
+        // Fewer pairs than the default would let one lucky pair decide.
+        if (arg.startsWith("--pairs=")) options.pairs = std::max(Options().pairs, arg.mid(8).toInt());
         else if (arg.startsWith("--frames=")) options.frames = std::max(1, arg.mid(9).toInt());
         else if (arg.startsWith("--zones=")) {
             options.zones.clear();

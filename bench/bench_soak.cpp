@@ -1,17 +1,19 @@
 // A show left running: 8 video zones and 4 caption and clock zones over two output
 // windows paced to 60 fps, for a given time (10 minutes by default). Every 10 s it prints
-// the resident memory, the thread count and the share of frame intervals within one
-// frame of the target; at the end the memory growth after the warm-up (the first
-// minute, or the first tenth of a shorter run), the frame interval figures per window
-// and the thread counts.
+// the resident memory, the thread count and the share of frame intervals on time (within
+// half a frame of the target: an interval of two frames, a dropped frame, is a miss); at
+// the end the memory growth after the warm-up (the first minute, or the first tenth of a
+// shorter run), the frame interval figures and dropped frames per window and the thread
+// counts.
 //
 // Goals: memory flat after the warm-up (growth under 1 %), at least 99 % of the frame
-// intervals within one frame of the target, no more threads at the end than after the
-// warm-up. The machine's one-minute load average is printed beside each sample: frame
-// pacing on a shared, loaded machine says little without it.
+// intervals on time, no more threads at the end than after the warm-up. The machine's
+// one-minute load average is printed beside each sample: frame pacing on a shared, loaded
+// machine says little without it.
 //
 // Needs an X server of 2560 x 720 or more with OpenGL 3.3 and ffmpeg on PATH, e.g.
 //   Xvfb :9 -screen 0 2560x720x24 & DISPLAY=:9 LIBGL_ALWAYS_SOFTWARE=1 bench/bench_soak [seconds]
+#include "frameintervals.h"
 #include "processstatus.h"
 
 #include "app/canvas/d3dfinalwidget.h"
@@ -57,13 +59,15 @@ constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 constexpr int kSampleSeconds = 10;
 
-// Intervals within one frame of the target, counted as the frames come.
+// Intervals on time (within half a frame of the target; a dropped frame is a miss) and
+// the frames dropped, counted as the frames come.
 struct FrameCounter
 {
     std::mutex mutex;
     Clock::time_point last;
     long long intervals = 0;
     long long withinFrame = 0;
+    long long dropped = 0;
     double longestMs = 0;
 
     void frame(Clock::time_point t)
@@ -72,7 +76,8 @@ struct FrameCounter
         if (last != Clock::time_point()) {
             const double ms = std::chrono::duration<double, std::milli>(t - last).count();
             ++intervals;
-            if (std::abs(ms - 1000.0 / kFps) <= 1000.0 / kFps) ++withinFrame;
+            if (intervalOnTime(ms, 1000.0 / kFps)) ++withinFrame;
+            dropped += framesDropped(ms, 1000.0 / kFps);
             longestMs = std::max(longestMs, ms);
         }
         last = t;
@@ -227,7 +232,7 @@ int main(int argc, char **argv)
             threadsAfterWarmUp = threads;
             for (FrameCounter &c : counters) {
                 std::lock_guard<std::mutex> lock(c.mutex);
-                c.intervals = c.withinFrame = 0;
+                c.intervals = c.withinFrame = c.dropped = 0;
                 c.longestMs = 0;
             }
         }
@@ -238,7 +243,7 @@ int main(int argc, char **argv)
             loadMax = std::max(loadMax, load);
             ++loadSamples;
         }
-        std::printf("t=%5d s  rss %8.1f MB  threads %3.0f  within one frame: %6.2f %% / %6.2f %%  frames %lld / %lld"
+        std::printf("t=%5d s  rss %8.1f MB  threads %3.0f  on time: %6.2f %% / %6.2f %%  frames %lld / %lld"
                     "  load %.2f\n",
                     t, rss, threads, counters[0].share(), counters[1].share(), windows[0]->framesPresented(),
                     windows[1]->framesPresented(), load);
@@ -251,9 +256,10 @@ int main(int argc, char **argv)
     for (int d = 0; d < 2; ++d) {
         FrameCounter &c = counters[d];
         std::lock_guard<std::mutex> lock(c.mutex);
-        std::printf("output %d: %lld intervals after the warm-up, %.2f %% within one frame of %.2f ms, longest %.1f ms\n",
+        std::printf("output %d: %lld intervals after the warm-up, %.2f %% on time (within half a frame of %.2f ms), "
+                    "%lld frames dropped, longest %.1f ms\n",
                     d + 1, c.intervals, c.intervals ? 100.0 * double(c.withinFrame) / double(c.intervals) : 0.0,
-                    1000.0 / kFps, c.longestMs);
+                    1000.0 / kFps, c.dropped, c.longestMs);
     }
     std::printf("threads: %.0f after the warm-up, %.0f at the end\n", threadsAfterWarmUp, threadsEnd);
     if (loadSamples > 0)
