@@ -138,16 +138,18 @@ void D3DFinalWidget::renderLoop()
                 device->present(0);
             }
             countFrame();
+            // The digits count frames presented: an empty window's loop passes at the full
+            // rate while it presents a few frames a second.
+            if (rate.frame(Clock::now())) {
+                qDebug() << "final canvas fps" << rate.measured();
+                measuredFps = rate.measured();
+                m_shownFps = measuredFps;
+            }
         } else if (!pacing && device->hasVBlank() && !sleepFor(std::chrono::milliseconds(16))) {
             // A real blank is waited for inside a present; without one, a frame's time is slept.
             break;
         }
         if (pacing && !sleepUntil(pacer.next(Clock::now()))) break;
-        if (rate.frame(Clock::now())) {
-            qDebug() << "final canvas fps" << rate.measured();
-            measuredFps = rate.measured();
-            m_shownFps = measuredFps;
-        }
     }
     WriteDebugLog("StopDraw Success");
 }

@@ -12,9 +12,9 @@ class ZvDisplay;
 
 // The full-screen output window of one display: every frame it draws the real-time
 // scene through the display's regions, paced to the output frame rate of the settings
-// (or by the vertical blank alone when pacing is off), and shows its measured rate as two
-// digits in its bottom-left corner when asked. The right button offers Lock/Unlock,
-// Close and Restore; an unlocked window follows left-button drags.
+// (or by the vertical blank alone when pacing is off), and shows the frames it presented
+// in the last second as two digits in its bottom-left corner when asked. The right button
+// offers Lock/Unlock, Close and Restore; an unlocked window follows left-button drags.
 //
 // Threads: as D3DRenderBase. The loop reads `display` and the settings without a lock;
 // measuredFps is the loop's alone.

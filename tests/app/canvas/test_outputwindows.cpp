@@ -114,6 +114,35 @@ TEST_F(OutputWindows, AWindowShowsItsZoneAndItsMeasuredRate)
     EXPECT_FALSE(window->isDrawing());
 }
 
+// An empty window loops at the output rate but presents a frame only a few times a second
+// (and when its digits change): the digits it shows are the frames it presented, not the
+// passes of its loop.
+TEST_F(OutputWindows, TheShownRateCountsPresentedFrames)
+{
+    settingsInstance().setEnableOutpFps(true);
+    const QRect desktop(slot(7), QSize(160, 100));
+    const auto display = project.addDisplay(desktop);
+    project.addScreen(desktop, QRect(0, 0, 160, 100));
+    project.mapRegions();
+
+    auto window = windowFor(display);
+    window->showOnDisplay();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(waitFor([&] { return window->shownFps() > 0; }, 30000)) << "a rate after the first second";
+    EXPECT_LE(window->shownFps(), 8) << "an empty window presents about four frames a second, not 60";
+
+    QImage picture;
+    const QRect digits(0, 100 - 32, 40, 32);
+    const bool drawn = waitFor([&] {
+        picture = grabScreen(desktop);
+        return countColour(picture, digits, kDigit, 100) > 40;
+    });
+    savePicture(picture, "output-window-empty-rate");
+    EXPECT_TRUE(drawn) << "the digits at the bottom left";
+    EXPECT_LE(window->shownFps(), 8);
+    window->StopDraw();
+}
+
 TEST_F(OutputWindows, WithoutTheRateOnlyTheZonesAreDrawn)
 {
     const QRect desktop(slot(1), QSize(200, 120));
