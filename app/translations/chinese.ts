@@ -2164,10 +2164,6 @@ Loop: %4</source>
       <translation>映射名称</translation>
     </message>
     <message>
-      <source>未知设备</source>
-      <translation>未知设备</translation>
-    </message>
-    <message>
       <source>错误</source>
       <translation>错误</translation>
     </message>

@@ -2164,10 +2164,6 @@ Path: %2</translation>
       <translation>Mapping name</translation>
     </message>
     <message>
-      <source>未知设备</source>
-      <translation>Unknown device</translation>
-    </message>
-    <message>
       <source>错误</source>
       <translation>Error</translation>
     </message>

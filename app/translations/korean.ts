@@ -2164,10 +2164,6 @@ Loop: %4</source>
       <translation>매핑 이름</translation>
     </message>
     <message>
-      <source>未知设备</source>
-      <translation>알 수 없는 장치</translation>
-    </message>
-    <message>
       <source>错误</source>
       <translation>오류</translation>
     </message>

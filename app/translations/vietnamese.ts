@@ -2164,10 +2164,6 @@ Lặp lại: %4</translation>
       <translation>Tên ánh xạ</translation>
     </message>
     <message>
-      <source>未知设备</source>
-      <translation>Không rõ tên</translation>
-    </message>
-    <message>
       <source>错误</source>
       <translation>Lỗi</translation>
     </message>
