@@ -9,6 +9,7 @@
 #include "processstatus.h"
 #include "zvrender/element/collectionregistry.h"
 #include "zvrender/element/installenginehooks.h"
+#include "zvrender/element/zvelement.h"
 #include "zvrender/element/zvelementmanager.h"
 #include "zvrender/element/zvevent.h"
 #include "zvrender/foundation/enginehooks.h"
