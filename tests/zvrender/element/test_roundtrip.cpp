@@ -16,10 +16,13 @@
 #include "zvrender/foundation/xmlvalues.h"
 
 #include <boost/property_tree/ptree.hpp>
+#include <boost/property_tree/xml_parser.hpp>
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <set>
+#include <sstream>
 
 namespace pt = boost::property_tree;
 using elementtest::ElementTest;
@@ -273,11 +276,18 @@ TEST_F(RoundTrip, NestingDeeperThanTheLimitIsRefused)
     }
     EXPECT_EQ(depth, 64);
 
-    // On disk the whole file is refused before anything is built.
+    // On disk the whole file is refused before anything is built. Our own writer will not
+    // write a file its reader refuses, so the file is written as another program would.
     pt::wptree tree;
     tree.add_child(L"project.elements.element", folderChain(70));
     const std::wstring path = tmp.widePath("deep.vlprj");
-    ASSERT_TRUE(writeXmlUtf8(path, tree));
+    EXPECT_FALSE(writeXmlUtf8(path, tree)) << "a save its own reader refuses is not written";
+    std::wostringstream text;
+    pt::write_xml(text, tree);
+    QFile file(QString::fromStdWString(path));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_GT(file.write(QString::fromStdWString(text.str()).toUtf8()), 0);
+    file.close();
     EXPECT_FALSE(loadProjectLists(path));
     EXPECT_TRUE(ZvElementManager::GetInstance().m_Collections.empty());
 }
