@@ -253,6 +253,8 @@ void MainWindow::placePanelsByDefault()
     if (areas[Output - 1]) manager->setSplitterSizes(areas[Output - 1], {sizes.shortH, sizes.shortH, sizes.shortH});
     for (DockWidgetPanel *p : panels)
         if (p) p->applyCaption();
+    // The areas are new each time the layout is laid out again: they need their widths anew.
+    keepPanelsWhole();
 }
 
 void MainWindow::keepPanelsWhole()
