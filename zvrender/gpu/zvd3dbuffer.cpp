@@ -43,6 +43,7 @@ void ZvD3DBuffer::releaseBuffer(const std::shared_ptr<ZvD3DResource> &device)
 {
     if (!m_buffer) return;
     if (device) device->forgetVertexBuffer(m_buffer);
+    m_constants.clear();
     ZvGLGarbage::instance().release(ZvGLGarbage::Buffer, m_buffer);
     m_buffer = 0;
     m_byteWidth = 0;
@@ -107,7 +108,7 @@ void ZvD3DBuffer::bind(uint32_t slot, uint32_t offset)
         // else 32) is the stride.
         gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_buffer);
         break;
-    case ZV_BUFFER_CONSTANT: gl->glBindBufferBase(GL_UNIFORM_BUFFER, slot, m_buffer); break;
+    case ZV_BUFFER_CONSTANT: device->bindUniformBuffer(slot, m_buffer); break;
     default: break;
     }
 }
@@ -136,17 +137,19 @@ void ZvD3DBuffer::setTopology(int topology)
     m_topology = topology;
 }
 
-void ZvD3DBuffer::writeBytes(const std::shared_ptr<ZvD3DResource> &device, uint32_t byteOffset, const void *data,
+bool ZvD3DBuffer::writeBytes(const std::shared_ptr<ZvD3DResource> &device, uint32_t byteOffset, const void *data,
                              uint32_t bytes)
 {
-    if (m_usage == ZV_USAGE_IMMUTABLE || m_usage == ZV_USAGE_STAGING) return;
-    if (byteOffset >= m_byteWidth) return;
+    if (m_usage == ZV_USAGE_IMMUTABLE || m_usage == ZV_USAGE_STAGING) return false;
+    if (byteOffset >= m_byteWidth) return false;
     bytes = std::min(bytes, m_byteWidth - byteOffset);
+    m_constants.clear();
     QOpenGLFunctions_3_3_Core *gl = sharedGL(device);
-    if (!gl) return;
+    if (!gl) return false;
     gl->glBindBuffer(GL_COPY_WRITE_BUFFER, m_buffer);
     gl->glBufferSubData(GL_COPY_WRITE_BUFFER, byteOffset, bytes, data);
     gl->glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
+    return true;
 }
 
 void ZvD3DBuffer::storeVertexFloats(uint32_t firstFloat, const float *floats, size_t n)
@@ -161,7 +164,14 @@ void ZvD3DBuffer::update(const void *data)
     if (!m_buffer || !data) return;
     std::shared_ptr<ZvD3DResource> device = m_owner.lock();
     if (!device) return;
-    writeBytes(device, 0, data, m_count * m_stride);
+    const uint32_t bytes = m_count * m_stride;
+    if (m_kind == ZV_BUFFER_CONSTANT) {
+        const auto *first = static_cast<const uint8_t *>(data);
+        if (m_constants.size() == bytes && std::equal(first, first + bytes, m_constants.begin())) return;
+        if (writeBytes(device, 0, data, bytes)) m_constants.assign(first, first + bytes);
+        return;
+    }
+    writeBytes(device, 0, data, bytes);
     if (m_kind == ZV_BUFFER_VERTEX) {
         const auto *floats = static_cast<const float *>(data);
         m_vertices.assign(floats, floats + m_count * m_stride / 4);

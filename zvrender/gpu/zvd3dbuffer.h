@@ -63,7 +63,8 @@ public:
 
 private:
     void releaseBuffer(const std::shared_ptr<ZvD3DResource> &device);
-    void writeBytes(const std::shared_ptr<ZvD3DResource> &device, uint32_t byteOffset, const void *data,
+    // False when nothing was written.
+    bool writeBytes(const std::shared_ptr<ZvD3DResource> &device, uint32_t byteOffset, const void *data,
                     uint32_t bytes);
     void storeVertexFloats(uint32_t firstFloat, const float *floats, size_t n);
     void fill(const float *vertices, uint32_t floatsPerVertex, uint32_t n);
@@ -77,4 +78,7 @@ private:
     int m_topology = ZV_TOPOLOGY_TRIANGLESTRIP;
     std::vector<float> m_vertices;
     uint32_t m_byteWidth = 0; // size of the GPU buffer
+    // A constant buffer's bytes as update() last wrote them (empty when unknown): zones
+    // that draw with the same values upload nothing.
+    std::vector<uint8_t> m_constants;
 };

@@ -195,6 +195,7 @@ bool ZvD3DResource::initPipeline()
     gl->glBufferData(GL_UNIFORM_BUFFER, sizeof(target), target, GL_DYNAMIC_DRAW);
     m_targetUboValue = 1.0f;
     gl->glBindBufferBase(GL_UNIFORM_BUFFER, kTargetBinding, m_targetUbo);
+    m_uniformBound[kTargetBinding] = m_targetUbo;
     // No culling (either winding is drawn), no depth test, fixed point size, filled polygons.
     gl->glDisable(GL_CULL_FACE);
     gl->glDisable(GL_DEPTH_TEST);
@@ -384,7 +385,7 @@ void ZvD3DResource::bindTarget(bool withDepthStencil)
         gl->glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof(float), &yScale);
         m_targetUboValue = yScale;
     }
-    gl->glBindBufferBase(GL_UNIFORM_BUFFER, kTargetBinding, m_targetUbo);
+    bindUniformBuffer(kTargetBinding, m_targetUbo);
     applyViewport();
     applyStencil();
 }
@@ -431,12 +432,14 @@ void ZvD3DResource::beginFrame(uint32_t colour, int samplerMode)
     } else {
         gl->glDisable(GL_BLEND);
     }
+    m_blendWanted = m_blendApplied = m_blendState;
 }
 
 void ZvD3DResource::endFrame(uint32_t syncInterval)
 {
     if (!m_context || !makeCurrent()) return;
     m_context->glDisable(GL_BLEND);
+    m_blendWanted = m_blendApplied = false;
     if (m_targetTexture) {
         if (ZvSharedHandle handle = m_targetTexture->sharedHandle()) handle->markWritten(m_context);
     }
@@ -516,12 +519,7 @@ void ZvD3DResource::setTopology(int topology)
 
 void ZvD3DResource::setBlending(bool on)
 {
-    if (!m_context || !makeCurrent()) return;
-    if (on && m_blendState) {
-        m_context->glEnable(GL_BLEND);
-    } else {
-        m_context->glDisable(GL_BLEND);
-    }
+    m_blendWanted = on && m_blendState;
 }
 
 void ZvD3DResource::setSampler(int mode)
@@ -532,16 +530,42 @@ void ZvD3DResource::setSampler(int mode)
     else return;
     if (!sampler || !makeCurrent()) return;
     m_samplerMode = mode;
-    for (GLuint unit = 0; unit < 4; ++unit) m_context->glBindSampler(unit, sampler);
+    for (GLuint unit = 0; unit < 4; ++unit) {
+        m_context->glBindSampler(unit, sampler);
+        m_samplerWanted[unit] = m_samplerApplied[unit] = sampler;
+    }
 }
 
 void ZvD3DResource::setMipFiltering(int unit, bool on)
 {
-    if (unit < 0 || unit >= 4 || !makeCurrent()) return;
+    if (unit < 0 || unit >= 4) return;
     GLuint sampler = 0; // before any setSampler: the texture's own parameters
     if (m_samplerMode == ZV_ADDRESS_WRAP) sampler = on ? m_wrapMipSampler : m_wrapSampler;
     else if (m_samplerMode == ZV_ADDRESS_CLAMP || on) sampler = on ? m_clampMipSampler : m_clampSampler;
-    m_context->glBindSampler(GLuint(unit), sampler);
+    m_samplerWanted[unit] = sampler;
+}
+
+void ZvD3DResource::applyDrawState()
+{
+    QOpenGLFunctions_3_3_Core *gl = m_context;
+    if (m_blendWanted != m_blendApplied) {
+        if (m_blendWanted) gl->glEnable(GL_BLEND);
+        else gl->glDisable(GL_BLEND);
+        m_blendApplied = m_blendWanted;
+    }
+    for (GLuint unit = 0; unit < 4; ++unit) {
+        if (m_samplerWanted[unit] == m_samplerApplied[unit]) continue;
+        gl->glBindSampler(unit, m_samplerWanted[unit]);
+        m_samplerApplied[unit] = m_samplerWanted[unit];
+    }
+}
+
+void ZvD3DResource::bindUniformBuffer(uint32_t slot, GLuint buffer)
+{
+    if (slot < kUniformSlots && m_uniformBound[slot] == buffer) return;
+    if (!makeCurrent()) return;
+    m_context->glBindBufferBase(GL_UNIFORM_BUFFER, slot, buffer);
+    if (slot < kUniformSlots) m_uniformBound[slot] = buffer;
 }
 
 void ZvD3DResource::setStencilMode(int function, uint32_t reference)
@@ -664,6 +688,7 @@ void ZvD3DResource::drawVertices(uint32_t count, uint32_t start)
         m_currentProgram = program;
     }
     if (m_inputDirty) applyVertexInput();
+    applyDrawState();
     m_context->glDrawArrays(glTopology(m_topology), GLint(start), GLsizei(count));
 }
 
@@ -690,4 +715,7 @@ void ZvD3DResource::forgetVertexBuffer(GLuint buffer)
         m_vertexBuffer = 0;
         m_inputDirty = true;
     }
+    // A later buffer may get the same name.
+    for (GLuint &bound : m_uniformBound)
+        if (buffer && bound == buffer) bound = 0;
 }

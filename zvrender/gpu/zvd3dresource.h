@@ -137,7 +137,11 @@ public:
     void setPixelShader(GLuint shader);
     void setVertexBuffer(GLuint buffer, uint32_t stride, uint32_t offset);
     void drawVertices(uint32_t count, uint32_t start);
+    // Binds a constant buffer to a slot of this context, unless it is bound there already:
+    // each zone's draw binds its shaders' buffers again.
+    void bindUniformBuffer(uint32_t slot, GLuint buffer);
     void forgetShader(GLuint shader);
+    // A buffer about to be deleted: no longer the vertex input nor a bound constant buffer.
     void forgetVertexBuffer(GLuint buffer);
 
 private:
@@ -155,6 +159,7 @@ private:
     void bindTarget(bool withDepthStencil);
     void applyViewport();
     void applyStencil();
+    void applyDrawState();
     void applyVertexInput();
     void applyPendingResize();
     GLuint programFor(GLuint vs, GLuint ps);
@@ -217,6 +222,16 @@ private:
     bool m_inputDirty = true;
     std::map<uint64_t, GLuint> m_programs;
     GLuint m_currentProgram = 0;
+    // Blending and samplers as setBlending and setMipFiltering want them, given to the
+    // context at the next draw (applyDrawState): an opaque picture turns blending and its
+    // mip sampler on and off around its own draw, and a software rasteriser pays again
+    // for every draw whose state changed, even back to what it was.
+    bool m_blendWanted = false;
+    bool m_blendApplied = false;
+    GLuint m_samplerWanted[4] = {};
+    GLuint m_samplerApplied[4] = {};
+    static constexpr uint32_t kUniformSlots = 16;
+    GLuint m_uniformBound[kUniformSlots] = {};
 
     std::mutex m_threadMutex;
     QThread *m_ownerThread = nullptr;

@@ -122,6 +122,41 @@ TEST(Shaders, GeneralFollowsItsValuesBetweenDraws)
     }
 }
 
+// Zones drawn one after another in one frame each keep their own colour values and
+// blending, also when a zone goes back to the values and blending of the one before last
+// (the device hands the context only what changed, at the draw).
+TEST(Shaders, DrawsInOneFrameKeepTheirOwnValuesAndBlending)
+{
+    OffscreenTarget t = makeTarget(12, 4);
+    auto texture = std::make_shared<ZvD3DTexture>(0);
+    const Bgra translucentOrange{50, 100, 200, 128};
+    const auto pixels = solid(4, 4, translucentOrange);
+    ASSERT_TRUE(texture->init(t.device(), pixels.data(), 4, 4, false, false, ZV_FORMAT_B8G8R8A8_UNORM));
+    const PostParams black{1, -1, 1, 1};
+    const PostParams neutral{};
+
+    t.begin(0x0000FF); // blue behind the zones
+    drawTexture(t, *texture, ndcRect(-1, 1, -1.0 / 3, -1), black);
+    t.device()->setBlending(false);
+    drawTexture(t, *texture, ndcRect(-1.0 / 3, 1, 1.0 / 3, -1), neutral);
+    t.device()->setBlending(true);
+    drawTexture(t, *texture, ndcRect(1.0 / 3, 1, 1, -1), black);
+    const auto back = t.read();
+    savePicture(back, t.width, t.height, "draws-in-one-frame");
+
+    for (int x : {1, 9}) {
+        SCOPED_TRACE(testing::Message() << "black at half strength over blue, x " << x);
+        const Bgra p = t.at(back, x, 2);
+        EXPECT_LE(p.r, 2);
+        EXPECT_LE(p.g, 2);
+        EXPECT_NEAR(p.b, 127, 4);
+    }
+    const Bgra middle = t.at(back, 5, 2);
+    EXPECT_NEAR(middle.r, 200, 2) << "the unblended zone overwrites the blue";
+    EXPECT_NEAR(middle.g, 100, 2);
+    EXPECT_NEAR(middle.b, 50, 2);
+}
+
 TEST(Shaders, TransitionBlendsTowardsTheCurrentPicture)
 {
     struct Case
