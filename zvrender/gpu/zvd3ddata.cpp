@@ -34,6 +34,7 @@ ZvD3DData::~ZvD3DData()
     m_VS_Color.reset();
     m_VS_Matrix.reset();
     m_VS_General.reset();
+    m_VB_Outlines.reset();
     m_VB_Points.reset();
     m_VB_Lines.reset();
     m_VB_Position.reset();
@@ -68,6 +69,8 @@ void ZvD3DData::makeBuffersAndShaders()
     m_VB_Lines->create(device, nullptr, 16, 32);
     m_VB_Points = std::make_shared<ZvD3DBuffer>(ZV_BUFFER_VERTEX, ZV_USAGE_DEFAULT);
     m_VB_Points->createPoints(device, nullptr, 0, 4);
+    m_VB_Outlines = std::make_shared<ZvD3DBuffer>(ZV_BUFFER_VERTEX, ZV_USAGE_DEFAULT);
+    m_VB_Outlines->create(device, nullptr, 16, kOutlineVertices);
 
     const auto vertexShader = [&](const ZvInputElement *layout, unsigned count, const char *source) {
         auto shader = std::make_unique<ZvVertexShader>();

@@ -10,7 +10,7 @@
 class QWindow;
 struct GpuAdapter;
 
-// The render data of one render target: a device with four vertex buffers and the
+// The render data of one render target: a device with five vertex buffers and the
 // eleven shaders the render library draws everything with. Used by the one thread that
 // draws with it.
 //
@@ -37,6 +37,9 @@ public:
     std::shared_ptr<ZvD3DBuffer> m_VB_Position; // 32 position vertices (16 bytes)
     std::shared_ptr<ZvD3DBuffer> m_VB_Lines;    // 32 position vertices (16 bytes)
     std::shared_ptr<ZvD3DBuffer> m_VB_Points;   // point list, empty until given vertices
+    // kOutlineVertices position vertices (16 bytes): the zone outlines a frame draws together.
+    std::shared_ptr<ZvD3DBuffer> m_VB_Outlines;
+    static constexpr uint32_t kOutlineVertices = 512;
     std::unique_ptr<ZvVertexShader> m_VS_General;
     std::unique_ptr<ZvVertexShader> m_VS_Matrix;
     std::unique_ptr<ZvVertexShader> m_VS_Color;

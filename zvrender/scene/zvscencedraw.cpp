@@ -9,6 +9,7 @@
 #include "imaging/zvimage.h"
 #include "scene/sceneproject.h"
 #include "scene/zvcanvas.h"
+#include "scene/zvoutlinebatch.h"
 #include "scene/zvscreenstencil.h"
 
 #include <QDebug>
@@ -58,15 +59,22 @@ void ZvScence::renderFrame(const std::shared_ptr<ZvCanvas> &canvas, const std::s
         }
 
         const std::shared_ptr<ZvD3DTexture> rotateIcon = icons.empty() ? nullptr : icons.front();
+        ZvOutlineBatch outlines(*data);
         for (const ZvZonePtr &zone : *list) {
+            const bool pageNumber = showsPageNumber(zone);
+            // What this zone draws now lies over the outlines of the zones before it.
+            if (showFrameRate || pageNumber || (rotateIcon && zone->selected))
+                outlines.flush();
             if (showFrameRate)
                 zone->drawFrameRate(canvas, data, icons);
-            if (showsPageNumber(zone))
+            if (pageNumber)
                 zone->drawPageNumber(canvas, data, icons, false);
             if (rotateIcon)
                 zone->drawRotateIcon(canvas, data, rotateIcon);
-            zone->drawOutline(canvas, data);
+            if (zone->getDisplayStatus())
+                outlines.add(canvas->mapPointsToView(zone->rectSnapshot().corners));
         }
+        outlines.flush();
 
         for (const auto &screen : screens) {
             screen->drawOutputFrame(canvas, data);

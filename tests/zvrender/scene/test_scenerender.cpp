@@ -179,6 +179,60 @@ TEST_F(SceneRenderTest, EditingFrameDrawsScreensZonesOverlaysAndAppliesTheRules)
     EXPECT_EQ(readPicture(target).count(digitColour(2)), 0);
 }
 
+// The editing frame draws the zones' outlines together: the same pixels as each zone's own
+// outline, for axis-aligned and turned zones and more zones than one draw holds.
+TEST_F(SceneRenderTest, EditingFrameOutlinesMatchEachZonesOwnOutline)
+{
+    const auto scene = project->getRealScence();
+    const auto black = painted(kBlack);
+    for (int i = 0; i < 80; ++i) {
+        auto zone = addZone(scene, black, 10 + (i % 10) * 37, 8 + (i / 10) * 30, 23 + i % 7, 17 + i % 5);
+        if (i % 3 == 0) zone->setAngle(i * 7 % 90 + 5);
+    }
+    const ZvScence::ZoneList zones = scene->getDrawList();
+    ASSERT_EQ(zones.size(), 80u);
+
+    Target target = makeTarget(400, 260);
+    const auto canvas = pixelCanvas(400, 260);
+    const Picture together = drawn(target, [&] { scene->renderFrame(canvas, target.data, {}, false); });
+    const Picture oneByOne = drawn(target, [&] {
+        for (const ZvZonePtr &zone : zones) zone->drawOutline(canvas, target.data);
+    });
+    savePicture(together, "scene", "outlines-together");
+    ASSERT_GT(together.count(kCyan), 80 * 60);
+    EXPECT_EQ(together.count(kCyan), oneByOne.count(kCyan));
+    int differing = 0;
+    for (int y = 0; y < 260; ++y)
+        for (int x = 0; x < 400; ++x)
+            differing += (together.at(x, y) == kCyan) != (oneByOne.at(x, y) == kCyan);
+    EXPECT_EQ(differing, 0);
+}
+
+// What a later zone draws over the outlines (the selected zone's rotate icon) still lies over
+// the outlines of the zones before it and under those of the zones after it.
+TEST_F(SceneRenderTest, EditingFrameKeepsOutlinesAndIconsInZoneOrder)
+{
+    const auto scene = project->getRealScence();
+    addZone(scene, painted(kRed), 50, 40, 100, 60); // bottom edge at y 100, under the icon
+    auto selected = addZone(scene, painted(kBlue), 60, 120, 80, 40);
+    addZone(scene, painted(kGreen), 20, 85, 160, 10); // top edge at y 85, over the icon
+    scene->setSelectedZone(selected);
+    ASSERT_TRUE(selected->selected);
+
+    Target target = makeTarget(300, 200);
+    const auto canvas = pixelCanvas(300, 200);
+    const ZvOverlayTextures icons = overlayTextures(target);
+    const Picture picture = drawn(target, [&] { scene->renderFrame(canvas, target.data, icons, false); });
+    savePicture(picture, "scene", "outlines-and-icon-order");
+
+    // The icon: 24 x 24 around (100, 90).
+    EXPECT_GT(picture.count(kCyan, 60, 97, 86, 103), 20) << "the first zone's bottom edge beside the icon";
+    EXPECT_EQ(picture.count(kCyan, 89, 96, 111, 102), 0) << "the icon covers the first zone's bottom edge";
+    EXPECT_EQ(picture.count(iconColour(), 89, 96, 111, 102), 22 * 6);
+    EXPECT_GE(picture.count(kCyan, 89, 83, 111, 88), 22) << "the last zone's top edge runs over the icon";
+    EXPECT_GT(picture.count(kCyan, 70, 118, 130, 122), 50) << "the selected zone's own outline";
+}
+
 TEST_F(SceneRenderTest, DisplaysDrawTheirRegionsThroughTheScreensMaps)
 {
     // Display 1 shows screen S1 at its own scale and S2 at half scale; display 2 shows S3.
