@@ -163,7 +163,9 @@ void D3DMainWidget::drawAxisLines()
         vertices[i * 4 + 2] = 0.0f;
         vertices[i * 4 + 3] = 1.0f;
     }
-    m_RenderData->m_VB_Lines->setVertices(vertices, 4);
+    // Written into the buffer's first vertices: setVertices would shrink the buffer to four,
+    // and the outlines and guides drawn after would lose their last vertices.
+    m_RenderData->m_VB_Lines->updateRange(vertices, 0, 4);
     overlaydraw::drawSolid(*m_RenderData, *m_RenderData->m_VB_Lines, ZvColour{1, 1, 1, 0.5f}, ZV_TOPOLOGY_LINELIST, 4);
 }
 

@@ -149,6 +149,38 @@ TEST_F(MainCanvas, DragOfAHundredPixelsAtZoomFourMovesFourHundredUnitsAndUndoesI
     EXPECT_EQ(zone->rectSnapshot().corners, box(800, 400, 400, 400));
 }
 
+// The canvas draws its axis lines before the zones: their four vertices must not leave the
+// zones' outlines short of their last side, as a person sees them on screen.
+TEST_F(MainCanvas, ZoneOutlinesAreClosedOnScreen)
+{
+    addZone(200, 200, 600, 400); // widget pixels 50 to 200 across, 50 to 150 down
+    const int later = widget->framesPresented() + 3;
+    ASSERT_TRUE(waitFor([&] { return widget->framesPresented() >= later; }));
+    const QImage shown = screenink::grabOnScreen(widget.get(), QRect(0, 0, 360, 320)).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(shown.isNull());
+    const auto cyanIn = [&](const QRect &band) {
+        int n = 0;
+        for (int y = band.top(); y <= band.bottom(); ++y)
+            for (int x = band.left(); x <= band.right(); ++x) {
+                const QRgb p = shown.pixel(x, y);
+                n += qRed(p) < 80 && qGreen(p) > 180 && qBlue(p) > 180;
+            }
+        return n;
+    };
+    const struct
+    {
+        const char *side;
+        QRect band;
+        int least;
+    } sides[] = {
+        {"top", QRect(70, 46, 110, 9), 100},
+        {"right", QRect(196, 70, 9, 60), 55},
+        {"bottom", QRect(70, 146, 110, 9), 100},
+        {"left", QRect(46, 70, 9, 60), 55},
+    };
+    for (const auto &s : sides) EXPECT_GE(cyanIn(s.band), s.least) << s.side << " side of the outline";
+}
+
 TEST_F(MainCanvas, LockedZoneStaysWhereItIs)
 {
     const auto zone = addZone(400, 400, 400, 400);
