@@ -1,8 +1,8 @@
 #include "feedbackbufferpool.h"
 
-FeedbackBufferPool::FeedbackBufferPool(std::size_t count, std::size_t bytes)
+FeedbackBufferPool::FeedbackBufferPool(std::size_t count, std::size_t bytes) : m_count(count), m_bytes(bytes)
 {
-    for (std::size_t i = 0; i < count; ++i) m_buffers.push_back(std::make_shared<FeedbackPixels>(bytes, uint8_t(0)));
+    m_buffers.reserve(count);
 }
 
 std::shared_ptr<FeedbackPixels> FeedbackBufferPool::acquire()
@@ -13,5 +13,8 @@ std::shared_ptr<FeedbackPixels> FeedbackBufferPool::acquire()
         m_next = (m_next + 1) % m_buffers.size();
         if (buffer.use_count() == 1) return buffer;
     }
-    return nullptr;
+    if (m_buffers.size() >= m_count) return nullptr;
+    m_buffers.push_back(std::make_shared<FeedbackPixels>(m_bytes, uint8_t(0)));
+    m_next = 0;
+    return m_buffers.back();
 }

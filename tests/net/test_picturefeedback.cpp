@@ -83,6 +83,27 @@ TEST(PictureFeedback, TheBufferPoolNeverHandsOutAHeldBuffer)
     EXPECT_EQ(held.count(encoding.get()), 0u);
 }
 
+// The program keeps its pool from start to end, and most runs never have a listener: a
+// buffer is made when one is first drawn into, never more than the pool's count.
+TEST(PictureFeedback, TheBufferPoolMakesItsBuffersOnlyWhenDrawingNeedsThem)
+{
+    FeedbackBufferPool pool(3, 640 * 1024);
+    EXPECT_EQ(pool.size(), 0u);
+    std::shared_ptr<FeedbackPixels> first = pool.acquire();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->size(), 640u * 1024);
+    EXPECT_EQ(pool.size(), 1u);
+    // Let go, the same buffer comes back rather than a new one.
+    FeedbackPixels *const reused = first.get();
+    first.reset();
+    EXPECT_EQ(pool.acquire().get(), reused);
+    EXPECT_EQ(pool.size(), 1u);
+    std::vector<std::shared_ptr<FeedbackPixels>> held;
+    while (auto buffer = pool.acquire()) held.push_back(buffer);
+    EXPECT_EQ(held.size(), 3u);
+    EXPECT_EQ(pool.size(), 3u);
+}
+
 TEST(PictureFeedback, TheEncoderMakesWebpPicturesOfTheStripsInUse)
 {
     FeedbackEncoder encoder;
