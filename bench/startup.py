@@ -10,7 +10,10 @@ same load. Each run of the program gets a fresh home folder (first start: settin
 and the TLS pair are made) or, with --warm, reuses one.
 
 Usage (a display is needed; under ./run.sh's conditions use xvfb-run):
-  xvfb-run -a -s "-screen 0 1920x1080x24" bench/startup.py build-release [--runs 5] [--warm]
+  xvfb-run -a -s "-screen 0 1920x1080x24" bench/startup.py build-release [--runs 5] [--warm] [--before OTHER]
+--before names a second tree (or a copy of its bin/, source/ and bench/startup_barewindow)
+holding the program before a change: it runs in every round beside the two others, so
+that a before/after comparison meets the same load.
 Goals (Release): at most 1.3 x the bare window's median, under 1.5 s on an idle machine,
 under 300 MiB. Beside the time, each run prints the processor time the process had used
 by then, the number of shared libraries it had loaded and the machine's load average: on
@@ -119,25 +122,35 @@ def main():
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--warm", action="store_true", help="reuse one home folder (not a first start)")
     parser.add_argument("--timeout", type=float, default=60)
+    parser.add_argument("--before", help="a second build of the program, run beside this one in every round")
     args = parser.parse_args()
-    program = [os.path.join(args.build, "bin/Velamor"), os.path.join(args.build, "source/sample.vlprj")]
-    bare = [os.path.join(args.build, "bench/startup_barewindow")]
-    velamor, reference = [], []
+
+    def program(build):
+        return [os.path.join(build, "bin/Velamor"), os.path.join(build, "source/sample.vlprj")]
+
+    # Each round starts every candidate once, in this order, each with the same kind of home.
+    candidates = [("Velamor", program(args.build), PROGRAM_READY)]
+    if args.before:
+        candidates.append(("Velamor before", program(args.before), PROGRAM_READY))
+    candidates.append(("bare window", [os.path.join(args.build, "bench/startup_barewindow")], BARE_READY))
+    results = {name: [] for name, _, _ in candidates}
     with tempfile.TemporaryDirectory() as shared:
         for run in range(args.runs):
-            with tempfile.TemporaryDirectory() as fresh:
-                env = environment(shared if args.warm else fresh)
-                velamor.append(one_run(program, PROGRAM_READY, env, args.timeout))
-                reference.append(one_run(bare, BARE_READY, env, args.timeout))
-            for name, result in (("Velamor", velamor[-1]), ("bare window", reference[-1])):
+            for name, command, ready in candidates:
+                with tempfile.TemporaryDirectory() as fresh:
+                    result = one_run(command, ready, environment(shared if args.warm else fresh), args.timeout)
+                results[name].append(result)
                 elapsed, mib, cpu, libraries = result
                 print(f"run {run + 1} {name}: {elapsed * 1000:.0f} ms, {mib:.0f} MiB resident, {cpu * 1000:.0f} ms of "
                       f"processor time, {libraries} shared libraries, load {load_average():.2f}", flush=True)
-    print(summary("Velamor", velamor))
-    print(summary("bare window", reference))
-    ratio = statistics.median(r[0] for r in velamor) / statistics.median(r[0] for r in reference)
-    print(f"Velamor / bare window (medians): {ratio:.2f} x, {os.cpu_count()} processors, load {load_average():.2f}; "
-          "goal <= 1.3 x, < 1500 ms on an idle machine, < 300 MiB")
+    for name, _, _ in candidates:
+        print(summary(name, results[name]))
+    reference = statistics.median(r[0] for r in results["bare window"])
+    for name, _, _ in candidates[:-1]:
+        ratio = statistics.median(r[0] for r in results[name]) / reference
+        print(f"{name} / bare window (medians): {ratio:.2f} x")
+    print(f"{os.cpu_count()} processors, load {load_average():.2f}; goal <= 1.3 x, < 1500 ms on an idle machine, "
+          "< 300 MiB")
 
 
 if __name__ == "__main__":
