@@ -12,12 +12,15 @@
 // - relay to 200 clients at 5,000 commands/s and unpaced (goals: nothing lost, p99 to
 //   the slowest under 10 ms);
 // - 200 simultaneous logins (goal: all within 2 s).
-// Every case repeats five times and prints min, median and max beside each run.
+// Every case repeats five times and prints min, median and max beside each run, and the
+// machine's one-minute load average at the end of each run (load1): a figure taken on a
+// saturated machine measures the scheduler more than the server.
 //
 //   bench_net [--server PATH] [--burst-client PATH]
 //       (default: the programs built beside the tests)
 #include "net/zvcommandenvelope.h"
 #include "net/zvservercertificate.h"
+#include "processstatus.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -226,6 +229,7 @@ void BM_RelayRoundTrip(benchmark::State &state)
     state.counters["p50_us"] = at(0.50);
     state.counters["p99_us"] = at(0.99);
     state.counters["max_us"] = micros.back();
+    state.counters["load1"] = machineLoadAverage();
 }
 BENCHMARK(BM_RelayRoundTrip)->Iterations(3000)->Unit(benchmark::kMicrosecond)->Apply([](auto *b) { spread(b); });
 
@@ -317,6 +321,7 @@ void BM_SustainedRelayToTenClients(benchmark::State &state)
         state.counters["server_rss_MiB_at_end"] = statusMiB(pid, "VmRSS");
         // Load-independent cost: server processor time per relayed command.
         state.counters["server_cpu_us_per_command"] = (processorSeconds(pid) - cpuBefore) * 1e6 / double(sent);
+        state.counters["load1"] = machineLoadAverage();
     }
     for (auto &r : receivers) {
         r->quit();
@@ -396,6 +401,7 @@ bool report(benchmark::State &state, const QMap<QByteArray, double> &values, con
         return false;
     }
     for (const QByteArray &name : names) state.counters[name.constData()] = values.value(name, -1);
+    state.counters["load1"] = machineLoadAverage();
     return true;
 }
 
