@@ -17,9 +17,15 @@ public:
 
     void setBound(qint64 bytes) { m_bound = bytes; }
     qint64 bound() const { return m_bound; }
-    // Bytes written that the kernel has not taken yet, plain or encrypted.
-    qint64 backlog() const { return bytesToWrite() + encryptedBytesToWrite(); }
+    // Bytes that the kernel has not taken yet: written, plain or encrypted, or held back
+    // by the owner for its next write.
+    qint64 backlog() const { return bytesToWrite() + encryptedBytesToWrite() + m_held; }
     bool isOverflowed() const { return m_overflowed; }
+    // The owner keeps these bytes for a moment before it writes them: they count against
+    // the bound from now, as a write would. False, and overflowed() told, when they pass it.
+    bool holdBack(qint64 size);
+    // Called just before the owner writes bytes it held back.
+    void releaseHeld(qint64 size) { m_held -= size; }
 
 signals:
     // Emitted from inside a write: connect it queued.
@@ -29,6 +35,11 @@ protected:
     qint64 writeData(const char *data, qint64 size) override;
 
 private:
+    // True when size more bytes stay within the bound; otherwise marks the socket
+    // overflowed (telling it once) and returns false.
+    bool admit(qint64 size);
+
     qint64 m_bound;
+    qint64 m_held = 0;
     bool m_overflowed = false;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "zvboundedtlssocket.h"
+#include "zvheldoutput.h"
 
 #include <QDeadlineTimer>
 #include <QPointer>
@@ -14,7 +15,7 @@ class QWebSocket;
 // One accepted connection of the command server and what the server knows of it: its
 // TLS socket from accept on and its WebSocket once upgraded, the client id it registered
 // under, its session serial, whether that session logged in, its deadlines, and the
-// bytes waiting to leave. Its network worker's thread only, but for the closing flag;
+// frames held for its next write. Its network worker's thread only, but for the closing flag;
 // the sockets are released by the worker, not here.
 class ZvClientConnection
 {
@@ -28,15 +29,23 @@ public:
     bool isRegistered() const { return !clientId.isNull(); }
     QString peerAddress() const { return m_peerAddress; }
 
-    // Bytes given to the socket that the kernel has not taken yet: the client's
+    // Bytes held or given to the socket that the kernel has not taken yet: the client's
     // output queue.
     qint64 backlog() const;
-    // Writes the frame unless the socket is over its bound; the write is flushed by
-    // flushQueued.
-    bool queue(const QByteArray &frame);
-    // The same for whole frames laid end to end.
-    bool queue(const char *frames, qint64 size);
+    // Holds the frame for the next write unless that passes the socket's bound (then the
+    // socket tells it overflowed and nothing more is kept).
+    bool queue(const QByteArray &frame) { return queue(frame, 0, frame.size()); }
+    // The same for whole frames laid end to end in a shared buffer, from offset on.
+    bool queue(const QByteArray &frames, int offset, int size);
+    qint64 queuedBytes() const { return m_held.bytes(); }
+    // Writes what is held, as one TLS write where it fits in one, and sends it. The
+    // socket may report an error from inside the write, and its owner may release this
+    // record there: nothing of the record is used once the write began.
     void flushQueued();
+    // Held output this long gains nothing by waiting for more: it is one efficient write
+    // already. Longer output is encrypted and sent in slices of this size, since the TLS
+    // layer would otherwise keep all of it as cipher text at once.
+    static constexpr qint64 kLongWrite = 32 * 1024;
 
     const quint64 ticket; // its place in the server's admission
     QString clientId;     // null until the handshake
@@ -56,6 +65,5 @@ private:
     QPointer<ZvBoundedTlsSocket> m_tls;
     QWebSocket *m_socket = nullptr;
     QString m_peerAddress;
-    qint64 m_unflushed = 0;
-    static constexpr qint64 kFlushEvery = 32 * 1024;
+    ZvHeldOutput m_held;
 };

@@ -28,6 +28,13 @@ namespace {
 // request, far less than what a peer that never ends its headers could send meanwhile.
 constexpr qint64 kUpgradeReadBuffer = 64 * 1024;
 
+// How long a write to a client waits for more to join it once a write has just gone. At
+// a few thousand notices a second this turns one TLS record and one send per notice and
+// client into one per window; kept to a couple of milliseconds, well below the 10 ms in
+// which a controller must see what another did, and a first write after a quiet window
+// does not wait at all.
+constexpr int kFlushWindowMs = 2;
+
 } // namespace
 
 ZvNetworkWorker::ZvNetworkWorker(const Settings &settings, ZvClientRegistry &registry,
@@ -39,6 +46,12 @@ ZvNetworkWorker::ZvNetworkWorker(const Settings &settings, ZvClientRegistry &reg
     // start later and only close politely, which a peer that never reads ignores.
     m_upgrader->setHandshakeTimeout(-1);
     connect(m_upgrader, &QWebSocketServer::newConnection, this, &ZvNetworkWorker::onUpgraded);
+    m_flushWindow = new QTimer(this);
+    m_flushWindow->setSingleShot(true);
+    m_flushWindow->setTimerType(Qt::PreciseTimer);
+    m_flushWindow->setInterval(kFlushWindowMs);
+    // The window's end takes what was posted meanwhile, then writes.
+    connect(m_flushWindow, &QTimer::timeout, this, &ZvNetworkWorker::drainInbox);
 }
 
 ZvNetworkWorker::~ZvNetworkWorker() = default;
@@ -46,13 +59,14 @@ ZvNetworkWorker::~ZvNetworkWorker() = default;
 void ZvNetworkWorker::shutdown()
 {
     closeAll();
+    m_flushWindow->stop();
     delete m_upgrader;
     m_upgrader = nullptr;
 }
 
 void ZvNetworkWorker::post(ZvSendInbox::Item item)
 {
-    if (m_inbox.push(std::move(item)))
+    if (m_inbox.push(std::move(item)) && !m_windowOpen.load())
         QMetaObject::invokeMethod(this, &ZvNetworkWorker::drainInbox, Qt::QueuedConnection);
 }
 
@@ -280,7 +294,9 @@ void ZvNetworkWorker::handleHandshake(ZvClientConnection *connection, const QStr
         return;
     }
 
-    auto reply = [socket](const char *status) {
+    auto reply = [this, connection, socket](const char *status) {
+        // After what was queued for the session before, as the client expects.
+        if (!flushBeforeOwnWrite(connection)) return;
         const QJsonObject answer{{QStringLiteral("type"), QStringLiteral("handshake_response")},
                                  {QStringLiteral("status"), QString::fromLatin1(status)},
                                  {QStringLiteral("timestamp"), envelopeTimestamp()}};
@@ -366,8 +382,42 @@ void ZvNetworkWorker::drainInbox()
             break;
         }
     }
-    // One write per client for everything taken.
-    for (ZvClientConnection *c : qAsConst(m_connections)) c->flushQueued();
+    if (!m_flushWindow->isActive() || m_flushAtPassEnd) flushHeld();
+}
+
+void ZvNetworkWorker::held(ZvClientConnection *connection)
+{
+    m_holding.insert(connection);
+    if (connection->queuedBytes() >= ZvClientConnection::kLongWrite) m_flushAtPassEnd = true;
+}
+
+void ZvNetworkWorker::flushHeld()
+{
+    m_flushAtPassEnd = false;
+    if (m_holding.isEmpty()) {
+        // The window closes: the next write goes at once. A post that still saw it open
+        // did not wake the worker; its item is taken here.
+        m_windowOpen.store(false);
+        if (!m_inbox.isEmpty()) QMetaObject::invokeMethod(this, &ZvNetworkWorker::drainInbox, Qt::QueuedConnection);
+        return;
+    }
+    // One at a time: a socket may fail inside its write and its connection be released,
+    // which takes it out of the set.
+    while (!m_holding.isEmpty()) {
+        ZvClientConnection *connection = *m_holding.cbegin();
+        m_holding.erase(m_holding.cbegin());
+        connection->flushQueued();
+    }
+    m_windowOpen.store(true);
+    m_flushWindow->start();
+}
+
+bool ZvNetworkWorker::flushBeforeOwnWrite(ZvClientConnection *connection)
+{
+    if (!m_holding.remove(connection)) return true;
+    ZvBoundedTlsSocket *tls = connection->tls();
+    connection->flushQueued();
+    return tls && m_connections.value(tls) == connection;
 }
 
 void ZvNetworkWorker::sendOne(const ZvSendInbox::Item &item)
@@ -382,17 +432,20 @@ void ZvNetworkWorker::sendOne(const ZvSendInbox::Item &item)
         qWarning() << "Client" << outsideTextForLog(item.clientId) << "not logged in; response dropped";
         return;
     }
-    connection->queue(item.frame);
+    if (connection->closeStarted) return; // nothing may follow a close frame
+    if (connection->queue(item.frame)) held(connection);
 }
 
 void ZvNetworkWorker::broadcastRun(const ZvBroadcastRun &run)
 {
     for (auto it = m_clients.cbegin(); it != m_clients.cend(); ++it) {
         ZvClientConnection *connection = it.value();
-        if (!connection->loggedIn || !connection->socket()->isValid()) continue;
+        // Nothing may follow a close frame.
+        if (!connection->loggedIn || connection->closeStarted || !connection->socket()->isValid()) continue;
         // Over the bound the rest is not written; the client goes soon.
         for (const ZvBroadcastRun::Range &range : run.rangesFor(it.key()))
-            if (!connection->queue(run.frames().constData() + range.first, range.second - range.first)) break;
+            if (!connection->queue(run.frames(), range.first, range.second - range.first)) break;
+        held(connection);
     }
 }
 
@@ -437,6 +490,7 @@ void ZvNetworkWorker::release(ZvClientConnection *connection)
 {
     ZvBoundedTlsSocket *tls = connection->tls();
     m_admission.release(connection->ticket);
+    m_holding.remove(connection);
     m_connections.remove(tls);
     m_byTicket.remove(connection->ticket);
     if (QWebSocket *socket = connection->socket()) {
@@ -481,6 +535,8 @@ void ZvNetworkWorker::closeConnection(ZvClientConnection *connection, const QStr
         drop(connection, QString());
         return;
     }
+    // What was queued before the close goes before the close frame.
+    if (!flushBeforeOwnWrite(connection)) return;
     connection->closeStarted = true;
     connection->deadline.start(m_settings.limits.closeGraceMs);
     socket->close(QWebSocketProtocol::CloseCodeNormal, QString());
@@ -499,8 +555,12 @@ void ZvNetworkWorker::onSocketError(ZvClientConnection *connection, QAbstractSoc
 
 void ZvNetworkWorker::closeAll()
 {
-    const QList<ZvClientConnection *> connections = m_connections.values();
-    for (ZvClientConnection *connection : connections) {
+    // By socket: a write may release another connection on the way.
+    const QList<ZvBoundedTlsSocket *> sockets = m_connections.keys();
+    for (ZvBoundedTlsSocket *key : sockets) {
+        ZvClientConnection *connection = m_connections.value(key);
+        if (!connection) continue;
+        if (!flushBeforeOwnWrite(connection)) continue;
         QWebSocket *socket = connection->socket();
         ZvBoundedTlsSocket *tls = connection->tls();
         unregister(connection);

@@ -8,12 +8,15 @@
 #include <QJsonObject>
 #include <QMap>
 #include <QObject>
+#include <QSet>
 #include <QSslConfiguration>
 #include <QSslError>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 
+class QTimer;
 class QWebSocket;
 class QWebSocketServer;
 class ZvBoundedTlsSocket;
@@ -28,6 +31,14 @@ class ZvConnectionAdmission;
 // writes what the sending threads put in its inbox, each client through a TLS socket
 // whose output is bounded. A connection lives on one worker for its whole life, so what
 // one client receives keeps the order in which it was sent.
+//
+// Writes are coalesced by a flush window: what is queued while nothing was written for a
+// window goes out at the end of its inbox pass; what is queued in the window after a
+// write waits for the window's end, then goes out as one write per client. A steady
+// stream of notices thus costs one TLS record and one send per client per window, not
+// per notice, and a lone command is not delayed at all. While a window is open, post()
+// does not wake the worker: the window's end takes the inbox, so a steady stream costs
+// one wake-up per window too.
 //
 // Threads: everything but post() runs in the worker's own thread. Locks: the inbox lock,
 // the registry lock and the admission lock are never held together here.
@@ -76,6 +87,13 @@ signals:
 private:
     void onUpgraded();
     void drainInbox();
+    // Marks the connection as holding output for the flush window's end.
+    void held(ZvClientConnection *connection);
+    // Writes what every connection holds, and opens a new window when anything was held.
+    void flushHeld();
+    // Writes what the connection holds now, before a write of the WebSocket's own; false
+    // when the connection was released from inside the write.
+    bool flushBeforeOwnWrite(ZvClientConnection *connection);
     void receiveText(ZvClientConnection *connection, const QString &text);
     bool parseMessage(const QString &text, QString &clientId, QJsonObject &message);
     void handleHandshake(ZvClientConnection *connection, const QString &clientId, const QJsonObject &handshake);
@@ -105,4 +123,14 @@ private:
     QHash<ZvBoundedTlsSocket *, ZvClientConnection *> m_connections;
     QHash<quint64, ZvClientConnection *> m_byTicket;
     QMap<QString, ZvClientConnection *> m_clients; // the registered ones here, by id
+    // Connections that hold output for the window's end; released ones are taken out.
+    QSet<ZvClientConnection *> m_holding;
+    // Runs while a window is open; single-shot. A child, so that it moves to the
+    // worker's thread with it.
+    QTimer *m_flushWindow = nullptr;
+    // Set when a connection holds a long write: it goes at the end of the inbox pass.
+    bool m_flushAtPassEnd = false;
+    // Set by the worker while the window runs, read by post() in other threads; cleared
+    // before the worker looks at the inbox a last time, so that no item waits unseen.
+    std::atomic<bool> m_windowOpen{false};
 };

@@ -14,3 +14,9 @@ std::vector<ZvSendInbox::Item> ZvSendInbox::takeAll()
     items.swap(m_items);
     return items;
 }
+
+bool ZvSendInbox::isEmpty()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_items.empty();
+}

@@ -26,6 +26,7 @@ public:
     // True when the inbox was empty: the caller wakes the worker.
     bool push(Item item);
     std::vector<Item> takeAll();
+    bool isEmpty();
 
 private:
     std::mutex m_mutex;

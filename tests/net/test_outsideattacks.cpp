@@ -199,6 +199,11 @@ TEST(OutsideAttacks, ClientsThatLogInAllAtOnceOrRelayToManyReceiversLoseNothing)
          {{"rounds", "100"}, {"lost", "0"}, {"disorder", "0"}, {"malformed", "0"}, {"closed", "0"}}},
         {"a paced relay to 30", {"--mode", "rate", "--receivers", "30", "--commands", "500", "--rate", "500"}, whole},
         {"an unpaced relay to 30", {"--mode", "rate", "--receivers", "30", "--commands", "500", "--window", "16"}, whole},
+        // Every client's stream meets the others' in each flush window, and each must
+        // get all but its own, in each sender's order.
+        {"40 clients each sending every 2 ms to the 39 others",
+         {"--clients", "40", "--commands", "150", "--interval-ms", "2", "--spread"},
+         {{"delivered", "234000"}, {"expected", "234000"}, {"disorder", "0"}, {"malformed", "0"}, {"closed", "0"}}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -221,21 +226,37 @@ TEST(OutsideAttacks, ClientsThatLogInAllAtOnceOrRelayToManyReceiversLoseNothing)
 
 TEST(OutsideAttacks, AClientThatNeverReadsIsDisconnectedAndTheReaderGetsEverything)
 {
-    NetEnvironment env;
-    // 300 notices of 64 KiB for the sleeper: more than the bound and what the sockets'
-    // buffers can hold.
-    ServerProcess server(env, {"--max-queued-mib", "4"});
-    ASSERT_TRUE(server.start());
-    int exitCode = -1;
-    const QString output = runTool(QStringLiteral("/usr/bin/python3"),
-                                   {attackScript(), "slow-reader", "--port", QString::number(server.port), "--cert",
-                                    env.certificatePath, "--user", QString::fromWCharArray(kUser), "--password",
-                                    QString::fromWCharArray(kPassword)},
-                                   300000, &exitCode);
-    ASSERT_EQ(exitCode, 0) << output.toStdString();
-    EXPECT_EQ(output.trimmed(), QStringLiteral("READ 300"));
-    EXPECT_TRUE(server.waitForLog(QStringLiteral("Client sleeper at 127.0.0.1 does not read")));
-    EXPECT_LT(server.peakResidentMiB(), 512.0);
+    // Both far more than the bound and what the sockets' buffers can hold: long notices,
+    // each a write of its own, and short ones, which wait for the flush window to go
+    // out together and count against the bound while they wait. The server's peak
+    // memory tells a kept backlog in the first; in the second the whole traffic is 16 MiB,
+    // lost in what the sanitizer keeps of 8000 messages' freed allocations.
+    const struct
+    {
+        const char *what;
+        const char *frames;
+        const char *payloadKib;
+        bool checkMemory;
+    } cases[] = {{"300 notices of 64 KiB", "300", "64", true}, {"8000 notices of 2 KiB", "8000", "2", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        NetEnvironment env;
+        ServerProcess server(env, {"--max-queued-mib", "4"});
+        ASSERT_TRUE(server.start());
+        int exitCode = -1;
+        const QString output = runTool(QStringLiteral("/usr/bin/python3"),
+                                       {attackScript(), "slow-reader", "--port", QString::number(server.port), "--cert",
+                                        env.certificatePath, "--user", QString::fromWCharArray(kUser), "--password",
+                                        QString::fromWCharArray(kPassword), "--frames", c.frames, "--payload-kib",
+                                        c.payloadKib},
+                                       300000, &exitCode);
+        ASSERT_EQ(exitCode, 0) << output.toStdString();
+        EXPECT_EQ(output.trimmed(), QStringLiteral("READ %1").arg(QLatin1String(c.frames)));
+        EXPECT_TRUE(server.waitForLog(QStringLiteral("Client sleeper at 127.0.0.1 does not read")));
+        if (c.checkMemory) {
+            EXPECT_LT(server.peakResidentMiB(), 512.0);
+        }
+    }
 }
 
 TEST(OutsideAttacks, FailedLoginsMakeTheNextAttemptWaitThenCloseTheConnection)
@@ -266,11 +287,12 @@ TEST(OutsideAttacks, FailedLoginsMakeTheNextAttemptWaitThenCloseTheConnection)
     neighbour.send(QStringLiteral("Login"), loginParams(QStringLiteral("other")));
     EXPECT_EQ(loginCode(neighbour.next(QStringLiteral("LoginResult"))), QStringLiteral("-1"));
 
-    // Ten failures on one connection close it.
-    for (int i = 0; i < 10 && !guesser.closed; ++i) {
+    // Ten failures on one connection close it; each attempt is answered, the last one
+    // before the close. The server logs the close before the answer leaves it.
+    for (int i = 0; i < 10; ++i) {
         guesser.send(QStringLiteral("Login"), loginParams(QStringLiteral("more-%1").arg(i)));
-        waitUntil([&] { return guesser.closed || !guesser.received.isEmpty(); }, 10000);
-        guesser.received.clear();
+        EXPECT_EQ(loginCode(guesser.next(QStringLiteral("LoginResult"))), QStringLiteral("-1")) << i;
+        if (server.waitForLog(QStringLiteral("closed after 10 failed attempts"), 2000)) break;
     }
     EXPECT_TRUE(guesser.waitClosed());
     EXPECT_TRUE(server.waitForLog(QStringLiteral("closed after 10 failed attempts")));

@@ -157,6 +157,37 @@ TEST_F(WebsocketServerTest, TheOwnClientIdNeedsThisProcesssToken)
     EXPECT_EQ(status(own.handshake(QString::fromLatin1(kOwnId), localClientToken())), QStringLiteral("success"));
 }
 
+TEST_F(WebsocketServerTest, WhatWasSentBeforeTheServerClosesASessionArrivesWholeAndBeforeTheClose)
+{
+    ZvCommandServer *server = ZvCommandServer::instance();
+    TestClient client(env.certificatePath);
+    ASSERT_TRUE(client.connectAndLogin(port, QStringLiteral("leaving")));
+    // Its session: the only one logged in here, numbered from 1.
+    quint64 session = 0;
+    for (quint64 s = 1; s < 1000 && session == 0; ++s)
+        if (server->isSessionLoggedIn(s)) session = s;
+    ASSERT_NE(session, 0u);
+    client.received.clear();
+
+    // Sent in one go and closed at once: most of it still waits to be written when the
+    // close comes.
+    const int count = 50;
+    for (int i = 0; i < count; ++i)
+        server->sendResponse(QStringLiteral("leaving"),
+                             QJsonObject{{QStringLiteral("method"), QStringLiteral("note")},
+                                         {QStringLiteral("params"), QJsonObject{{QStringLiteral("n"), i}}}});
+    server->closeSession(session, QStringLiteral("Leaving"));
+    ASSERT_TRUE(client.waitClosed(20000));
+
+    QList<int> notes;
+    for (const QJsonObject &m : qAsConst(client.received))
+        if (m.value(QStringLiteral("method")).toString() == QLatin1String("note"))
+            notes << m.value(QStringLiteral("params")).toObject().value(QStringLiteral("n")).toInt();
+    QList<int> expected;
+    for (int i = 0; i < count; ++i) expected << i;
+    EXPECT_EQ(notes, expected);
+}
+
 TEST(WebsocketServerAlone, MessageOverTheSizeCapClosesTheConnection)
 {
     NetEnvironment env;

@@ -8,9 +8,10 @@ protocol only.
         in. Prints "SENT <bytes-before-close> <bytes-before-close>".
 
     attack_client.py slow-reader --port N --cert FILE --user NAME --password TEXT
-        A client that logs in and then never reads, a reader, and a sender of 300
-        commands of 64 KiB each. Prints "READ <notices the reader got>" once the reader
-        has all of them or nothing came for 60 s.
+            [--frames 300] [--payload-kib 64]
+        A client that logs in and then never reads, a reader, and a sender of --frames
+        commands of --payload-kib KiB each. Prints "READ <notices the reader got>" once
+        the reader has all of them, in order, or nothing came for 60 s.
 
     attack_client.py repeated-keys --port N --cert FILE [--frames N]
         Frames of nearly 64 KiB whose thousands of objects each repeat a key (the key
@@ -121,8 +122,8 @@ async def slow_reader(args):
     sleeper = await login("sleeper", max_queue=1, read_limit=1 << 16)
     reader = await login("reader")
     sender = await login("sender")
-    count = 300
-    payload = "x" * (64 << 10)
+    count = args.frames
+    payload = "x" * (args.payload_kib << 10)
 
     async def send():
         for n in range(count):
@@ -202,6 +203,7 @@ def main():
     parser.add_argument("--user")
     parser.add_argument("--password")
     parser.add_argument("--frames", type=int, default=300)
+    parser.add_argument("--payload-kib", type=int, default=64)
     args = parser.parse_args()
     try:
         if args.mode == "oversize":
