@@ -58,6 +58,15 @@ void ZvScence::renderFrame(const std::shared_ptr<ZvCanvas> &canvas, const std::s
                 zone->drawContent(canvas, data);
         }
 
+        // The screens' names are drawn last, over everything; the rate digits keep clear of them.
+        std::vector<ZVRectangle> labels;
+        if (showFrameRate) {
+            for (const auto &screen : screens) {
+                ZVRectangle label;
+                if (screen->outputLabelQuad(*canvas, *data, label))
+                    labels.push_back(label);
+            }
+        }
         const std::shared_ptr<ZvD3DTexture> rotateIcon = icons.empty() ? nullptr : icons.front();
         ZvOutlineBatch outlines(*data);
         for (const ZvZonePtr &zone : *list) {
@@ -66,7 +75,7 @@ void ZvScence::renderFrame(const std::shared_ptr<ZvCanvas> &canvas, const std::s
             if (showFrameRate || pageNumber || (rotateIcon && zone->selected))
                 outlines.flush();
             if (showFrameRate)
-                zone->drawFrameRate(canvas, data, icons);
+                zone->drawFrameRate(canvas, data, icons, labels);
             if (pageNumber)
                 zone->drawPageNumber(canvas, data, icons, false);
             if (rotateIcon)

@@ -69,6 +69,9 @@ public:
     void drawOutputFrame(const std::shared_ptr<ZvCanvas> &canvas, const std::shared_ptr<ZvD3DData> &data);
     // The name label whatever showName says (nothing for a name that renders to nothing).
     void drawOutputLabel(const std::shared_ptr<ZvCanvas> &canvas, const std::shared_ptr<ZvD3DData> &data);
+    // Where drawOutputLabel puts the label, in canvas units, sized by the label as rendered
+    // in its font; false for a name that renders to nothing.
+    bool outputLabelQuad(const ZvCanvas &canvas, ZvD3DData &data, ZVRectangle &quad);
     // The output rectangle in output space, drawn while the stencil mask is written.
     void fillOutputMask(const std::shared_ptr<ZvCanvas> &canvas, const std::shared_ptr<ZvD3DData> &data);
 
@@ -88,6 +91,8 @@ private:
     // The output label, made on first use (under labelMutex).
     std::shared_ptr<ZvD3DTexture> renderOutputLabel(ZvD3DData &data);
     // The label centred in a rectangle, turned with it.
+    static bool labelQuad(const ZvCanvas &canvas, const std::shared_ptr<ZvD3DTexture> &label, const ZvAreaRect &area,
+                          ZVRectangle &quad);
     void drawLabel(const ZvCanvas &canvas, ZvD3DData &data, const std::shared_ptr<ZvD3DTexture> &label,
                    const ZvAreaRect &area);
     void drawLayoutOutline(const ZvCanvas &canvas, ZvD3DData &data, const ZvAreaRect &area, uint32_t rgb);

@@ -33,14 +33,28 @@ std::shared_ptr<ZvD3DTexture> ZvScreenStencil::renderOutputLabel(ZvD3DData &data
     return outputLabelTexture;
 }
 
+bool ZvScreenStencil::labelQuad(const ZvCanvas &canvas, const std::shared_ptr<ZvD3DTexture> &label,
+                                const ZvAreaRect &area, ZVRectangle &quad)
+{
+    if (!label || label->width() < 1 || label->height() < 1)
+        return false;
+    quad = centeredLabelQuad(area.corners, label->width(), label->height(), canvas.zoom, area.angle);
+    return true;
+}
+
 void ZvScreenStencil::drawLabel(const ZvCanvas &canvas, ZvD3DData &data, const std::shared_ptr<ZvD3DTexture> &label,
                                 const ZvAreaRect &area)
 {
-    if (!label || label->width() < 1 || label->height() < 1)
+    ZVRectangle quad;
+    if (!labelQuad(canvas, label, area, quad))
         return;
-    const ZVRectangle quad = centeredLabelQuad(area.corners, label->width(), label->height(), canvas.zoom, area.angle);
     data.m_VB_Texture->setTexturedQuad(canvas.mapPointsToView(quad));
     drawTexturedQuad(data, *label, true);
+}
+
+bool ZvScreenStencil::outputLabelQuad(const ZvCanvas &canvas, ZvD3DData &data, ZVRectangle &quad)
+{
+    return labelQuad(canvas, renderOutputLabel(data), outputRectSnapshot(), quad);
 }
 
 void ZvScreenStencil::drawLayoutOutline(const ZvCanvas &canvas, ZvD3DData &data, const ZvAreaRect &area, uint32_t rgb)

@@ -124,9 +124,10 @@ public:
                                        ZvD3DBuffer &buffer);
     virtual void buildRotateHandleVertices(const ZvCanvas &canvas, ZvD3DBuffer &buffer);
 
-    // The element's measured frame rate in two digits at the zone's bottom-left corner.
+    // The element's measured frame rate in two digits at the zone's bottom-left corner,
+    // moved along the bottom edge past any of the labels that they would cover.
     void drawFrameRate(const std::shared_ptr<ZvCanvas> &canvas, const std::shared_ptr<ZvD3DData> &data,
-                       const ZvOverlayTextures &overlays);
+                       const ZvOverlayTextures &overlays, const std::vector<ZVRectangle> &labels = {});
     // "current/count" of a document on a box at corner 3; output: through the output
     // mapping (the output windows).
     void drawPageNumber(const std::shared_ptr<ZvCanvas> &canvas, const std::shared_ptr<ZvD3DData> &data,
@@ -216,8 +217,9 @@ public:
     // The fitted quadrilateral; with margins, the area inset by the gap plus the margin.
     ZVRectangle fittedCroppedQuad(const ZvMargins *margins) const;
     ZVRectangle fittedCroppedQuadInTarget(const ZvMargins *margins, const ZVRectangle &target) const;
-    // The frame-rate digits at the given zoom; false when the element measures none.
-    bool frameRateCells(int zoom, ZvFrameRateCells &cells) const;
+    // The frame-rate digits at the given zoom, clear of the labels; false when the element
+    // measures none.
+    bool frameRateCells(int zoom, ZvFrameRateCells &cells, const std::vector<ZVRectangle> &labels = {}) const;
     // "current/count" of a paged document, placed at corner 3.
     ZvPageNumberLayout pageNumberLayout() const;
 

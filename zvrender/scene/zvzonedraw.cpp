@@ -169,12 +169,12 @@ void ZvZone::drawRotateIcon(const std::shared_ptr<ZvCanvas> &canvas, const std::
 }
 
 void ZvZone::drawFrameRate(const std::shared_ptr<ZvCanvas> &canvas, const std::shared_ptr<ZvD3DData> &data,
-                           const ZvOverlayTextures &overlays)
+                           const ZvOverlayTextures &overlays, const std::vector<ZVRectangle> &labels)
 {
     if (!displayStatus || overlays.empty() || !canvas || !data)
         return;
     ZvFrameRateCells cells;
-    if (!frameRateCells(canvas->zoom, cells))
+    if (!frameRateCells(canvas->zoom, cells, labels))
         return;
     const std::pair<const ZVRectangle *, int> digits[] = {{&cells.tens, cells.tensDigit},
                                                           {&cells.units, cells.unitsDigit}};

@@ -38,6 +38,35 @@ ZvPoint mid(const ZvPoint &a, const ZvPoint &b)
     return {(a.x + b.x) / 2, (a.y + b.y) / 2};
 }
 
+// A small zone, or one whose corner lies near a screen's centre, put the digits over the
+// screen's name; they step along the zone's bottom edge (corner 3 towards corner 2) until
+// they start a few pixels past every label they met, so both stay readable. Each step
+// passes every label it met, so at most one step per label.
+void keepDigitsClear(ZvFrameRateCells &cells, const ZVRectangle &zone, int zoom, const std::vector<ZVRectangle> &labels)
+{
+    const double length = pointDistance(zone[3], zone[2]);
+    if (labels.empty() || length == 0)
+        return;
+    const ZvPoint u{(zone[2].x - zone[3].x) / length, (zone[2].y - zone[3].y) / length};
+    const double gap = 4.0 * zoom;
+    double shift = 0;
+    for (size_t step = 0; step <= labels.size(); ++step) {
+        const ZVRectangle digits{{cells.tens[0], cells.units[1], cells.units[2], cells.tens[3]}};
+        double past = shift;
+        for (const ZVRectangle &label : labels)
+            if (quadsIntersect(digits, label))
+                for (const ZvPoint &corner : label.corners)
+                    past = std::max(past, (corner.x - zone[3].x) * u.x + (corner.y - zone[3].y) * u.y + gap);
+        if (past == shift)
+            return;
+        const ZvPoint by{u.x * (past - shift), u.y * (past - shift)};
+        for (ZVRectangle *cell : {&cells.tens, &cells.units})
+            for (ZvPoint &point : cell->corners)
+                point = {point.x + by.x, point.y + by.y};
+        shift = past;
+    }
+}
+
 } // namespace
 
 // ---- Content and overlay geometry ----
@@ -153,7 +182,7 @@ ZVRectangle ZvZone::fittedCroppedQuadInTarget(const ZvMargins *margins, const ZV
     return margins ? cropFitted(*margins, target, w, h, fw, fh) : fitted;
 }
 
-bool ZvZone::frameRateCells(int zoom, ZvFrameRateCells &cells) const
+bool ZvZone::frameRateCells(int zoom, ZvFrameRateCells &cells, const std::vector<ZVRectangle> &labels) const
 {
     const auto e = getElement();
     if (!e)
@@ -183,6 +212,7 @@ bool ZvZone::frameRateCells(int zoom, ZvFrameRateCells &cells) const
     cells.units[1] = {p.x + (r.x - q[3].x), p.y + (r.y - q[3].y)};
     cells.units[2] = r;
     cells.units[3] = bottomMid;
+    keepDigitsClear(cells, q, zoom, labels);
     return true;
 }
 

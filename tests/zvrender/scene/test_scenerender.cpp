@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 
 using namespace drawtest;
@@ -128,7 +129,8 @@ TEST_F(SceneRenderTest, OutputPassDrawsZonesOnlyInsideTheScreens)
 
 TEST_F(SceneRenderTest, EditingFrameDrawsScreensZonesOverlaysAndAppliesTheRules)
 {
-    addScreen(box(0, 0, 200, 120), box(10, 10, 200, 120), L"Main");
+    // A name short enough to leave the zone's corner, where the digits stand, free.
+    addScreen(box(0, 0, 200, 120), box(10, 10, 200, 120), L"M");
     const auto scene = project->getRealScence();
     const auto element = painted(kRed, ZV_ELEMENT_VIDEO);
     element->frameRate = 25;
@@ -231,6 +233,70 @@ TEST_F(SceneRenderTest, EditingFrameKeepsOutlinesAndIconsInZoneOrder)
     EXPECT_EQ(picture.count(iconColour(), 89, 96, 111, 102), 22 * 6);
     EXPECT_GE(picture.count(kCyan, 89, 83, 111, 88), 22) << "the last zone's top edge runs over the icon";
     EXPECT_GT(picture.count(kCyan, 70, 118, 130, 122), 50) << "the selected zone's own outline";
+}
+
+TEST_F(SceneRenderTest, RateDigitsKeepClearOfTheScreensNames)
+{
+    // A small screen filled by one zone, and a zone whose corner lies at a screen's centre:
+    // the zone's corner cells and the centred name met in both.
+    struct Case
+    {
+        const char *what;
+        ZVRectangle screen;
+        int x, y, w, h; // the zone
+    };
+    const Case cases[] = {
+        {"small-screen", box(10, 10, 120, 60), 10, 10, 120, 60},
+        {"corner-at-centre", box(10, 10, 260, 160), 130, 20, 120, 75},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        addScreen(c.screen, c.screen, L"Screen3");
+        const auto scene = project->getRealScence();
+        const auto element = painted(kRed, ZV_ELEMENT_VIDEO);
+        element->frameRate = 25;
+        addZone(scene, element, c.x, c.y, c.w, c.h);
+
+        Target target = makeTarget(300, 200);
+        const auto canvas = pixelCanvas(300, 200);
+        const ZvOverlayTextures icons = overlayTextures(target);
+        target.begin();
+        scene->renderFrame(canvas, target.data, icons, true);
+        target.end();
+        const Picture picture = readPicture(target);
+        savePicture(picture, "scene", QStringLiteral("rate-and-name-") + QLatin1String(c.what));
+
+        // The name's ink: near-white pixels inside the screen's white frame.
+        int nx0 = picture.width, ny0 = picture.height, nx1 = -1, ny1 = -1;
+        for (int y = int(c.screen[0].y) + 3; y < int(c.screen[2].y) - 3; ++y)
+            for (int x = int(c.screen[0].x) + 3; x < int(c.screen[2].x) - 3; ++x) {
+                const Bgra p = picture.at(x, y);
+                if (p.r > 150 && p.g > 150 && p.b > 150) {
+                    nx0 = std::min(nx0, x);
+                    ny0 = std::min(ny0, y);
+                    nx1 = std::max(nx1, x + 1);
+                    ny1 = std::max(ny1, y + 1);
+                }
+            }
+        ASSERT_GT(nx1, nx0) << "the name is drawn";
+
+        int dx0, dy0, dx1, dy1, ux0, uy0, ux1, uy1;
+        ASSERT_TRUE(picture.bounds(digitColour(2), dx0, dy0, dx1, dy1)) << "the tens digit is drawn";
+        ASSERT_TRUE(picture.bounds(digitColour(5), ux0, uy0, ux1, uy1)) << "the units digit is drawn";
+        EXPECT_GT(picture.count(digitColour(2)), 18 * 30) << "the tens digit whole";
+        EXPECT_GT(picture.count(digitColour(5)), 18 * 30) << "the units digit whole";
+        dx0 = std::min(dx0, ux0);
+        dy0 = std::min(dy0, uy0);
+        dx1 = std::max(dx1, ux1);
+        dy1 = std::max(dy1, uy1);
+        const bool apart = dx1 <= nx0 || nx1 <= dx0 || dy1 <= ny0 || ny1 <= dy0;
+        EXPECT_TRUE(apart) << "digits " << dx0 << "," << dy0 << "-" << dx1 << "," << dy1 << " name " << nx0 << ","
+                           << ny0 << "-" << nx1 << "," << ny1;
+        // The zone's outline may cover the digits' last row.
+        EXPECT_NEAR(dy1, c.y + c.h, 1) << "the digits stand on the zone's bottom edge";
+        TearDown();
+    }
 }
 
 TEST_F(SceneRenderTest, DisplaysDrawTheirRegionsThroughTheScreensMaps)

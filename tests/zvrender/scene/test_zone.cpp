@@ -3,6 +3,7 @@
 
 #include "zvrender/element/collectionregistry.h"
 #include "zvrender/element/zvcollectionelement.h"
+#include "zvrender/foundation/geometryhelpers.h"
 #include "zvrender/foundation/stringconversion.h"
 #include "zvrender/foundation/zvelementtype.h"
 #include "zvrender/scene/zvzone.h"
@@ -444,6 +445,42 @@ TEST_F(ZoneTest, FrameRateDigits)
     EXPECT_EQ(cells.tens[3], (ZvPoint{0, 200}));
     EXPECT_EQ(cells.units[1], (ZvPoint{80, 136}));
     EXPECT_EQ(cells.units[2], (ZvPoint{80, 200}));
+}
+
+TEST_F(ZoneTest, FrameRateDigitsStepAlongTheBottomEdgePastTheLabelsTheyWouldCover)
+{
+    const auto element = addLibraryElement(ZV_ELEMENT_VIDEO);
+    element->frameRate = 25;
+    auto zone = zoneFor(element, 0, 400, 200);
+    auto box = [](double x0, double y0, double x1, double y1) {
+        return ZVRectangle{{ZvPoint{x0, y0}, ZvPoint{x1, y0}, ZvPoint{x1, y1}, ZvPoint{x0, y1}}};
+    };
+    struct Case
+    {
+        const char *what;
+        int zoom;
+        std::vector<ZVRectangle> labels;
+        double left; // where the tens cell starts on the bottom edge
+    };
+    const Case cases[] = {
+        {"no label", 1, {}, 0},
+        {"a label elsewhere", 1, {box(150, 50, 250, 80)}, 0},
+        {"a label just above the digits", 1, {box(0, 100, 60, 167)}, 0},
+        {"a label over the corner", 1, {box(20, 170, 90, 190)}, 94},
+        {"a second label met after the first step", 1, {box(100, 160, 150, 200), box(20, 170, 90, 190)}, 154},
+        {"the gap and the cells grow with the zoom", 2, {box(60, 150, 100, 170)}, 108},
+    };
+    for (const Case &c : cases) {
+        ZvFrameRateCells cells;
+        ASSERT_TRUE(zone->frameRateCells(c.zoom, cells, c.labels)) << c.what;
+        EXPECT_EQ(cells.tens[3], (ZvPoint{c.left, 200})) << c.what;
+        EXPECT_EQ(cells.units[2], (ZvPoint{c.left + 40 * c.zoom, 200})) << c.what;
+        EXPECT_EQ(cells.tens[0], (ZvPoint{c.left, 200 - 32.0 * c.zoom})) << c.what;
+        for (const ZVRectangle &label : c.labels) {
+            EXPECT_FALSE(quadsIntersect(cells.tens, label)) << c.what;
+            EXPECT_FALSE(quadsIntersect(cells.units, label)) << c.what;
+        }
+    }
 }
 
 TEST_F(ZoneTest, PageNumberLayout)
