@@ -31,7 +31,7 @@ void SoundChannelMapAttribute::initUi()
     channelTable->setObjectName(QStringLiteral("channelTable"));
     layout->addWidget(channelTable);
     layout->addStretch();
-    appendRow("Sound channel", cell);
+    routingRow = appendRow("Sound channel", cell);
 
     rowHeight = QTableWidget::rowHeight(0);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -96,11 +96,19 @@ void SoundChannelMapAttribute::showRouting()
     applyHeight();
 }
 
+int SoundChannelMapAttribute::routingRowHeight() const
+{
+    // The grid with its cell's margins, and the grid line the table draws under the row:
+    // counted from the cells alone, the grid's last line lay under the next table's header.
+    const QWidget *cell = cellWidget(routingRow, 1);
+    const int grid = cell ? cell->sizeHint().height() + (showGrid() ? 1 : 0) : 0;
+    return std::max(rowHeight, grid);
+}
+
 int SoundChannelMapAttribute::wantedHeight() const
 {
     if (collapsed) return rowHeight;
-    return rowCount() * rowHeight + channelTable->rows * (SoundChannelTable::cellSize + SoundChannelTable::cellSpacing) +
-           2;
+    return 2 * frameWidth() + (rowCount() - 1) * rowHeight + routingRowHeight();
 }
 
 void SoundChannelMapAttribute::applyHeight()
@@ -112,7 +120,7 @@ void SoundChannelMapAttribute::applyHeight()
     setRowHeight(0, rowHeight);
     if (!collapsed) {
         setRowHeight(1, rowHeight);
-        setRowHeight(2, std::max(rowHeight, wanted - 2 * rowHeight));
+        setRowHeight(routingRow, routingRowHeight());
     }
 }
 
@@ -129,7 +137,7 @@ void SoundChannelMapAttribute::toggleCollapsed()
     setCollapseIcon(collapseButton, collapsed);
     applyHeight();
     setRowHidden(1, collapsed);
-    setRowHidden(2, collapsed);
+    setRowHidden(routingRow, collapsed);
     if (frame) frame->show();
 }
 

@@ -34,6 +34,9 @@ public:
 private:
     void showRouting();
     void onCellToggled(int row, int column, int state);
+    int routingRowHeight() const;
     int wantedHeight() const;
     void applyHeight();
+
+    int routingRow = 2;
 };

@@ -12,6 +12,8 @@
 #include "zvrender/foundation/soundchannelmap.h"
 #include "zvrender/scene/zvzone.h"
 
+#include <QCoreApplication>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -111,6 +113,56 @@ TEST_F(SoundTableTest, RefreshNeverAssignsAMapAndASilentZoneShowsNoGrid)
     const auto silent = project.addZone(videoElement(0));
     showZone(silent);
     EXPECT_EQ(sound->channelTable->rows, 0) << "no grid of the previous zone to click into";
+}
+
+TEST_F(SoundTableTest, ExpandedGridShowsWholeAboveTheNextHeader)
+{
+    // Every routing the maps allow, from the smallest to the largest, after folding the
+    // table and opening it again as a person would.
+    SettingsStore &settings = settingsInstance();
+    settings.setSoundMapChannelCount(1, SoundChannelTable::maxColumns);
+    struct Case
+    {
+        int sources;
+        int map;
+    };
+    for (const Case &c : {Case{1, 0}, Case{2, 0}, Case{6, 1}, Case{8, 1}}) {
+        const auto zone = project.addZone(videoElement(c.sources));
+        zone->setSoundMap(settings.soundChannelMaps()[size_t(c.map)]);
+        showZone(zone);
+        QTest::mouseClick(sound->findChild<QPushButton *>(QStringLiteral("collapseButton")), Qt::LeftButton);
+        QTest::mouseClick(sound->findChild<QPushButton *>(QStringLiteral("collapseButton")), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        SoundChannelTable *grid = sound->channelTable;
+        const QString name = QStringLiteral("grid-%1x%2").arg(grid->rows).arg(grid->columns);
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_FALSE(sound->collapsed);
+        ASSERT_GE(grid->rows, 1);
+        saveScreenshot(&frame, QStringLiteral("soundtable"), name);
+
+        // The grid lies inside the part of the table that is drawn, not under the next one.
+        const QRect shown = sound->viewport()->rect();
+        const QRect placed(grid->mapTo(sound->viewport(), QPoint(0, 0)), grid->size());
+        EXPECT_TRUE(shown.contains(placed)) << "grid " << placed.top() << ".." << placed.bottom() << " shown 0.."
+                                            << shown.bottom();
+
+        // Read back: the last row's cells show down to their bottom border in the frame's
+        // picture as they draw themselves alone.
+        const QImage picture = frame.grab().toImage();
+        const qreal ratio = picture.devicePixelRatio();
+        for (int column = 0; column <= grid->columns; ++column) {
+            SoundChannelCell *last = cell(grid->rows, column);
+            const QImage alone = last->grab().toImage();
+            const qreal aloneRatio = alone.devicePixelRatio();
+            for (int y : {last->height() - 2, last->height() - 1}) {
+                const QPoint at(last->width() / 2, y);
+                const QPoint inFrame = last->mapTo(&frame, at);
+                EXPECT_EQ(picture.pixelColor(int(inFrame.x() * ratio), int(inFrame.y() * ratio)),
+                          alone.pixelColor(int(at.x() * aloneRatio), int(at.y() * aloneRatio)))
+                    << "column " << column << ", line " << y;
+            }
+        }
+    }
 }
 
 TEST_F(SoundTableTest, RoutingGridAcceptsOnlyOneToEightChannels)
