@@ -22,8 +22,10 @@ jobs="$(nproc)"
 # -g1: line tables and function names, no local variables. Sanitizer reports and gdb
 # backtraces still name function, file and line, inlined frames too; the variable
 # tracking that -g adds costs about a fifth of each compile's processor time.
+# Shared libraries: each test program statically linked would carry its own copy of the
+# whole engine (some 150 MB with the sanitizers), more than a CI machine's disk holds.
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" -DVELAMOR_WERROR=ON \
-    "${flags[@]}" >/dev/null
+    -DVELAMOR_SHARED_LIBS=ON "${flags[@]}" >/dev/null
 cmake --build "$build" -j "$jobs"
 
 # intercept_tls_get_addr=0: GCC 12's runtime can crash in the leak check of a passing

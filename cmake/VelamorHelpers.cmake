@@ -1,5 +1,6 @@
-# velamor_add_library(NAME DIR [EXCLUDE SUBDIR ...] [LIBS ...]): a static library of
-# every source below DIR, except those below the EXCLUDE folders (relative to DIR).
+# velamor_add_library(NAME DIR [EXCLUDE SUBDIR ...] [LIBS ...]): a library of every source
+# below DIR, except those below the EXCLUDE folders (relative to DIR): static, or shared
+# where VELAMOR_SHARED_LIBS asks for it.
 function(velamor_add_library name dir)
     cmake_parse_arguments(ARG "" "" "EXCLUDE;LIBS" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS
@@ -7,7 +8,7 @@ function(velamor_add_library name dir)
     foreach(sub ${ARG_EXCLUDE})
         list(FILTER sources EXCLUDE REGEX "^${dir}/${sub}/")
     endforeach()
-    add_library(${name} STATIC ${sources})
+    add_library(${name} ${VELAMOR_LIBRARY_TYPE} ${sources})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_LIBS})
 endfunction()
