@@ -17,6 +17,7 @@
 #include <functional>
 
 #include <csignal>
+#include <cstdio>
 #include <sys/types.h>
 
 namespace daemontest {
@@ -120,15 +121,29 @@ protected:
     // The stand-ins that got the main program's guard, in order.
     QList<qint64> standinPids() const { return pidsIn("starts.txt"); }
     // Every stand-in launched so far, by the test (manual) or by the daemon, has
-    // either taken the guard or given up.
+    // either taken the guard or given up, and a check that began after the daemon's
+    // last attempt found the program running: a check already past its running test
+    // can start one more. An attempt is logged before its launch, so a launch that
+    // has not yet written its line is never taken for settled.
     bool launchesSettled(int manual) const
     {
+        const QString text = log();
+        const QString attempt = "Attempting to start process (";
         const int launched = pidsIn("launched.txt").size();
-        return launched == manual + logCount("Process start command sent")
-               && launched == pidsIn("starts.txt").size() + pidsIn("refused.txt").size();
+        return launched == manual + text.count(attempt)
+               && launched == pidsIn("starts.txt").size() + pidsIn("refused.txt").size()
+               && text.lastIndexOf("Target process is running and responsive: ") > text.lastIndexOf(attempt);
     }
 
-    void tellStandin(const QByteArray &command) { testenv::writeFile(standinDir() + "/command", command); }
+    // Written aside and renamed into place: the stand-in takes and removes the file as
+    // soon as it sees it, and would otherwise read it empty between its making and its
+    // writing, and the command would be lost.
+    void tellStandin(const QByteArray &command)
+    {
+        const QString aside = standinDir() + "/command.part";
+        ASSERT_TRUE(testenv::writeFile(aside, command));
+        ASSERT_EQ(::rename(QFile::encodeName(aside).constData(), QFile::encodeName(standinDir() + "/command").constData()), 0);
+    }
 
     static void sendWord(const QString &socketPath, const QByteArray &word)
     {

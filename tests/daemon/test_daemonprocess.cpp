@@ -40,6 +40,8 @@ TEST_F(DaemonFixture, RestartsACrashedMainProgramButNotOneThatWasClosed)
     ASSERT_TRUE(waitFor([&] { return logCount("handleMessagestart\n") == 2 && launchesSettled(1); }));
     tellStandin("close");
     ASSERT_TRUE(waitFor([&] { return logCount("handleMessageclose") == 1; }));
+    tellStandin("exit");
+    ASSERT_TRUE(waitFor([&] { return !SingleInstanceLock::isHeld("MyUniqueAppKey"); }));
     const int attempts = logCount("Attempting to start process");
     const int before = logCount(kNotRunning);
     ASSERT_TRUE(waitFor([&] { return logCount(kNotRunning) >= before + 4; }, 20000))

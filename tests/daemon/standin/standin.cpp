@@ -1,7 +1,11 @@
 // Stands in for the main program under the daemon's watch: it holds the main
 // program's single-instance guard, tells the daemon "start" as the main window does,
 // and then crashes or closes when the test asks. Requests come through files in
-// $VELAMOR_STANDIN_DIR: "command" holding "crash" or "close". Every launch appends a
+// $VELAMOR_STANDIN_DIR: "command" holding "crash", "close" or "exit". "close" tells the
+// daemon as the closing main window does, but keeps the guard until "exit": the daemon
+// reads its socket and runs its checks in one loop in either order, so a check between
+// the word and its reading would otherwise find the guard free while still armed, which
+// in the real program is hidden by the seconds it takes to shut down. Every launch appends a
 // line to "launched.txt" there; one that gets the guard appends its process id to
 // "starts.txt", one that does not a line to "refused.txt", so a test can tell when no
 // launch is still on its way.
@@ -67,6 +71,7 @@ int main(int argc, char **argv)
             ::raise(SIGKILL);   // no clean-up of any kind, as in a real crash
         } else if (command == "close") {
             tellDaemon("close");
+        } else if (command == "exit") {
             guard.unlock();
             app.quit();
         }
