@@ -200,7 +200,6 @@ struct BadConverter
 
 TEST_F(OfficeConversionTest, AConverterThatMisbehavesFailsOnlyItsElement)
 {
-    OfficeConversion::setTimeLimitMs(1500);
     const BadConverter cases[] = {
         {"garbage", "chatter before the numbers"},
         {"newline", "a line break after the numbers"},
@@ -211,6 +210,10 @@ TEST_F(OfficeConversionTest, AConverterThatMisbehavesFailsOnlyItsElement)
         {"hang", "the converter never ends: stopped at its time limit"},
     };
     for (const BadConverter &c : cases) {
+        // Only the hanging converter meets the short limit: under load a converter that
+        // answers could be slower than it and the case would pass for the wrong reason.
+        const bool hangs = std::string(c.mode) == "hang";
+        OfficeConversion::setTimeLimitMs(hangs ? 1500 : OfficeConversion::kDefaultTimeLimitMs);
         setMode(c.mode);
         const auto element = word(document(QStringLiteral("bad-%1.docx").arg(c.mode), c.mode));
         element->makeThumbnail();
@@ -221,6 +224,7 @@ TEST_F(OfficeConversionTest, AConverterThatMisbehavesFailsOnlyItsElement)
     EXPECT_EQ(runs().size(), int(std::size(cases)));
 
     // The same document with a working converter converts.
+    OfficeConversion::setTimeLimitMs(OfficeConversion::kDefaultTimeLimitMs);
     setMode("chatter");
     const auto element = word(document(QStringLiteral("bad-garbage.docx"), "garbage"));
     element->makeThumbnail();
