@@ -59,7 +59,13 @@ protected:
             daemon->waitForFinished(10000);
             delete daemon;
         }
-        for (qint64 pid : standinPids()) ::kill(static_cast<pid_t>(pid), SIGKILL);
+        // Every launch still running, not only those that took the guard; a process id
+        // is only trusted while it is still a stand-in (ids are reused). Launches later
+        // than this end by themselves when the test's folder goes.
+        for (qint64 pid : pidsIn("launched.txt")) {
+            const QString program = QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget();
+            if (program.endsWith(QLatin1String("/velamor_standin"))) ::kill(static_cast<pid_t>(pid), SIGKILL);
+        }
         qputenv("XDG_RUNTIME_DIR", m_savedRuntime);
     }
 

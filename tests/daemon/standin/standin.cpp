@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QTimer>
 
@@ -66,6 +67,12 @@ int main(int argc, char **argv)
 
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
+        // A launch the test never saw (the daemon started it as the test ended) must not
+        // outlive the test: it would hold the test's output open and hang its runner.
+        if (!QFileInfo::exists(folder)) {
+            app.quit();
+            return;
+        }
         const QByteArray command = takeCommand(folder);
         if (command == "crash") {
             ::raise(SIGKILL);   // no clean-up of any kind, as in a real crash
