@@ -352,6 +352,13 @@ TEST_F(LiveElementTest, CaptureDevicePlaysThroughAStandIn)
 
 TEST_F(LiveElementTest, UdpStreamPlaysDropsAndComesBack)
 {
+#if defined(__SANITIZE_THREAD__)
+    // FFmpeg receives UDP on a thread of its own, started inside libavformat, which the
+    // ThreadSanitizer runtime (told to ignore what is not instrumented) takes as ending
+    // with its ignores still on, and stops the program. Our side of the stream runs
+    // checked in the TCP and HTTP cases; this one runs in the AddressSanitizer build.
+    GTEST_SKIP() << "libavformat's own UDP thread cannot end cleanly under ThreadSanitizer";
+#endif
     const int port = freePort(true);
     const QString address = QString("udp://127.0.0.1:%1").arg(port);
     auto stream = add(std::make_shared<ZvStreamingMediaElement>(address.toStdWString(), 0, 0));
