@@ -133,7 +133,13 @@ bool GalleryTest::openProject()
                  {"-v", "error", "-f", "lavfi", "-i", "testsrc=size=64x36:rate=5:duration=1", "-y",
                   "file:" + folder + "/sources/spinner.gif"});
     ffmpeg.waitForFinished(60000);
-    return window->openProject(project);
+    if (!window->openProject(project)) return false;
+    // The canvas fits its view to the project before the first frame of the loop the open
+    // started: a click placed by the view before that frame lands where nothing is (seen
+    // under load: a double click on the caption opened nothing).
+    D3DMainWidget *canvas = window->programEditor()->realCanvas();
+    const long long before = canvas->framesPresented();
+    return shelltest::waitFor([&] { return canvas->framesPresented() > before + 2; }, 60000);
 }
 
 QString GalleryTest::shotFolder() const
