@@ -229,7 +229,7 @@ void ZvD3DTexture::updatePixels(const void *pixels)
                                 source + offset);
             offset += size_t(planes[i].width) * planes[i].height * planes[i].bpp;
         }
-        if (m_mipmapped) texture->buildMipLevels(gl);
+        if (m_mipmapped) texture->buildMipLevels(gl, source);
         else texture->dropMipLevels(gl);
     }
     if (keyed) keyed->ReleaseSync(0);
@@ -273,7 +273,7 @@ void ZvD3DTexture::updateSubRect(const void *pixels, int x, int y, int width, in
         gl->glBindTexture(GL_TEXTURE_2D, texture->plane(0));
         gl->glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, pixelFormat, type, source);
         // The smaller levels must show the same picture.
-        if (texture->levelCount() > 1) texture->buildMipLevels(gl);
+        if (texture->levelCount() > 1) texture->buildMipLevels(gl, nullptr);
     }
     texture->markWritten(gl);
 }
@@ -394,7 +394,7 @@ std::shared_ptr<ZvKeyedMutex> ZvD3DTexture::bindLocked(QOpenGLContext *device, Q
         return {};
     }
     std::shared_ptr<ZvKeyedMutex> keyed = handle->keyedMutex();
-    if (keyed) keyed->AcquireRead();
+    if (keyed) keyed->AcquireRead(context);
     if (!bindHandle(context, handle, slot)) {
         if (keyed) keyed->ReleaseSync(0);
         return {};

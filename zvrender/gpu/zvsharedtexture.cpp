@@ -7,6 +7,8 @@
 #include <QOpenGLFunctions_3_3_Core>
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 bool ZvSharedTexture::glFormatOf(int format, int plane, GLenum &internalFormat, GLenum &pixelFormat,
                                  GLenum &type, int &bytesPerPixel)
@@ -102,19 +104,84 @@ int fullLevelCount(int width, int height)
     return levels;
 }
 
+// The next smaller level of a tightly packed picture of 8-bit channels: each pixel the
+// rounded mean of the 2 x 2 pixels it covers (an odd last row or column is left out, a side
+// of one pixel is kept).
+void halvePicture(const uint8_t *source, int width, int height, int bytesPerPixel, std::vector<uint8_t> &out)
+{
+    const int w = std::max(1, width / 2), h = std::max(1, height / 2);
+    out.resize(size_t(w) * size_t(h) * size_t(bytesPerPixel));
+    const size_t sourceRow = size_t(width) * size_t(bytesPerPixel);
+    const int stepX = width > 1 ? bytesPerPixel : 0;
+    const size_t stepY = height > 1 ? sourceRow : 0;
+    for (int y = 0; y < h; ++y) {
+        const uint8_t *top = source + size_t(2 * y) * (height > 1 ? sourceRow : 0);
+        const uint8_t *bottom = top + stepY;
+        uint8_t *row = out.data() + size_t(y) * size_t(w) * size_t(bytesPerPixel);
+        for (int x = 0; x < w; ++x) {
+            const size_t left = size_t(width > 1 ? 2 * x : 0) * size_t(bytesPerPixel);
+            for (int c = 0; c < bytesPerPixel; ++c) {
+                const unsigned sum = unsigned(top[left + c]) + top[left + stepX + c] + bottom[left + c] +
+                                     bottom[left + stepX + c];
+                row[size_t(x) * size_t(bytesPerPixel) + c] = uint8_t((sum + 2) / 4);
+            }
+        }
+    }
+}
+
 } // namespace
 
-void ZvSharedTexture::buildMipLevels(QOpenGLFunctions_3_3_Core *gl)
+void ZvSharedTexture::buildMipLevels(QOpenGLFunctions_3_3_Core *gl, const void *level0)
 {
     if (!gl || m_planeCount != 1) return;
+    GLenum internalFormat, pixelFormat, type;
+    int bpp;
+    if (!glFormatOf(m_format, 0, internalFormat, pixelFormat, type, bpp)) return;
     const int levels = fullLevelCount(m_planeWidth[0], m_planeHeight[0]);
     PlaneBinding binding(gl, m_planes[0]);
+    std::vector<uint8_t> readBack;
+    if (!level0) {
+        readBack.resize(size_t(m_planeWidth[0]) * size_t(m_planeHeight[0]) * size_t(bpp));
+        gl->glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        gl->glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+        gl->glGetTexImage(GL_TEXTURE_2D, 0, pixelFormat, type, readBack.data());
+        level0 = readBack.data();
+    }
     if (levels != m_levels.load()) {
         gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
         gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GLint(kLevelFilter));
         gl->glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_LOD_BIAS, kLevelBias);
     }
-    gl->glGenerateMipmap(GL_TEXTURE_2D);
+    gl->glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl->glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    // The levels are made here rather than drawn by the driver (glGenerateMipmap): a
+    // software rasteriser keeps a texture it drew into as a render target of this context,
+    // and another context that binds it for a draw flushes its own queued work first; the
+    // drawing thread then waits for the rasteriser several times a frame.
+    const bool defined = m_definedLevels >= levels;
+    std::vector<uint8_t> larger, smaller;
+    const auto *source = static_cast<const uint8_t *>(level0);
+    int width = m_planeWidth[0], height = m_planeHeight[0];
+    for (int level = 1; level < levels; ++level) {
+        const int w = std::max(1, width / 2), h = std::max(1, height / 2);
+        halvePicture(source, width, height, bpp, smaller);
+        if (defined)
+            gl->glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, w, h, pixelFormat, type, smaller.data());
+        else
+            gl->glTexImage2D(GL_TEXTURE_2D, level, GLint(internalFormat), w, h, 0, pixelFormat, type, smaller.data());
+        larger.swap(smaller);
+        source = larger.data();
+        width = w;
+        height = h;
+    }
+    if (!defined) {
+        // The first smaller level made the driver allocate room for all of them; level 0,
+        // written before into storage of its own, moves there too (else the first draw
+        // would copy it).
+        gl->glTexImage2D(GL_TEXTURE_2D, 0, GLint(internalFormat), m_planeWidth[0], m_planeHeight[0], 0, pixelFormat,
+                         type, level0);
+        m_definedLevels = levels;
+    }
     m_levels.store(levels);
 }
 

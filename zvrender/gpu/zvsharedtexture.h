@@ -40,8 +40,10 @@ public:
     // Rebuilds the smaller levels of a one-plane texture from level 0, for a picture that
     // is written once and drawn shrunk many times: sampled from them it neither aliases nor
     // reads the whole large level per draw. The caller writes level 0 just before, on a
-    // current context of the share group, under the same keyed mutex hold.
-    void buildMipLevels(QOpenGLFunctions_3_3_Core *gl);
+    // current context of the share group, under the same keyed mutex hold, and passes the
+    // pixels it wrote (tightly packed, in the texture's byte order), or null to have level 0
+    // read back.
+    void buildMipLevels(QOpenGLFunctions_3_3_Core *gl, const void *level0);
     // Back to level 0 alone, for a texture that takes changing frames from now on.
     void dropMipLevels(QOpenGLFunctions_3_3_Core *gl);
     // How a draw that shrinks a picture with smaller levels samples them: bilinear within
@@ -72,6 +74,7 @@ private:
     int m_planeHeight[2] = {0, 0};
     std::shared_ptr<ZvKeyedMutex> m_keyedMutex;
     std::atomic<int> m_levels{1}; // written only by the texture's writer
+    int m_definedLevels = 1;      // levels given storage so far (the writer's)
     std::mutex m_fenceMutex;
     GLsync m_writeFence = nullptr;
 };

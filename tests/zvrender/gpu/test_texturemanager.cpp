@@ -3,6 +3,7 @@
 #include "rendertestsupport.h"
 
 #include "zvrender/element/zvelement.h"
+#include "zvrender/gpu/zvkeyedmutex.h"
 #include "zvrender/gpu/zvtexturemanager.h"
 #include "zvrender/gpu/zvtexturering.h"
 #include "zvrender/gpu/zvtextureringowner.h"
@@ -236,5 +237,70 @@ TEST(ZvTextureManager, PublishedTexturesAreDrawnElsewhere)
     t.begin();
     drawTexture(t, *audio->ring(0).front(), ndcRect(-1, 1, 1, -1));
     EXPECT_EQ(t.at(t.read(), 4, 4).b, 255);
+    manager.stop();
+}
+
+// Still pictures the texture thread uploads get their smaller levels there; a frame on
+// another device that shows many of them shrunk shows each one's own picture. Each is of
+// odd size, coloured in two opposite quarters, with a fine checkerboard in them: shown at a
+// sixth of its size a level built from the wrong rows or columns moves or shears the
+// quarters, and level 0 sampled alone shows the checkerboard's colour or black, not its
+// mean.
+TEST(ZvTextureManager, StillPicturesShrunkInOneFrameShowTheirOwnMean)
+{
+    const Bgra colours[] = {{255, 0, 0, 255},   {0, 255, 0, 255},   {0, 0, 255, 255},
+                            {255, 255, 0, 255}, {255, 0, 255, 255}, {0, 255, 255, 255}};
+    constexpr int kZones = 6, kColumns = 3, kRows = 2, kWidth = 63, kHeight = 45, kZoneSide = 10;
+    const auto coloured = [](int x, int y, int w, int h) { return (x < w / 2) == (y < h / 2); };
+    ZvTextureManager &manager = ZvTextureManager::instance();
+    manager.start();
+    std::vector<std::shared_ptr<FakeElement>> images;
+    for (int i = 0; i < kZones; ++i) {
+        auto image = std::make_shared<FakeElement>(ZV_ELEMENT_IMAGE, 2);
+        auto pixels = std::make_shared<std::vector<uint8_t>>(solid(kWidth, kHeight, colours[i]));
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                if (!coloured(x, y, kWidth, kHeight) || (x + y) % 2)
+                    std::fill_n(pixels->data() + (size_t(y) * kWidth + x) * 4, 3, uint8_t(0));
+        auto t = std::make_shared<ZvTextureTask>(1, image, pixels->data(), kWidth, kHeight);
+        t->pixelHolder = pixels;
+        t->mipmapped = true;
+        manager.push(t);
+        images.push_back(image);
+    }
+    for (const auto &image : images) ASSERT_TRUE(image->ring(0).waitFor(1));
+
+    OffscreenTarget t = makeTarget(kColumns * kZoneSide, kRows * kZoneSide);
+    t.begin();
+    for (int i = 0; i < kZones; ++i) {
+        ZvD3DTexture &texture = *images[size_t(i)]->ring(0).front();
+        EXPECT_GT(texture.levelCount(), 1);
+        const double left = -1 + 2.0 * (i % kColumns) / kColumns, top = 1 - 2.0 * (i / kColumns) / kRows;
+        const auto lock = texture.bindLocked(t.device()->device(), t.device()->context(), 0);
+        t.device()->setMipFiltering(0, true);
+        const float neutral[4] = {1, 0, 1, 1};
+        t.data->m_PS_General->setConstants(0, neutral);
+        drawBoundTextures(t, *t.data->m_PS_General,
+                          ndcRect(left, top, left + 2.0 / kColumns, top - 2.0 / kRows));
+        t.device()->setMipFiltering(0, false);
+        if (lock) lock->ReleaseSync(0);
+    }
+    const auto pixels = t.read();
+    // Pixels at least a pixel and a half from the zone's edges and the quarters' borders.
+    const int inner[] = {1, 2, 3, 7, 8};
+    for (int i = 0; i < kZones; ++i) {
+        const int x0 = (i % kColumns) * kZoneSide, y0 = (i / kColumns) * kZoneSide;
+        for (int dy : inner) {
+            for (int dx : inner) {
+                const bool lit = coloured(dx, dy, kZoneSide, kZoneSide);
+                const uint8_t want[3] = {uint8_t(lit ? colours[i].b / 2 : 0), uint8_t(lit ? colours[i].g / 2 : 0),
+                                         uint8_t(lit ? colours[i].r / 2 : 0)};
+                const Bgra got = t.at(pixels, x0 + dx, y0 + dy);
+                const uint8_t channels[3] = {got.b, got.g, got.r};
+                for (int c = 0; c < 3; ++c)
+                    ASSERT_NEAR(channels[c], want[c], 4) << "zone " << i << " at " << dx << ", " << dy << " channel " << c;
+            }
+        }
+    }
     manager.stop();
 }

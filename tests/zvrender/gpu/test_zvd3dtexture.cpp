@@ -149,7 +149,8 @@ TEST(ZvD3DTexture, SubRectanglesAreClippedToTheTexture)
 }
 
 // A still picture's smaller levels show the picture of its last upload, whole or in part,
-// and a texture that takes changing frames again drops them.
+// a texture that takes changing frames again drops them, and one that is still again
+// gets them anew.
 TEST(ZvD3DTexture, SmallerLevelsFollowEveryUpload)
 {
     constexpr int kSide = 48; // shown at a third of its size
@@ -194,6 +195,12 @@ TEST(ZvD3DTexture, SmallerLevelsFollowEveryUpload)
     tex->updatePixels(board.data());
     EXPECT_EQ(tex->levelCount(), 1);
     EXPECT_EQ(blueRange(*tex), std::make_pair(0, 255));
+
+    // Levels once more, rebuilt from this upload rather than left from the earlier one.
+    tex->setMipmapped(true);
+    tex->updatePixels(black.data());
+    EXPECT_EQ(tex->levelCount(), 6);
+    EXPECT_EQ(blueRange(*tex), std::make_pair(0, 0));
 }
 
 TEST(ZvD3DTexture, ReadPixelsLeavesTheBufferOnFailure)
