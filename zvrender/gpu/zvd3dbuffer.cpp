@@ -3,6 +3,7 @@
 #include "gpu/zvd3dresource.h"
 #include "gpu/zvglgarbage.h"
 
+#include <QOpenGLContext>
 #include <QOpenGLFunctions_3_3_Core>
 
 #include <algorithm>
@@ -24,6 +25,8 @@ GLenum glUsage(int usage)
 // this thread has none.
 QOpenGLFunctions_3_3_Core *sharedGL(const std::shared_ptr<ZvD3DResource> &device)
 {
+    // Most writes come from the owner's drawing thread, once a zone: no lookup then.
+    if (device && device->device() && device->device() == QOpenGLContext::currentContext()) return device->context();
     if (QOpenGLFunctions_3_3_Core *gl = zvCurrentGL()) return gl;
     return device && device->makeCurrent() ? device->context() : nullptr;
 }

@@ -87,16 +87,18 @@ long ZvKeyedMutex::AcquireSync(uint64_t)
     return 0;
 }
 
-long ZvKeyedMutex::AcquireRead()
+long ZvKeyedMutex::AcquireRead(QOpenGLFunctions_3_3_Core *gl)
 {
     m_mutex.lock();
     m_writing = false;
     m_drawer = ZvContextFence::current();
+    m_drawerGL = gl;
     if (!m_drawer) return 0;
     Reader &reader = readerOf(m_drawer);
     if (reader.seenUpload != m_uploads) {
         if (m_fence) {
-            if (QOpenGLFunctions_3_3_Core *gl = zvCurrentGL()) gl->glWaitSync(m_fence, 0, GL_TIMEOUT_IGNORED);
+            if (!gl) gl = zvCurrentGL();
+            if (gl) gl->glWaitSync(m_fence, 0, GL_TIMEOUT_IGNORED);
         }
         reader.seenUpload = m_uploads;
     }
@@ -108,9 +110,8 @@ long ZvKeyedMutex::AcquireRead()
 
 long ZvKeyedMutex::ReleaseSync(uint64_t)
 {
-    QOpenGLFunctions_3_3_Core *gl = zvCurrentGL();
     if (m_writing) {
-        if (gl) {
+        if (QOpenGLFunctions_3_3_Core *gl = zvCurrentGL()) {
             GLsync fence = gl->glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
             gl->glFlush();
             if (m_fence) gl->glDeleteSync(m_fence);
@@ -119,8 +120,10 @@ long ZvKeyedMutex::ReleaseSync(uint64_t)
         ++m_uploads;
         m_writing = false;
     } else if (m_drawer) {
-        m_drawer->fenceIfWanted(gl);
+        // Each zone's draw ends here: the drawing context its caller named saves looking it up.
+        m_drawer->fenceIfWanted(m_drawerGL ? m_drawerGL : zvCurrentGL());
         m_drawer.reset();
+        m_drawerGL = nullptr;
     }
     m_mutex.unlock();
     return 0;

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <vector>
 
+class QOpenGLFunctions_3_3_Core;
 class ZvContextFence;
 
 // The lock that orders the users of one shared texture across contexts and threads. A
@@ -30,8 +31,9 @@ public:
     // previous upload and for the draws made since. Returns 0.
     long AcquireSync(uint64_t key = 0);
     // For drawing only: waits for the mutex; the first draw of a new picture in this
-    // context makes it wait for the upload. Returns 0.
-    long AcquireRead();
+    // context makes it wait for the upload. gl: the current context's functions, when the
+    // caller has them at hand (else they are looked up when needed). Returns 0.
+    long AcquireRead(QOpenGLFunctions_3_3_Core *gl = nullptr);
     // After writing, fences and flushes the upload; after drawing, fences only when a
     // writer is waiting for this context. Lets the next user in. Must be called on the
     // thread that acquired.
@@ -65,4 +67,5 @@ private:
     // The holder's side, set while held.
     bool m_writing = false;
     std::shared_ptr<ZvContextFence> m_drawer;
+    QOpenGLFunctions_3_3_Core *m_drawerGL = nullptr; // the drawing context, when its caller named it
 };
