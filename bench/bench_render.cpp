@@ -9,8 +9,9 @@
 // Runs are paired and interleaved (the order alternates pair by pair, at least 7 pairs),
 // so that a change of machine load falls on both sides; each line prints min/median/max
 // of the ratio (layer / plain) over the pairs, the machine's load, the drawing thread's
-// and all threads' processor time per frame, then every thread's processor time and
-// run-queue wait per frame on each side.
+// and all threads' processor time per frame, how often the drawing thread slept per frame
+// (a wait for the rasteriser), then every thread's processor time and run-queue wait per
+// frame on each side.
 // Goals: 16 zones at most 1.2, 64 zones at most 1.3.
 // Needs an X server with OpenGL 3.3 (for example xvfb-run with Mesa).
 //
@@ -56,6 +57,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+
 namespace {
 
 constexpr int kWidth = 1920;
@@ -94,7 +97,17 @@ struct RunTime
 {
     double wallMs = 0;
     double cpuMs = 0;
+    double sleeps = 0;
 };
+
+// How often the drawing thread went to sleep of its own accord: a wait for the rasteriser
+// inside a frame shows here though it costs the thread no processor time.
+long threadSleeps()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_nvcsw;
+}
 
 RunTime timeRun(int frames, const std::function<void()> &frame, ThreadTimeTally &threads)
 {
@@ -102,12 +115,14 @@ RunTime timeRun(int frames, const std::function<void()> &frame, ThreadTimeTally 
     QElapsedTimer wall;
     const ThreadTimes before = readThreadTimes();
     const double cpu0 = threadCpuMs();
+    const long sleeps0 = threadSleeps();
     wall.start();
     for (int i = 0; i < frames; ++i) frame();
     const double wallMs = double(wall.nsecsElapsed()) / 1e6;
     const double cpuMs = threadCpuMs() - cpu0;
+    const long sleeps = threadSleeps() - sleeps0;
     threads.add(before, readThreadTimes());
-    return RunTime{wallMs / frames, cpuMs / frames};
+    return RunTime{wallMs / frames, cpuMs / frames, double(sleeps) / frames};
 }
 
 // Runs the two sides pair by pair, alternating which goes first, and prints one line with
@@ -117,7 +132,7 @@ RunTime timeRun(int frames, const std::function<void()> &frame, ThreadTimeTally 
 void comparePairs(const char *name, const Options &options, double goal, const std::function<void()> &layer,
                   const std::function<void()> &plain)
 {
-    std::vector<double> ratios, layerMs, plainMs, layerCpu, plainCpu, loads;
+    std::vector<double> ratios, layerMs, plainMs, layerCpu, plainCpu, layerSleeps, plainSleeps, loads;
     ThreadTimeTally layerThreads, plainThreads;
     for (int p = 0; p < options.pairs; ++p) {
         RunTime a, b;
@@ -134,6 +149,8 @@ void comparePairs(const char *name, const Options &options, double goal, const s
         plainMs.push_back(b.wallMs);
         layerCpu.push_back(a.cpuMs);
         plainCpu.push_back(b.cpuMs);
+        layerSleeps.push_back(a.sleeps);
+        plainSleeps.push_back(b.sleeps);
     }
     loads.push_back(machineLoadAverage());
     const Spread ratio = spreadOf(ratios);
@@ -141,10 +158,11 @@ void comparePairs(const char *name, const Options &options, double goal, const s
     const double frames = double(options.pairs) * options.frames;
     std::printf("%-24s layer/plain min %.3f median %.3f max %.3f (goal <= %.1f) | ms per frame: layer %.2f, "
                 "plain %.2f | drawing thread CPU ms per frame: layer %.2f, plain %.2f | all threads CPU ms per "
-                "frame: layer %.2f, plain %.2f | %d pairs of %d frames, load %.2f to %.2f, %d processors\n",
+                "frame: layer %.2f, plain %.2f | drawing thread sleeps per frame: layer %.1f, plain %.1f | %d pairs of %d frames, load %.2f to %.2f, %d processors\n",
                 name, ratio.min, ratio.median, ratio.max, goal, spreadOf(layerMs).median, spreadOf(plainMs).median,
                 spreadOf(layerCpu).median, spreadOf(plainCpu).median, double(layerThreads.totalCpuNs()) / 1e6 / frames,
-                double(plainThreads.totalCpuNs()) / 1e6 / frames, options.pairs, options.frames, load.min, load.max,
+                double(plainThreads.totalCpuNs()) / 1e6 / frames, spreadOf(layerSleeps).median,
+                spreadOf(plainSleeps).median, options.pairs, options.frames, load.min, load.max,
                 QThread::idealThreadCount());
     std::printf("%s", threadTimeTable("layer", layerThreads, frames, "plain", plainThreads, frames).c_str());
     std::fflush(stdout);
