@@ -1,9 +1,6 @@
 #include "gpu/zvd3ddata.h"
 
-#include "foundation/log.h"
 #include "gpu/zvshadersources.h"
-
-#include <cstdio>
 
 namespace {
 
@@ -72,6 +69,7 @@ void ZvD3DData::makeBuffersAndShaders()
     m_VB_Outlines = std::make_shared<ZvD3DBuffer>(ZV_BUFFER_VERTEX, ZV_USAGE_DEFAULT);
     m_VB_Outlines->create(device, nullptr, 16, kOutlineVertices);
 
+    // Each shader compiles when first bound (ZvShaderBase): most devices draw with a few.
     const auto vertexShader = [&](const ZvInputElement *layout, unsigned count, const char *source) {
         auto shader = std::make_unique<ZvVertexShader>();
         shader->Create(device, layout, count, source, "main", "vs_4_0");
@@ -79,8 +77,8 @@ void ZvD3DData::makeBuffersAndShaders()
     };
     const auto pixelShader = [&](const char *source) {
         auto shader = std::make_unique<ZvPixelShader>();
-        const bool ok = shader->Create(device, source, "main", "ps_4_0");
-        return std::make_pair(std::move(shader), ok);
+        shader->Create(device, source, "main", "ps_4_0");
+        return shader;
     };
 
     m_VS_General = vertexShader(kTexturedLayout, 2, ZvShaderSources::vsGeneral);
@@ -91,28 +89,23 @@ void ZvD3DData::makeBuffersAndShaders()
     m_VS_TexMatrix = vertexShader(kTexturedLayout, 2, ZvShaderSources::vsTexMatrix);
     m_VS_TexMatrix->addConstantBuffer(10, 64);
 
-    auto general = pixelShader(ZvShaderSources::psGeneral);
-    m_PS_General = std::move(general.first);
-    if (!general.second) {
-        logStdout("m_PS_General->Create(m_D3DResource false\n");
-        std::fflush(stdout);
-    }
+    m_PS_General = pixelShader(ZvShaderSources::psGeneral);
+    m_PS_General->setFailureNote("m_PS_General->Create(m_D3DResource false\n");
     m_PS_General->addConstantBuffer(0, 16);
-    if (general.second && !m_PS_General->addNeutralTwin(ZvShaderSources::psPlain))
-        qCWarning(logGpu, "the plain picture shader failed: neutral pictures are post-processed");
-    m_PS_Transition = pixelShader(ZvShaderSources::psTransition).first;
+    m_PS_General->addNeutralTwin(ZvShaderSources::psPlain);
+    m_PS_Transition = pixelShader(ZvShaderSources::psTransition);
     m_PS_Transition->addConstantBuffer(0, 16);
     m_PS_Transition->addConstantBuffer(1, 16);
-    m_PS_NV12 = pixelShader(ZvShaderSources::psNV12).first;
+    m_PS_NV12 = pixelShader(ZvShaderSources::psNV12);
     m_PS_NV12->addConstantBuffer(0, 16);
     m_PS_NV12->addConstantBuffer(1, 16);
-    m_PS_P010 = pixelShader(ZvShaderSources::psP010).first;
+    m_PS_P010 = pixelShader(ZvShaderSources::psP010);
     m_PS_P010->addConstantBuffer(0, 16);
     m_PS_P010->addConstantBuffer(1, 16);
-    m_PS_YUV420P = pixelShader(ZvShaderSources::psYUV420P).first;
+    m_PS_YUV420P = pixelShader(ZvShaderSources::psYUV420P);
     m_PS_YUV420P->addConstantBuffer(0, 16);
     m_PS_YUV420P->addConstantBuffer(1, 16);
     m_PS_YUV420P->addConstantBuffer(2, 16);
-    m_PS_Color = pixelShader(ZvShaderSources::psColor).first;
+    m_PS_Color = pixelShader(ZvShaderSources::psColor);
     m_PS_Color->addConstantBuffer(0, 16);
 }

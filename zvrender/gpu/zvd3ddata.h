@@ -11,8 +11,8 @@ class QWindow;
 struct GpuAdapter;
 
 // The render data of one render target: a device with five vertex buffers and the
-// eleven shaders the render library draws everything with. Used by the one thread that
-// draws with it.
+// eleven shaders the render library draws everything with, each compiled the first time
+// it is bound. Used by the one thread that draws with it.
 //
 // Constant registers: m_VS_Matrix and m_VS_TexMatrix 10 (wvp, 16 floats column by
 // column); picture shaders 0 (Alpha, Brightness, Saturation, Contrast); m_PS_Transition 1

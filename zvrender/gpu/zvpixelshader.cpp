@@ -1,8 +1,7 @@
 #include "gpu/zvpixelshader.h"
 
+#include "foundation/log.h"
 #include "gpu/zvd3dresource.h"
-
-#include <QOpenGLFunctions_3_3_Core>
 
 #include <cstring>
 
@@ -18,15 +17,15 @@ ZvPixelShader::~ZvPixelShader()
 bool ZvPixelShader::Create(const std::shared_ptr<ZvD3DResource> &owner, const char *source, const char *,
                            const char *)
 {
-    return compile(owner, source);
+    return keepSource(owner, source);
 }
 
-bool ZvPixelShader::addNeutralTwin(const char *source)
+void ZvPixelShader::addNeutralTwin(const char *source)
 {
-    if (!m_shader) return false;
     releaseObject(m_neutralTwin);
-    m_neutralTwin = compileObject(source);
-    return m_neutralTwin != 0;
+    m_neutralTwin = 0;
+    m_twinTried = false;
+    m_twin = source ? source : "";
 }
 
 void ZvPixelShader::setConstants(int reg, const void *data)
@@ -42,6 +41,13 @@ void ZvPixelShader::bind()
 {
     std::shared_ptr<ZvD3DResource> device = m_owner.lock();
     if (!device || !device->makeCurrent()) return;
-    if (m_shader) device->setPixelShader(drawsNeutral() ? m_neutralTwin : m_shader);
+    if (compileKeptSource()) {
+        if (drawsNeutral() && !m_twinTried) {
+            m_twinTried = true;
+            m_neutralTwin = compileObject(m_twin.c_str());
+            if (!m_neutralTwin) qCWarning(logGpu, "the plain picture shader failed: neutral pictures are post-processed");
+        }
+        device->setPixelShader(drawsNeutral() ? m_neutralTwin : m_shader);
+    }
     bindConstantBuffers();
 }

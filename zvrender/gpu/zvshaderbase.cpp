@@ -24,23 +24,29 @@ void ZvShaderBase::releaseObject(GLuint shader)
     ZvGLGarbage::instance().release(ZvGLGarbage::Shader, shader);
 }
 
-bool ZvShaderBase::compile(const std::shared_ptr<ZvD3DResource> &owner, const char *source)
+bool ZvShaderBase::keepSource(const std::shared_ptr<ZvD3DResource> &owner, const char *source)
 {
+    releaseObject(m_shader);
+    m_shader = 0;
     m_owner = owner;
-    if (!owner || !source || !owner->makeCurrent()) return false;
-    if (m_shader) {
-        owner->forgetShader(m_shader);
-        owner->context()->glDeleteShader(m_shader);
-        m_shader = 0;
-    }
-    m_shader = compileObject(source);
+    m_compileTried = false;
+    m_source = source ? source : "";
+    return owner && source;
+}
+
+bool ZvShaderBase::compileKeptSource()
+{
+    if (m_compileTried) return m_shader != 0;
+    m_compileTried = true;
+    m_shader = compileObject(m_source.c_str());
+    if (!m_shader && !m_failureNote.empty()) logStdout("%s", m_failureNote.c_str());
     return m_shader != 0;
 }
 
 GLuint ZvShaderBase::compileObject(const char *source)
 {
     const std::shared_ptr<ZvD3DResource> owner = m_owner.lock();
-    if (!owner || !source || !owner->makeCurrent()) return 0;
+    if (!owner || !source || !*source || !owner->makeCurrent()) return 0;
     QOpenGLFunctions_3_3_Core *gl = owner->context();
     GLuint shader = gl->glCreateShader(m_stage);
     gl->glShaderSource(shader, 1, &source, nullptr);

@@ -11,13 +11,13 @@ bool ZvVertexShader::Create(const std::shared_ptr<ZvD3DResource> &owner, const Z
 {
     if (!layout || !count) return false;
     m_layout.assign(layout, layout + count);
-    return compile(owner, source);
+    return keepSource(owner, source);
 }
 
 void ZvVertexShader::bind()
 {
     std::shared_ptr<ZvD3DResource> device = m_owner.lock();
     if (!device || !device->makeCurrent()) return;
-    if (m_shader) device->setVertexShader(m_shader, &m_layout);
+    if (compileKeptSource()) device->setVertexShader(m_shader, &m_layout);
     bindConstantBuffers();
 }

@@ -11,8 +11,9 @@ class ZvVertexShader : public ZvShaderBase
 public:
     ZvVertexShader();
 
-    // entry and target name the entry point and shader model of the source; GLSL has
-    // one entry point (main) and its own version line, so they are not consulted.
+    // Keeps the layout, and source for the first bind, which compiles it. entry and
+    // target name the entry point and shader model of the source; GLSL has one entry
+    // point (main) and its own version line, so they are not consulted.
     bool Create(const std::shared_ptr<ZvD3DResource> &owner, const ZvInputElement *layout, unsigned count,
                 const char *source, const char *entry, const char *target);
     // Sets the shader and its input layout on the device, and its constant buffers.

@@ -3,8 +3,13 @@
 // on, so alpha shows as the blend result.
 #include "rendertestsupport.h"
 
+#include "zvrender/gpu/zvshadersources.h"
+
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <tuple>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -343,4 +348,103 @@ TEST(Shaders, ConstantsWithoutABufferAreIgnored)
     t.begin();
     drawColour(t, ndcRect(-1, 1, 1, -1), 0, 1, 0, 1);
     EXPECT_EQ(t.at(t.read(), 2, 2).g, 255);
+}
+
+namespace {
+
+// Which of a render data's shaders exist, by name.
+std::vector<std::string> compiledShaders(const ZvD3DData &d)
+{
+    const std::pair<const char *, const ZvShaderBase *> all[] = {
+        {"VS_General", d.m_VS_General.get()},     {"VS_Matrix", d.m_VS_Matrix.get()},
+        {"VS_Color", d.m_VS_Color.get()},         {"VS_Point", d.m_VS_Point.get()},
+        {"VS_TexMatrix", d.m_VS_TexMatrix.get()}, {"PS_General", d.m_PS_General.get()},
+        {"PS_Transition", d.m_PS_Transition.get()}, {"PS_NV12", d.m_PS_NV12.get()},
+        {"PS_P010", d.m_PS_P010.get()},           {"PS_YUV420P", d.m_PS_YUV420P.get()},
+        {"PS_Color", d.m_PS_Color.get()}};
+    std::vector<std::string> names;
+    for (const auto &shader : all)
+        if (shader.second->compiled()) names.push_back(shader.first);
+    if (d.m_PS_General->twinCompiled()) names.push_back("PS_General's neutral twin");
+    return names;
+}
+
+const char *const kNotGlsl = "#version 330 core\nthis is not a shader\n";
+
+} // namespace
+
+// A device compiles a shader when it first draws with it: a picture with post-processing
+// compiles the general pair alone, a neutral one its plain twin too, a fill the colour pair.
+TEST(Shaders, ADeviceCompilesOnlyTheShadersItDrawsWith)
+{
+    using Names = std::vector<std::string>;
+    const Bgra orange{50, 100, 200, 255};
+    OffscreenTarget t = makeTarget(8, 8);
+    EXPECT_EQ(compiledShaders(*t.data), Names{});
+
+    auto texture = std::make_shared<ZvD3DTexture>(0);
+    const auto pixels = solid(4, 4, orange);
+    ASSERT_TRUE(texture->init(t.device(), pixels.data(), 4, 4, false, false, ZV_FORMAT_B8G8R8A8_UNORM));
+    const PostParams darker{1, -0.5f, 1, 1};
+    t.begin();
+    drawTexture(t, *texture, ndcRect(-1, 1, 1, -1), darker);
+    expectNear(t.at(t.read(), 4, 4), overBlack(postProcess(fromBytes(orange), darker)));
+    EXPECT_EQ(compiledShaders(*t.data), (Names{"VS_General", "PS_General"}));
+
+    t.begin();
+    drawTexture(t, *texture, ndcRect(-1, 1, 1, -1));
+    expectNear(t.at(t.read(), 4, 4), fromBytes(orange));
+    EXPECT_TRUE(t.data->m_PS_General->drawsNeutral());
+    EXPECT_EQ(compiledShaders(*t.data), (Names{"VS_General", "PS_General", "PS_General's neutral twin"}));
+
+    drawColour(t, ndcRect(-1, 1, 1, -1), 0, 1, 0, 1);
+    EXPECT_EQ(t.at(t.read(), 2, 2).g, 255);
+    EXPECT_EQ(compiledShaders(*t.data),
+              (Names{"VS_General", "VS_Color", "PS_General", "PS_Color", "PS_General's neutral twin"}));
+}
+
+// A source that does not compile draws nothing, says so once on standard output (beside
+// the compiler's warning) and is not compiled again at every draw.
+TEST(Shaders, AShaderThatFailsIsReportedOnceAndDrawsNothing)
+{
+    OffscreenTarget t = makeTarget(8, 8);
+    ZvPixelShader broken;
+    EXPECT_TRUE(broken.Create(t.device(), kNotGlsl, "main", "ps_4_0"));
+    broken.setFailureNote("the broken shader failed\n");
+    EXPECT_FALSE(broken.compiled());
+
+    t.begin(0x0000FF);
+    const Bgra cleared = t.at(t.read(), 4, 4);
+    testing::internal::CaptureStdout();
+    drawBoundTextures(t, broken);
+    drawBoundTextures(t, broken);
+    const std::string said = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(said, "the broken shader failed\n");
+    EXPECT_FALSE(broken.compiled());
+    const Bgra p = t.at(t.read(), 4, 4);
+    EXPECT_EQ(std::make_tuple(p.b, p.g, p.r, p.a), std::make_tuple(cleared.b, cleared.g, cleared.r, cleared.a))
+        << "the clear colour stays";
+}
+
+// Should the plain twin not compile, neutral pictures are drawn by the shader itself.
+TEST(Shaders, ANeutralTwinThatFailsLeavesNeutralPicturesToTheShader)
+{
+    const Bgra orange{50, 100, 200, 255};
+    OffscreenTarget t = makeTarget(8, 8);
+    ZvPixelShader general;
+    ASSERT_TRUE(general.Create(t.device(), ZvShaderSources::psGeneral, "main", "ps_4_0"));
+    ASSERT_TRUE(general.addConstantBuffer(0, 16));
+    general.addNeutralTwin(kNotGlsl);
+    auto texture = std::make_shared<ZvD3DTexture>(0);
+    const auto pixels = solid(4, 4, orange);
+    ASSERT_TRUE(texture->init(t.device(), pixels.data(), 4, 4, false, false, ZV_FORMAT_B8G8R8A8_UNORM));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(testing::Message() << "draw " << round + 1);
+        t.begin();
+        drawTexture(t, *texture, ndcRect(-1, 1, 1, -1), PostParams{}, &general);
+        expectNear(t.at(t.read(), 4, 4), fromBytes(orange));
+        EXPECT_TRUE(general.compiled());
+        EXPECT_FALSE(general.twinCompiled());
+        EXPECT_FALSE(general.drawsNeutral());
+    }
 }
