@@ -35,11 +35,21 @@ void GpuAdapterManager::fillLocked()
     // (qGuiApp casts blindly; a program of QCoreApplication has no GUI thread.)
     const auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
     if (!gui || QThread::currentThread() != gui->thread()) return;
+    // The program's contexts share with Qt's global one, made with the application object:
+    // its strings are the adapter's, and a context of our own only to read them cost a
+    // context's creation in every start.
     QOffscreenSurface surface;
     surface.create();
-    QOpenGLContext context;
-    if (!context.create() || !context.makeCurrent(&surface)) return;
-    QOpenGLFunctions *gl = context.functions();
+    QOpenGLContext *const previous = QOpenGLContext::currentContext();
+    QSurface *const previousSurface = previous ? previous->surface() : nullptr;
+    QOpenGLContext ownContext;
+    QOpenGLContext *context = QOpenGLContext::globalShareContext();
+    if (!context || context->thread() != QThread::currentThread()) {
+        if (!ownContext.create()) return;
+        context = &ownContext;
+    }
+    if (!context->makeCurrent(&surface)) return;
+    QOpenGLFunctions *gl = context->functions();
     const auto text = [gl](GLenum what) {
         const GLubyte *s = gl->glGetString(what);
         return s ? std::string(reinterpret_cast<const char *>(s)) : std::string();
@@ -50,12 +60,13 @@ void GpuAdapterManager::fillLocked()
     adapter->vendorId = vendorIdFromGlVendor(text(GL_VENDOR));
     adapter->primaryMonitor = true;
     // Dedicated memory where the driver tells it (NVIDIA's extension, in KiB).
-    if (context.hasExtension("GL_NVX_gpu_memory_info")) {
+    if (context->hasExtension("GL_NVX_gpu_memory_info")) {
         GLint kib = 0;
         gl->glGetIntegerv(0x9047 /* GPU_MEMORY_INFO_DEDICATED_VIDMEM_NVX */, &kib);
         if (gl->glGetError() == GL_NO_ERROR && kib > 0) adapter->dedicatedVideoMemory = 1024ull * unsigned(kib);
     }
-    context.doneCurrent();
+    context->doneCurrent();
+    if (previous && previousSurface) previous->makeCurrent(previousSurface);
     // Remote and basic display renderers are never offered.
     const QString lower = renderer.toLower();
     if (adapter->name.empty() || lower.contains("microsoft basic render") || lower.contains("software") ||

@@ -1,6 +1,11 @@
 // The adapter list: the OpenGL renderer, looked up by name and by index.
 #include "zvrender/gpu/gpuadaptermanager.h"
 
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <QString>
+
 #include <gtest/gtest.h>
 
 TEST(GpuAdapterManager, ListsTheRendererAndFindsAdaptersByName)
@@ -21,4 +26,30 @@ TEST(GpuAdapterManager, ListsTheRendererAndFindsAdaptersByName)
     EXPECT_EQ(manager.adapters().size(), 3u);
     ASSERT_TRUE(manager.adapterByName(L"First"));
     EXPECT_EQ(manager.adapterByName(L"First")->vendorId, 0x1002u);
+}
+
+// The renderer is read through Qt's global share context, and a context the caller had
+// current is current again afterwards.
+TEST(GpuAdapterManager, TheProbeLeavesTheCallersContextCurrent)
+{
+    ASSERT_TRUE(QOpenGLContext::globalShareContext());
+    QOffscreenSurface surface;
+    surface.create();
+    QOpenGLContext mine;
+    ASSERT_TRUE(mine.create());
+    ASSERT_TRUE(mine.makeCurrent(&surface));
+    const auto *renderer = reinterpret_cast<const char *>(mine.functions()->glGetString(GL_RENDERER));
+    ASSERT_TRUE(renderer);
+    const std::wstring expected = QString::fromLatin1(renderer).toStdWString();
+
+    GpuAdapterManager &manager = GpuAdapterManager::instance();
+    ASSERT_TRUE(manager.reload());
+    EXPECT_EQ(QOpenGLContext::currentContext(), &mine);
+    EXPECT_EQ(mine.surface(), &surface);
+    ASSERT_EQ(manager.adapters().size(), 1u);
+    EXPECT_EQ(manager.adapters()[0].name, expected);
+    mine.doneCurrent();
+
+    ASSERT_TRUE(manager.reload());
+    EXPECT_EQ(QOpenGLContext::currentContext(), nullptr) << "nothing made current that was not";
 }
