@@ -40,9 +40,18 @@ void ZvMenu::applyMenuStyle()
 
 QString ZvMenu::padText(const QString &text) const
 {
-    QString padded = text;
-    while (m_metrics.horizontalAdvance(padded) < m_widest + 30) padded += QLatin1Char(' ');
-    return padded;
+    // The fewest spaces that bring the text to the width. Shaping the text again after
+    // each space added cost dozens of measurements an entry, in every build of the menus;
+    // the count comes from a space's width instead, and measuring corrects its rounding.
+    const int wanted = m_widest + 30;
+    const int width = m_metrics.horizontalAdvance(text);
+    const int space = m_metrics.horizontalAdvance(QLatin1Char(' '));
+    if (width >= wanted || space <= 0) return text;
+    const auto padded = [&text](int spaces) { return text + QString(spaces, QLatin1Char(' ')); };
+    int spaces = (wanted - width + space - 1) / space;
+    while (m_metrics.horizontalAdvance(padded(spaces)) < wanted) ++spaces;
+    while (spaces > 1 && m_metrics.horizontalAdvance(padded(spaces - 1)) >= wanted) --spaces;
+    return padded(spaces);
 }
 
 void ZvMenu::noteWidth(const QString &text)

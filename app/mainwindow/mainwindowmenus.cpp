@@ -124,10 +124,10 @@ QMenu *MainWindow::buildMenu(int index, const QString &title)
 {
     auto *menu = new ZvMenu(title);
     builtMenus.append(menu);
-    auto addEntries = [menu](const MenuEntry *entries, int count) {
+    auto addEntries = [this, menu](const MenuEntry *entries, int count) {
         for (int i = 0; i < count; ++i) {
             QAction *action = menu->addPaddedAction(lanStr(entries[i].text));
-            action->setIcon(QIcon(QLatin1String(entries[i].icon)));
+            action->setIcon(menuIcon(entries[i].icon));
             action->setData(i);
             if (entries[i].separatorAfter) menu->addSeparator();
         }
@@ -165,10 +165,10 @@ QMenu *MainWindow::buildMenu(int index, const QString &title)
     case 4: {
         menu->setObjectName(QStringLiteral("settingMenu"));
         QAction *system = menu->addPaddedAction(lanStr("System setting"));
-        system->setIcon(QIcon(QStringLiteral(":/resource/Menu/system_setting_24.png")));
+        system->setIcon(menuIcon(":/resource/Menu/system_setting_24.png"));
         system->setData(0);
         QAction *online = menu->addPaddedAction(lanStr("Online setting"));
-        online->setIcon(QIcon(QStringLiteral(":/resource/Menu/online_setting_24.png")));
+        online->setIcon(menuIcon(":/resource/Menu/online_setting_24.png"));
         online->setData(1);
         online->setEnabled(false);
         connect(menu, &QMenu::triggered, this, &MainWindow::onSettingMenu);
@@ -191,6 +191,14 @@ QMenu *MainWindow::buildMenu(int index, const QString &title)
         break;
     }
     return menu;
+}
+
+QIcon MainWindow::menuIcon(const char *path)
+{
+    const QString key = QLatin1String(path);
+    const auto found = menuIcons.constFind(key);
+    if (found != menuIcons.constEnd()) return *found;
+    return *menuIcons.insert(key, QIcon(key));
 }
 
 void MainWindow::rebuildRecentProjectsMenu()
@@ -231,7 +239,7 @@ void MainWindow::buildTitleWidget()
     left->setContentsMargins(0, 0, 0, 0);
     logoButton = new QPushButton(title);
     logoButton->setStyleSheet(QStringLiteral("QPushButton{border:none;padding:0px;}"));
-    logoButton->setIcon(QIcon(QStringLiteral(":/resource/zvicon/zv_32.ico")));
+    logoButton->setIcon(menuIcon(":/resource/zvicon/zv_32.ico"));
     logoButton->setIconSize(QSize(32, 32));
     left->addWidget(logoButton);
     left->addWidget(menuBar, 10);
@@ -246,10 +254,10 @@ void MainWindow::buildTitleWidget()
     centre->addSpacerItem(new QSpacerItem(0, 1, QSizePolicy::Expanding, QSizePolicy::Fixed));
 
     auto *right = new QHBoxLayout;
-    auto makeButton = [title, right](const char *name, const char *icon) {
+    auto makeButton = [this, title, right](const char *name, const char *icon) {
         auto *button = new QPushButton(title);
         button->setObjectName(QLatin1String(name));
-        button->setIcon(QIcon(QLatin1String(icon)));
+        button->setIcon(menuIcon(icon));
         button->setIconSize(QSize(32, 32));
         button->setFixedSize(40, kTitleHeight);
         button->setStyleSheet(themeStyleSheet(QStringLiteral("QPushButtonMenu")));

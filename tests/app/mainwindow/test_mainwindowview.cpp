@@ -305,6 +305,11 @@ TEST_F(ProjectWindowTest, LanguageSwitchRebuildsTheMenusAndDeletesTheOldOnes)
     QPointer<QMenu> oldProject = menuNamed(window->menuBarWidget(), "projectMenu");
     QPointer<QMenu> oldView = window->viewMenuWidget();
     QPointer<QAction> oldFloat = window->panelActionsOf(1).floatAction;
+    ASSERT_TRUE(oldProject);
+    const qint64 openIcon = entry(oldProject, 1)->icon().cacheKey();
+    auto *lock = window->findChild<QPushButton *>("lockButton");
+    ASSERT_TRUE(lock);
+    const qint64 lockIcon = lock->icon().cacheKey();
     TrayIcon tray(window.get());
     ASSERT_EQ(tray.menu()->actions().size(), 1);
 
@@ -322,6 +327,11 @@ TEST_F(ProjectWindowTest, LanguageSwitchRebuildsTheMenusAndDeletesTheOldOnes)
     EXPECT_EQ(menuTitles(window->menuBarWidget()),
               (QStringList{"프로젝트(&P)", "소재(&M)", "화면 모드(&S)", "설정(&S)", "언어(&L)", "도움말(&H)",
                            "보기(&V)", "모양(&A)"}));
+    // The icons are the ones of the first build, not decoded again.
+    EXPECT_EQ(entry(menuNamed(window->menuBarWidget(), "projectMenu"), 1)->icon().cacheKey(), openIcon);
+    lock = window->findChild<QPushButton *>("lockButton");
+    ASSERT_TRUE(lock);
+    EXPECT_EQ(lock->icon().cacheKey(), lockIcon);
     QMenu *rebuilt = menuNamed(window->menuBarWidget(), "languageMenu");
     ASSERT_TRUE(rebuilt);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(entry(rebuilt, i)->isChecked(), i == 2) << i;

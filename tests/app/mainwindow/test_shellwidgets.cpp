@@ -109,6 +109,8 @@ TEST(Menu, EntriesArePaddedToTheWidestSoFarAndCheckMarksStayCheckable)
     EXPECT_GE(metrics.horizontalAdvance(wide->text()), menu.widest() + 30);
     QAction *narrow = menu.addPaddedAction("Short");
     EXPECT_GE(metrics.horizontalAdvance(narrow->text()), menu.widest() + 30);
+    EXPECT_LT(metrics.horizontalAdvance(narrow->text().chopped(1)), menu.widest() + 30) << "a space too many";
+    EXPECT_TRUE(narrow->text().startsWith("Short "));
     const QString longer = "An entry that is very much wider than the widest one so far, by far";
     EXPECT_EQ(menu.padText(longer), longer) << "already wide enough";
 
