@@ -67,6 +67,9 @@ OutputManagement::OutputManagement(QWidget *parent)
     bar->setObjectName(QStringLiteral("widget_2"));
     bar->setMaximumHeight(35);
     bar->setStyleSheet(QStringLiteral("border:0px;"));
+    // Where the panel is lower than the preview's least height the preview reaches under
+    // the buttons; a window of their own keeps them above the preview's.
+    bar->setAttribute(Qt::WA_NativeWindow);
     auto *grid = new QGridLayout(bar);
     grid->setObjectName(QStringLiteral("gridLayout"));
     auto *buttons = new QHBoxLayout;

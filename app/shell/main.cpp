@@ -191,6 +191,11 @@ int main(int argc, char *argv[])
     setVideoPlayerType(2);
     QApplication::setAttribute(Qt::AA_DisableHighDpiScaling);
     QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // A canvas needs a native window, and with it its ancestors; by default every sibling
+    // along the way was made native too, some forty X windows (the title row's buttons,
+    // the panels' contents) each made, mapped and painted on its own before the window
+    // showed, about a seventh of the start.
+    QApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     initShellResources();
     loadStyleTable(styleFilePath, styleTable);
 

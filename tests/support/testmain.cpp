@@ -91,6 +91,8 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     xcb_connection_t *probe = waitForDisplay();
     QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // As the program sets it: only what needs a native window, and its ancestors, get one.
+    QApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     QApplication app(argc, argv);
     if (probe != nullptr) xcb_disconnect(probe);
     keepGraphicsDriversLoaded();

@@ -251,6 +251,21 @@ TEST_F(ProjectWindowTest, TheOutputDockShowsItsPreviewAndItsButtonsWhichPlayPaus
         return dock->rect().contains(inDock.center()) && !w->visibleRegion().isEmpty();
     };
     EXPECT_TRUE(waitFor([&] { return seenInDock(preview); })) << "the preview does not show";
+    // The screen shows what a widget draws of itself (its opaque pixels; the rest is its
+    // parent's), but for a few pixels.
+    auto shownAsDrawn = [](QWidget *w) {
+        const QImage own = w->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage seen = screenink::grabOnScreen(w, w->rect()).convertToFormat(QImage::Format_RGB32);
+        if (own.size() != seen.size() || own.isNull()) return false;
+        int opaque = 0, differing = 0;
+        for (int y = 0; y < own.height(); ++y)
+            for (int x = 0; x < own.width(); ++x) {
+                if (qAlpha(own.pixel(x, y)) < 255) continue;
+                ++opaque;
+                if (screenink::distance(own.pixel(x, y), seen.pixel(x, y)) > 24) ++differing;
+            }
+        return opaque > 0 && differing * 20 < opaque;
+    };
     const auto scene = getCurScheme()->getRealScence();
     struct Step
     {
@@ -267,6 +282,8 @@ TEST_F(ProjectWindowTest, TheOutputDockShowsItsPreviewAndItsButtonsWhichPlayPaus
         QWidget *top = button->window();
         const QPoint at = button->mapTo(top, button->rect().center());
         ASSERT_EQ(top->childAt(at), button) << "something else lies over the button";
+        // And on the screen: the preview's window may reach under the buttons' row.
+        EXPECT_TRUE(waitFor([&] { return shownAsDrawn(button); })) << "the screen does not show the button whole";
         QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
         EXPECT_TRUE(waitFor([&] { return scene->isPlaying() == step.playingAfter; }));
     }
