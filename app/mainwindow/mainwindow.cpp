@@ -313,14 +313,22 @@ void MainWindow::openOutputsOnStart()
     outputPort_->openOutputsOnStart();
 }
 
+QIcon MainWindow::cachedIcon(const char *path)
+{
+    const QString key = QLatin1String(path);
+    const auto found = decodedIcons.constFind(key);
+    if (found != decodedIcons.constEnd()) return *found;
+    return *decodedIcons.insert(key, QIcon(key));
+}
+
 void MainWindow::updateOutputIcons(bool open)
 {
     if (openOutputAction)
-        openOutputAction->setIcon(QIcon(open ? QStringLiteral(":/resource/zvicon/open_export_32.png")
-                                             : QStringLiteral(":/resource/zvicon/open_export_black_32.png")));
+        openOutputAction->setIcon(cachedIcon(open ? ":/resource/zvicon/open_export_32.png"
+                                                  : ":/resource/zvicon/open_export_black_32.png"));
     if (closeOutputAction)
-        closeOutputAction->setIcon(QIcon(open ? QStringLiteral(":/resource/zvicon/close_export_black_32.png")
-                                              : QStringLiteral(":/resource/zvicon/close_output_port_32.png")));
+        closeOutputAction->setIcon(cachedIcon(open ? ":/resource/zvicon/close_export_black_32.png"
+                                                   : ":/resource/zvicon/close_output_port_32.png"));
 }
 
 void MainWindow::sendLoginOut(int result)
@@ -341,8 +349,8 @@ void MainWindow::resizeEvent(QResizeEvent *event)
     inResize = true;
     setMinimumSize(1200, 700);
     if (maximizeButton)
-        maximizeButton->setIcon(QIcon(isMaximized() ? QStringLiteral(":/resource/zvicon/normal_32.png")
-                                                    : QStringLiteral(":/resource/zvicon/maximize_32.png")));
+        maximizeButton->setIcon(cachedIcon(isMaximized() ? ":/resource/zvicon/normal_32.png"
+                                                         : ":/resource/zvicon/maximize_32.png"));
     inResize = false;
 }
 

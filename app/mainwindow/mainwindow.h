@@ -184,7 +184,7 @@ private:
     void createProgramPanels();
     void createOutputPanel();
     QMenu *buildMenu(int index, const QString &title);
-    QIcon menuIcon(const char *path);
+    QIcon cachedIcon(const char *path);
 
     // The six panel widgets; null until their subsystems provide them.
     std::array<QWidget *, kPanelCount> panelWidgets{};
@@ -227,9 +227,10 @@ private:
     ZvMenu *materialMenu = nullptr;
     // The menus of the latest build; deleted at the next, since the menu bar does not own them.
     QList<QMenu *> builtMenus;
-    // The menus' and the title row's icons by resource path, decoded once: both are built
-    // anew at every refresh of the texts, and an icon made from a file decodes it.
-    QHash<QString, QIcon> menuIcons;
+    // The window's icons by resource path, decoded once: the menus and the title row are
+    // built anew at every refresh of the texts, the panels share one, and an icon made
+    // from a file decodes it.
+    QHash<QString, QIcon> decodedIcons;
     bool menusEnabled = false;
     bool inResize = false;
     bool closing = false;

@@ -127,7 +127,7 @@ QMenu *MainWindow::buildMenu(int index, const QString &title)
     auto addEntries = [this, menu](const MenuEntry *entries, int count) {
         for (int i = 0; i < count; ++i) {
             QAction *action = menu->addPaddedAction(lanStr(entries[i].text));
-            action->setIcon(menuIcon(entries[i].icon));
+            action->setIcon(cachedIcon(entries[i].icon));
             action->setData(i);
             if (entries[i].separatorAfter) menu->addSeparator();
         }
@@ -165,10 +165,10 @@ QMenu *MainWindow::buildMenu(int index, const QString &title)
     case 4: {
         menu->setObjectName(QStringLiteral("settingMenu"));
         QAction *system = menu->addPaddedAction(lanStr("System setting"));
-        system->setIcon(menuIcon(":/resource/Menu/system_setting_24.png"));
+        system->setIcon(cachedIcon(":/resource/Menu/system_setting_24.png"));
         system->setData(0);
         QAction *online = menu->addPaddedAction(lanStr("Online setting"));
-        online->setIcon(menuIcon(":/resource/Menu/online_setting_24.png"));
+        online->setIcon(cachedIcon(":/resource/Menu/online_setting_24.png"));
         online->setData(1);
         online->setEnabled(false);
         connect(menu, &QMenu::triggered, this, &MainWindow::onSettingMenu);
@@ -191,14 +191,6 @@ QMenu *MainWindow::buildMenu(int index, const QString &title)
         break;
     }
     return menu;
-}
-
-QIcon MainWindow::menuIcon(const char *path)
-{
-    const QString key = QLatin1String(path);
-    const auto found = menuIcons.constFind(key);
-    if (found != menuIcons.constEnd()) return *found;
-    return *menuIcons.insert(key, QIcon(key));
 }
 
 void MainWindow::rebuildRecentProjectsMenu()
@@ -239,7 +231,7 @@ void MainWindow::buildTitleWidget()
     left->setContentsMargins(0, 0, 0, 0);
     logoButton = new QPushButton(title);
     logoButton->setStyleSheet(QStringLiteral("QPushButton{border:none;padding:0px;}"));
-    logoButton->setIcon(menuIcon(":/resource/zvicon/zv_32.ico"));
+    logoButton->setIcon(cachedIcon(":/resource/zvicon/zv_32.ico"));
     logoButton->setIconSize(QSize(32, 32));
     left->addWidget(logoButton);
     left->addWidget(menuBar, 10);
@@ -257,7 +249,7 @@ void MainWindow::buildTitleWidget()
     auto makeButton = [this, title, right](const char *name, const char *icon) {
         auto *button = new QPushButton(title);
         button->setObjectName(QLatin1String(name));
-        button->setIcon(menuIcon(icon));
+        button->setIcon(cachedIcon(icon));
         button->setIconSize(QSize(32, 32));
         button->setFixedSize(40, kTitleHeight);
         button->setStyleSheet(themeStyleSheet(QStringLiteral("QPushButtonMenu")));

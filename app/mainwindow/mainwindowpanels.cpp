@@ -173,7 +173,7 @@ void MainWindow::initDockPanels()
         if (panels[size_t(n - 1)]) continue;
         auto *p = new DockWidgetPanel(lanStr(kPanelTitles[n - 1]));
         p->setObjectName(QStringLiteral("_qtn_widget_panel_id_%1").arg(n));
-        p->setIcon(QIcon(QStringLiteral(":/res/resource_view.ico")));
+        p->setIcon(cachedIcon(":/res/resource_view.ico"));
         connect(p, &DockWidgetPanel::panelFeaturesChanged, this, [this, n](DockWidgetPanel::DockPanelFeatures f) {
             if (n == ProgramEditor) updateFeaturesActions(f);
         });
