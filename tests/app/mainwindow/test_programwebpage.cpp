@@ -178,7 +178,9 @@ TEST(ProgramWebPage, APlayingPageShowsWhileItsWindowIsParkedOffTheScreenAndEndsW
     controller.send("scenceaction", QJsonObject{{"type", "0"}, {"id", kProgram}, {"action", "2"}});
     EXPECT_TRUE(waitFor([&] { return program.hasLoaded("libvelamorwebengine"); }, kLimitMs))
         << "the page loads the browser";
-    EXPECT_TRUE(program.hasLoaded("libQt5WebEngineCore"));
+    // The plug-in is mapped before the libraries it needs, within the same load.
+    EXPECT_TRUE(waitFor([&] { return program.hasLoaded("libQt5WebEngineCore"); }, kLimitMs))
+        << "and with it Qt WebEngine";
     int shown = 0;
     EXPECT_TRUE(waitFor([&] {
         shown = pixelsNear(screen->grabWindow(0, main.x(), main.y(), main.width(), main.height()).toImage(), kPage);
