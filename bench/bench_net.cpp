@@ -14,7 +14,9 @@
 // - 200 simultaneous logins (goal: all within 2 s).
 // Every case repeats five times and prints min, median and max beside each run, and the
 // machine's one-minute load average at the end of each run (load1): a figure taken on a
-// saturated machine measures the scheduler more than the server.
+// saturated machine measures the scheduler more than the server. Paced commands are
+// timed from the moment they were due; client_lag_p99_ms is the share of the latency
+// that the outside clients' own threads spent on other connections first.
 //
 //   bench_net [--server PATH] [--burst-client PATH]
 //       (default: the programs built beside the tests)
@@ -475,7 +477,8 @@ void BM_RoundTripToSlowest(benchmark::State &state)
         const auto values = runClients(*server, port,
                                        {"--mode", "rtt", "--receivers", receivers, "--commands", "2000", "--threads", "4"});
         if (!report(state, values, {"rounds", "p50_ms", "p99_ms", "max_ms", "lost", "disorder", "malformed",
-                                    "client_cpu_s", "server_cpu_s", "server_busiest_thread_cpu_s"}))
+                                    "client_cpu_s", "client_lag_p99_ms", "server_cpu_s",
+                                    "server_busiest_thread_cpu_s"}))
             break;
     }
 }
@@ -492,7 +495,8 @@ void BM_RelayThroughputTo200(benchmark::State &state)
                                        {"--mode", "rate", "--receivers", "200", "--commands", paced ? "25000" : "50000",
                                         "--rate", QString::number(state.range(0)), "--window", "256", "--threads", "4"});
         if (!report(state, values, {"commands_per_s", "p50_ms", "p99_ms", "max_ms", "lost", "disorder", "malformed",
-                                    "client_cpu_s", "server_cpu_s", "server_busiest_thread_cpu_s"}))
+                                    "client_cpu_s", "client_lag_p99_ms", "server_cpu_s",
+                                    "server_busiest_thread_cpu_s"}))
             break;
     }
 }

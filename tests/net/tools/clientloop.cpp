@@ -5,6 +5,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <ctime>
 
 ClientLoop::ClientLoop() : m_epoll(epoll_create1(EPOLL_CLOEXEC)), m_wakeFd(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC))
 {
@@ -54,10 +57,22 @@ void ClientLoop::join()
 void ClientLoop::run()
 {
     epoll_event events[256];
+    bool fineWait = true;
     while (!m_stop) {
-        const int wait = tick ? tick() : -1;
         // Never longer than a moment, so that a stop from any thread is seen.
-        const int count = epoll_wait(m_epoll, events, 256, wait < 0 ? 50 : std::min(wait, 50));
+        constexpr int64_t kLongestUs = 50000;
+        const int64_t tickWait = tick ? tick() : -1;
+        const int64_t waitUs = tickWait < 0 ? kLongestUs : std::min(tickWait, kLongestUs);
+        int count = -1;
+        if (fineWait) {
+            const timespec timeout{time_t(waitUs / 1000000), long(waitUs % 1000000) * 1000};
+            count = epoll_pwait2(m_epoll, events, 256, &timeout, nullptr);
+            if (count < 0 && errno == ENOSYS) fineWait = false;
+        }
+        if (!fineWait) count = epoll_wait(m_epoll, events, 256, int((waitUs + 999) / 1000));
+        m_turnStartNs =
+            std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+                .count();
         for (int i = 0; i < count; ++i) {
             if (!events[i].data.ptr) {
                 uint64_t value = 0;

@@ -3,6 +3,7 @@
 #include "benchconnection.h"
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -25,8 +26,12 @@ public:
     int epollFd() const { return m_epoll; }
 
     // Called on every turn of the loop in its thread; returns how long the loop may
-    // sleep, in ms, before the next call (-1: until something happens).
-    std::function<int()> tick;
+    // sleep, in microseconds, before the next call (-1: until something happens). A
+    // paced sender is woken at its due time, not at the next whole millisecond.
+    std::function<int64_t()> tick;
+    // When the current turn's wait for events ended (steady clock, ns): what the turn
+    // handles after it, it handles that much later.
+    int64_t turnStartNs() const { return m_turnStartNs; }
 
     void start();
     // Any thread: the loop turns at once.
@@ -42,5 +47,6 @@ private:
     int m_epoll = -1;
     int m_wakeFd = -1;
     std::atomic<bool> m_stop{false};
+    int64_t m_turnStartNs = 0;
     std::thread m_thread;
 };

@@ -22,6 +22,15 @@
 // second (0: as fast as --window commands in flight at the slowest allow); the latency
 // is to the slowest receiver. Prints "sent delivered expected commands_per_s p50_ms
 // p99_ms max_ms lost disorder malformed closed seconds client_cpu_s".
+// In rtt and rate the sender has a thread of its own and the receivers share --threads
+// others, so that reading notices never holds a command back. rtt and rate also print
+// client_lag_p99_ms: how long the slowest receiver's thread, once woken, was busy with
+// other connections before it handled the notice; that part of the latency is this
+// program's, not the server's.
+//
+// A paced command (--rate, --interval-ms) is timed from the moment it was due, not from
+// when its thread got round to sending it: a sender that falls behind adds its delay to
+// the latency instead of hiding it.
 // logins: --clients clients connect and log in all at once. Prints "logged_in failed
 // clients p50_ms p99_ms max_ms seconds client_cpu_s".
 //
@@ -137,6 +146,9 @@ struct LoopWork
     std::unique_ptr<ClientLoop> loop;
     std::vector<Client> clients;
     std::vector<float> latenciesMs;
+    // rtt and rate: at the completing receiver, from the end of its thread's wait for
+    // events to the notice.
+    std::vector<float> lagsMs;
     alignas(64) std::atomic<long> delivered{0};
     std::atomic<long> disorder{0};
     size_t nextToOpen = 0;
@@ -151,12 +163,12 @@ public:
 private:
     const Settings &s() const { return m_shared.s; }
     void build();
-    int loopTick(LoopWork &work);
+    int64_t loopTick(LoopWork &work);
     void openNext(LoopWork &work);
     void onStateChange(LoopWork &work, Client &client);
     void onNotice(LoopWork &work, Client &client, const char *text, size_t size);
-    std::string nextCommand(Client &client, std::string &method);
-    int sendDue(Client &client);
+    std::string nextCommand(Client &client, std::string &method, int64_t stampNs);
+    int64_t sendDue(Client &client);
     bool waitUntil(const std::function<bool()> &done, int64_t limitNs, int64_t quietNs);
     long delivered() const;
     void report(double seconds, double cpu);
@@ -173,12 +185,15 @@ void BurstRun::build()
     const bool oneSender = s().mode == Mode::RoundTrip || s().mode == Mode::Rate;
     m_total = oneSender ? s().receivers + 1 : s().clients;
     if (oneSender) m_shared.arrivals = std::vector<std::atomic<int>>(size_t(s().commands) + 1);
-    for (int t = 0; t < s().threads; ++t) {
+    // The lone sender's loop comes last.
+    const int loops = s().threads + (oneSender ? 1 : 0);
+    for (int t = 0; t < loops; ++t) {
         m_work.push_back(std::make_unique<LoopWork>());
         m_work.back()->loop = std::make_unique<ClientLoop>();
     }
     for (int i = 0; i < m_total; ++i) {
-        LoopWork &work = *m_work[size_t(i % s().threads)];
+        const int loop = !oneSender ? i % s().threads : i == 0 ? s().threads : (i - 1) % s().threads;
+        LoopWork &work = *m_work[size_t(loop)];
         Client client;
         client.index = i;
         client.sends = !oneSender || i == 0;
@@ -245,10 +260,10 @@ void BurstRun::onStateChange(LoopWork &work, Client &client)
     ++m_shared.failed;
 }
 
-std::string BurstRun::nextCommand(Client &client, std::string &method)
+std::string BurstRun::nextCommand(Client &client, std::string &method, int64_t stampNs)
 {
     const int n = client.sent++;
-    const std::string mark = std::to_string(nowNs()) + "." + std::to_string(client.index) + "." + std::to_string(n + 1);
+    const std::string mark = std::to_string(stampNs) + "." + std::to_string(client.index) + "." + std::to_string(n + 1);
     if (s().geometryZones <= 0) {
         method = "outputaction";
         return "{\"action\":\"" + mark + "\"}";
@@ -265,46 +280,46 @@ std::string BurstRun::nextCommand(Client &client, std::string &method)
            bs + "\",\"" + xs + "\",\"" + bs + "\"],\"stamp\":\"" + mark + "\"}]}";
 }
 
-// Sends what is due now; returns ms until the next command is due (-1: none).
-int BurstRun::sendDue(Client &client)
+// Sends what is due now; returns microseconds until the next command is due (-1: none).
+int64_t BurstRun::sendDue(Client &client)
 {
     std::string method;
-    const int64_t now = nowNs();
     if (s().mode == Mode::Burst && s().intervalMs <= 0) {
         while (client.sent < s().commands) {
-            const std::string params = nextCommand(client, method);
+            const std::string params = nextCommand(client, method, nowNs());
             client.connection->sendCommand(method.c_str(), params);
         }
         return -1;
     }
     if (s().mode == Mode::RoundTrip) {
         if (client.sent >= s().commands || m_shared.completed < client.sent) return -1;
-        const std::string params = nextCommand(client, method);
+        const std::string params = nextCommand(client, method, nowNs());
         client.connection->sendCommand(method.c_str(), params);
         return -1;
     }
     if (s().mode == Mode::Rate && s().rate <= 0) {
         while (client.sent < s().commands && client.sent - m_shared.completed < s().window) {
-            const std::string params = nextCommand(client, method);
+            const std::string params = nextCommand(client, method, nowNs());
             client.connection->sendCommand(method.c_str(), params);
         }
-        return client.sent < s().commands ? 1 : -1;
+        return client.sent < s().commands ? 1000 : -1;
     }
     const int64_t step = s().mode == Mode::Rate ? 1000000000LL / s().rate : int64_t(s().intervalMs) * 1000000;
+    const int64_t now = nowNs();
     while (client.sent < s().commands && client.nextDueNs <= now) {
-        const std::string params = nextCommand(client, method);
+        const std::string params = nextCommand(client, method, client.nextDueNs);
         client.connection->sendCommand(method.c_str(), params);
         client.nextDueNs += step;
     }
     if (client.sent >= s().commands) return -1;
-    return int(std::max<int64_t>(0, (client.nextDueNs - now + 999999) / 1000000));
+    return std::max<int64_t>(0, (client.nextDueNs - now + 999) / 1000);
 }
 
-int BurstRun::loopTick(LoopWork &work)
+int64_t BurstRun::loopTick(LoopWork &work)
 {
-    int wait = -1;
-    const auto soonest = [&wait](int ms) {
-        if (ms >= 0) wait = wait < 0 ? ms : std::min(wait, ms);
+    int64_t wait = -1;
+    const auto soonest = [&wait](int64_t us) {
+        if (us >= 0) wait = wait < 0 ? us : std::min(wait, us);
     };
     const int64_t now = nowNs();
     for (Client &client : work.clients) {
@@ -314,7 +329,7 @@ int BurstRun::loopTick(LoopWork &work)
                 client.openedNs = now;
                 client.connection->open(work.loop->epollFd());
             } else {
-                soonest(int((client.retryAtNs - now) / 1000000) + 1);
+                soonest((client.retryAtNs - now) / 1000 + 1);
             }
         }
     }
@@ -375,6 +390,7 @@ void BurstRun::onNotice(LoopWork &work, Client &client, const char *text, size_t
     // Timed at the slowest receiver: the one that completes the command.
     if (m_shared.arrivals[size_t(sequence)].fetch_add(1) + 1 == s().receivers) {
         work.latenciesMs.push_back(latency);
+        work.lagsMs.push_back(float((now - work.loop->turnStartNs()) / 1e6));
         ++m_shared.completed;
         if (m_shared.senderLoop != work.loop.get()) m_shared.senderLoop->wake();
     }
@@ -462,14 +478,16 @@ int BurstRun::exec()
 
 void BurstRun::report(double seconds, double cpu)
 {
-    std::vector<float> all;
+    std::vector<float> all, lags;
     long disorder = 0, malformed = 0;
     for (const auto &work : m_work) {
         all.insert(all.end(), work->latenciesMs.begin(), work->latenciesMs.end());
+        lags.insert(lags.end(), work->lagsMs.begin(), work->lagsMs.end());
         disorder += work->disorder;
         for (const Client &client : work->clients) malformed += client.connection->malformedFrames;
     }
     const RunStatistics latency(std::move(all));
+    const RunStatistics lag(std::move(lags));
     const long got = delivered();
     const int closed = m_shared.closedAfterLogin;
     switch (s().mode) {
@@ -481,16 +499,16 @@ void BurstRun::report(double seconds, double cpu)
         break;
     case Mode::RoundTrip:
         std::printf("rounds %ld receivers %d p50_ms %.3f p99_ms %.3f max_ms %.3f lost %ld disorder %ld malformed %ld "
-                    "closed %d seconds %.3f client_cpu_s %.2f\n",
+                    "closed %d seconds %.3f client_cpu_s %.2f client_lag_p99_ms %.3f\n",
                     m_shared.completed.load(), s().receivers, latency.at(0.5), latency.at(0.99), latency.max(),
-                    long(s().receivers) * s().commands - got, disorder, malformed, closed, seconds, cpu);
+                    long(s().receivers) * s().commands - got, disorder, malformed, closed, seconds, cpu, lag.at(0.99));
         break;
     case Mode::Rate:
         std::printf("sent %d delivered %ld expected %ld commands_per_s %.0f p50_ms %.3f p99_ms %.3f max_ms %.3f lost %ld "
-                    "disorder %ld malformed %ld closed %d seconds %.3f client_cpu_s %.2f\n",
+                    "disorder %ld malformed %ld closed %d seconds %.3f client_cpu_s %.2f client_lag_p99_ms %.3f\n",
                     s().commands, got, long(s().receivers) * s().commands, seconds > 0 ? s().commands / seconds : 0.0,
                     latency.at(0.5), latency.at(0.99), latency.max(), long(s().receivers) * s().commands - got,
-                    disorder, malformed, closed, seconds, cpu);
+                    disorder, malformed, closed, seconds, cpu, lag.at(0.99));
         break;
     case Mode::Logins:
         std::printf("logged_in %d failed %d clients %d p50_ms %.1f p99_ms %.1f max_ms %.1f seconds %.3f client_cpu_s %.2f\n",
