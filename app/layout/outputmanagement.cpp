@@ -55,6 +55,12 @@ OutputManagement::OutputManagement(QWidget *parent)
     auto *column = new QVBoxLayout(group);
     column->setObjectName(QStringLiteral("verticalLayout"));
     column->setSpacing(0);
+    // No room is spent below the buttons: at the default layout on a 1080-line screen the
+    // panel is barely higher than the preview's least height and the button row, and where
+    // they do not fit the preview reaches under the buttons.
+    int left = 0, top = 0, right = 0, bottom = 0;
+    column->getContentsMargins(&left, &top, &right, &bottom);
+    column->setContentsMargins(left, top, right, 0);
     auto *previewRow = new QHBoxLayout;
     previewRow->setObjectName(QStringLiteral("horizontalLayout"));
     previewRow->setSpacing(0);
@@ -72,6 +78,8 @@ OutputManagement::OutputManagement(QWidget *parent)
     bar->setAttribute(Qt::WA_NativeWindow);
     auto *grid = new QGridLayout(bar);
     grid->setObjectName(QStringLiteral("gridLayout"));
+    grid->getContentsMargins(&left, &top, &right, &bottom);
+    grid->setContentsMargins(left, 0, right, 0);
     auto *buttons = new QHBoxLayout;
     buttons->setObjectName(QStringLiteral("horizontalLayout_2"));
     buttons->addItem(new QSpacerItem(298, 15, QSizePolicy::Expanding, QSizePolicy::Minimum));
