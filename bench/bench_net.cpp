@@ -13,8 +13,10 @@
 //   the slowest under 10 ms);
 // - 200 simultaneous logins (goal: all within 2 s).
 // Every case repeats five times and prints min, median and max beside each run, and the
-// machine's one-minute load average at the end of each run (load1): a figure taken on a
-// saturated machine measures the scheduler more than the server. Paced commands are
+// machine's one-minute load average at the end of each run (load1) and the share of the
+// processors' time that the hypervisor took during it (steal_pct): a figure taken on a
+// saturated machine, or on a virtual one whose host is busy, measures the scheduler more
+// than the server. Paced commands are
 // timed from the moment they were due; client_lag_p99_ms is the share of the latency
 // that the outside clients' own threads spent on other connections first.
 //
@@ -369,12 +371,14 @@ QMap<QByteArray, double> runClients(QProcess &serverProcess, quint16 serverPort,
 {
     const qint64 pid = serverProcess.processId();
     const QMap<QByteArray, ThreadTime> before = threadTimes(pid);
+    const auto stealBefore = processorStealSample();
     QProcess client;
     client.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     client.start(burstProgram, QStringList{"--port", QString::number(serverPort), "--cert", certificatePath, "--user",
                                            kUser, "--password", kPassword} + arguments);
     QMap<QByteArray, double> values;
     if (!client.waitForFinished(300000) || client.exitCode() != 0) return values;
+    values.insert("steal_pct", stolenPercent(stealBefore, processorStealSample()));
     const QList<QByteArray> words = client.readAllStandardOutput().trimmed().split(' ');
     for (int i = 0; i + 1 < words.size(); i += 2) values.insert(words[i], words[i + 1].toDouble());
     double total = 0;
@@ -404,6 +408,7 @@ bool report(benchmark::State &state, const QMap<QByteArray, double> &values, con
     }
     for (const QByteArray &name : names) state.counters[name.constData()] = values.value(name, -1);
     state.counters["load1"] = machineLoadAverage();
+    state.counters["steal_pct"] = values.value("steal_pct", -1);
     return true;
 }
 

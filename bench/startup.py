@@ -16,8 +16,9 @@ holding the program before a change: it runs in every round beside the two other
 that a before/after comparison meets the same load.
 Goals (Release): at most 1.3 x the bare window's median, under 1.5 s on an idle machine,
 under 300 MiB. Beside the time, each run prints the processor time the process had used
-by then, the number of shared libraries it had loaded and the machine's load average: on
-a shared, loaded machine the time to the window says little without them.
+by then, the number of shared libraries it had loaded and the machine's load average, and
+the summary the share of the processors' time the hypervisor took (steal): on a shared,
+loaded machine the time to the window says little without them.
 """
 import argparse
 import os
@@ -61,6 +62,31 @@ def shared_libraries(pid):
 def load_average():
     with open("/proc/loadavg") as loadavg:
         return float(loadavg.read().split()[0])
+
+
+def steal_sample():
+    """Clock ticks of the processors this process may run on: taken by the hypervisor, and in all.
+
+    On a virtual machine whose host is busy, processors the guest sees as idle are still taken
+    away for milliseconds at a time; the load average does not show it."""
+    allowed = os.sched_getaffinity(0)
+    steal = total = 0
+    with open("/proc/stat") as stat:
+        for line in stat:
+            fields = line.split()
+            if not fields or not fields[0].startswith("cpu") or not fields[0][3:].isdigit():
+                continue
+            if int(fields[0][3:]) not in allowed or len(fields) < 9:
+                continue
+            ticks = [int(f) for f in fields[1:9]]  # user nice system idle iowait irq softirq steal
+            steal += ticks[7]
+            total += sum(ticks)
+    return steal, total
+
+
+def stolen_percent(before, after):
+    total = after[1] - before[1]
+    return 100.0 * (after[0] - before[0]) / total if total > 0 else float("nan")
 
 
 def environment(home):
@@ -134,6 +160,7 @@ def main():
         candidates.append(("Velamor before", program(args.before), PROGRAM_READY))
     candidates.append(("bare window", [os.path.join(args.build, "bench/startup_barewindow")], BARE_READY))
     results = {name: [] for name, _, _ in candidates}
+    steal_start = steal_sample()
     with tempfile.TemporaryDirectory() as shared:
         for run in range(args.runs):
             for name, command, ready in candidates:
@@ -149,8 +176,8 @@ def main():
     for name, _, _ in candidates[:-1]:
         ratio = statistics.median(r[0] for r in results[name]) / reference
         print(f"{name} / bare window (medians): {ratio:.2f} x")
-    print(f"{os.cpu_count()} processors, load {load_average():.2f}; goal <= 1.3 x, < 1500 ms on an idle machine, "
-          "< 300 MiB")
+    print(f"{os.cpu_count()} processors, load {load_average():.2f}, {stolen_percent(steal_start, steal_sample()):.1f} % "
+          "of their time taken by the hypervisor over the runs; goal <= 1.3 x, < 1500 ms on an idle machine, < 300 MiB")
 
 
 if __name__ == "__main__":
