@@ -359,11 +359,14 @@ bool ZvD3DTexture::bindHandle(QOpenGLFunctions_3_3_Core *gl, const ZvSharedHandl
         gl->glBindTexture(GL_TEXTURE_2D, handle->plane(0));
         gl->glActiveTexture(GL_TEXTURE1);
         gl->glBindTexture(GL_TEXTURE_2D, handle->plane(1));
-    } else {
-        gl->glActiveTexture(GL_TEXTURE0 + GLenum(slot));
-        gl->glBindTexture(GL_TEXTURE_2D, handle->plane(0));
+        gl->glActiveTexture(GL_TEXTURE0);
+        return true;
     }
-    gl->glActiveTexture(GL_TEXTURE0);
+    gl->glActiveTexture(GL_TEXTURE0 + GLenum(slot));
+    gl->glBindTexture(GL_TEXTURE_2D, handle->plane(0));
+    // Unit 0 stays the active one for everyone after; a picture on unit 0, as every zone
+    // draws, leaves it so already.
+    if (slot != 0) gl->glActiveTexture(GL_TEXTURE0);
     return true;
 }
 
