@@ -162,7 +162,7 @@ void AttributeManagement::hideAttributes()
 
 void AttributeManagement::updateStyle()
 {
-    scrollArea->setStyleSheet(styleSheetFor(currentStyleName(), QStringLiteral("QScrollArea")));
+    applyStyleSheet(scrollArea, styleSheetFor(currentStyleName(), QStringLiteral("QScrollArea")));
     programWidget->updateStyle();
     if (zoneWidget) zoneWidget->updateStyle();
 }

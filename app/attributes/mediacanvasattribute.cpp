@@ -3,6 +3,7 @@
 #include "app/attributes/mediacanvas.h"
 #include "app/common/lanstr.h"
 #include "app/common/stylename.h"
+#include "app/common/styletable.h"
 #include "zvrender/scene/zvscence.h"
 #include "zvrender/scene/zvzone.h"
 
@@ -151,10 +152,10 @@ void MediaCanvasAttribute::updateStyle()
                              : theme == QLatin1String("Light") ? QStringLiteral("rgb(201,222,245)")
                                                                : QString();
     if (!selected.isEmpty())
-        setStyleSheet(QStringLiteral("QTableWidget{border:none !important;}QTableWidget::item{border-left:10px;}"
-                                     "QTableWidget::item:selected{background:%1;}")
-                          .arg(selected));
-    if (headerButton) headerButton->setStyleSheet(QStringLiteral("border:0px;"));
+        applyStyleSheet(this, QStringLiteral("QTableWidget{border:none !important;}QTableWidget::item{border-left:10px;}"
+                                             "QTableWidget::item:selected{background:%1;}")
+                                  .arg(selected));
+    if (headerButton) applyStyleSheet(headerButton, QStringLiteral("border:0px;"));
 }
 
 void MediaCanvasAttribute::updateHeight()

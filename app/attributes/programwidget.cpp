@@ -39,7 +39,7 @@ void ProgramWidget::updateStyle()
     // A theme without a sheet of its own for the panel takes the zone frame's.
     QString panel = styleSheetFor(theme, QStringLiteral("programWidget"));
     if (panel.isEmpty()) panel = styleSheetFor(theme, QStringLiteral("zoneAttrWidget"));
-    setStyleSheet(panel + styleSheetFor(theme, QStringLiteral("QCheckBox")));
+    applyStyleSheet(this, panel + styleSheetFor(theme, QStringLiteral("QCheckBox")));
     programTable->updateStyle();
     mediaTable->updateStyle();
 }

@@ -4,6 +4,7 @@
 #include "zvrender/foundation/statictables.h"
 
 #include <QFile>
+#include <QWidget>
 #include <QXmlStreamReader>
 
 void loadStyleTable(const QString &path, StyleTable &table)
@@ -38,6 +39,11 @@ QString styleSheetFor(const QString &theme, const QString &key)
 QString themeStyleSheet(const QString &key)
 {
     return styleSheetFor(currentTheme, key);
+}
+
+void applyStyleSheet(QWidget *widget, const QString &sheet)
+{
+    if (widget && widget->styleSheet() != sheet) widget->setStyleSheet(sheet);
 }
 
 void setCurrentThemeName(const QString &theme)

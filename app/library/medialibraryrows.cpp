@@ -269,22 +269,22 @@ void mediaLibraryWidget::applyTheme()
     applyCompilationTreeStyle(ui->treeWidget);
     applyCompilationTreeStyle(ui->treeWidget_Compilation);
     applyToolListStyle(ui->listWidget_Tool);
-    ui->scrollArea->setStyleSheet(styleSheetFor(theme, QStringLiteral("mediaScrollArea")));
-    ui->tabWidget->setStyleSheet(styleSheetFor(theme, QStringLiteral("QTabbar_Normal")));
-    setStyleSheet(QStringLiteral("#noBorderWidget{border:0px;}"));
+    applyStyleSheet(ui->scrollArea, styleSheetFor(theme, QStringLiteral("mediaScrollArea")));
+    applyStyleSheet(ui->tabWidget, styleSheetFor(theme, QStringLiteral("QTabbar_Normal")));
+    applyStyleSheet(this, QStringLiteral("#noBorderWidget{border:0px;}"));
     for (QWidget *widget : std::initializer_list<QWidget *>{
              ui->tabWidget, ui->treeWidget_Compilation, ui->treeWidget, ui->pushButton_add_Compilation,
              ui->pushButton_delete, ui->pushButton_delete_Compilation, ui->pushButton_show,
              ui->pushButton_show_Compilation, ui->scrollArea_2, ui->scrollArea_3, ui->scrollArea_4})
         widget->setObjectName(QStringLiteral("noBorderWidget"));
-    ui->lineEdit_search_name->setStyleSheet(styleSheetFor(theme, QStringLiteral("MedSearchLineEdit")));
-    ui->lineEdit_search_name_Compilation->setStyleSheet(styleSheetFor(theme, QStringLiteral("MedSearchLineEdit")));
+    applyStyleSheet(ui->lineEdit_search_name, styleSheetFor(theme, QStringLiteral("MedSearchLineEdit")));
+    applyStyleSheet(ui->lineEdit_search_name_Compilation, styleSheetFor(theme, QStringLiteral("MedSearchLineEdit")));
     for (QPushButton *button : {ui->pushButton_add, ui->pushButton_add_Compilation})
-        button->setStyleSheet(styleSheetFor(theme, QStringLiteral("QPushButtonInsert")));
+        applyStyleSheet(button, styleSheetFor(theme, QStringLiteral("QPushButtonInsert")));
     for (QPushButton *button : {ui->pushButton_delete_Compilation, ui->pushButton_delete})
-        button->setStyleSheet(styleSheetFor(theme, QStringLiteral("QPushButtonDelete")));
+        applyStyleSheet(button, styleSheetFor(theme, QStringLiteral("QPushButtonDelete")));
     for (QPushButton *button : {ui->pushButton_show, ui->pushButton_show_Compilation})
-        button->setStyleSheet(styleSheetFor(theme, QStringLiteral("QPushButtonModeSwitch")));
+        applyStyleSheet(button, styleSheetFor(theme, QStringLiteral("QPushButtonModeSwitch")));
     keepTabsWhole();
 }
 

@@ -330,7 +330,7 @@ void MainWindow::switchLanguage(QMenu *menu, int index)
 void MainWindow::updateStyle()
 {
     setObjectName(QStringLiteral("mainWindow"));
-    setStyleSheet(QStringLiteral("#mainWindow{border: none;}"));
+    applyStyleSheet(this, QStringLiteral("#mainWindow{border: none;}"));
     if (startPage) startPage->updateStyle();
     if (mediaLibraryWidget *library = mediaLibrary()) library->applyTheme();
     if (auto *attributes = qobject_cast<AttributeManagement *>(panelWidgets[size_t(Attribute - 1)]))
@@ -339,10 +339,10 @@ void MainWindow::updateStyle()
     if (programManagementWidget *management = programManagement()) management->updateStyle();
     if (StstusWidget *progress = playProgress()) progress->updateStyle();
     if (OutputManagement *output = outputPanel()) output->updateStyle();
-    if (titleWidget) titleWidget->setStyleSheet(themeStyleSheet(QStringLiteral("TitleStyle")));
+    if (titleWidget) applyStyleSheet(titleWidget, themeStyleSheet(QStringLiteral("TitleStyle")));
     for (QPushButton *button : {lockButton.data(), maximizeButton.data(), closeButton.data()})
-        if (button) button->setStyleSheet(themeStyleSheet(QStringLiteral("QPushButtonMenu")));
-    statusBar()->setStyleSheet(themeStyleSheet(QStringLiteral("QStatusBar")));
+        if (button) applyStyleSheet(button, themeStyleSheet(QStringLiteral("QPushButtonMenu")));
+    applyStyleSheet(statusBar(), themeStyleSheet(QStringLiteral("QStatusBar")));
     keepPanelsWhole();
     if (menuBar) {
         std::function<void(QMenu *)> restyle = [&restyle](QMenu *menu) {

@@ -211,9 +211,9 @@ void StartPage::translateUi()
 
 void StartPage::updateStyle()
 {
-    m_list->setStyleSheet(themeStyleSheet(QStringLiteral("listWidget_Material")));
+    applyStyleSheet(m_list, themeStyleSheet(QStringLiteral("listWidget_Material")));
     for (QToolButton *b : {m_new, m_openFile})
-        b->setStyleSheet(themeStyleSheet(QStringLiteral("ProjectManagementToolButton")));
+        applyStyleSheet(b, themeStyleSheet(QStringLiteral("ProjectManagementToolButton")));
 }
 
 void StartPage::openPath(const QString &path)

@@ -624,16 +624,16 @@ void programEditorWidget::sendVolume(int volume, bool mute)
 
 void programEditorWidget::updateStyle()
 {
-    widget->setStyleSheet(QStringLiteral("background-color: transparent;"));
+    applyStyleSheet(widget, QStringLiteral("background-color: transparent;"));
     const QString theme = currentStyleName();
-    pushButton_real->setStyleSheet(styleSheetFor(theme, QStringLiteral("QPushButtonPreviewLeft")));
-    pushButton_pre->setStyleSheet(styleSheetFor(theme, QStringLiteral("QPushButtonPreviewRight")));
+    applyStyleSheet(pushButton_real, styleSheetFor(theme, QStringLiteral("QPushButtonPreviewLeft")));
+    applyStyleSheet(pushButton_pre, styleSheetFor(theme, QStringLiteral("QPushButtonPreviewRight")));
     for (QScrollBar *bar : {verticalScrollBar_real, verticalScrollBar_pre})
-        bar->setStyleSheet(styleSheetFor(theme, QStringLiteral("QScrollBarVertical")));
+        applyStyleSheet(bar, styleSheetFor(theme, QStringLiteral("QScrollBarVertical")));
     for (QScrollBar *bar : {horizontalScrollBar_real, horizontalScrollBar_pre})
-        bar->setStyleSheet(styleSheetFor(theme, QStringLiteral("QScrollBarHorizontal")));
-    widget_RNP->setStyleSheet(QStringLiteral("height:14px;"));
-    groupBox->setStyleSheet(QStringLiteral("QGroupBox QWidget{border:none;}"));
+        applyStyleSheet(bar, styleSheetFor(theme, QStringLiteral("QScrollBarHorizontal")));
+    applyStyleSheet(widget_RNP, QStringLiteral("height:14px;"));
+    applyStyleSheet(groupBox, QStringLiteral("QGroupBox QWidget{border:none;}"));
     translateUi();
 }
 
@@ -671,6 +671,6 @@ void programEditorWidget::translateUi()
             if (!name) continue;
             QPushButton *b = button(name);
             b->setToolTip(lanStr(row.tip));
-            b->setStyleSheet(row.sheet);
+            applyStyleSheet(b, row.sheet);
         }
 }
