@@ -46,8 +46,11 @@ public:
     // Consecutive broadcasts are laid out in one buffer of at most this size (unless one
     // notice alone is larger) and written to each client in a few long writes.
     static constexpr int kBroadcastRunBytes = 1024 * 1024;
-    // Network workers at most; fewer on a machine with few processors.
-    static constexpr int kMaxWorkers = 4;
+    // Network workers at most; half the processors on a smaller machine, so that the
+    // rest is left to drawing. Each worker writes one notice to its clients one after
+    // another: with 200 controllers on four workers the last of a worker's 50 had a
+    // notice some 2 ms after the first.
+    static constexpr int kMaxWorkers = 8;
 
     explicit ZvWebsocketServer(quint16 port, QObject *parent = nullptr);
     ~ZvWebsocketServer() override;
