@@ -15,44 +15,40 @@ ZVRectangle ZvQuadMapping::operator()(const ZVRectangle &quad) const
 
 // ---- Content ----
 
-bool ZvZone::renderElement(const std::shared_ptr<ZvD3DData> &data, int canvasIndex,
-                           const std::shared_ptr<ZvElement> &e)
+bool ZvZone::renderElement(const std::shared_ptr<ZvD3DData> &data, int canvasIndex)
 {
-    if (!mediaAvailable || !e)
+    if (!mediaAvailable)
+        return false;
+    const auto e = getElement();
+    if (!e)
         return false;
     return e->render(data->m_VB_Texture, data, canvasIndex, transparencyValue, brightness, saturability, contrast);
 }
 
 bool ZvZone::drawMappedContent(const ZvQuadMapping &map, const std::shared_ptr<ZvD3DData> &data, int canvasIndex,
-                               bool withMargins, const std::shared_ptr<ZvElement> &element)
+                               bool withMargins)
 {
     ZvD3DBuffer &content = *data->m_VB_Texture;
     ZvMargins margins;
-    const bool cropped = withMargins && contentMargins(element.get(), margins);
+    const bool cropped = withMargins && contentMargins(margins);
     const ZvMargins *crop = cropped ? &margins : nullptr;
     // A cropped element fills the uncropped area with its background colour.
-    if (keepsProportion(element.get())) {
+    if (getKeepProportion()) {
         if (cropped) data->m_VB_Position->setQuad(map(fittedQuad()));
         buildFittedCroppedQuad(map, content, crop);
     } else {
-        const ZVRectangle corners = cornersSnapshot();
+        const ZVRectangle corners = rectSnapshot().corners;
         if (cropped) data->m_VB_Position->setQuad(map(corners));
         buildStretchedQuad(map, content, crop, corners);
     }
-    return renderElement(data, canvasIndex, element);
+    return renderElement(data, canvasIndex);
 }
 
 bool ZvZone::drawContent(const std::shared_ptr<ZvCanvas> &canvas, const std::shared_ptr<ZvD3DData> &data)
 {
-    return drawContent(canvas, data, getElement());
-}
-
-bool ZvZone::drawContent(const std::shared_ptr<ZvCanvas> &canvas, const std::shared_ptr<ZvD3DData> &data,
-                         const std::shared_ptr<ZvElement> &element)
-{
     if (!displayStatus || !canvas || !data)
         return false;
-    return drawMappedContent(ZvQuadMapping{*canvas, false}, data, canvasType, true, element);
+    return drawMappedContent(ZvQuadMapping{*canvas, false}, data, canvasType, true);
 }
 
 bool ZvZone::drawContentInQuad(const std::shared_ptr<ZvCanvas> &canvas, const std::shared_ptr<ZvD3DData> &data,
@@ -61,21 +57,21 @@ bool ZvZone::drawContentInQuad(const std::shared_ptr<ZvCanvas> &canvas, const st
     if (!displayStatus || !canvas || !data)
         return false;
     buildStretchedQuad(ZvQuadMapping{*canvas, false}, *data->m_VB_Texture, nullptr, quad);
-    return renderElement(data, canvasType, getElement());
+    return renderElement(data, canvasType);
 }
 
 void ZvZone::drawContentForOutput(const std::shared_ptr<ZvCanvas> &canvas, const std::shared_ptr<ZvD3DData> &data)
 {
     if (!canvas || !data)
         return;
-    drawMappedContent(ZvQuadMapping{*canvas, true}, data, outputCanvasIndex(), true, getElement());
+    drawMappedContent(ZvQuadMapping{*canvas, true}, data, outputCanvasIndex(), true);
 }
 
 void ZvZone::drawContentPlain(const std::shared_ptr<ZvCanvas> &canvas, const std::shared_ptr<ZvD3DData> &data)
 {
     if (!canvas || !data)
         return;
-    drawMappedContent(ZvQuadMapping{*canvas, false}, data, outputCanvasIndex(), false, getElement());
+    drawMappedContent(ZvQuadMapping{*canvas, false}, data, outputCanvasIndex(), false);
 }
 
 // ---- Quad builders ----

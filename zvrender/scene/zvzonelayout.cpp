@@ -79,11 +79,7 @@ int ZvZone::outputCanvasIndex() const
 
 bool ZvZone::contentMargins(ZvMargins &margins) const
 {
-    return contentMargins(getElement().get(), margins);
-}
-
-bool ZvZone::contentMargins(const ZvElement *e, ZvMargins &margins)
-{
+    const auto e = getElement();
     if (!e || !e->hasMargins())
         return false;
     margins.top = e->getMargin(0);
