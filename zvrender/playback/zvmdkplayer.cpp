@@ -62,10 +62,13 @@ bool ZvMDKPlayer::init(const std::shared_ptr<ZvElement> &element, const std::wst
     setCompletedLoops(0);
     control->setVideoPlayer(std::static_pointer_cast<ZvVideoPlayer>(shared_from_this()));
     std::weak_ptr<ZvElement> weakElement = element;
-    const int index = canvasIndex();
-    control->setStateCallback([weakElement, index](int state) {
+    const std::weak_ptr<ZvMDKPlayer> weakPlayer = std::static_pointer_cast<ZvMDKPlayer>(shared_from_this());
+    const MDKPlayerControl *reporter = control.get();
+    control->setStateCallback([weakElement, weakPlayer, reporter](int state) {
         if (state != 0) return;
-        if (const std::shared_ptr<ZvElement> e = weakElement.lock()) e->setPlayState(10, index);
+        const std::shared_ptr<ZvMDKPlayer> player = weakPlayer.lock();
+        const std::shared_ptr<ZvElement> e = weakElement.lock();
+        if (player && e) player->controlStopped(reporter, e);
     });
     std::shared_ptr<MDKPlayerControl> old;
     {
@@ -74,6 +77,17 @@ bool ZvMDKPlayer::init(const std::shared_ptr<ZvElement> &element, const std::wst
         m_control = control;
     }
     return true;
+}
+
+// The control this one replaces stops when its last holder lets it go: a render loop that
+// read it for the frame it draws, after the element has been prepared and plays with the
+// new one. Its stop said the element had stopped, and the zone stayed black while the new
+// control played. Tested and set under the lock that init and stop hold to change the
+// control, so that no control is replaced in between.
+void ZvMDKPlayer::controlStopped(const MDKPlayerControl *control, const std::shared_ptr<ZvElement> &element)
+{
+    std::lock_guard<std::mutex> lock(m_frameTextureMutex);
+    if (m_control.get() == control) element->setPlayState(10, canvasIndex());
 }
 
 bool ZvMDKPlayer::open(const std::string &url)

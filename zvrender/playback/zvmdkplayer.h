@@ -43,6 +43,9 @@ public:
 
 private:
     std::shared_ptr<MDKPlayerControl> controlLocked() const;
+    // A control's word that it stopped marks the element stopped only while that control
+    // is still this player's own.
+    void controlStopped(const MDKPlayerControl *control, const std::shared_ptr<ZvElement> &element);
 
     int m_captureHeight = 0;
     int m_captureWidth = 0;

@@ -223,4 +223,38 @@ TEST(ZvMDKPlayerDraw, RingTexturesTakeThePictureSizeNotTheSurfaceSize)
     hd.player->stop(true, true);
 }
 
+// A render loop holds the decoder it reads for as long as it draws a frame. A zone whose
+// element is prepared again meanwhile (a program switch that shows the element on, its
+// picture back at the start) gets a new decoder, and the old one goes when that frame
+// ends, on the render thread, after the element plays on: its going says nothing about
+// the element, whose zone shows the new decoder's pictures and not black.
+TEST(ZvMDKPlayerDraw, ADecoderReplacedDuringAFrameLeavesTheZoneShowingThePicture)
+{
+    testenv::TempDir dir;
+    const QString clip = mediafix::redClip(dir.path());
+    playertest::Canvas canvas = playertest::makeCanvas(64, 48);
+    const std::shared_ptr<ZvD3DData> data(canvas.data.get(), [](ZvD3DData *) {});
+    auto element = playertest::videoElement(clip.toStdWString(), 320, 240, 1000);
+    auto player = std::make_shared<ZvMDKPlayer>(L"", 0);
+    element->setPlayer(0, player);
+    element->prepare(0);
+    element->play(0);
+    ASSERT_TRUE(waitFor([&] { return player->decodedFrames() > 3; }));
+
+    std::shared_ptr<MDKPlayerControl> drawing = player->control();
+    player->setPosition(0); // the first picture after a seek to the start
+    element->prepare(0);
+    ASSERT_NE(player->control(), drawing) << "prepared at the start: a new decoder";
+    element->play(0);
+    drawing.reset();
+    EXPECT_EQ(element->getPlayState(0), 12);
+    ASSERT_TRUE(waitFor([&] { return player->decodedFrames() > 3; }));
+    bool drawn = false;
+    const uint32_t pixel = canvas.drawAndReadCentre(
+        [&] { return element->render(canvas.quad, data, 0, 100, 50, 50, 50); }, &drawn);
+    EXPECT_TRUE(drawn);
+    EXPECT_GT(red(pixel), 220) << std::hex << pixel;
+    element->stop(0, true, true);
+}
+
 } // namespace
