@@ -42,9 +42,12 @@ int ZvAudioPlayer::mediaLength() const
     return owner ? owner->mediaLength() : 0;
 }
 
-void ZvAudioPlayer::onStateChanged(int state)
+void ZvAudioPlayer::onStateChanged(const MDKPlayerControl *control, int state)
 {
     if (state != 0) return;
+    // Tested and set under the lock that init and stop change the control under.
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_control.get() != control) return;
     m_playing = false;
     if (const std::shared_ptr<ZvElement> element = m_element.lock()) element->setPlayState(10, m_canvasIndex);
 }
@@ -62,8 +65,9 @@ bool ZvAudioPlayer::init(const std::shared_ptr<ZvElement> &element, const std::w
     m_completedLoops = 0;
     const std::weak_ptr<ZvAudioPlayer> self = shared_from_this();
     control->setAudioPlayer(self);
-    control->setStateCallback([self](int state) {
-        if (const std::shared_ptr<ZvAudioPlayer> player = self.lock()) player->onStateChanged(state);
+    const MDKPlayerControl *reporter = control.get();
+    control->setStateCallback([self, reporter](int state) {
+        if (const std::shared_ptr<ZvAudioPlayer> player = self.lock()) player->onStateChanged(reporter, state);
     });
     std::shared_ptr<MDKPlayerControl> old;
     std::string initial;

@@ -53,8 +53,9 @@ public:
     std::string audioDevice() const;
     std::shared_ptr<MDKPlayerControl> control() const;
 
-    // Callback of the control: the player's state changed.
-    void onStateChanged(int state);
+    // Callback of a control: its state changed. Only the player's current control speaks
+    // for the element; one it replaced may stop later, wherever its last holder lets it go.
+    void onStateChanged(const MDKPlayerControl *control, int state);
 
 private:
     int mediaLength() const;

@@ -31,6 +31,12 @@ Rig makeRig(const QString &file, int totalMs, int index = 0)
     return r;
 }
 
+// init opens the file, play starts it.
+bool initAndPlay(const Rig &r, const QString &file)
+{
+    return r.player->init(r.element, file.toStdWString()) && r.player->play();
+}
+
 TEST(ZvAudioPlayer, InitOpensPlaysLoopsAndStops)
 {
     testenv::TempDir dir;
@@ -65,13 +71,31 @@ TEST(ZvAudioPlayer, InitOpensPlaysLoopsAndStops)
     r.player->stop(true, true);
 }
 
+// init makes a new control for a sound played from the start while another thread may
+// still hold the old one (it read it to ask something); the old one stops when that
+// holder lets it go, after the new one plays, and the sound is still playing.
+TEST(ZvAudioPlayer, AControlReplacedWhileHeldElsewhereLeavesTheSoundPlaying)
+{
+    testenv::TempDir dir;
+    const QString file = mediafix::toneFile(dir.path(), "wav", 10);
+    Rig r = makeRig(file, 10000);
+    ASSERT_TRUE(initAndPlay(r, file));
+    std::shared_ptr<MDKPlayerControl> held = r.player->control();
+    r.player->setPosition(0);
+    ASSERT_TRUE(initAndPlay(r, file));
+    ASSERT_NE(r.player->control(), held) << "played from the start: a new control";
+    held.reset();
+    EXPECT_EQ(r.element->getPlayState(0), 12);
+    EXPECT_TRUE(r.player->isPlaying());
+    r.player->stop(true, true);
+}
+
 TEST(ZvAudioPlayer, SeekCountsLoopsOnTheFileLength)
 {
     testenv::TempDir dir;
     const QString file = mediafix::toneFile(dir.path(), "wav", 10);
     Rig r = makeRig(file, 4000);
-    ASSERT_TRUE(r.player->init(r.element, file.toStdWString()));
-    ASSERT_TRUE(r.player->play());
+    ASSERT_TRUE(initAndPlay(r, file));
     ASSERT_TRUE(r.player->seek(9000));
     EXPECT_EQ(r.player->completedLoops(), 2);
     ASSERT_TRUE(waitFor([&] { return r.player->position() >= 1000; }));
