@@ -135,7 +135,12 @@ void ZvImageElement::close(int index) { CanvasPlayback::stop(thread(index), true
 
 void ZvImageElement::seek(int index, int positionMs) { CanvasPlayback::seek(thread(index), positionMs); }
 
-bool ZvImageElement::beginPlay(int index) { return CanvasPlayback::beginPlay(thread(index), *this, index); }
+bool ZvImageElement::beginPlay(int index)
+{
+    const std::shared_ptr<ZvImageThread> t = thread(index);
+    if (t) t->tick();
+    return !CanvasPlayback::isFinished(t, *this, index);
+}
 
 bool ZvImageElement::render(const std::shared_ptr<ZvD3DBuffer> &vertexBuffer,
                             const std::shared_ptr<ZvD3DData> &renderData, int index, int transparency,
@@ -143,11 +148,13 @@ bool ZvImageElement::render(const std::shared_ptr<ZvD3DBuffer> &vertexBuffer,
 {
     const std::shared_ptr<ZvImageThread> t = thread(index);
     if (!t || !vertexBuffer || !renderData || !renderData->m_D3DResource) return false;
+    // The worker and the play settings are read once per draw (each read takes a lock).
     const ZvElementBasePtr base = playSettings(index);
-    if (getPlayState(index) == 10 && !(isFinished(index) && base->modeEnd.load() == 1)) return false;
+    if (base->playState.load() == 10 && !(CanvasPlayback::isFinished(t, *this, index) && base->modeEnd.load() == 1))
+        return false;
 
     ZvD3DData &data = *renderData;
-    const std::shared_ptr<ZvD3DResource> device = data.m_D3DResource;
+    const std::shared_ptr<ZvD3DResource> &device = data.m_D3DResource;
     const std::shared_ptr<ZvD3DTexture> front = t->frontTexture();
     if (front && t->producedCount() >= 1) {
         if (base->entryDurtion.load() != 0) return true;

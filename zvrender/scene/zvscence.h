@@ -129,6 +129,8 @@ public:
     void clearStartedMarks(const ZoneList &drawList) const;
     // The play-end rules; returns the distinct elements they looked at, in set order.
     ElementList applyPlayEndRules(const ZoneList &drawList);
+    // elementsOfZones holds each zone's element as read for this pass, in drawing order.
+    ElementList applyPlayEndRules(const ZoneList &drawList, const ElementList &elementsOfZones);
     void beginPlayElements(const ElementList &elements) const;
 
     // ---- Drawing (render loops; they read the draw list and never lock the scene) ----

@@ -30,9 +30,8 @@ ScreenList projectScreens()
     return project ? project->screens() : ScreenList();
 }
 
-bool showsPageNumber(const ZvZonePtr &zone)
+bool showsPageNumber(const ZvElement *element)
 {
-    const auto element = zone->getElement();
     return element && element->isDocument() && element->showsPageNumber();
 }
 
@@ -50,12 +49,18 @@ void ZvScence::renderFrame(const std::shared_ptr<ZvCanvas> &canvas, const std::s
         for (const auto &screen : screens)
             screen->fillOutputArea(canvas, data);
 
+        // Each zone's element is read once for the whole pass: every read of the shared
+        // pointer takes a lock.
         const int index = canvasType;
+        ElementList shown;
+        shown.reserve(list->size());
         for (const ZvZonePtr &zone : *list) {
-            if (const auto element = zone->getElement())
+            std::shared_ptr<ZvElement> element = zone->getElement();
+            if (element)
                 element->setStarted(false, index);
             if (zone->getDisplayStatus())
-                zone->drawContent(canvas, data);
+                zone->drawContent(canvas, data, element);
+            shown.push_back(std::move(element));
         }
 
         // The screens' names are drawn last, over everything; the rate digits keep clear of them.
@@ -69,8 +74,9 @@ void ZvScence::renderFrame(const std::shared_ptr<ZvCanvas> &canvas, const std::s
         }
         const std::shared_ptr<ZvD3DTexture> rotateIcon = icons.empty() ? nullptr : icons.front();
         ZvOutlineBatch outlines(*data);
-        for (const ZvZonePtr &zone : *list) {
-            const bool pageNumber = showsPageNumber(zone);
+        for (size_t i = 0; i < list->size(); ++i) {
+            const ZvZonePtr &zone = (*list)[i];
+            const bool pageNumber = showsPageNumber(shown[i].get());
             // What this zone draws now lies over the outlines of the zones before it.
             if (showFrameRate || pageNumber || (rotateIcon && zone->selected))
                 outlines.flush();
@@ -81,7 +87,7 @@ void ZvScence::renderFrame(const std::shared_ptr<ZvCanvas> &canvas, const std::s
             if (rotateIcon)
                 zone->drawRotateIcon(canvas, data, rotateIcon);
             if (zone->getDisplayStatus())
-                outlines.add(canvas->mapPointsToView(zone->rectSnapshot().corners));
+                outlines.add(canvas->mapPointsToView(zone->cornersSnapshot()));
         }
         outlines.flush();
 
@@ -89,9 +95,10 @@ void ZvScence::renderFrame(const std::shared_ptr<ZvCanvas> &canvas, const std::s
             screen->drawOutputFrame(canvas, data);
             screen->drawOutputLabel(canvas, data);
         }
-    } else {
-        clearStartedMarks(*list);
+        beginPlayElements(applyPlayEndRules(*list, shown));
+        return;
     }
+    clearStartedMarks(*list);
     beginPlayElements(applyPlayEndRules(*list));
 }
 
@@ -114,7 +121,7 @@ void ZvScence::render(const std::shared_ptr<ZvCanvas> &canvas, const std::shared
         if (!zone->getDisplayStatus())
             continue;
         zone->drawContentForOutput(canvas, data);
-        if (showsPageNumber(zone))
+        if (showsPageNumber(zone->getElement().get()))
             zone->drawPageNumber(canvas, data, icons, true);
     }
     device->setStencilMode(ZV_COMPARISON_ALWAYS, 0);

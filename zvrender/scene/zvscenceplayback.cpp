@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 
 namespace {
@@ -262,13 +263,43 @@ void ZvScence::clearStartedMarks(const ZoneList &drawList) const
 
 ZvScence::ElementList ZvScence::applyPlayEndRules(const ZoneList &drawList)
 {
-    const int index = canvasType;
-    ElementSet elements;
-    for (const ZvZonePtr &zone : drawList) {
-        const auto e = zone->getElement();
-        // Of the zones that show one element only the first in drawing order acts.
-        if (!e || !elements.insert(e).second)
+    ElementList elementsOfZones;
+    elementsOfZones.reserve(drawList.size());
+    for (const ZvZonePtr &zone : drawList)
+        elementsOfZones.push_back(zone->getElement());
+    return applyPlayEndRules(drawList, elementsOfZones);
+}
+
+ZvScence::ElementList ZvScence::applyPlayEndRules(const ZoneList &drawList, const ElementList &elementsOfZones)
+{
+    // Of the zones that show one element only the first in drawing order acts. The
+    // elements are sorted by identity once per pass: a set of them cost every frame one
+    // allocation per zone.
+    std::vector<std::pair<const ZvElement *, size_t>> byIdentity;
+    byIdentity.reserve(elementsOfZones.size());
+    for (size_t i = 0; i < elementsOfZones.size() && i < drawList.size(); ++i) {
+        if (elementsOfZones[i])
+            byIdentity.emplace_back(elementsOfZones[i].get(), i);
+    }
+    std::sort(byIdentity.begin(), byIdentity.end(), [](const auto &a, const auto &b) {
+        return std::less<const ZvElement *>()(a.first, b.first) || (a.first == b.first && a.second < b.second);
+    });
+    ElementList elements;
+    std::vector<size_t> firstZones;
+    elements.reserve(byIdentity.size());
+    firstZones.reserve(byIdentity.size());
+    for (size_t k = 0; k < byIdentity.size(); ++k) {
+        if (k > 0 && byIdentity[k].first == byIdentity[k - 1].first)
             continue;
+        elements.push_back(elementsOfZones[byIdentity[k].second]);
+        firstZones.push_back(byIdentity[k].second);
+    }
+    std::sort(firstZones.begin(), firstZones.end());
+
+    const int index = canvasType;
+    for (const size_t i : firstZones) {
+        const ZvZonePtr &zone = drawList[i];
+        const std::shared_ptr<ZvElement> &e = elementsOfZones[i];
         if (!e->isFinished(index) || e->getPlayState(index) == 10)
             continue;
         const ZvElementBasePtr record = e->playSettings(index);
@@ -313,7 +344,7 @@ ZvScence::ElementList ZvScence::applyPlayEndRules(const ZoneList &drawList)
             break; // 4 loops by itself
         }
     }
-    return ElementList(elements.begin(), elements.end());
+    return elements;
 }
 
 void ZvScence::beginPlayElements(const ElementList &elements) const

@@ -204,6 +204,12 @@ ZvAreaRect ZvZone::rectSnapshot() const
     return rect;
 }
 
+ZVRectangle ZvZone::cornersSnapshot() const
+{
+    std::lock_guard<std::mutex> lock(m_rectMutex);
+    return rect.corners;
+}
+
 bool ZvZone::hasAudio() const
 {
     const auto e = getElement();

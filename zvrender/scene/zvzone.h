@@ -91,6 +91,10 @@ public:
     // The element's picture in the zone; false when nothing of it was drawn (hidden,
     // media missing, or the element's own result).
     virtual bool drawContent(const std::shared_ptr<ZvCanvas> &canvas, const std::shared_ptr<ZvD3DData> &data);
+    // The same with the element the caller read from the zone for this frame: a scene
+    // pass reads each zone's element once and hands it to every step that needs it.
+    bool drawContent(const std::shared_ptr<ZvCanvas> &canvas, const std::shared_ptr<ZvD3DData> &data,
+                     const std::shared_ptr<ZvElement> &element);
     virtual bool drawContentInQuad(const std::shared_ptr<ZvCanvas> &canvas, const std::shared_ptr<ZvD3DData> &data,
                                    const ZVRectangle &quad);
     // Through the canvas's output mapping; the caller tests displayStatus.
@@ -152,6 +156,8 @@ public:
 
     std::unique_lock<std::mutex> lockRect() const { return std::unique_lock<std::mutex>(m_rectMutex); }
     ZvAreaRect rectSnapshot() const;
+    // Only the corners, for the draws of every frame that need no more of the rectangle.
+    ZVRectangle cornersSnapshot() const;
 
     // ---- Geometry (zone-changed hook where noted) ----
     void setX(int v);
@@ -208,6 +214,7 @@ public:
     int outputCanvasIndex() const;
     // The element's crop margins; false when it does not crop or all four are 0.
     bool contentMargins(ZvMargins &margins) const;
+    static bool contentMargins(const ZvElement *element, ZvMargins &margins);
     // The element's proportions fitted into the zone, or into a target whose corner 0
     // is at the origin. An element without a size fills the area.
     ZVRectangle fittedQuad() const;
@@ -244,8 +251,10 @@ public:
 private:
     // Writes the content quads for the mapping and runs the element's drawing.
     bool drawMappedContent(const ZvQuadMapping &map, const std::shared_ptr<ZvD3DData> &data, int canvasIndex,
-                           bool withMargins);
-    bool renderElement(const std::shared_ptr<ZvD3DData> &data, int canvasIndex);
+                           bool withMargins, const std::shared_ptr<ZvElement> &element);
+    bool renderElement(const std::shared_ptr<ZvD3DData> &data, int canvasIndex,
+                       const std::shared_ptr<ZvElement> &element);
+    bool keepsProportion(const ZvElement *element) const;
     void postElementEvent(int kind, bool withZone, int childIndex = -1);
     // Element size for fitting: a play list's current child stands in for it.
     void contentSize(int &width, int &height) const;

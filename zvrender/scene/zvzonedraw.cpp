@@ -15,40 +15,44 @@ ZVRectangle ZvQuadMapping::operator()(const ZVRectangle &quad) const
 
 // ---- Content ----
 
-bool ZvZone::renderElement(const std::shared_ptr<ZvD3DData> &data, int canvasIndex)
+bool ZvZone::renderElement(const std::shared_ptr<ZvD3DData> &data, int canvasIndex,
+                           const std::shared_ptr<ZvElement> &e)
 {
-    if (!mediaAvailable)
-        return false;
-    const auto e = getElement();
-    if (!e)
+    if (!mediaAvailable || !e)
         return false;
     return e->render(data->m_VB_Texture, data, canvasIndex, transparencyValue, brightness, saturability, contrast);
 }
 
 bool ZvZone::drawMappedContent(const ZvQuadMapping &map, const std::shared_ptr<ZvD3DData> &data, int canvasIndex,
-                               bool withMargins)
+                               bool withMargins, const std::shared_ptr<ZvElement> &element)
 {
     ZvD3DBuffer &content = *data->m_VB_Texture;
     ZvMargins margins;
-    const bool cropped = withMargins && contentMargins(margins);
+    const bool cropped = withMargins && contentMargins(element.get(), margins);
     const ZvMargins *crop = cropped ? &margins : nullptr;
     // A cropped element fills the uncropped area with its background colour.
-    if (getKeepProportion()) {
+    if (keepsProportion(element.get())) {
         if (cropped) data->m_VB_Position->setQuad(map(fittedQuad()));
         buildFittedCroppedQuad(map, content, crop);
     } else {
-        const ZVRectangle corners = rectSnapshot().corners;
+        const ZVRectangle corners = cornersSnapshot();
         if (cropped) data->m_VB_Position->setQuad(map(corners));
         buildStretchedQuad(map, content, crop, corners);
     }
-    return renderElement(data, canvasIndex);
+    return renderElement(data, canvasIndex, element);
 }
 
 bool ZvZone::drawContent(const std::shared_ptr<ZvCanvas> &canvas, const std::shared_ptr<ZvD3DData> &data)
 {
+    return drawContent(canvas, data, getElement());
+}
+
+bool ZvZone::drawContent(const std::shared_ptr<ZvCanvas> &canvas, const std::shared_ptr<ZvD3DData> &data,
+                         const std::shared_ptr<ZvElement> &element)
+{
     if (!displayStatus || !canvas || !data)
         return false;
-    return drawMappedContent(ZvQuadMapping{*canvas, false}, data, canvasType, true);
+    return drawMappedContent(ZvQuadMapping{*canvas, false}, data, canvasType, true, element);
 }
 
 bool ZvZone::drawContentInQuad(const std::shared_ptr<ZvCanvas> &canvas, const std::shared_ptr<ZvD3DData> &data,
@@ -57,21 +61,21 @@ bool ZvZone::drawContentInQuad(const std::shared_ptr<ZvCanvas> &canvas, const st
     if (!displayStatus || !canvas || !data)
         return false;
     buildStretchedQuad(ZvQuadMapping{*canvas, false}, *data->m_VB_Texture, nullptr, quad);
-    return renderElement(data, canvasType);
+    return renderElement(data, canvasType, getElement());
 }
 
 void ZvZone::drawContentForOutput(const std::shared_ptr<ZvCanvas> &canvas, const std::shared_ptr<ZvD3DData> &data)
 {
     if (!canvas || !data)
         return;
-    drawMappedContent(ZvQuadMapping{*canvas, true}, data, outputCanvasIndex(), true);
+    drawMappedContent(ZvQuadMapping{*canvas, true}, data, outputCanvasIndex(), true, getElement());
 }
 
 void ZvZone::drawContentPlain(const std::shared_ptr<ZvCanvas> &canvas, const std::shared_ptr<ZvD3DData> &data)
 {
     if (!canvas || !data)
         return;
-    drawMappedContent(ZvQuadMapping{*canvas, false}, data, outputCanvasIndex(), false);
+    drawMappedContent(ZvQuadMapping{*canvas, false}, data, outputCanvasIndex(), false, getElement());
 }
 
 // ---- Quad builders ----

@@ -79,7 +79,11 @@ int ZvZone::outputCanvasIndex() const
 
 bool ZvZone::contentMargins(ZvMargins &margins) const
 {
-    const auto e = getElement();
+    return contentMargins(getElement().get(), margins);
+}
+
+bool ZvZone::contentMargins(const ZvElement *e, ZvMargins &margins)
+{
     if (!e || !e->hasMargins())
         return false;
     margins.top = e->getMargin(0);

@@ -167,10 +167,13 @@ void ZvZone::setLock(bool locked)
 
 bool ZvZone::getKeepProportion() const
 {
-    if (canvasType < 2) {
-        const auto e = getElement();
+    return keepsProportion(canvasType < 2 ? getElement().get() : nullptr);
+}
+
+bool ZvZone::keepsProportion(const ZvElement *e) const
+{
+    if (canvasType < 2)
         return e && e->getKeepProportion(canvasType);
-    }
     const auto own = getOwnPlaySettings();
     return own && own->keepProportion.load();
 }
