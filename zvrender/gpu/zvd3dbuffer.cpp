@@ -228,6 +228,13 @@ void ZvD3DBuffer::fill(const float *vertices, uint32_t floatsPerVertex, uint32_t
     n = std::min(n, m_count);
     // Laid out with the buffer's own vertex size.
     const uint32_t perVertex = m_stride / 4;
+    if (floatsPerVertex == perVertex) {
+        // Already in the buffer's layout: written as given, without a copy on the heap
+        // (a zone's quad is written every frame).
+        writeBytes(device, 0, vertices, n * perVertex * 4);
+        storeVertexFloats(0, vertices, size_t(n) * perVertex);
+        return;
+    }
     std::vector<float> laid(size_t(n) * perVertex, 0.0f);
     const uint32_t copied = std::min(perVertex, floatsPerVertex);
     for (uint32_t i = 0; i < n; ++i)

@@ -5,6 +5,7 @@
 
 ZvOutlineBatch::ZvOutlineBatch(ZvD3DData &data) : m_data(data)
 {
+    m_vertices.reserve(size_t(ZvD3DData::kOutlineVertices) * 4);
 }
 
 void ZvOutlineBatch::add(const ZVRectangle &points)
