@@ -149,9 +149,10 @@ bool ZvD3DBuffer::writeBytes(const std::shared_ptr<ZvD3DResource> &device, uint3
     m_constants.clear();
     QOpenGLFunctions_3_3_Core *gl = sharedGL(device);
     if (!gl) return false;
+    // Left bound: the next write, mostly to the same buffer (every zone's quad goes through
+    // one), then binds nothing anew.
     gl->glBindBuffer(GL_COPY_WRITE_BUFFER, m_buffer);
     gl->glBufferSubData(GL_COPY_WRITE_BUFFER, byteOffset, bytes, data);
-    gl->glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
     return true;
 }
 
