@@ -34,13 +34,15 @@ public:
         if (worker) worker->seek(positionMs);
     }
 
-    // The scene pass's one advance of the worker's clock; whether the canvas plays on
-    // is the element's own isFinished (a subclass may have its own rule).
+    // The scene pass's one advance of the worker's clock, and whether the canvas plays on
+    // by the rule below, asked of the worker already at hand: every element that begins
+    // its play here finishes by that rule, and asking the element would read its worker
+    // again (a read that takes a lock) in every pass.
     template <class Thread>
     static bool beginPlay(const std::shared_ptr<Thread> &worker, const ZvElement &element, int index)
     {
         if (worker) worker->tick();
-        return !element.isFinished(index);
+        return !isFinished(worker, element, index);
     }
 
     template <class Thread>

@@ -135,12 +135,7 @@ void ZvImageElement::close(int index) { CanvasPlayback::stop(thread(index), true
 
 void ZvImageElement::seek(int index, int positionMs) { CanvasPlayback::seek(thread(index), positionMs); }
 
-bool ZvImageElement::beginPlay(int index)
-{
-    const std::shared_ptr<ZvImageThread> t = thread(index);
-    if (t) t->tick();
-    return !CanvasPlayback::isFinished(t, *this, index);
-}
+bool ZvImageElement::beginPlay(int index) { return CanvasPlayback::beginPlay(thread(index), *this, index); }
 
 bool ZvImageElement::render(const std::shared_ptr<ZvD3DBuffer> &vertexBuffer,
                             const std::shared_ptr<ZvD3DData> &renderData, int index, int transparency,
