@@ -670,5 +670,5 @@ void FBaseTreeWidget::addDroppedFiles(const QList<QUrl> &urls, QTreeWidgetItem *
 
 void applyCompilationTreeStyle(QWidget *widget)
 {
-    if (widget) applyStyleSheet(widget, styleSheetFor(currentStyleName(), QStringLiteral("treeWidget_Compilation")));
+    applyStyleSheet(widget, styleSheetFor(currentStyleName(), QStringLiteral("treeWidget_Compilation")));
 }
