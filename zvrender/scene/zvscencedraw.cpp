@@ -1,9 +1,8 @@
 // What a scene draws: the editing canvas's frame, the output preview, the zones alone,
-
-#include "foundation/log.h"
 // and its off-screen thumbnail.
 #include "scene/zvscence.h"
 
+#include "foundation/log.h"
 #include "gpu/zvd3ddata.h"
 #include "gpu/zvd3dtexture.h"
 #include "imaging/zvimage.h"
