@@ -235,6 +235,8 @@ void ZvElement::setSoundOff(int index, bool off)
     playSettings(index)->soundOff.store(off);
 }
 
+bool ZvElement::drawsIntoPictureBatch() const { return false; }
+
 void ZvElement::setStarted(bool started, int index)
 {
     playSettings(index)->started.store(started);

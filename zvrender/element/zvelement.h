@@ -48,6 +48,11 @@ public:
     virtual void close(int index);
     virtual bool render(const std::shared_ptr<ZvD3DBuffer> &vertexBuffer, const std::shared_ptr<ZvD3DData> &renderData,
                         int index, int transparency, int brightness, int saturation, int contrast);
+    // Whether render() may hand its picture to the render data's open picture batch
+    // instead of drawing it (ZvPictureBatch): it then draws nothing else in that pass, and
+    // flushes the batch before anything it draws itself. A scene opens the batch only for
+    // the zones of such elements.
+    virtual bool drawsIntoPictureBatch() const;
     virtual void play(int index);
     virtual void pause(int index);
     virtual void stop(int index, bool rewind, bool release);

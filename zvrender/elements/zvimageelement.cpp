@@ -18,6 +18,8 @@
 #include "gpu/zvd3ddata.h"
 #include "gpu/zvd3dtexture.h"
 #include "gpu/zvkeyedmutex.h"
+#include "gpu/zvpicturebatch.h"
+#include "gpu/zvpixelshader.h"
 
 #include <boost/property_tree/ptree.hpp>
 
@@ -137,6 +139,8 @@ void ZvImageElement::seek(int index, int positionMs) { CanvasPlayback::seek(thre
 
 bool ZvImageElement::beginPlay(int index) { return CanvasPlayback::beginPlay(thread(index), *this, index); }
 
+bool ZvImageElement::drawsIntoPictureBatch() const { return true; }
+
 bool ZvImageElement::render(const std::shared_ptr<ZvD3DBuffer> &vertexBuffer,
                             const std::shared_ptr<ZvD3DData> &renderData, int index, int transparency,
                             int brightness, int saturation, int contrast)
@@ -155,6 +159,11 @@ bool ZvImageElement::render(const std::shared_ptr<ZvD3DBuffer> &vertexBuffer,
         if (base->entryDurtion.load() != 0) return true;
         const float constants[4] = {static_cast<float>(int(base->transparency.load() * transparency / 100)) / 100.0f,
                                     brightness * 2 / 100.0f - 1.0f, saturation * 2 / 100.0f, contrast * 2 / 100.0f};
+        ZvPictureBatch *batch = data.m_pictureBatch.get();
+        if (batch && batch->isOpen()) {
+            if (ZvPixelShader::areNeutral(constants) && front->isOpaque() && batch->add(*front, *vertexBuffer)) return true;
+            batch->flush();
+        }
         data.m_PS_General->setConstants(0, constants);
         data.m_PS_General->bind();
         data.m_VS_General->bind();
@@ -166,6 +175,7 @@ bool ZvImageElement::render(const std::shared_ptr<ZvD3DBuffer> &vertexBuffer,
 
     const std::shared_ptr<ZvD3DTexture> cached = getCurrentTexture(device);
     if (cached && cached->width() > 0) {
+        if (data.m_pictureBatch) data.m_pictureBatch->flush();
         const float constants[4] = {transparency / 100.0f, brightness * 2 / 100.0f - 1.0f, saturation * 2 / 100.0f,
                                     contrast * 2 / 100.0f};
         data.m_PS_General->setConstants(0, constants);

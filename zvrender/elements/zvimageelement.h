@@ -42,6 +42,7 @@ public:
     bool beginPlay(int index) override;
     bool render(const std::shared_ptr<ZvD3DBuffer> &vertexBuffer, const std::shared_ptr<ZvD3DData> &renderData,
                 int index, int transparency, int brightness, int saturation, int contrast) override;
+    bool drawsIntoPictureBatch() const override;
     void syncPlaySettings() override;
     int getPosition(int index) const override;
     bool isPlaying(int index) const override;

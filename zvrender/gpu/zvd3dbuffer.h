@@ -44,6 +44,8 @@ public:
     // Rewrites n position vertices; a new count makes a new point-list buffer.
     void setVertices(const float *data, uint32_t n);
     void getVertices(std::vector<float> &out);
+    // The CPU copy of the vertices, as last written.
+    const std::vector<float> &writtenVertices() const { return m_vertices; }
 
     // The closed outline p0, p1, p2, p3, p0.
     void setOutline(const ZVRectangle &rect);

@@ -20,6 +20,9 @@ ZvD3DData::~ZvD3DData()
 {
     // Shader and buffer names are given back at once while the device is current.
     if (m_D3DResource) m_D3DResource->makeCurrent();
+    m_pictureBatch.reset();
+    m_PS_Pictures.reset();
+    m_VS_Pictures.reset();
     m_PS_Color.reset();
     m_PS_YUV420P.reset();
     m_PS_P010.reset();
@@ -108,4 +111,7 @@ void ZvD3DData::makeBuffersAndShaders()
     m_PS_YUV420P->addConstantBuffer(2, 16);
     m_PS_Color = pixelShader(ZvShaderSources::psColor);
     m_PS_Color->addConstantBuffer(0, 16);
+    m_VS_Pictures = vertexShader(kTexturedLayout, 2, ZvShaderSources::vsPictures);
+    m_PS_Pictures = pixelShader(ZvShaderSources::psPictures);
+    m_pictureBatch = std::make_unique<ZvPictureBatch>(*this);
 }

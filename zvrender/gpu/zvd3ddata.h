@@ -2,6 +2,7 @@
 
 #include "gpu/zvd3dbuffer.h"
 #include "gpu/zvd3dresource.h"
+#include "gpu/zvpicturebatch.h"
 #include "gpu/zvpixelshader.h"
 #include "gpu/zvvertexshader.h"
 
@@ -11,7 +12,7 @@ class QWindow;
 struct GpuAdapter;
 
 // The render data of one render target: a device with five vertex buffers and the
-// eleven shaders the render library draws everything with, each compiled the first time
+// thirteen shaders the render library draws everything with, each compiled the first time
 // it is bound. Used by the one thread that draws with it.
 //
 // Constant registers: m_VS_Matrix and m_VS_TexMatrix 10 (wvp, 16 floats column by
@@ -51,6 +52,10 @@ public:
     std::unique_ptr<ZvPixelShader> m_PS_P010;
     std::unique_ptr<ZvPixelShader> m_PS_YUV420P;
     std::unique_ptr<ZvPixelShader> m_PS_Color;
+    // The shaders of gathered picture draws, and the batch that gathers them.
+    std::unique_ptr<ZvVertexShader> m_VS_Pictures;
+    std::unique_ptr<ZvPixelShader> m_PS_Pictures;
+    std::unique_ptr<ZvPictureBatch> m_pictureBatch;
 
 private:
     void makeBuffersAndShaders();

@@ -41,7 +41,7 @@ struct SamplerUnit
     const char *name;
     GLint unit;
 };
-const SamplerUnit kSamplerUnits[] = {
+const SamplerUnit kSamplerNames[] = {
     {"tex2D", 0}, {"texPrev", 0}, {"texCur", 1}, {"texY", 0}, {"texUV", 1}, {"yuvTexture", 0},
 };
 
@@ -530,7 +530,7 @@ void ZvD3DResource::setSampler(int mode)
     else return;
     if (!sampler || !makeCurrent()) return;
     m_samplerMode = mode;
-    for (GLuint unit = 0; unit < 4; ++unit) {
+    for (GLuint unit = 0; unit < GLuint(kSamplerUnits); ++unit) {
         m_context->glBindSampler(unit, sampler);
         m_samplerWanted[unit] = m_samplerApplied[unit] = sampler;
     }
@@ -538,7 +538,7 @@ void ZvD3DResource::setSampler(int mode)
 
 void ZvD3DResource::setMipFiltering(int unit, bool on)
 {
-    if (unit < 0 || unit >= 4) return;
+    if (unit < 0 || unit >= kSamplerUnits) return;
     GLuint sampler = 0; // before any setSampler: the texture's own parameters
     if (m_samplerMode == ZV_ADDRESS_WRAP) sampler = on ? m_wrapMipSampler : m_wrapSampler;
     else if (m_samplerMode == ZV_ADDRESS_CLAMP || on) sampler = on ? m_clampMipSampler : m_clampSampler;
@@ -553,7 +553,7 @@ void ZvD3DResource::applyDrawState()
         else gl->glDisable(GL_BLEND);
         m_blendApplied = m_blendWanted;
     }
-    for (GLuint unit = 0; unit < 4; ++unit) {
+    for (GLuint unit = 0; unit < GLuint(kSamplerUnits); ++unit) {
         if (m_samplerWanted[unit] == m_samplerApplied[unit]) continue;
         gl->glBindSampler(unit, m_samplerWanted[unit]);
         m_samplerApplied[unit] = m_samplerWanted[unit];
@@ -669,27 +669,59 @@ GLuint ZvD3DResource::programFor(GLuint vs, GLuint ps)
         if (index != GL_INVALID_INDEX) gl->glUniformBlockBinding(program, index, b.binding);
     }
     gl->glUseProgram(program);
-    for (const SamplerUnit &s : kSamplerUnits) {
+    for (const SamplerUnit &s : kSamplerNames) {
         const GLint location = gl->glGetUniformLocation(program, s.name);
         if (location >= 0) gl->glUniform1i(location, s.unit);
+    }
+    // A gathered picture draw samples its pictures from an array, one unit each.
+    const GLint pictures = gl->glGetUniformLocation(program, "pictures[0]");
+    if (pictures >= 0) {
+        GLint units[kSamplerUnits];
+        for (GLint unit = 0; unit < kSamplerUnits; ++unit) units[unit] = unit;
+        gl->glUniform1iv(pictures, kSamplerUnits, units);
     }
     m_currentProgram = program;
     m_programs[key] = program;
     return program;
 }
 
-void ZvD3DResource::drawVertices(uint32_t count, uint32_t start)
+bool ZvD3DResource::prepareDraw()
 {
-    if (!m_vertexShader || !m_pixelShader || !count || !makeCurrent()) return;
+    if (!m_vertexShader || !m_pixelShader || !makeCurrent()) return false;
     const GLuint program = programFor(m_vertexShader, m_pixelShader);
-    if (!program) return;
+    if (!program) return false;
     if (program != m_currentProgram) {
         m_context->glUseProgram(program);
         m_currentProgram = program;
     }
     if (m_inputDirty) applyVertexInput();
     applyDrawState();
+    return true;
+}
+
+void ZvD3DResource::drawVertices(uint32_t count, uint32_t start)
+{
+    if (!count || !prepareDraw()) return;
     m_context->glDrawArrays(glTopology(m_topology), GLint(start), GLsizei(count));
+}
+
+void ZvD3DResource::drawVertexRanges(const GLint *firsts, const GLsizei *counts, int n)
+{
+    if (!firsts || !counts || n <= 0 || !prepareDraw()) return;
+    m_context->glMultiDrawArrays(glTopology(m_topology), firsts, counts, GLsizei(n));
+}
+
+bool ZvD3DResource::linksProgram(GLuint vs, GLuint ps)
+{
+    if (!vs || !ps || !makeCurrent()) return false;
+    const GLuint current = m_currentProgram;
+    const bool linked = programFor(vs, ps) != 0;
+    // A program made now was made current; the next draw sets its own again.
+    if (m_currentProgram != current) {
+        m_context->glUseProgram(current);
+        m_currentProgram = current;
+    }
+    return linked;
 }
 
 void ZvD3DResource::forgetShader(GLuint shader)

@@ -107,6 +107,9 @@ public:
     void setBlending(bool on);
     // 1 wrap, 3 clamp; other values change nothing.
     void setSampler(int mode);
+    // Texture units whose samplers the device keeps (setSampler, setMipFiltering): as many as
+    // a gathered picture draw binds (ZvPictureBatch).
+    static constexpr int kSamplerUnits = 16;
     // On: unit samples a texture's smaller levels (as ZvSharedTexture::kLevelFilter says),
     // with the addressing of the last setSampler; off: that sampler again. Only textures that
     // have smaller levels want it: for one level the same picture costs a software
@@ -137,6 +140,11 @@ public:
     void setPixelShader(GLuint shader);
     void setVertexBuffer(GLuint buffer, uint32_t stride, uint32_t offset);
     void drawVertices(uint32_t count, uint32_t start);
+    // One multi-draw of n ranges of the vertex input (first vertex and count each), which
+    // the shader tells apart by their number (gl_DrawIDARB).
+    void drawVertexRanges(const GLint *firsts, const GLsizei *counts, int n);
+    // Whether the two shaders link into a program (made now when not made yet).
+    bool linksProgram(GLuint vs, GLuint ps);
     // Binds a constant buffer to a slot of this context, unless it is bound there already:
     // each zone's draw binds its shaders' buffers again.
     void bindUniformBuffer(uint32_t slot, GLuint buffer);
@@ -163,6 +171,9 @@ private:
     void applyVertexInput();
     void applyPendingResize();
     GLuint programFor(GLuint vs, GLuint ps);
+    // Makes the context current and sets the program, vertex input and draw state of the
+    // next draw; false when there is nothing to draw with.
+    bool prepareDraw();
 
     // device, context, swap chain (the window), render target
     QOpenGLContext *m_device = nullptr;
@@ -228,8 +239,8 @@ private:
     // for every draw whose state changed, even back to what it was.
     bool m_blendWanted = false;
     bool m_blendApplied = false;
-    GLuint m_samplerWanted[4] = {};
-    GLuint m_samplerApplied[4] = {};
+    GLuint m_samplerWanted[kSamplerUnits] = {};
+    GLuint m_samplerApplied[kSamplerUnits] = {};
     static constexpr uint32_t kUniformSlots = 16;
     GLuint m_uniformBound[kUniformSlots] = {};
 

@@ -20,6 +20,11 @@ bool ZvPixelShader::Create(const std::shared_ptr<ZvD3DResource> &owner, const ch
     return keepSource(owner, source);
 }
 
+bool ZvPixelShader::areNeutral(const float values[4])
+{
+    return values[0] == 1.0f && values[1] == 0.0f && values[2] == 1.0f && values[3] == 1.0f;
+}
+
 void ZvPixelShader::addNeutralTwin(const char *source)
 {
     releaseObject(m_neutralTwin);
@@ -34,7 +39,7 @@ void ZvPixelShader::setConstants(int reg, const void *data)
     if (reg != 0 || !data) return;
     float values[4];
     std::memcpy(values, data, sizeof(values));
-    m_neutral = values[0] == 1.0f && values[1] == 0.0f && values[2] == 1.0f && values[3] == 1.0f;
+    m_neutral = areNeutral(values);
 }
 
 void ZvPixelShader::bind()

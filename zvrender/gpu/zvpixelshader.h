@@ -22,6 +22,8 @@ public:
     // time per pixel on it. Compiled by the first bind with neutral values; should it
     // fail, a warning says so and neutral pictures go through this shader.
     void addNeutralTwin(const char *source);
+    // Whether the four post-processing values are the neutral ones (1, 0, 1, 1).
+    static bool areNeutral(const float values[4]);
     void setConstants(int reg, const void *data) override;
     // Sets the shader on the device (the twin while the values are neutral) and binds
     // its constant buffers.

@@ -56,6 +56,22 @@ const char *const vsGeneral = ZV_VS_PROLOGUE
     "    vTexCoord = TEXCOORD;\n"
     "}\n";
 
+// The draw's number is the same for all of a draw's vertices and pixels, so the pixel
+// shader may pick its sampler by it (GLSL 4.00 allows indexing samplers so).
+const char *const vsPictures =
+    "#version 400 core\n"
+    "#extension GL_ARB_shader_draw_parameters : require\n"
+    "layout(location = 0) in vec4 POSITION;\n"
+    "layout(location = 1) in vec2 TEXCOORD;\n"
+    "layout(std140) uniform ZvTarget { vec4 zvTarget; };\n"
+    "out vec2 vTexCoord;\n"
+    "flat out int vPicture;\n"
+    "void main() {\n"
+    "    gl_Position = vec4(POSITION.x, POSITION.y * zvTarget.x, POSITION.z, POSITION.w);\n"
+    "    vTexCoord = TEXCOORD;\n"
+    "    vPicture = gl_DrawIDARB;\n"
+    "}\n";
+
 const char *const vsMatrix = ZV_VS_PROLOGUE ZV_WVP
     "void main() {\n"
     "    gl_Position = zvToTarget(POSITION * wvp);\n"
@@ -95,6 +111,16 @@ const char *const psPlain = ZV_PS_PROLOGUE
     "uniform sampler2D tex2D;\n"
     "void main() {\n"
     "    fragColor = texture(tex2D, vTexCoord);\n"
+    "}\n";
+
+const char *const psPictures =
+    "#version 400 core\n"
+    "in vec2 vTexCoord;\n"
+    "flat in int vPicture;\n"
+    "out vec4 fragColor;\n"
+    "uniform sampler2D pictures[16];\n"
+    "void main() {\n"
+    "    fragColor = texture(pictures[vPicture], vTexCoord);\n"
     "}\n";
 
 const char *const psTransition = ZV_PS_PROLOGUE ZV_POST_PROCESSING

@@ -10,9 +10,11 @@ extern const char *const vsMatrix;    // position times wvp
 extern const char *const vsColor;     // position passes through
 extern const char *const vsPoint;     // points
 extern const char *const vsTexMatrix; // texture coordinate times wvp
+extern const char *const vsPictures;  // vsGeneral, numbering the draws of a multi-draw
 
 extern const char *const psGeneral;    // one BGRA texture, post-processed
 extern const char *const psPlain;      // the same with neutral post-processing values
+extern const char *const psPictures;   // psPlain, each draw of a multi-draw from its own unit
 extern const char *const psTransition; // cross-fade of two textures, post-processed
 extern const char *const psNV12;       // luma + interleaved chroma to RGB
 extern const char *const psP010;       // the same on 16-bit planes

@@ -4,6 +4,7 @@
 
 #include "foundation/log.h"
 #include "gpu/zvd3ddata.h"
+#include "gpu/zvpicturebatch.h"
 #include "gpu/zvd3dtexture.h"
 #include "imaging/zvimage.h"
 #include "scene/sceneproject.h"
@@ -53,14 +54,24 @@ void ZvScence::renderFrame(const std::shared_ptr<ZvCanvas> &canvas, const std::s
         const int index = canvasType;
         ElementList shown;
         shown.reserve(list->size());
+        // Consecutive zones whose elements hand their pictures to the batch are drawn
+        // together; any other zone draws after what was gathered before it.
+        ZvPictureBatch *batch = data->m_pictureBatch.get();
         for (const ZvZonePtr &zone : *list) {
             std::shared_ptr<ZvElement> element = zone->getElement();
             if (element)
                 element->setStarted(false, index);
-            if (zone->getDisplayStatus())
+            if (zone->getDisplayStatus()) {
+                if (batch && element && element->drawsIntoPictureBatch())
+                    batch->open();
+                else if (batch)
+                    batch->close();
                 zone->drawContent(canvas, data, element);
+            }
             shown.push_back(std::move(element));
         }
+        if (batch)
+            batch->close();
 
         // The screens' names are drawn last, over everything; the rate digits keep clear of them.
         std::vector<ZVRectangle> labels;

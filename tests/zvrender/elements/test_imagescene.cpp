@@ -91,6 +91,12 @@ protected:
 TEST_F(ImageSceneTest, ZoneShowsTheFrameOfTheChosenTimes)
 {
     addZone(20, 10, 120, 80);
+    // Placed in a zone the element is prepared (an event of its own), and shows its first
+    // frame once its worker has made it; stopped, it shows nothing, whatever its worker
+    // made before.
+    ASSERT_TRUE(testenv::waitUntil([&] { return element->getPlayState(0) == 11; }, 20000));
+    element->stop(0, true, false);
+    ASSERT_EQ(element->getPlayState(0), 10);
     EXPECT_EQ(frameOfColour(pass().at(80, 50)), -1) << "stopped: the zone stays empty";
     element->play(0);
     ASSERT_TRUE(passUntil(0, 80, 50));
