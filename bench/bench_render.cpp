@@ -3,8 +3,8 @@
 //   element on a 1920 x 1080 PNG file (made from its file and prepared as the program
 //   does, its picture uploaded by the texture thread), the frame drawn by the scene as the
 //   real-time canvas draws it and finished (glFinish); against the same pictures drawn
-//   by a plain OpenGL loop with the shaders the layer picks, the pictures' smaller levels
-//   and no blending (they are opaque);
+//   by a plain OpenGL loop, one draw a zone, with the shader the layer draws a lone
+//   picture with, the pictures' smaller levels and no blending (they are opaque);
 // - 1080p BGRA texture uploads, with and without a keyed mutex, against glTexSubImage2D.
 // Runs are paired and interleaved (the order alternates pair by pair, at least 7 pairs),
 // so that a change of machine load falls on both sides; each line prints min/median/max

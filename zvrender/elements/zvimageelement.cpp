@@ -161,7 +161,8 @@ bool ZvImageElement::render(const std::shared_ptr<ZvD3DBuffer> &vertexBuffer,
                                     brightness * 2 / 100.0f - 1.0f, saturation * 2 / 100.0f, contrast * 2 / 100.0f};
         ZvPictureBatch *batch = data.m_pictureBatch.get();
         if (batch && batch->isOpen()) {
-            if (ZvPixelShader::areNeutral(constants) && front->isOpaque() && batch->add(*front, *vertexBuffer)) return true;
+            const bool plain = ZvPixelShader::areNeutral(constants) && front->isOpaque();
+            if (plain && batch->add(*front, *vertexBuffer)) return true;
             batch->flush();
         }
         data.m_PS_General->setConstants(0, constants);

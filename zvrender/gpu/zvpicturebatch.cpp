@@ -117,9 +117,8 @@ void ZvPictureBatch::flush()
     device.setBlending(true);
     // Units past the first hold no picture after: a texture deleted elsewhere is not kept
     // alive by this context, and unit 0 stays the active one for everyone.
-    for (int i = m_count - 1; i >= 0; --i) {
-        device.setMipFiltering(i, false);
-        if (i == 0) break;
+    for (int i = 0; i < m_count; ++i) device.setMipFiltering(i, false);
+    for (int i = 1; i < m_count; ++i) {
         gl->glActiveTexture(GL_TEXTURE0 + GLenum(i));
         gl->glBindTexture(GL_TEXTURE_2D, 0);
     }

@@ -4,8 +4,8 @@
 
 #include "foundation/log.h"
 #include "gpu/zvd3ddata.h"
-#include "gpu/zvpicturebatch.h"
 #include "gpu/zvd3dtexture.h"
+#include "gpu/zvpicturebatch.h"
 #include "imaging/zvimage.h"
 #include "scene/sceneproject.h"
 #include "scene/zvcanvas.h"

@@ -4,15 +4,21 @@
 // element again) in their place in the drawing order, and the outlines over them all. Real image elements on PNG
 // files, the texture thread, Mesa under Xvfb, pixels read back.
 #include "../imaging/imagetestsupport.h"
+#include "../scene/drawtestsupport.h"
 #include "support/testenvironment.h"
-#include "zonescene.h"
 
 #include "zvrender/elements/zvimageelement.h"
 #include "zvrender/foundation/zvelementtype.h"
 #include "zvrender/gpu/zvpicturebatch.h"
 #include "zvrender/gpu/zvtexturemanager.h"
+#include "zvrender/scene/zvarearect.h"
+#include "zvrender/scene/zvcanvas.h"
+#include "zvrender/scene/zvscence.h"
+#include "zvrender/scene/zvzone.h"
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -66,7 +72,10 @@ protected:
     }
 
     // The colour of grid zone i: distinct for every zone, opaque.
-    static Bgra gridColour(int i) { return Bgra{uint8_t(20 + 9 * i), uint8_t(230 - 7 * i), uint8_t(60 + (i * 37) % 150), 255}; }
+    static Bgra gridColour(int i)
+    {
+        return Bgra{uint8_t(20 + 9 * i), uint8_t(230 - 7 * i), uint8_t(60 + (i * 37) % 150), 255};
+    }
 
     std::shared_ptr<ZvImageElement> stillElement(Bgra colour)
     {
@@ -103,7 +112,8 @@ protected:
         while (timer.elapsed() < 30000) {
             const Picture picture = pass();
             bool all = true;
-            for (const Placed &p : placed) all = all && !near(picture.at(p.x + p.w / 2, p.y + p.h / 2), Bgra{0, 0, 0, 255});
+            for (const Placed &p : placed)
+                all = all && !near(picture.at(p.x + p.w / 2, p.y + p.h / 2), Bgra{0, 0, 0, 255});
             if (all) return pass();
             QTest::qWait(5);
         }
