@@ -24,11 +24,15 @@
 
 namespace {
 
-// Serves the window's events, at most 20 ms a round, until the task is done.
+// Serves the window's events, at most 20 ms a round, until the task is done. Each round
+// first gives the task up to 20 ms: a small project is read in a few, and serving events
+// at once painted the whole window under its translucent cover only to take the cover
+// away again.
 template <typename T> T waitServing(std::future<T> &future)
 {
-    while (future.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    constexpr std::chrono::milliseconds kRound(20);
+    while (future.wait_for(kRound) != std::future_status::ready)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, int(kRound.count()));
     return future.get();
 }
 

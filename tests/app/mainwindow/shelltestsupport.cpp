@@ -291,7 +291,9 @@ bool clickMenuEntry(QMenuBar *bar, const QString &menuName, int data)
 {
     QMenu *menu = menuNamed(bar, menuName);
     QAction *chosen = entry(menu, data);
-    if (!chosen || !chosen->isEnabled() || !bar->isVisible()) return false;
+    if (!chosen || !chosen->isEnabled()) return false;
+    // A rebuilt menu bar is shown from the event loop, as a person meets it.
+    if (!waitFor([bar] { return bar->isVisible(); }, 10000)) return false;
     QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(menu->menuAction()).center());
     if (!waitFor([menu] { return menu->isVisible(); }, 10000)) return false;
     QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(chosen).center());

@@ -3,6 +3,9 @@
 #include "../mainwindow/shelltestsupport.h"
 
 #include "app/canvas/d3dmainwidget.h"
+#include "app/canvas/loadcoverwidget.h"
+#include "app/canvas/loadingwindow.h"
+#include "app/common/loadingui.h"
 #include "app/library/fbasetreewidget.h"
 #include "app/library/materiallist.h"
 #include "app/library/medialibrarywidget.h"
@@ -36,9 +39,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <tuple>
 
 using namespace shelltest;
@@ -96,6 +105,57 @@ TEST_F(ProjectCommandsTest, BothProjectExtensionsOpenThroughTheOneLoader)
         EXPECT_EQ(window->titleText()->text(), "sample");
         EXPECT_FALSE(window->isStartPageShown());
     }
+}
+
+// The project file is a pipe that the window's own timer fills: the load can end only
+// if the window serves its events while the task runs, and the cover is up meanwhile.
+TEST_F(ProjectCommandsTest, WhileAProjectLoadsTheWindowServesItsEventsUnderTheCover)
+{
+    QFile source(project);
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QByteArray text = source.readAll();
+    const QString pipe = QFileInfo(project).absolutePath() + "/piped.vlprj";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+
+    bool sent = false, coverUp = false;
+    QTimer feeder;
+    QObject::connect(&feeder, &QTimer::timeout, [&] {
+        if (sent) return;
+        coverUp = loadingCover() && loadingCover()->isVisible() && loadingWindow() && loadingWindow()->isVisible();
+        // Only while the load has the pipe open: a writer alone would wait for ever.
+        const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
+        if (fd < 0) return;
+        ::fcntl(fd, F_SETFL, 0);
+        QFile writer;
+        sent = writer.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle) && writer.write(text) == text.size();
+    });
+    feeder.start(10);
+    // Should the window not serve its events, the pipe ends empty after a while and the
+    // load fails instead of hanging the test.
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool over = false;
+    std::thread watchdog([&] {
+        std::unique_lock<std::mutex> lock(mutex);
+        if (finished.wait_for(lock, std::chrono::seconds(60), [&] { return over; })) return;
+        const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) ::close(fd);
+    });
+    BoxAnswerer answer("OK");
+    const bool opened = window->openProject(pipe);
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        over = true;
+    }
+    finished.notify_one();
+    watchdog.join();
+
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(sent) << "the timer filled the pipe while the load waited for it";
+    EXPECT_TRUE(coverUp) << "the loading cover and window were up meanwhile";
+    EXPECT_FALSE(answer.answered());
+    EXPECT_EQ(window->titleText()->text(), "piped");
+    EXPECT_FALSE(loadingCover()) << "the cover is gone once the project is open";
 }
 
 // Each open writes how long the project file took to load to the debug log.
