@@ -11,13 +11,6 @@
 #include <algorithm>
 #include <cstring>
 
-namespace {
-
-constexpr uint32_t kVertexFloats = 6; // x, y, z, w, u, v
-constexpr uint32_t kQuadFloats = 4 * kVertexFloats;
-
-} // namespace
-
 ZvPictureBatch::ZvPictureBatch(ZvD3DData &data) : m_data(data)
 {
 }

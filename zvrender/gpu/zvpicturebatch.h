@@ -61,6 +61,9 @@ private:
         bool levels = false;
     };
 
+    static constexpr uint32_t kVertexFloats = 6; // x, y, z, w, u, v
+    static constexpr uint32_t kQuadFloats = 4 * kVertexFloats;
+
     bool available();
     // Lets go of the gathered pictures' mutexes without drawing them.
     void releaseAll();
@@ -69,7 +72,7 @@ private:
     bool m_open = false;
     int m_available = -1; // unknown until the first open on a device
     std::unique_ptr<ZvD3DBuffer> m_vertices;
-    float m_quads[kMaxPictures * 4 * 6] = {};
+    float m_quads[kMaxPictures * kQuadFloats] = {};
     Picture m_pictures[kMaxPictures];
     int m_count = 0;
     uint64_t m_gathered = 0;

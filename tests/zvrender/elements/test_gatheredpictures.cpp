@@ -1,8 +1,8 @@
 // Still image zones that a scene pass draws together (one multi-draw for up to sixteen
 // pictures) against what each zone must show: every picture in its own zone, later zones
 // over earlier ones, zones that draw alone (another kind, a translucent picture, the same
-// element again) in their place in the drawing order, and the outlines over them all. Real image elements on PNG
-// files, the texture thread, Mesa under Xvfb, pixels read back.
+// element again) in their place in the drawing order, and the outlines over them all.
+// Real image elements on PNG files, the texture thread, Mesa under Xvfb, pixels read back.
 #include "../imaging/imagetestsupport.h"
 #include "../scene/drawtestsupport.h"
 #include "support/testenvironment.h"
