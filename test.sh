@@ -6,6 +6,7 @@
 #   ./test.sh -L layers        only the check that every include looks down the layers
 #   ./test.sh -L crashsafety   the kill-while-writing runs (left out of the plain run)
 #   VELAMOR_SANITIZER=thread ./test.sh   the ThreadSanitizer build instead
+#   VELAMOR_JOBS=4 ./test.sh   fewer build and test jobs than processors (a shared machine)
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 
@@ -17,7 +18,7 @@ case "$sanitizer" in
     thread)  build=build-tsan; flags=(-DVELAMOR_TSAN=ON) ;;
     *) echo "VELAMOR_SANITIZER is address or thread" >&2; exit 2 ;;
 esac
-jobs="$(nproc)"
+jobs="${VELAMOR_JOBS:-$(nproc)}"
 
 # -g1: line tables and function names, no local variables. Sanitizer reports and gdb
 # backtraces still name function, file and line, inlined frames too; the variable
