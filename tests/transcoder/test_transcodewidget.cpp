@@ -273,6 +273,43 @@ TEST_F(TranscodeWindow, TheImportDialogRemembersItsFolder)
     EXPECT_EQ(ZvTranscodeWidget::openSettings()->value("ZvTranscodePath").toString(), QFileInfo(clip).absolutePath());
 }
 
+// An account without a desktop folder: the output folder offered at first is the
+// desktop's, there by then, and the first Start goes ahead.
+TEST_F(TranscodeWindow, TheFirstStartOfAFreshAccountNeedsNoFolderChosen)
+{
+    struct Restore
+    {
+        QByteArray home = qgetenv("HOME"), config = qgetenv("XDG_CONFIG_HOME");
+        ~Restore()
+        {
+            qputenv("HOME", home);
+            qputenv("XDG_CONFIG_HOME", config);
+        }
+    } restore;
+    ASSERT_TRUE(QDir().mkpath(m_home.filePath("user")));
+    qputenv("HOME", m_home.filePath("user").toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", m_home.filePath("config").toLocal8Bit());
+    const QString desktop = m_home.filePath("user/Desktop");
+    ASSERT_FALSE(QFileInfo::exists(desktop));
+    window.reset();
+    ZvTranscodeWidget::openSettings()->remove("ZvSavePath");
+    window = std::make_unique<ZvTranscodeWidget>();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    table = window->findChild<QTableWidget *>("tableWidget");
+
+    EXPECT_EQ(child<QLineEdit>("lineEdit_path")->text(), desktop);
+    EXPECT_TRUE(QFileInfo(desktop).isDir());
+    const QString clip = sharedClip();
+    ASSERT_FALSE(clip.isEmpty());
+    window->importFiles({clip});
+    clickRow(1);
+    useFakeFfmpeg("hang");
+    EXPECT_EQ(pressStart(), QStringList());
+    EXPECT_TRUE(waitFor([&] { return QFileInfo::exists(m_home.filePath("ffmpeg-args.txt")); }));
+    EXPECT_EQ(ZvTranscodeWidget::openSettings()->value("ZvSavePath").toString(), desktop);
+}
+
 TEST_F(TranscodeWindow, StartChecksEachOptionAndLeavesNoTestFile)
 {
     const QString clip = sharedClip();
