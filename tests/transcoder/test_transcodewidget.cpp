@@ -108,6 +108,17 @@ protected:
         qputenv("FAKE_FFMPEG_LOG", m_home.filePath("ffmpeg-args.txt").toLocal8Bit());
         window->transcodingRunner()->setFfmpegPath(QString(VELAMOR_FAKE_FFMPEG_DIR) + "/ffmpeg");
     }
+    // The shared clip imported and chosen, for the stand-in ffmpeg in that mode; false
+    // without the clip.
+    bool chooseSharedClip(const char *mode)
+    {
+        const QString clip = sharedClip();
+        if (clip.isEmpty()) return false;
+        window->importFiles({clip});
+        clickRow(1);
+        useFakeFfmpeg(mode);
+        return true;
+    }
 
     testenv::TempDir m_home;
     QByteArray m_savedData;
@@ -300,11 +311,7 @@ TEST_F(TranscodeWindow, TheFirstStartOfAFreshAccountNeedsNoFolderChosen)
 
     EXPECT_EQ(child<QLineEdit>("lineEdit_path")->text(), desktop);
     EXPECT_TRUE(QFileInfo(desktop).isDir());
-    const QString clip = sharedClip();
-    ASSERT_FALSE(clip.isEmpty());
-    window->importFiles({clip});
-    clickRow(1);
-    useFakeFfmpeg("hang");
+    ASSERT_TRUE(chooseSharedClip("hang"));
     EXPECT_EQ(pressStart(), QStringList());
     EXPECT_TRUE(waitFor([&] { return QFileInfo::exists(m_home.filePath("ffmpeg-args.txt")); }));
     EXPECT_EQ(ZvTranscodeWidget::openSettings()->value("ZvSavePath").toString(), desktop);
@@ -398,11 +405,7 @@ TEST_F(TranscodeWindow, ProgressTextsAndColours)
 
 TEST_F(TranscodeWindow, ASystemCloseWhileTranscodingAsksNothingAndStopsTheWork)
 {
-    const QString clip = sharedClip();
-    ASSERT_FALSE(clip.isEmpty());
-    window->importFiles({clip});
-    clickRow(1);
-    useFakeFfmpeg("hang");
+    ASSERT_TRUE(chooseSharedClip("hang"));
     EXPECT_EQ(pressStart(), QStringList());
     ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(out() + "/clip_transcoded.mp4"); }));
     DialogAnswerer answers;

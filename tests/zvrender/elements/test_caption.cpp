@@ -3,6 +3,7 @@
 #include "support/manualclock.h"
 #include "support/testenvironment.h"
 #include "liveelementtest.h"
+#include "textproportions.h"
 #include "../scene/drawtestsupport.h"
 
 #include "zvrender/elements/zveffect.h"
@@ -637,47 +638,14 @@ TEST_F(CaptionTest, TheTextKeepsItsProportionsInAZoneOfOtherOnes)
     resetLibrary();
     auto caption = measuredCaption(L"Hello", 0);
     const SubtitleElementAttri &record = caption->currentAttri();
-    const int boxWidth = record.width, boxHeight = record.height;
-    ASSERT_GT(boxWidth, 0);
-    ASSERT_GT(boxHeight, 0);
-    // Red ink on blue in the caption's own picture, one pixel for one.
-    std::vector<uint8_t> own(size_t(boxWidth) * boxHeight * 4);
-    ZvSubtitleThread::drawPicture(record, record.getText(), boxWidth, boxHeight, own.data());
-    Picture ownPicture{own, boxWidth, boxHeight};
-    const auto ink = [](const Bgra &p) { return p.r > 160 && p.b < 96 && p.g < 96; };
-    int ix0, iy0, ix1, iy1;
-    ASSERT_TRUE(ownPicture.boundsWhere(ink, ix0, iy0, ix1, iy1));
-
-    const int zoneWidth = 400, zoneHeight = 100;
-    auto scene = std::make_shared<ZvScence>();
-    scene->setCanvasType(0);
-    auto zone = scene->addZone(caption, ZvAreaRect(0, 0, uint32_t(zoneWidth), uint32_t(zoneHeight), 1), 1, 0, false,
-                               false, L"");
-    zone->setKeepProportion(false);
-    Target target = makeTarget(zoneWidth, zoneHeight);
-    std::shared_ptr<ZvCanvas> canvas = pixelCanvas(zoneWidth, zoneHeight);
-    caption->play(0);
+    ASSERT_GT(record.width, 0);
+    ASSERT_GT(record.height, 0);
+    Picture own{std::vector<uint8_t>(size_t(record.width) * record.height * 4), record.width, record.height};
+    ZvSubtitleThread::drawPicture(record, record.getText(), own.width, own.height, own.pixels.data());
     const auto thread = caption->thread(0);
-    ASSERT_TRUE(waitUntil([&] { return thread->frontTexture() != nullptr; }));
-    target.begin(0x00FF00);
-    scene->renderFrame(canvas, target.data, {}, false);
-    target.end();
-    const Picture shown = readPicture(target);
-
-    // The picture: the box's proportions, as tall as the zone, centred across it.
-    int px0, py0, px1, py1;
-    ASSERT_TRUE(shown.boundsWhere([](const Bgra &p) { return p.g < 128; }, px0, py0, px1, py1));
-    const double scale = double(zoneHeight) / boxHeight;
-    EXPECT_NEAR(py1 - py0, zoneHeight, 1.5);
-    EXPECT_NEAR(px1 - px0, boxWidth * scale, 2.0);
-    EXPECT_NEAR((px0 + px1) / 2.0, zoneWidth / 2.0, 1.5);
-    // The glyphs: scaled alike both ways.
-    int sx0, sy0, sx1, sy1;
-    ASSERT_TRUE(shown.boundsWhere(ink, sx0, sy0, sx1, sy1));
-    const double across = double(sx1 - sx0) / (ix1 - ix0), down = double(sy1 - sy0) / (iy1 - iy0);
-    EXPECT_NEAR(across / down, 1.0, 0.12) << "ink " << sx1 - sx0 << " x " << sy1 - sy0 << " from " << ix1 - ix0
-                                          << " x " << iy1 - iy0;
-    scene.reset();
+    const Picture shown =
+        textproportions::showAlone(caption, 400, 100, [&] { return thread->frontTexture() != nullptr; });
+    textproportions::expectKeptProportions(own, shown);
     caption.reset();
     resetLibrary();
 }

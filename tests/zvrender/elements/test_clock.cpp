@@ -5,6 +5,7 @@
 #include "support/manualwallclock.h"
 #include "support/testenvironment.h"
 #include "liveelementtest.h"
+#include "textproportions.h"
 #include "../scene/drawtestsupport.h"
 
 #include "zvrender/elements/clocktext.h"
@@ -414,47 +415,17 @@ TEST_F(ClockTest, TheTextKeepsItsProportionsInAZoneOfOtherOnes)
     clock->copyCurrentAttri(record);
     record.m_nBackGroundColor = 0xFF0000FF;
     clock->pushAttri(record);
-    // The picture of 09:05:03, drawn one pixel for one.
+    // The picture of 09:05:03, the wall clock's time.
     const std::wstring text = clockTextAt(record, ClockTime::of(2026, 12, 15, 9, 5, 3));
     int w = 0, h = 0;
     measureClockText(record, text, w, h);
     ASSERT_GT(w, 0);
     ASSERT_GT(h, 0);
-    std::vector<uint8_t> own(size_t(w) * h * 4);
-    ZvTimeThread::drawPicture(record, text, w, h, own.data());
-    const Picture ownPicture{own, w, h};
-    const auto ink = [](const Bgra &p) { return p.r > 160 && p.b < 96 && p.g < 96; };
-    int ix0, iy0, ix1, iy1;
-    ASSERT_TRUE(ownPicture.boundsWhere(ink, ix0, iy0, ix1, iy1));
-
-    const int zoneWidth = 200, zoneHeight = 150;
-    auto scene = std::make_shared<ZvScence>();
-    scene->setCanvasType(0);
-    auto zone = scene->addZone(clock, ZvAreaRect(0, 0, uint32_t(zoneWidth), uint32_t(zoneHeight), 1), 1, 0, false,
-                               false, L"");
-    zone->setKeepProportion(false);
-    Target target = makeTarget(zoneWidth, zoneHeight);
-    std::shared_ptr<ZvCanvas> canvas = pixelCanvas(zoneWidth, zoneHeight);
-    clock->play(0);
-    ASSERT_TRUE(waitUntil([&] { return clock->thread(0)->frontTexture() != nullptr; }));
-    target.begin(0x00FF00);
-    scene->renderFrame(canvas, target.data, {}, false);
-    target.end();
-    const Picture shown = readPicture(target);
-
-    // The picture: the text's proportions, as wide as the zone, centred down it.
-    int px0, py0, px1, py1;
-    ASSERT_TRUE(shown.boundsWhere([](const Bgra &p) { return p.g < 128; }, px0, py0, px1, py1));
-    const double scale = double(zoneWidth) / w;
-    EXPECT_NEAR(px1 - px0, zoneWidth, 1.5);
-    EXPECT_NEAR(py1 - py0, h * scale, 2.0);
-    EXPECT_NEAR((py0 + py1) / 2.0, zoneHeight / 2.0, 1.5);
-    int sx0, sy0, sx1, sy1;
-    ASSERT_TRUE(shown.boundsWhere(ink, sx0, sy0, sx1, sy1));
-    const double across = double(sx1 - sx0) / (ix1 - ix0), down = double(sy1 - sy0) / (iy1 - iy0);
-    EXPECT_NEAR(across / down, 1.0, 0.12) << "ink " << sx1 - sx0 << " x " << sy1 - sy0 << " from " << ix1 - ix0
-                                          << " x " << iy1 - iy0;
-    scene.reset();
+    Picture own{std::vector<uint8_t>(size_t(w) * h * 4), w, h};
+    ZvTimeThread::drawPicture(record, text, w, h, own.pixels.data());
+    const Picture shown =
+        textproportions::showAlone(clock, 200, 150, [&] { return clock->thread(0)->frontTexture() != nullptr; });
+    textproportions::expectKeptProportions(own, shown);
     clock.reset();
     resetLibrary();
 }
