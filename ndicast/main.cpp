@@ -6,6 +6,8 @@
 #include "zvrender/foundation/workspacefolders.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QScreen>
 #include <QIcon>
 #include <QSettings>
 #include <QStyleFactory>
@@ -42,6 +44,11 @@ int main(int argc, char *argv[])
         QApplication::installTranslator(&translator);
 
     auto *window = new MainWindow;
+    // Started from the main program's menu: on the screen the user is at, centred, not
+    // over the corner of whatever window sits there.
+    QScreen *screen = QGuiApplication::screenAt(QCursor::pos());
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (screen) window->move(screen->availableGeometry().center() - window->rect().center());
     window->show();
     // Tests and the benchmark start sending the first screen without a click.
     if (qEnvironmentVariableIntValue("VELAMOR_NDICAST_START") == 1) {

@@ -4,6 +4,7 @@
 #include "dispatcherlog.h"
 #include "libreofficerunner.h"
 #include "pdfdocument.h"
+#include "presentationslidecount.h"
 #include "sourcecheck.h"
 #include "suitefallback.h"
 
@@ -34,6 +35,8 @@ int PresentationConversion::convertPresentation(const QString &sourcePath, const
                                                 int &height, const QString &officeWord, bool &timedOut)
 {
     if (!SourceCheck::usable(QStringLiteral("ppt"), sourcePath)) return 0;
+    // Impress would give it one blank slide of its own.
+    if (PresentationSlideCount::read(sourcePath) == 0) return 0;
     LibreOfficeRunner office(QStringLiteral("ppt"));
     const LibreOfficeRunner::Outcome outcome = office.convertToPdf(sourcePath, QString::fromLatin1(kImpressFilter));
     timedOut = outcome == LibreOfficeRunner::Outcome::TimedOut;

@@ -53,6 +53,16 @@ void refill(QComboBox *box, const QStringList &items, int initialIndex)
     box->blockSignals(blocked);
 }
 
+// The desktop folder, the default of both folders, made when it is missing: a fresh
+// account may have none, and Start refuses a folder that does not exist. The home folder
+// where it cannot be made.
+QString desktopFolder()
+{
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    if (!desktop.isEmpty() && (QDir(desktop).exists() || QDir().mkpath(desktop))) return desktop;
+    return QDir::homePath();
+}
+
 } // namespace
 
 ZvTranscodeWidget::ZvTranscodeWidget(QWidget *parent) : QWidget(parent)
@@ -85,9 +95,9 @@ void ZvTranscodeWidget::initUi()
     });
 
     ui.lineEdit_path->setEnabled(false);
-    ui.lineEdit_path->setText(openSettings()
-                               ->value("ZvSavePath", QStandardPaths::writableLocation(QStandardPaths::DesktopLocation))
-                               .toString());
+    const std::shared_ptr<QSettings> settings = openSettings();
+    ui.lineEdit_path->setText(settings->contains("ZvSavePath") ? settings->value("ZvSavePath").toString()
+                                                               : desktopFolder());
 
     ui.lineEdit_rate->setValidator(new QIntValidator(100, 100000, ui.lineEdit_rate));
     auto *fpsValidator = new QDoubleValidator(1, 120, 2, ui.lineEdit_fps);
@@ -180,9 +190,9 @@ std::shared_ptr<QSettings> ZvTranscodeWidget::openSettings()
 
 void ZvTranscodeWidget::on_pushButton_import_clicked()
 {
-    const QString start = openSettings()
-                              ->value("ZvTranscodePath", QStandardPaths::writableLocation(QStandardPaths::DesktopLocation))
-                              .toString();
+    const std::shared_ptr<QSettings> settings = openSettings();
+    const QString start =
+        settings->contains("ZvTranscodePath") ? settings->value("ZvTranscodePath").toString() : desktopFolder();
     QFileDialog dialog(this, tr("Open file"), start,
                        "Video files (*.mp4 *.rmvb *.mpg *.flv *.vob *.f4v *.mpeg *.3gp *.avi *.mov *.m4v *.webm "
                        "*.ts *.asf *.trp *.ps *.hlv *.wmv);");

@@ -92,6 +92,9 @@ void AudioCaptureWidget::loadDeviceList(const std::vector<AudioCaptureEntry> &en
         const QSignalBlocker blocker(audioListWidget);
         audioListWidget->clear();
         for (const AudioCaptureEntry &entry : entries) {
+            // A nameless input cannot be opened again by name: it would make an element
+            // that never plays.
+            if (entry.device.name.empty()) continue;
             auto *item = new QListWidgetItem;
             item->setSizeHint(QSize(160, 120));
             item->setFlags(item->flags() & ~Qt::ItemIsDragEnabled);

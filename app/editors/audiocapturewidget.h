@@ -23,6 +23,7 @@ public:
     explicit AudioCaptureWidget(QWidget *parent = nullptr);
     ~AudioCaptureWidget() override;
 
+    // One tile per named device, in order; nameless ones are left out.
     void loadDeviceList(const std::vector<AudioCaptureEntry> &entries);
     // False, with both left as they were, when the list is empty.
     bool getSelection(QString &materialName, QString &deviceName) const;

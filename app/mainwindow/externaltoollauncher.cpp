@@ -121,7 +121,8 @@ void launchExternalTool(int tool)
         ZvMessageBox::critical(nullptr, lanStr("错误"), lanStr("找不到 %1\n\n路径: %2").arg(program, QDir::cleanPath(folder)));
         return;
     }
-    const QStringList arguments = tool == 0 ? QStringList{QString::number(uiLanguage)} : QStringList{};
+    // Both speak the interface's language: "0" is English to each.
+    const QStringList arguments{QString::number(uiLanguage)};
     if (QProcess::startDetached(path, arguments))
         qDebug() << "启动成功:" << path;
     else

@@ -2,8 +2,8 @@
 
 #include <QString>
 
-// Starts the companion programs of the Help menu from the program folder: tool 0 the
-// transcoding tool (with the interface language as its one argument; a running one is
+// Starts the companion programs of the Help menu from the program folder, each with the
+// interface language as its one argument: tool 0 the transcoding tool (a running one is
 // raised instead), tool 1 the NDI sender (left alone when it runs). Other values do
 // nothing. Problems are shown in message boxes.
 void launchExternalTool(int tool);

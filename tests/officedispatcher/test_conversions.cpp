@@ -139,6 +139,53 @@ TEST(PresentationConversion, SlidesIncludingHiddenOnesAtTheirOwnOrTheRequestedSi
     expectCleanAfterwards(dir.path());
 }
 
+// A presentation without slides: Impress would give it one blank slide of its own. The
+// job exports nothing, tries the other suite and says so; the reply counts 0.
+TEST(PresentationConversion, APresentationWithoutSlidesExportsNothing)
+{
+    REQUIRE_DOCUMENT(show, "show.pptx");
+    testenv::TempDir dir;
+    // The three-slide show with its slide list emptied and its slides taken out.
+    const QString empty = dir.filePath("empty.pptx");
+    QProcess python;
+    python.start("/usr/bin/python3", {"-c", R"(
+import re, sys, zipfile
+with zipfile.ZipFile(sys.argv[1]) as src, zipfile.ZipFile(sys.argv[2], "w", zipfile.ZIP_DEFLATED) as dst:
+    for item in src.infolist():
+        if re.match(r"ppt/slides/", item.filename):
+            continue
+        data = src.read(item.filename)
+        if item.filename == "ppt/presentation.xml":
+            data = re.sub(rb"<p:sldIdLst>.*?</p:sldIdLst>", b"<p:sldIdLst/>", data, flags=re.S)
+        if item.filename == "ppt/_rels/presentation.xml.rels":
+            data = re.sub(rb"<Relationship [^>]*slides/slide[^>]*/>", b"", data)
+        if item.filename == "[Content_Types].xml":
+            data = re.sub(rb"<Override [^>]*/ppt/slides/slide[^>]*/>", b"", data)
+        dst.writestr(item, data)
+)", show, empty});
+    ASSERT_TRUE(python.waitForFinished(60000));
+    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    // A flat OpenDocument presentation of no pages.
+    const QString flat = dir.filePath("empty.fodp");
+    ASSERT_TRUE(testenv::writeFile(flat, R"(<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" xmlns:draw="urn:oasis:names:tc:opendocument:xmlns:drawing:1.0" office:version="1.2" office:mimetype="application/vnd.oasis.opendocument.presentation"><office:body><office:presentation/></office:body></office:document>)"));
+
+    for (const QString &source : {empty, flat}) {
+        SCOPED_TRACE(source.toStdString());
+        testenv::TempDir sandbox;
+        const QString dest = sandbox.filePath("out/");
+        const officetest::Run run = convert(source, dest, {"zvppt", "ms"}, sandbox.path());
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out, QByteArray("0,0,0"));
+        EXPECT_TRUE(files(dest).isEmpty()) << files(dest).join(' ').toStdString();
+        const QString log = logText(sandbox.path());
+        EXPECT_TRUE(log.contains("ppt: fallback comType=wps")) << log.toStdString();
+        EXPECT_TRUE(log.contains("ERROR: ppt: no slides exported src=" + source)) << log.toStdString();
+        EXPECT_TRUE(log.contains("ppt: pagecount=0")) << log.toStdString();
+        EXPECT_FALSE(log.contains("exported 0/")) << log.toStdString();
+    }
+}
+
 TEST(WorkbookConversion, FirstSheetIsCutByRowsOrByColumns)
 {
     REQUIRE_DOCUMENT(source, "book.xlsx");

@@ -108,6 +108,17 @@ protected:
         qputenv("FAKE_FFMPEG_LOG", m_home.filePath("ffmpeg-args.txt").toLocal8Bit());
         window->transcodingRunner()->setFfmpegPath(QString(VELAMOR_FAKE_FFMPEG_DIR) + "/ffmpeg");
     }
+    // The shared clip imported and chosen, for the stand-in ffmpeg in that mode; false
+    // without the clip.
+    bool chooseSharedClip(const char *mode)
+    {
+        const QString clip = sharedClip();
+        if (clip.isEmpty()) return false;
+        window->importFiles({clip});
+        clickRow(1);
+        useFakeFfmpeg(mode);
+        return true;
+    }
 
     testenv::TempDir m_home;
     QByteArray m_savedData;
@@ -273,6 +284,39 @@ TEST_F(TranscodeWindow, TheImportDialogRemembersItsFolder)
     EXPECT_EQ(ZvTranscodeWidget::openSettings()->value("ZvTranscodePath").toString(), QFileInfo(clip).absolutePath());
 }
 
+// An account without a desktop folder: the output folder offered at first is the
+// desktop's, there by then, and the first Start goes ahead.
+TEST_F(TranscodeWindow, TheFirstStartOfAFreshAccountNeedsNoFolderChosen)
+{
+    struct Restore
+    {
+        QByteArray home = qgetenv("HOME"), config = qgetenv("XDG_CONFIG_HOME");
+        ~Restore()
+        {
+            qputenv("HOME", home);
+            qputenv("XDG_CONFIG_HOME", config);
+        }
+    } restore;
+    ASSERT_TRUE(QDir().mkpath(m_home.filePath("user")));
+    qputenv("HOME", m_home.filePath("user").toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", m_home.filePath("config").toLocal8Bit());
+    const QString desktop = m_home.filePath("user/Desktop");
+    ASSERT_FALSE(QFileInfo::exists(desktop));
+    window.reset();
+    ZvTranscodeWidget::openSettings()->remove("ZvSavePath");
+    window = std::make_unique<ZvTranscodeWidget>();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    table = window->findChild<QTableWidget *>("tableWidget");
+
+    EXPECT_EQ(child<QLineEdit>("lineEdit_path")->text(), desktop);
+    EXPECT_TRUE(QFileInfo(desktop).isDir());
+    ASSERT_TRUE(chooseSharedClip("hang"));
+    EXPECT_EQ(pressStart(), QStringList());
+    EXPECT_TRUE(waitFor([&] { return QFileInfo::exists(m_home.filePath("ffmpeg-args.txt")); }));
+    EXPECT_EQ(ZvTranscodeWidget::openSettings()->value("ZvSavePath").toString(), desktop);
+}
+
 TEST_F(TranscodeWindow, StartChecksEachOptionAndLeavesNoTestFile)
 {
     const QString clip = sharedClip();
@@ -361,11 +405,7 @@ TEST_F(TranscodeWindow, ProgressTextsAndColours)
 
 TEST_F(TranscodeWindow, ASystemCloseWhileTranscodingAsksNothingAndStopsTheWork)
 {
-    const QString clip = sharedClip();
-    ASSERT_FALSE(clip.isEmpty());
-    window->importFiles({clip});
-    clickRow(1);
-    useFakeFfmpeg("hang");
+    ASSERT_TRUE(chooseSharedClip("hang"));
     EXPECT_EQ(pressStart(), QStringList());
     ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(out() + "/clip_transcoded.mp4"); }));
     DialogAnswerer answers;

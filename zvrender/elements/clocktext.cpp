@@ -202,6 +202,9 @@ std::wstring clockTextAt(const TimeElementAttri &record, const ClockTime &local)
     for (int i = 0; i < 4; ++i) {
         if (!shown[i]) continue;
         if (!singleLine && lineBefore) text += L'\n';
+        // On one line the week day follows the time (or date) with a space, as the time
+        // follows the date: "20:11:51 Sunday", not "20:11:51Sunday".
+        if (singleLine && i == 3 && !text.empty() && text.back() != L' ') text += L' ';
         text += parts[i];
         lineBefore = true;
     }

@@ -6,6 +6,7 @@
 #include "element/playmoderules.h"
 #include "elements/canvasplayback.h"
 #include "elements/mediatiming.h"
+#include "elements/proportionalquad.h"
 #include "elements/zveffect.h"
 #include "elements/zvsinglevbomoveeffect.h"
 #include "elements/zvstaticeffect.h"
@@ -238,6 +239,8 @@ bool ZvSubtitleElement::render(const std::shared_ptr<ZvD3DBuffer> &vertexBuffer,
             vertices[size_t(i) * 6 + 4] = coordinates[i][0];
             vertices[size_t(i) * 6 + 5] = coordinates[i][1];
         }
+        // The box keeps its proportions in a zone of other ones: the glyphs keep their shape.
+        fitQuadToProportions(vertices, renderData->m_D3DResource->viewport(), float(boxWidth), float(boxHeight));
         vertexBuffer->updateRange(vertices.data(), 0, 4);
     }
 

@@ -6,11 +6,13 @@
 #include "element/playmoderules.h"
 #include "elements/canvasplayback.h"
 #include "elements/mediatiming.h"
+#include "elements/proportionalquad.h"
 #include "elements/zonepicture.h"
 #include "elements/zvtimethread.h"
 #include "foundation/workspacefolders.h"
 #include "foundation/xmlvalues.h"
 #include "foundation/zvelementtype.h"
+#include "gpu/zvd3dbuffer.h"
 #include "gpu/zvd3ddata.h"
 #include "gpu/zvd3dresource.h"
 #include "gpu/zvd3dtexture.h"
@@ -176,6 +178,12 @@ bool ZvTimeElement::render(const std::shared_ptr<ZvD3DBuffer> &vertexBuffer,
     const std::shared_ptr<ZvD3DTexture> front = t->frontTexture();
     if (!front) return false;
     if (base->entryDurtion.load() != 0) return true;
+    // The clock text keeps its proportions in a zone of other ones: the glyphs keep their shape.
+    std::vector<float> vertices;
+    vertexBuffer->getVertices(vertices);
+    fitQuadToProportions(vertices, renderData->m_D3DResource->viewport(), float(front->width()),
+                         float(front->height()));
+    if (vertices.size() >= 24) vertexBuffer->updateRange(vertices.data(), 0, 4);
     drawZonePicture(vertexBuffer, *renderData, front, base->transparency.load(), transparency, brightness, saturation,
                     contrast);
     return true;

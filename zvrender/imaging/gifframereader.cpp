@@ -5,6 +5,7 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/dict.h>
 #include <libavutil/imgutils.h>
+#include <libavutil/mathematics.h>
 #include <libswscale/swscale.h>
 }
 
@@ -40,13 +41,31 @@ struct PacketDeleter
 using FramePtr = std::unique_ptr<AVFrame, FrameDeleter>;
 using PacketPtr = std::unique_ptr<AVPacket, PacketDeleter>;
 
+// The frame's duration in ms, or 0 when the stream gives none.
+int64_t durationMs(const AVFrame *frame, AVRational timeBase)
+{
+#if LIBAVUTIL_VERSION_INT >= AV_VERSION_INT(57, 30, 100)
+    const int64_t duration = frame->duration;
+#else
+    const int64_t duration = frame->pkt_duration;
+#endif
+    if (duration <= 0 || timeBase.num <= 0 || timeBase.den <= 0) return 0;
+    return av_rescale_q(duration, timeBase, AVRational{1, 1000});
+}
+
 } // namespace
 
-int32_t GIFFrameReader::frameDelay(const AVDictionary *metadata, int frameRateNum, int frameRateDen)
+int32_t GIFFrameReader::frameDelay(const AVDictionary *metadata, int64_t durationMs, int frameRateNum,
+                                   int frameRateDen)
 {
     long hundredths = 0;
-    const bool found = firstIntValue(metadata, {"gif_delay", "delay", "frame_delay"}, hundredths);
-    const int64_t delay = 10 * static_cast<int64_t>(hundredths);
+    bool found = firstIntValue(metadata, {"gif_delay", "delay", "frame_delay"}, hundredths);
+    int64_t delay = 10 * static_cast<int64_t>(hundredths);
+    // FFmpeg's GIF decoder carries the picture's own delay as the frame's duration only.
+    if (!found && durationMs > 0) {
+        found = true;
+        delay = durationMs;
+    }
     if (found && delay != 100) return static_cast<int32_t>(std::clamp<int64_t>(delay, 0, INT32_MAX));
     if (frameRateDen > 0 && frameRateNum / frameRateDen >= 1) return 1000 / (frameRateNum / frameRateDen);
     return 100;
@@ -122,7 +141,8 @@ void GIFFrameReader::scanFrames()
         if (packet->stream_index == m_stream && avcodec_send_packet(m_decoder, packet.get()) >= 0) {
             while (avcodec_receive_frame(m_decoder, frame.get()) >= 0) {
                 GifFrameInfo info;
-                info.delay = frameDelay(frame->metadata, rate.num, rate.den);
+                info.delay = frameDelay(frame->metadata, durationMs(frame.get(), stream->time_base), rate.num,
+                                        rate.den);
                 info.disposal = frameDisposal(frame->metadata);
                 m_frames.push_back(std::move(info));
                 av_frame_unref(frame.get());

@@ -54,11 +54,12 @@ public:
     int width() const { return m_width; }
     int height() const { return m_height; }
 
-    // The delay in ms of a frame with this metadata in a stream of that average frame
-    // rate: the metadata's delay, in hundredths of a second; a frame without one (FFmpeg's
-    // GIF decoder gives none), or with exactly 100 ms, takes the frame rate's (100 ms below
-    // 1 frame a second). A delay of 0 in the metadata stays 0.
-    static int32_t frameDelay(const AVDictionary *metadata, int frameRateNum, int frameRateDen);
+    // The delay in ms of a frame with this metadata and duration (ms, 0 for none) in a
+    // stream of that average frame rate: the metadata's delay, in hundredths of a second,
+    // else the duration (where FFmpeg's GIF decoder puts the picture's own delay); a frame
+    // with neither, or with exactly 100 ms, takes the frame rate's (100 ms below 1 frame a
+    // second). A delay of 0 in the metadata stays 0.
+    static int32_t frameDelay(const AVDictionary *metadata, int64_t durationMs, int frameRateNum, int frameRateDen);
     static int32_t frameDisposal(const AVDictionary *metadata);
 
 private:

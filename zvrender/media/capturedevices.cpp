@@ -105,6 +105,8 @@ std::vector<CaptureDeviceInfo> EnumCaptureDevices(CaptureCategory category, bool
 {
     std::vector<CaptureDeviceInfo> devices;
     auto add = [&](const std::string &name) {
+        // An element finds its device by name: a nameless one could never be opened.
+        if (name.empty()) return;
         CaptureDeviceInfo info;
         info.name = name;
         info.description = isVideo ? "Video Capture Device" : "Audio Capture Device";

@@ -309,3 +309,47 @@ TEST_F(AddDialogs, TheCaptureChoosersDevicesJoinTheLibraryOnce)
     EXPECT_EQ(ZvElementManager::GetInstance().m_Collections.size(), 2u);
     EXPECT_EQ(announced().size(), 2u);
 }
+
+// A nameless input is not offered: a person sees only the named one, and with nothing
+// else to choose Confirm adds nothing.
+TEST_F(AddDialogs, TheAudioChooserLeavesOutANamelessInput)
+{
+    CaptureDeviceInfo nameless;
+    nameless.description = "Audio Capture Device";
+    nameless.isAudio = true;
+    CaptureDeviceInfo microphone = nameless;
+    microphone.name = "Stage mic";
+    const struct
+    {
+        std::vector<CaptureDeviceInfo> devices;
+        QStringList shown;
+    } cases[] = {{{nameless, microphone}, {"Stage mic"}}, {{nameless}, {}}};
+    for (const auto &c : cases) {
+        const size_t before = ZvElementManager::GetInstance().m_Collections.size();
+        panel->hooks().listAudioDevices = [&] { return c.devices; };
+        QStringList tiles;
+        WindowSteps steps;
+        steps.then(modal<AudioCaptureWidget>, [&](QWidget *shown) {
+            auto *chooser = static_cast<AudioCaptureWidget *>(shown);
+            for (int i = 0; i < chooser->audioListWidget->count(); ++i)
+                if (QWidget *tile = chooser->audioListWidget->itemWidget(chooser->audioListWidget->item(i))) {
+                    // The tile's name line: neither its picture nor its in-use line.
+                    QString name;
+                    for (QLabel *label : tile->findChildren<QLabel *>())
+                        if (label->pixmap(Qt::ReturnByValue).isNull() && label->text() != "In Use" &&
+                            label->text() != "Unused")
+                            name = label->text();
+                    tiles << name;
+                }
+            QTest::mouseClick(chooser->confirmButton, Qt::LeftButton);
+        });
+        chooseFromAddMenu(steps, "Add audio capture");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return steps.allDone(); }, 30000)) << "the audio chooser did not open";
+        EXPECT_EQ(tiles, c.shown);
+        const auto &library = ZvElementManager::GetInstance().m_Collections;
+        ASSERT_EQ(library.size(), before + c.shown.size());
+        if (!c.shown.isEmpty()) {
+            EXPECT_EQ(library.back()->getPath(), L"Stage mic");
+        }
+    }
+}

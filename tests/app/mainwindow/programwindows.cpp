@@ -48,6 +48,8 @@ QList<ProgramWindows::Window> ProgramWindows::shown()
     QList<Window> windows;
     if (!connected()) return windows;
     const uint32_t pidAtom = atom("_NET_WM_PID");
+    const uint32_t nameAtom = atom("_NET_WM_NAME");
+    const uint32_t utf8Atom = atom("UTF8_STRING");
     xcb_query_tree_reply_t *tree = xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, m_root), nullptr);
     if (!tree) return windows;
     const xcb_window_t *children = xcb_query_tree_children(tree);
@@ -62,8 +64,15 @@ QList<ProgramWindows::Window> ProgramWindows::shown()
         auto *attributes = xcb_get_window_attributes_reply(m_connection, xcb_get_window_attributes(m_connection, id),
                                                            nullptr);
         auto *geometry = xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, id), nullptr);
-        if (attributes && geometry && attributes->map_state == XCB_MAP_STATE_VIEWABLE)
-            windows.append({id, QRect(geometry->x, geometry->y, geometry->width, geometry->height)});
+        if (attributes && geometry && attributes->map_state == XCB_MAP_STATE_VIEWABLE) {
+            auto *name = xcb_get_property_reply(
+                m_connection, xcb_get_property(m_connection, 0, id, nameAtom, utf8Atom, 0, 256), nullptr);
+            const QString title = name ? QString::fromUtf8(static_cast<const char *>(xcb_get_property_value(name)),
+                                                           xcb_get_property_value_length(name))
+                                       : QString();
+            free(name);
+            windows.append({id, QRect(geometry->x, geometry->y, geometry->width, geometry->height), title});
+        }
         free(attributes);
         free(geometry);
     }

@@ -21,6 +21,7 @@ public:
     {
         uint32_t id = 0;
         QRect geometry;
+        QString title;
     };
 
     explicit ProgramWindows(qint64 pid);

@@ -1,5 +1,6 @@
 // The shell's shared pieces: the style table, message boxes, menus, the default panel
 // sizes and the tool launcher.
+#include "programwindows.h"
 #include "shelltestsupport.h"
 
 #include "app/common/roundpixmapcorners.h"
@@ -16,6 +17,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QScreen>
+#include <QSet>
 #include <QLabel>
 #include <QLayout>
 #include <QMouseEvent>
@@ -24,6 +31,10 @@
 #include <QtTest>
 
 #include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <cstdlib>
 
 using namespace shelltest;
 
@@ -174,6 +185,73 @@ TEST(ToolLauncher, FindsRunningProgramsByFileNameInAnyCaseAndReportsAMissingOne)
     launchExternalTool(2);
     QCoreApplication::processEvents();
     EXPECT_FALSE(none.answered()) << "other values do nothing";
+}
+
+namespace {
+
+// The process ids of the programs running from this file.
+QSet<qint64> processesOf(const QString &program)
+{
+    QSet<qint64> pids;
+    const QString target = QFileInfo(program).canonicalFilePath();
+    for (const QString &entry : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool numeric = false;
+        const qint64 pid = entry.toLongLong(&numeric);
+        if (numeric && QFileInfo("/proc/" + entry + "/exe").symLinkTarget() == target) pids.insert(pid);
+    }
+    return pids;
+}
+
+} // namespace
+
+// From the English interface the NDI sender opens in English, centred on the screen the
+// main window is on rather than over its corner.
+TEST(ToolLauncher, TheNdiSenderOpensInTheInterfacesLanguageCentredOnItsScreen)
+{
+    ShellEnvironment env;
+    testenv::TempDir programs;
+    InitWorkspaceFolders(programs.widePath(), env.dataRoot().toStdWString());
+    ASSERT_TRUE(QFile::link(VELAMOR_NDICAST_PROGRAM, programs.filePath("NdiCastTool")));
+    // A sender another test started is left alone by the launcher: wait for it to end.
+    ASSERT_TRUE(testenv::waitServing([] { return !isProcessRunning("NdiCastTool"); }, 120000));
+
+    QWidget mainWindow;
+    mainWindow.resize(640, 480);
+    QScreen *screen = QGuiApplication::primaryScreen();
+    ASSERT_TRUE(screen);
+    mainWindow.move(screen->availableGeometry().topLeft());
+    mainWindow.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainWindow));
+    QCursor::setPos(mainWindow.geometry().center());
+
+    const int language = uiLanguage;
+    uiLanguage = 0;
+    BoxAnswerer none("OK");
+    launchExternalTool(1);
+    uiLanguage = language;
+    EXPECT_FALSE(none.answered()) << none.text().toStdString();
+
+    QSet<qint64> pids;
+    ASSERT_TRUE(testenv::waitServing([&] { return !(pids = processesOf(VELAMOR_NDICAST_PROGRAM)).isEmpty(); }, 60000));
+    ASSERT_EQ(pids.size(), 1);
+    const qint64 pid = *pids.begin();
+    ProgramWindows windows(pid);
+    ASSERT_TRUE(windows.connected());
+    QList<ProgramWindows::Window> shown;
+    const bool appeared = testenv::waitServing([&] {
+        shown = windows.shown();
+        return !shown.isEmpty() && !shown.last().title.isEmpty();
+    }, 60000);
+    if (appeared) {
+        const ProgramWindows::Window &window = shown.last();
+        EXPECT_EQ(window.title, "Velamor NDI Sender");
+        const QPoint centre = screen->availableGeometry().center();
+        EXPECT_LE(std::abs(window.geometry.center().x() - centre.x()), 1) << window.geometry.x();
+        EXPECT_LE(std::abs(window.geometry.center().y() - centre.y()), 1) << window.geometry.y();
+    }
+    ::kill(pid_t(pid), SIGTERM);
+    EXPECT_TRUE(testenv::waitServing([&] { return !processesOf(VELAMOR_NDICAST_PROGRAM).contains(pid); }, 60000));
+    ASSERT_TRUE(appeared) << "no window of the sender";
 }
 
 TEST(TitleBar, ActsOnItsTargetOnlyAndShowsHelpWhenGiven)

@@ -3,6 +3,7 @@
 #include "support/manualclock.h"
 #include "support/testenvironment.h"
 #include "liveelementtest.h"
+#include "textproportions.h"
 #include "../scene/drawtestsupport.h"
 
 #include "zvrender/elements/zveffect.h"
@@ -627,4 +628,24 @@ TEST_F(CaptionTest, OpaqueCaptionCoversAndTranslucentCaptionBlends)
         caption.reset();
         resetLibrary();
     }
+}
+
+// A caption in a zone of other proportions than its box (a new caption's zone is 512 x
+// 128, its text far flatter): the picture keeps the box's proportions, centred, and the
+// glyphs grow as much across as down.
+TEST_F(CaptionTest, TheTextKeepsItsProportionsInAZoneOfOtherOnes)
+{
+    resetLibrary();
+    auto caption = measuredCaption(L"Hello", 0);
+    const SubtitleElementAttri &record = caption->currentAttri();
+    ASSERT_GT(record.width, 0);
+    ASSERT_GT(record.height, 0);
+    Picture own{std::vector<uint8_t>(size_t(record.width) * record.height * 4), record.width, record.height};
+    ZvSubtitleThread::drawPicture(record, record.getText(), own.width, own.height, own.pixels.data());
+    const auto thread = caption->thread(0);
+    const Picture shown =
+        textproportions::showAlone(caption, 400, 100, [&] { return thread->frontTexture() != nullptr; });
+    textproportions::expectKeptProportions(own, shown);
+    caption.reset();
+    resetLibrary();
 }

@@ -5,6 +5,7 @@
 #include "support/manualwallclock.h"
 #include "support/testenvironment.h"
 #include "liveelementtest.h"
+#include "textproportions.h"
 #include "../scene/drawtestsupport.h"
 
 #include "zvrender/elements/clocktext.h"
@@ -400,4 +401,31 @@ TEST_F(ClockTest, EditorPushDuringRendersNeverTears)
     wall->advance(std::chrono::seconds(1));
     EXPECT_TRUE(waitUntil([&] { return clock->thread(0)->lastText().substr(0, 5) == L"xxxx "; }))
         << "last text: " << QString::fromStdWString(clock->thread(0)->lastText()).toStdString();
+}
+
+// A clock in a zone of other proportions than its text (a new clock's zone is 1024 x
+// 128): the picture keeps the text's proportions, centred, and the glyphs grow as much
+// across as down.
+TEST_F(ClockTest, TheTextKeepsItsProportionsInAZoneOfOtherOnes)
+{
+    resetLibrary();
+    auto wall = testWallClock();
+    auto clock = timeOnlyClock(wall);
+    TimeElementAttri record;
+    clock->copyCurrentAttri(record);
+    record.m_nBackGroundColor = 0xFF0000FF;
+    clock->pushAttri(record);
+    // The picture of 09:05:03, the wall clock's time.
+    const std::wstring text = clockTextAt(record, ClockTime::of(2026, 12, 15, 9, 5, 3));
+    int w = 0, h = 0;
+    measureClockText(record, text, w, h);
+    ASSERT_GT(w, 0);
+    ASSERT_GT(h, 0);
+    Picture own{std::vector<uint8_t>(size_t(w) * h * 4), w, h};
+    ZvTimeThread::drawPicture(record, text, w, h, own.pixels.data());
+    const Picture shown =
+        textproportions::showAlone(clock, 200, 150, [&] { return clock->thread(0)->frontTexture() != nullptr; });
+    textproportions::expectKeptProportions(own, shown);
+    clock.reset();
+    resetLibrary();
 }

@@ -194,6 +194,14 @@ TEST(ClockText, PartsOnOneLineOrSeveral)
     single.m_DayFmt = 7;
     single.m_IsDisplay_0 = single.m_IsDisplay_2 = true;
     EXPECT_EQ(clockTextAt(single, t), L"Now:2026-12-15 09:05:03");
+    // The week day is set apart from what comes before it on the line, as the time is.
+    single.m_IsDisplay_3 = true;
+    EXPECT_EQ(clockTextAt(single, t), L"Now:2026-12-15 09:05:03 Tuesday");
+    single.m_IsDisplay_2 = false;
+    EXPECT_EQ(clockTextAt(single, t), L"Now:2026-12-15 Tuesday");
+    single.m_FixText = L"";
+    single.m_IsDisplay_0 = false;
+    EXPECT_EQ(clockTextAt(single, t), L"Tuesday");
 
     TimeElementAttri lines = bareRecord();
     lines.m_IsDisplay_5 = false;
@@ -215,7 +223,7 @@ TEST(ClockText, PartsOnOneLineOrSeveral)
     TimeElementAttri all = bareRecord();
     all.m_IsDisplay_0 = all.m_IsDisplay_1 = all.m_IsDisplay_2 = all.m_IsDisplay_3 = true;
     EXPECT_EQ(clockTextAt(all, ClockTime::of(2024, 2, 10, 0, 0, 1)),
-              L"2024年02月10日甲辰[龙]年正月初一 00:00:01星期六");
+              L"2024年02月10日甲辰[龙]年正月初一 00:00:01 星期六");
     EXPECT_EQ(clockTextAt(bareRecord(), t), L"");
 }
 

@@ -88,22 +88,27 @@ TEST(GIFFrameReader, DelayRuleOfTheMetadata)
     const struct
     {
         const char *key, *value;
+        int64_t durationMs;
         int num, den, delay;
     } cases[] = {
-        {nullptr, nullptr, 10, 1, 100}, // no delay: 10 fps
-        {nullptr, nullptr, 25, 1, 40},
-        {nullptr, nullptr, 1, 2, 100},  // below 1 fps
-        {nullptr, nullptr, 30, 0, 100}, // no rate
-        {"gif_delay", "0", 25, 1, 0},   // 0 stays
-        {"delay", "10", 25, 1, 40},     // exactly 100 ms: the rate decides
-        {"frame_delay", "7", 25, 1, 70},
-        {"gif_delay", "200", 1, 2, 2000},
+        {nullptr, nullptr, 0, 10, 1, 100}, // no delay: 10 fps
+        {nullptr, nullptr, 0, 25, 1, 40},
+        {nullptr, nullptr, 0, 1, 2, 100},  // below 1 fps
+        {nullptr, nullptr, 0, 30, 0, 100}, // no rate
+        {"gif_delay", "0", 0, 25, 1, 0},   // 0 stays
+        {"delay", "10", 0, 25, 1, 40},     // exactly 100 ms: the rate decides
+        {"frame_delay", "7", 0, 25, 1, 70},
+        {"gif_delay", "200", 0, 1, 2, 2000},
+        {nullptr, nullptr, 120, 5, 1, 120}, // the frame's duration is its delay
+        {nullptr, nullptr, 2000, 1, 2, 2000},
+        {nullptr, nullptr, 100, 5, 1, 200}, // exactly 100 ms: the rate decides
+        {"gif_delay", "3", 500, 5, 1, 30},  // a delay key comes first
     };
     for (const auto &c : cases) {
         AVDictionary *metadata = nullptr;
         if (c.key) av_dict_set(&metadata, c.key, c.value, 0);
-        EXPECT_EQ(GIFFrameReader::frameDelay(metadata, c.num, c.den), c.delay)
-            << (c.key ? c.key : "none") << ", rate " << c.num << "/" << c.den;
+        EXPECT_EQ(GIFFrameReader::frameDelay(metadata, c.durationMs, c.num, c.den), c.delay)
+            << (c.key ? c.key : "none") << ", duration " << c.durationMs << ", rate " << c.num << "/" << c.den;
         av_dict_free(&metadata);
     }
     AVDictionary *metadata = nullptr;
@@ -192,9 +197,9 @@ TEST(WicFrameReader, BrokenFilesFailWithoutEndingTheProcess)
     }
 }
 
-// FFmpeg gives GIF frames no delay of their own: every frame takes the stream's average
-// frame rate, and a slow picture below 1 frame a second plays at 100 ms a frame.
-TEST(WicFrameReader, FramesWithoutADelayTakeTheFrameRate)
+// Each frame keeps the delay the picture gives it; a frame of exactly 100 ms takes the
+// stream's average frame rate instead.
+TEST(WicFrameReader, FramesKeepTheirOwnDelays)
 {
     testenv::TempDir dir;
     const std::vector<std::array<int, 3>> colours = {{{255, 0, 0}}, {{0, 255, 0}}, {{0, 0, 255}}, {{255, 255, 255}}};
@@ -203,9 +208,10 @@ TEST(WicFrameReader, FramesWithoutADelayTakeTheFrameRate)
         std::vector<int> hundredths;
         std::vector<int> delays;
     } cases[] = {
-        {{200, 200, 200}, {100, 100, 100}},  // 0.5 fps
-        {{4, 4, 4, 4}, {40, 40, 40, 40}},    // 25 fps
-        {{10, 10, 20}, {200, 200, 200}},     // the average FFmpeg gives it: 5 fps
+        {{12, 12, 24}, {120, 120, 240}},
+        {{200, 200, 200}, {2000, 2000, 2000}}, // 0.5 fps: slower than 1 frame a second
+        {{4, 4, 4, 4}, {40, 40, 40, 40}},
+        {{10, 10, 20}, {200, 200, 200}}, // 100 ms: the average FFmpeg gives it, 5 fps
     };
     int n = 0;
     for (const auto &c : cases) {

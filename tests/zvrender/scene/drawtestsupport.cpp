@@ -93,13 +93,18 @@ int Picture::countOther(Bgra colour, int x0, int y0, int x1, int y1) const
 
 bool Picture::bounds(Bgra colour, int &x0, int &y0, int &x1, int &y1) const
 {
+    return boundsWhere([&](const Bgra &pixel) { return pixel == colour; }, x0, y0, x1, y1);
+}
+
+bool Picture::boundsWhere(const std::function<bool(const Bgra &)> &wanted, int &x0, int &y0, int &x1, int &y1) const
+{
     x0 = width;
     y0 = height;
     x1 = -1;
     y1 = -1;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            if (at(x, y) == colour) {
+            if (wanted(at(x, y))) {
                 x0 = std::min(x0, x);
                 y0 = std::min(y0, y);
                 x1 = std::max(x1, x + 1);

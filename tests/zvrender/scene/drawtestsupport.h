@@ -59,6 +59,8 @@ struct Picture
     int countOther(Bgra colour, int x0, int y0, int x1, int y1) const;
     // The bounding box [x0, x1) x [y0, y1) of the pixels of that colour; false for none.
     bool bounds(Bgra colour, int &x0, int &y0, int &x1, int &y1) const;
+    // The same for the pixels the test wants.
+    bool boundsWhere(const std::function<bool(const Bgra &)> &wanted, int &x0, int &y0, int &x1, int &y1) const;
 };
 
 Picture readPicture(const Target &target);
