@@ -17,7 +17,9 @@ class ZvElement;
 // only there) and publishes it to the element's capture window: at most once every 16 ms
 // by its clock, and only while the element plays on a canvas and the page area is shown.
 // It closes the capture window when it goes, so the element's threads never hold a dead
-// window.
+// window. It never grabs inside its own grab, nor while the page area, its window or
+// anything inside the area is being painted or waits for its resize, nor once the area
+// has left the window it was handed over in.
 class ViewGrabber : public QObject
 {
     Q_OBJECT
@@ -37,7 +39,10 @@ public:
     int grabCount() const { return m_grabs; }
 
 private:
+    bool isFullyShown() const;
+
     QPointer<QWidget> m_area;
+    QPointer<QWidget> m_top;
     std::weak_ptr<ZvElement> m_element;
     std::shared_ptr<ZvCaptureWindow> m_window;
     std::shared_ptr<const MonotonicClock> m_clock = MonotonicClock::steady();
@@ -45,5 +50,6 @@ private:
     QTimer m_timer;
     int64_t m_lastGrabUs = 0;
     bool m_grabbed = false;
+    bool m_grabbing = false;
     int m_grabs = 0;
 };

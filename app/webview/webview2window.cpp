@@ -372,13 +372,24 @@ QPoint Webview2Window::edgePosition(const QRect &t, const QRect &a, const QRect 
     return QPoint(a.right() + 10 - w, d.bottom() + 1);
 }
 
+// A window manager moves a window past the screen's edge back onto it (openbox does), so
+// a parked window is never mapped at all: Qt still counts it shown, its page keeps
+// drawing and is grabbed, and nothing of it reaches any screen.
 void Webview2Window::moveToEdge()
 {
     QScreen *screen = screenAt(pos());
     const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1920, 1080);
     const QRect desktop = screen ? screen->virtualGeometry() : available;
     const QPoint corner = edgePosition(taskbarRect(pos()), available, desktop, frameGeometry().size());
-    move(corner);
+    if (!testAttribute(Qt::WA_DontShowOnScreen)) {
+        const bool shown = isVisible();
+        if (shown) hide();
+        setAttribute(Qt::WA_DontShowOnScreen, true);
+        move(corner);
+        if (shown) show();
+    } else {
+        move(corner);
+    }
     lower();
     m_parked = true;
     qDebug() << "Webview2Window parked at" << corner;
@@ -392,6 +403,11 @@ void Webview2Window::moveToCenter()
                                                  : QRect(0, 0, 1920, 1080));
     const QPoint c = main.center();
     const QPoint corner(std::max(0, c.x() - width() / 2), std::max(0, c.y() - height() / 2));
+    // Back on the screen: a window shown only to Qt is mapped by showing it anew.
+    if (testAttribute(Qt::WA_DontShowOnScreen)) {
+        hide();
+        setAttribute(Qt::WA_DontShowOnScreen, false);
+    }
     move(corner);
     show();
     raise();

@@ -23,8 +23,9 @@ struct Webview2WindowForm;
 // the page point shown at its top-left corner (X, Y); every change is written back to the
 // element. Once the browser is ready its page area is handed to the element's capture
 // threads through a ViewGrabber. The window cannot be closed by the operator: a close
-// parks it beyond a screen edge, off every screen and behind the other windows, still
-// shown (so its page keeps drawing) and captured. The web-view manager makes and ends it.
+// parks it beyond a screen edge, shown to Qt only (so its page keeps drawing and is
+// captured) and never mapped, so that no window manager shows it or moves it back onto a
+// screen. The web-view manager makes and ends it.
 // It never keeps the program running once the main window has gone. GUI thread only.
 class Webview2Window : public QWidget
 {

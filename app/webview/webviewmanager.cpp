@@ -69,10 +69,10 @@ void WebViewManager::endWindow(Webview2Window *window, bool now)
         web->setCaptureWindow(0, nullptr);
         web->setCaptureWindow(1, nullptr);
     }
-    // The window refuses a close (it parks itself): hidden, it leaves the screen at once
-    // rather than when its deletion comes.
-    window->close();
+    // The window refuses a close (it parks itself): hidden first, it leaves the screen at
+    // once rather than when its deletion comes, and is not shown again by parking.
     window->hide();
+    window->close();
     if (now) {
         delete window;
         return;
@@ -88,8 +88,9 @@ void WebViewManager::showWebView(const std::wstring &guid, const std::shared_ptr
 {
     if (hasWebView(guid)) return;
     Webview2Window *window = openWebView(guid, element);
-    window->show();
+    // Parked before it is shown, so that it never reaches the screen.
     window->moveToEdge();
+    window->show();
 }
 
 void WebViewManager::showCentred(const std::shared_ptr<ZvElement> &element)

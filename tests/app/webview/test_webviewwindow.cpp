@@ -5,6 +5,7 @@
 #include "../../zvrender/elements/zonescene.h"
 #include "support/manualclock.h"
 
+#include "app/common/shellvalues.h"
 #include "app/webview/addwebsitewidget.h"
 #include "app/webview/viewgrabber.h"
 #include "app/webview/webview2widget.h"
@@ -23,6 +24,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -30,8 +32,16 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <xcb/xcb.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using testenv::waitServing;
 
@@ -44,6 +54,103 @@ std::shared_ptr<ZvWebElement> webElement(const QUrl &page)
     element->setWidth(400);
     element->setHeight(300);
     return element;
+}
+
+// openbox on this program's own X server, as on an operator's desktop. Never on a
+// server other programs share: their tests rely on there being no window manager.
+class WindowManager
+{
+public:
+    ~WindowManager()
+    {
+        if (m_pid <= 0) return;
+        kill(m_pid, SIGTERM);
+        int status = 0;
+        while (waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
+    // Started and managing the screen (it owns the WM_S0 selection).
+    bool start()
+    {
+        m_pid = fork();
+        if (m_pid < 0) return false;
+        if (m_pid == 0) {
+            execlp("openbox", "openbox", "--sm-disable", static_cast<char *>(nullptr));
+            _exit(127);
+        }
+        return waitServing([this] { return managing() || exited(); }, 60000) && managing();
+    }
+
+private:
+    bool exited()
+    {
+        int status = 0;
+        if (waitpid(m_pid, &status, WNOHANG) != m_pid) return false;
+        m_pid = -1;
+        return true;
+    }
+    static bool managing()
+    {
+        xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
+        bool owned = false;
+        if (xcb_connection_has_error(connection) == 0) {
+            xcb_intern_atom_reply_t *atom =
+                xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, 5, "WM_S0"), nullptr);
+            if (atom) {
+                xcb_get_selection_owner_reply_t *owner = xcb_get_selection_owner_reply(
+                    connection, xcb_get_selection_owner(connection, atom->atom), nullptr);
+                owned = owner && owner->owner != XCB_WINDOW_NONE;
+                free(owner);
+                free(atom);
+            }
+        }
+        xcb_disconnect(connection);
+        return owned;
+    }
+    pid_t m_pid = -1;
+};
+
+// Whether the X server shows the native window (mapped, its ancestors too).
+bool viewable(const QWidget &widget)
+{
+    const WId id = widget.internalWinId();
+    if (!id) return false;
+    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
+    bool shown = false;
+    if (xcb_connection_has_error(connection) == 0) {
+        // openbox may leave a map request it has already read unanswered until the server
+        // sends it something more: a property change on the root window is that.
+        xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+        xcb_intern_atom_reply_t *nudge =
+            xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, 14, "_VELAMOR_NUDGE"), nullptr);
+        if (screen && nudge) {
+            const uint32_t value = 1;
+            xcb_change_property(connection, XCB_PROP_MODE_REPLACE, screen->root, nudge->atom, XCB_ATOM_CARDINAL, 32, 1,
+                                &value);
+        }
+        free(nudge);
+        xcb_get_window_attributes_reply_t *attributes = xcb_get_window_attributes_reply(
+            connection, xcb_get_window_attributes(connection, xcb_window_t(id)), nullptr);
+        shown = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+        free(attributes);
+    }
+    xcb_disconnect(connection);
+    return shown;
+}
+
+// Pixels of the whole screen within 2 of the colour.
+int screenPixelsOf(QRgb colour)
+{
+    const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+    int count = 0;
+    for (int y = 0; y < screen.height(); ++y) {
+        const QRgb *row = reinterpret_cast<const QRgb *>(screen.constScanLine(y));
+        for (int x = 0; x < screen.width(); ++x)
+            if (std::abs(qRed(row[x]) - qRed(colour)) <= 2 && std::abs(qGreen(row[x]) - qGreen(colour)) <= 2 &&
+                std::abs(qBlue(row[x]) - qBlue(colour)) <= 2)
+                ++count;
+    }
+    return count;
 }
 
 class WebWindowTest : public testing::Test
@@ -100,6 +207,71 @@ TEST_F(WebWindowTest, SceneShowsThePageColourOfAWindowParkedOffTheScreen)
     EXPECT_GT(element->thread(0)->captureCount(), 0);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(screen->grabWindow(0).toImage(), before) << "nothing of the parked window is on the screen";
+    element->stop(0, true, true);
+    EXPECT_TRUE(waitServing([&] { return !WebViewManager::getInstance().hasWebView(element->guid()); }));
+}
+
+// Under a window manager a window past the screen's edge was moved back onto the screen,
+// where it showed as soon as the main window was minimised. Parked, it is never mapped,
+// while its page is still grabbed whole; centred it shows, parked again it goes.
+TEST_F(WebWindowTest, ParkedWindowStaysOffTheScreenUnderAWindowManager)
+{
+    const QByteArray own = qgetenv("VELAMOR_TEST_OWN_DISPLAY");
+    if (own.isEmpty() || own == "0") GTEST_SKIP() << "starts a window manager: needs an X server of its own";
+    WindowManager manager;
+    ASSERT_TRUE(manager.start()) << "openbox (scripts/debian-packages.txt) did not take the screen";
+    QWidget main;
+    main.setWindowTitle(QStringLiteral("Main"));
+    main.setGeometry(100, 100, 800, 600);
+    main.show();
+    mainWindowInstance = &main;
+    const auto forget = qScopeGuard([] { mainWindowInstance = nullptr; });
+    ASSERT_TRUE(waitServing([&] { return viewable(main); }, 60000));
+
+    const QRgb blue = qRgb(20, 40, 230);
+    const QUrl page = webtest::solidPage("managed-blue.html", "rgb(20, 40, 230)");
+    auto element = webElement(page);
+    element->play(0);
+    ASSERT_TRUE(waitServing([&] { return WebViewManager::getInstance().hasWebView(element->guid()); }));
+    Webview2Window *window = WebViewManager::getInstance().openWebView(element->guid(), element);
+    bool everShown = false;
+    const auto watching = [&](const std::function<bool()> &condition) {
+        return waitServing(
+            [&] {
+                everShown = everShown || viewable(*window);
+                return condition();
+            },
+            60000);
+    };
+    ASSERT_TRUE(watching([&] { return window->grabber() != nullptr; }));
+    const std::shared_ptr<ZvCaptureWindow> capture = window->grabber()->captureWindow();
+    const auto grabbedWhole = [&] {
+        const ZvCaptureWindow::Picture picture = capture->newest();
+        if (!picture.image || picture.image->size() != window->webWidget()->size()) return false;
+        const QImage &image = *picture.image;
+        return image.pixel(0, 0) == blue && image.pixel(image.width() / 2, image.height() / 2) == blue &&
+               image.pixel(image.width() - 1, image.height() - 1) == blue;
+    };
+    EXPECT_TRUE(watching(grabbedWhole)) << "the parked page is grabbed, not blank";
+    main.showMinimized();
+    EXPECT_TRUE(watching([&] { return !viewable(main); })) << "openbox minimised the main window";
+    EXPECT_TRUE(window->isParked());
+    EXPECT_FALSE(everShown) << "the parked window was mapped";
+    EXPECT_FALSE(viewable(*window));
+    EXPECT_EQ(screenPixelsOf(blue), 0) << "the parked page shows on the screen";
+
+    main.showNormal();
+    ASSERT_TRUE(waitServing([&] { return viewable(main); }, 60000));
+    WebViewManager::getInstance().showCentred(element);
+    EXPECT_TRUE(waitServing([&] { return viewable(*window) && screenPixelsOf(blue) > 1000; }, 60000))
+        << "centred, the window is on the screen";
+    window->moveToEdge();
+    main.showMinimized();
+    EXPECT_TRUE(waitServing([&] { return !viewable(*window) && !viewable(main); }, 60000));
+    const uint64_t seen = capture->newestNumber();
+    EXPECT_TRUE(waitServing([&] { return capture->newestNumber() > seen && grabbedWhole(); }, 60000))
+        << "parked again, the page is still grabbed";
+    EXPECT_EQ(screenPixelsOf(blue), 0) << "parked again, nothing of it is on the screen";
     element->stop(0, true, true);
     EXPECT_TRUE(waitServing([&] { return !WebViewManager::getInstance().hasWebView(element->guid()); }));
 }

@@ -100,6 +100,11 @@ TEST_F(WebElementTest, ThreadSleepsWhileThereIsNoWindow)
     page->play(0);
     const auto thread = page->thread(0);
     ASSERT_TRUE(waitUntil([&] { return thread->idleLookCount() > 0; })) << "the thread reached its wait";
+    // The worker is launched before play clears its halt, so it may look once more for
+    // that on its own time: a wake-up of the test's, answered, leaves nothing pending.
+    const int settling = thread->idleLookCount();
+    thread->wake();
+    ASSERT_TRUE(waitUntil([&] { return thread->idleLookCount() > settling; })) << "the thread answered a wake-up";
     const int looks = thread->idleLookCount();
     const double cpuBefore = testenv::threadCpuMs(thread->nativeHandle());
     for (int i = 0; i < 3000; ++i) {
@@ -115,7 +120,9 @@ TEST_F(WebElementTest, ThreadSleepsWhileThereIsNoWindow)
         clock->advance(16ms);
         pass();
     }
-    EXPECT_EQ(thread->idleLookCount(), looks) << "no pass woke the thread";
+    // A pass that woke the thread would make thousands of looks; a condition variable may
+    // still wake a sleeper now and then of itself (glibc's can, after a run of wake-ups).
+    EXPECT_LE(thread->idleLookCount() - looks, 2) << "no pass woke the thread";
     EXPECT_EQ(thread->requestCount(), 0);
     EXPECT_EQ(thread->captureCount(), 0);
     const double cpuAfter = testenv::threadCpuMs(thread->nativeHandle());
