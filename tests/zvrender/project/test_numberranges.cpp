@@ -18,7 +18,6 @@
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -26,13 +25,6 @@
 using namespace projecttest;
 
 namespace {
-
-// Mesa's software driver stays loaded until the leak check has run.
-const bool driverPinned = [] {
-    for (const char *path : {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "/usr/lib/dri/swrast_dri.so"})
-        if (dlopen(path, RTLD_NOW | RTLD_NODELETE)) return true;
-    return false;
-}();
 
 // One project with the value V in every number the drawing computes with: the zone's
 // corners, position and size, the canvases' view, origin and output sizes, a display's
@@ -130,16 +122,11 @@ TEST_P(NumberRanges, LoadedProjectDrawsAndSavesWhatItReadsBack)
     // The editing frame and the output preview of the real-time canvas, and the program
     // thumbnail, as the render loops draw them.
     const int w = 320, h = 180;
-    auto data = std::make_shared<ZvD3DData>();
-    data->initOffscreen();
+    const OffscreenTarget offscreen = makeOffscreenTarget(w, h);
+    ASSERT_TRUE(offscreen.data);
+    const auto &data = offscreen.data;
+    const auto &target = offscreen.texture;
     const auto device = data->m_D3DResource;
-    ASSERT_TRUE(device->isCreated());
-    auto target = std::make_shared<ZvD3DTexture>(0);
-    ASSERT_TRUE(target->init(device, nullptr, w, h, false, false, ZV_FORMAT_B8G8R8A8_UNORM));
-    ASSERT_TRUE(device->setRenderTargetTexture(target));
-    device->createDepthStencil(w, h);
-    device->createStates();
-    device->setViewport(0, 0, w, h);
     for (const auto &canvas : {scheme->realCanvas, scheme->displayCanvas}) {
         canvas->setCanvasSize(w, h);
         canvas->setViewportWidth(w);
