@@ -27,7 +27,8 @@ void ZvAreaBase::readRect(const pt::wptree &node, const wchar_t *child, ZvAreaRe
     const int height = xmlAttrInt(node, L"height", 0, 0, sizeLimit);
     target.setRect(xmlAttrInt(node, L"x", 0, -ZvAreaRect::kPositionLimit, ZvAreaRect::kPositionLimit),
                    xmlAttrInt(node, L"y", 0, -ZvAreaRect::kPositionLimit, ZvAreaRect::kPositionLimit),
-                   static_cast<uint32_t>(width), static_cast<uint32_t>(height), xmlAttrInt(node, L"scale", 1));
+                   static_cast<uint32_t>(width), static_cast<uint32_t>(height),
+                   xmlAttrInt(node, L"scale", 1, 0, ZvAreaRect::kScaleLimit));
     target.rotateTo(xmlAttrInt(node, L"angle", 0));
     target.updatePoints(-1);
 }

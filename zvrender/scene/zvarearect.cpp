@@ -564,7 +564,7 @@ void ZvAreaRect::load(const pt::wptree &node)
     width = sizeAttr(node, L"width");
     height = sizeAttr(node, L"height");
     angle = normalisedAngle(xmlAttrInt(node, L"angle", 0));
-    scale = xmlAttrInt(node, L"scale", 0);
+    scale = xmlAttrInt(node, L"scale", 0, 0, kScaleLimit);
     centerX = pointAttr(node, L"centerX", 0);
     centerY = pointAttr(node, L"centerY", 0);
     for (ZvSnapRecord &r : snapRecords) {

@@ -52,6 +52,8 @@ public:
     static constexpr int kPositionLimit = 1000000;
     static constexpr uint32_t kSizeLimit = 1000000;
     static constexpr double kPointLimit = 4000000;
+    // The handle scale follows a canvas zoom (1 to 32).
+    static constexpr int kScaleLimit = 1024;
 
     ZvAreaRect();
     ZvAreaRect(int x, int y, uint32_t width, uint32_t height, int scale);

@@ -28,9 +28,12 @@ void putSize(pt::wptree &node, const wchar_t *name, double v)
     xmlPutDouble(node, name, v, XmlDigits::Float, 0.0, 0.0, kSizeHigh);
 }
 
+// The view may stand a canvas area beyond a rectangle's farthest position; what a
+// scroll leaves there reads back.
 int positionAttr(const pt::wptree &node, const wchar_t *name, int fallback)
 {
-    return xmlAttrInt(node, name, fallback, -ZvAreaRect::kPositionLimit, ZvAreaRect::kPositionLimit);
+    const int limit = static_cast<int>(ZvAreaRect::kPointLimit);
+    return xmlAttrInt(node, name, fallback, -limit, limit);
 }
 
 // The truncating quotient, one more when the division leaves a remainder.

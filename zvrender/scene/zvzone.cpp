@@ -61,7 +61,7 @@ ZvZone::ZvZone(const pt::wptree &node)
     } else {
         // The older form keeps the geometry on the zone node itself.
         rect.setRect(attrPosition(node, L"x"), attrPosition(node, L"y"), attrSize(node, L"width"),
-                     attrSize(node, L"height"), xmlAttrInt(node, L"scale", 1));
+                     attrSize(node, L"height"), xmlAttrInt(node, L"scale", 1, 0, ZvAreaRect::kScaleLimit));
         rect.rotateTo(xmlAttrInt(node, L"angle", 0));
         rect.updatePoints(-1);
     }

@@ -53,7 +53,7 @@ const char *const kTemplate = R"(<?xml version="1.0" encoding="utf-8"?>
 			<scence name="Live" guid="5ce00000-0000-4000-8000-0000000000a1" canvasType="0" viewX="0">
 				<zone guid="2a0e0000-0000-4000-8000-0000000000a1" sourceGuid="5e1ec701-1111-4222-8333-0000000a0001" x="V" y="V" width="V" height="V"/>
 				<zone guid="2a0e0000-0000-4000-8000-0000000000a2" sourceGuid="5e1ec701-1111-4222-8333-0000000a0001">
-					<rect x="V" y="0" width="V" height="10" angle="0" scale="1" centerX="V" centerY="V">
+					<rect x="V" y="0" width="V" height="10" angle="0" scale="V" centerX="V" centerY="V">
 						<point x="-V" y="0"/><point x="V" y="0"/><point x="V" y="V"/><point x="-V" y="V"/>
 					</rect>
 				</zone>
