@@ -3,6 +3,7 @@
 #include "zvrender/element/zvelement.h"
 #include "zvrender/element/zvelementmanager.h"
 #include "zvrender/foundation/zvelementtype.h"
+#include "zvrender/scene/zvarearect.h"
 
 #include <QJsonArray>
 
@@ -17,7 +18,7 @@ bool readCorners(const QJsonValue &value, ZVRectangle &corners)
     for (int i = 0; i < 8; ++i) {
         bool ok = false;
         const double d = list.at(i).toString().toDouble(&ok);
-        if (!ok || !std::isfinite(d)) return false;
+        if (!ok || !std::isfinite(d) || std::fabs(d) > ZvAreaRect::kPointLimit) return false;
         (i % 2 ? corners[i / 2].y : corners[i / 2].x) = d;
     }
     return true;

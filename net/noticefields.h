@@ -17,7 +17,8 @@ inline const QString kId = QStringLiteral("id");
 inline const QString kAction = QStringLiteral("action");
 inline const QString kValue = QStringLiteral("value");
 
-// The eight corner numbers of "rect"; false when fewer than eight are numbers.
+// The eight corner numbers of "rect"; false when fewer than eight are numbers a
+// rectangle can hold.
 bool readCorners(const QJsonValue &value, ZVRectangle &corners);
 // Word, Excel, PowerPoint and PDF elements turn pages.
 bool isPagedType(int type);

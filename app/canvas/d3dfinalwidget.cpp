@@ -82,6 +82,14 @@ void D3DFinalWidget::renderLoop()
         m_Canvas = std::make_shared<ZvCanvas>();
         m_StatusCanvas = std::make_shared<ZvCanvas>();
     }
+    // A display without screens draws nothing: its window stays black and costs no
+    // device, surface or frame buffers. Its regions change only while the windows are
+    // closed, so the loop just waits to be stopped.
+    if (const std::shared_ptr<ZvDisplay> shown = display; shown && !shown->hasRegions()) {
+        while (running && sleepFor(std::chrono::hours(1))) {
+        }
+        return;
+    }
     if (!createRenderData()) return;
     const std::shared_ptr<ZvD3DResource> device = m_RenderData->m_D3DResource;
     if (!overlaysLoaded) {

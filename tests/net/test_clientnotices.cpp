@@ -273,6 +273,34 @@ TEST_F(ClientNoticeTest, PositionNoticesTurnResizeAndMove)
     EXPECT_TRUE(log.contains("needs eight numbers"));
 }
 
+// Corners no drawing can compute with (not finite, beyond what a rectangle holds) are
+// refused like missing ones: the scene and its zones stay as they were.
+TEST_F(ClientNoticeTest, CornersOutsideTheDrawingsRangeAreRefused)
+{
+    const QString image = QString::fromStdWString(project.image->guid());
+    const ZvAreaRect before = project.rotated->rectSnapshot();
+    int n = 0;
+    for (const char *bad : {"inf", "-inf", "nan", "1e300", "-1e300", "3000000000", "4000001"}) {
+        SCOPED_TRACE(bad);
+        QJsonObject area = addArea(QStringLiteral("c0000000-0000-4000-8000-00000000010%1").arg(n++), "1", image);
+        area.insert("rect", QJsonArray{"10", "20", bad, "20", "310", "220", "10", "220"});
+        notice("addareanotify", area);
+        EXPECT_EQ(pre()->getDrawList().size(), 1u);
+        const QJsonArray rect{"0", "0", "100", "0", "100", bad, "0", "50"};
+        notice("changezoneposattrnotify",
+               {{"type", "0"},
+                {"action", "1"},
+                {"zones", QJsonArray{QJsonObject{{"id", q(ProjectFixture::kRotatedId)}, {"angle", "0"}, {"rect", rect}}}}});
+        EXPECT_EQ(project.rotated->rectSnapshot().corners, before.corners);
+    }
+    QJsonObject edge = addArea("c0000000-0000-4000-8000-000000000200", "1", image);
+    edge.insert("rect", QJsonArray{"-4000000", "0", "4000000", "0", "4000000", "10", "-4000000", "10"});
+    notice("addareanotify", edge);
+    const ZvZonePtr added = pre()->findZoneByGuid(L"c0000000-0000-4000-8000-000000000200");
+    ASSERT_NE(added, nullptr) << "corners at the limit are a rectangle";
+    EXPECT_EQ(added->getRect().width, ZvAreaRect::kSizeLimit) << "a size beyond the limit is clamped";
+}
+
 TEST_F(ClientNoticeTest, ProgramNoticesChangeTheProjectsPrograms)
 {
     const QString id = QStringLiteral("b0000000-0000-4000-8000-0000000000b1");

@@ -8,6 +8,7 @@
 #include <limits>
 #include <chrono>
 #include <cstdio>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -19,7 +20,6 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/inotify.h>
-#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -42,6 +42,9 @@ constexpr const char *kReportVariable = "VELAMOR_KILL_REPORT_FD";
 constexpr const char *kWatchVariable = "VELAMOR_KILL_WATCH";
 constexpr char kWriteDone = 'w';
 constexpr char kFolderTouched = 'b';
+constexpr char kFileRenamed = 'r';
+// A spawn the machine could not make for a moment is tried again, for up to a minute.
+constexpr int kSpawnAttempts = 60;
 // Writes of the first child whose folder spans are measured.
 constexpr int kMeasuredWrites = 3;
 
@@ -97,22 +100,40 @@ char nextReport(int reports)
     return poll(&wait, 1, kReportLimitMs) == 1 && read(reports, &report, 1) == 1 ? report : 0;
 }
 
-// Waits for a report of that kind, passing over the others; false when none came.
-bool awaitReport(int reports, char kind)
+// Waits for a report of one of the kinds, passing over the others; 0 when none came.
+char awaitReport(int reports, std::initializer_list<char> kinds)
 {
     for (char report = nextReport(reports); report != 0; report = nextReport(reports))
-        if (report == kind) return true;
-    return false;
+        if (std::find(kinds.begin(), kinds.end(), report) != kinds.end()) return report;
+    return 0;
 }
 
-// Whether the child had finished the write it was in: its report is in the pipe.
-bool finishedAnotherWrite(int reports)
+bool awaitReport(int reports, char kind)
+{
+    return awaitReport(reports, {kind}) == kind;
+}
+
+// Whether the file of the write the child was in had been renamed into place, or the
+// write had finished: its report is in the pipe.
+bool fileWasInPlace(int reports)
 {
     char bytes[64];
     for (;;) {
         const ssize_t got = read(reports, bytes, sizeof bytes);
         if (got <= 0) return false;
-        if (std::find(bytes, bytes + got, kWriteDone) != bytes + got) return true;
+        for (const char report : {kFileRenamed, kWriteDone})
+            if (std::find(bytes, bytes + got, report) != bytes + got) return true;
+    }
+}
+
+// A machine short of processes refuses a fork for a moment (EAGAIN): try again.
+pid_t spawnChildRetrying(const KillWhileWriting &plan, int writeEnd)
+{
+    for (int attempt = 1;; ++attempt) {
+        const pid_t child = spawnChild(plan, writeEnd);
+        if (child >= 0 || attempt == kSpawnAttempts) return child;
+        fprintf(stderr, "spawning a writer failed (attempt %d); trying again\n", attempt);
+        sleep(1);
     }
 }
 
@@ -135,11 +156,11 @@ QString killOne(const KillWhileWriting &plan, long long &spanMicros, bool &insid
         close(pipeEnds[1]);
         return QStringLiteral("the pipe took the child's report descriptor");
     }
-    const pid_t child = spawnChild(plan, pipeEnds[1]);
+    const pid_t child = spawnChildRetrying(plan, pipeEnds[1]);
     close(pipeEnds[1]);
     if (child < 0) {
         close(pipeEnds[0]);
-        return QStringLiteral("no child process");
+        return QStringLiteral("no child process after %1 attempts").arg(kSpawnAttempts);
     }
     QString problem;
     if (!awaitReport(pipeEnds[0], kWriteDone)) problem = QStringLiteral("the child finished no write");
@@ -149,12 +170,16 @@ QString killOne(const KillWhileWriting &plan, long long &spanMicros, bool &insid
             if (!awaitReport(pipeEnds[0], kFolderTouched)) {
                 problem = QStringLiteral("the child's write changed nothing in its folder");
             } else {
+                // The span runs to the file's rename; a writer that renames nothing into
+                // the folder is measured to the end of its write.
                 const Clock::time_point touched = Clock::now();
-                if (!awaitReport(pipeEnds[0], kWriteDone))
+                const char end = awaitReport(pipeEnds[0], {kFileRenamed, kWriteDone});
+                const Clock::time_point ended = Clock::now();
+                if (end == 0 || (end == kFileRenamed && !awaitReport(pipeEnds[0], kWriteDone)))
                     problem = QStringLiteral("the child finished only %1 writes").arg(measured + 1);
                 else
                     shortest = std::min<long long>(
-                        shortest, std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - touched).count());
+                        shortest, std::chrono::duration_cast<std::chrono::microseconds>(ended - touched).count());
             }
         }
         if (problem.isEmpty()) spanMicros = std::max<long long>(2, shortest);
@@ -169,7 +194,7 @@ QString killOne(const KillWhileWriting &plan, long long &spanMicros, bool &insid
     int status = 0;
     waitpid(child, &status, 0);
     fcntl(pipeEnds[0], F_SETFL, O_NONBLOCK);
-    inside = problem.isEmpty() && !finishedAnotherWrite(pipeEnds[0]);
+    inside = problem.isEmpty() && !fileWasInPlace(pipeEnds[0]);
     close(pipeEnds[0]);
     const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
     if (!problem.isEmpty() && !killed)
@@ -179,19 +204,33 @@ QString killOne(const KillWhileWriting &plan, long long &spanMicros, bool &insid
     return problem;
 }
 
-// In the child: a change of the watched folder while a write is armed reports the
-// moment at once, from the signal the folder's inotify descriptor raises.
+// In the child: the first change of the watched folder while a write is armed (the
+// file's opening), and the first file renamed into it (the file in place), are reported
+// at once, from the signal the folder's inotify descriptor raises. The kernel queues the
+// event inside the rename itself, so the report leaves before the writer goes on.
 std::atomic<bool> childArmed{false};
+std::atomic<bool> childAwaitsRename{false};
 int childWatchFd = -1;
 int childReportFd = -1;
 
+void sendReport(char kind)
+{
+    [[maybe_unused]] const ssize_t written = ::write(childReportFd, &kind, 1);
+}
+
 void onFolderChanged(int)
 {
-    int pending = 0;
-    if (!childArmed.load() || ioctl(childWatchFd, FIONREAD, &pending) != 0 || pending <= 0) return;
-    childArmed.store(false);
-    const char touched = kFolderTouched;
-    [[maybe_unused]] const ssize_t written = ::write(childReportFd, &touched, 1);
+    alignas(inotify_event) char events[4096];
+    for (;;) {
+        const ssize_t got = read(childWatchFd, events, sizeof events);
+        if (got <= 0) return;
+        if (childArmed.exchange(false)) sendReport(kFolderTouched);
+        for (ssize_t at = 0; at + ssize_t(sizeof(inotify_event)) <= got;) {
+            const auto *event = reinterpret_cast<const inotify_event *>(events + at);
+            if ((event->mask & IN_MOVED_TO) && childAwaitsRename.exchange(false)) sendReport(kFileRenamed);
+            at += ssize_t(sizeof(inotify_event)) + event->len;
+        }
+    }
 }
 
 // Events of the finished write are read away, so that only the next one's count.
@@ -251,9 +290,11 @@ void runKillChildIfAsked()
     }
     for (int n = 0;; ++n) {
         drainFolderEvents();
+        childAwaitsRename.store(true);
         childArmed.store(true);
         if (!write(n)) _exit(3);
         childArmed.store(false);
+        childAwaitsRename.store(false);
         const char done = kWriteDone;
         if (::write(reports, &done, 1) != 1) _exit(4);
     }
@@ -266,7 +307,7 @@ KillReport killWhileWriting(const KillWhileWriting &plan)
     const Clock::time_point start = Clock::now();
     for (int round = 0; round < plan.kills; ++round) {
         if (round > 0 && round % 50 == 0)
-            fprintf(stderr, "%d kills in %.1f s (a file takes %.1f ms to write; %d kills inside a write)\n", round,
+            fprintf(stderr, "%d kills in %.1f s (a file takes %.1f ms from its opening to its rename; %d kills in between)\n", round,
                     std::chrono::duration<double>(Clock::now() - start).count(), double(spanMicros) / 1000,
                     report.insideWrite);
         bool inside = false;
@@ -279,7 +320,7 @@ KillReport killWhileWriting(const KillWhileWriting &plan)
         ++report.kills;
         if (inside) ++report.insideWrite;
     }
-    fprintf(stderr, "%d kills, %d of them inside the file's writing\n", report.kills, report.insideWrite);
+    fprintf(stderr, "%d kills, %d of them between the file's opening and its rename\n", report.kills, report.insideWrite);
     return report;
 }
 

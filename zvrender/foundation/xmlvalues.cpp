@@ -3,7 +3,10 @@
 #include <boost/property_tree/ptree.hpp>
 
 #include <cerrno>
+#include <cfloat>
+#include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cwchar>
 
@@ -56,6 +59,12 @@ bool xmlAttrBool(const pt::wptree &node, const wchar_t *name, bool fallback)
     return text && parseDecimalInt(*text, v) ? v != 0 : fallback;
 }
 
+int xmlAttrInt(const pt::wptree &node, const wchar_t *name, int fallback, int low, int high)
+{
+    const int v = xmlAttrInt(node, name, fallback);
+    return v < low || v > high ? fallback : v;
+}
+
 double xmlAttrDouble(const pt::wptree &node, const wchar_t *name, double fallback)
 {
     const std::wstring *text = attribute(node, name);
@@ -63,7 +72,13 @@ double xmlAttrDouble(const pt::wptree &node, const wchar_t *name, double fallbac
     wchar_t *end = nullptr;
     const double v = std::wcstod(text->c_str(), &end);
     while (end && *end && isBlank(*end)) ++end;
-    return end && end != text->c_str() && *end == L'\0' ? v : fallback;
+    return end && end != text->c_str() && *end == L'\0' && std::isfinite(v) ? v : fallback;
+}
+
+double xmlAttrDouble(const pt::wptree &node, const wchar_t *name, double fallback, double low, double high)
+{
+    const double v = xmlAttrDouble(node, name, fallback);
+    return v < low || v > high ? fallback : v;
 }
 
 std::wstring xmlAttrText(const pt::wptree &node, const wchar_t *name, const std::wstring &fallback)
@@ -80,6 +95,20 @@ void xmlPutInt(pt::wptree &node, const wchar_t *name, long long value)
 void xmlPutBool(pt::wptree &node, const wchar_t *name, bool value)
 {
     xmlPutInt(node, name, value ? 1 : 0);
+}
+
+void xmlPutDouble(pt::wptree &node, const wchar_t *name, double value, XmlDigits digits, double fallback,
+                  double low, double high)
+{
+    if (!std::isfinite(value) || value < low || value > high) value = fallback;
+    if (digits == XmlDigits::Float && std::fabs(value) > FLT_MAX) value = 0;
+    char buffer[64];
+    // Written in the C locale's form whatever the process locale is.
+    const auto result = digits == XmlDigits::Float
+                            ? std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(value),
+                                            std::chars_format::general, 9)
+                            : std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 17);
+    xmlPutText(node, name, std::wstring(buffer, result.ptr));
 }
 
 void xmlPutText(pt::wptree &node, const wchar_t *name, const std::wstring &value)

@@ -18,6 +18,7 @@
 #include "foundation/xmlfile.h"
 #include "foundation/xmlvalues.h"
 #include "project/librarytransaction.h"
+#include "project/projectlimits.h"
 #include "project/projectpaths.h"
 #include "scene/zvcanvas.h"
 #include "scene/zvdisplay.h"
@@ -104,6 +105,9 @@ void ZvScheme::readTree(const tptree &pt, LibraryTransaction &library)
     static const tptree noProject;
     const auto projectNode = pt.get_child_optional(L"project");
     const tptree &project = projectNode ? *projectNode : noProject;
+    // Refused before anything is built or the library is touched.
+    const std::string excess = ProjectLimits::excess(project);
+    if (!excess.empty()) throw std::length_error("project refused: " + excess);
 
     const std::wstring name = xmlAttrText(project, L"name", kDefaultText);
     const std::wstring path = xmlAttrText(project, L"path", kDefaultText);

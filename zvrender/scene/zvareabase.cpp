@@ -22,10 +22,13 @@ void ZvAreaBase::readRect(const pt::wptree &node, const wchar_t *child, ZvAreaRe
         target.load(*rectNode);
         return;
     }
-    const int width = xmlAttrInt(node, L"width", 0);
-    const int height = xmlAttrInt(node, L"height", 0);
-    target.setRect(xmlAttrInt(node, L"x", 0), xmlAttrInt(node, L"y", 0), width < 0 ? 0u : static_cast<uint32_t>(width),
-                   height < 0 ? 0u : static_cast<uint32_t>(height), xmlAttrInt(node, L"scale", 1));
+    const int sizeLimit = static_cast<int>(ZvAreaRect::kSizeLimit);
+    const int width = xmlAttrInt(node, L"width", 0, 0, sizeLimit);
+    const int height = xmlAttrInt(node, L"height", 0, 0, sizeLimit);
+    target.setRect(xmlAttrInt(node, L"x", 0, -ZvAreaRect::kPositionLimit, ZvAreaRect::kPositionLimit),
+                   xmlAttrInt(node, L"y", 0, -ZvAreaRect::kPositionLimit, ZvAreaRect::kPositionLimit),
+                   static_cast<uint32_t>(width), static_cast<uint32_t>(height),
+                   xmlAttrInt(node, L"scale", 1, 0, ZvAreaRect::kScaleLimit));
     target.rotateTo(xmlAttrInt(node, L"angle", 0));
     target.updatePoints(-1);
 }

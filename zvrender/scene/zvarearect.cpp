@@ -6,7 +6,6 @@
 #include <boost/property_tree/ptree.hpp>
 
 #include <algorithm>
-#include <charconv>
 #include <climits>
 #include <cmath>
 #include <limits>
@@ -55,18 +54,24 @@ double squaredDistance(const ZvPoint &a, const ZvPoint &b)
     return dx * dx + dy * dy;
 }
 
-// 17 significant digits in general notation, independent of the process locale.
-std::wstring formatDouble(double v)
+double pointAttr(const pt::wptree &node, const wchar_t *name, double fallback)
 {
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, 17);
-    return std::wstring(buffer, result.ptr);
+    return xmlAttrDouble(node, name, fallback, -ZvAreaRect::kPointLimit, ZvAreaRect::kPointLimit);
 }
 
-double finiteAttr(const pt::wptree &node, const wchar_t *name, double fallback)
+void putPoint(pt::wptree &node, const wchar_t *name, double v, double fallback)
 {
-    const double v = xmlAttrDouble(node, name, fallback);
-    return std::isfinite(v) ? v : fallback;
+    xmlPutDouble(node, name, v, XmlDigits::Double, fallback, -ZvAreaRect::kPointLimit, ZvAreaRect::kPointLimit);
+}
+
+int positionAttr(const pt::wptree &node, const wchar_t *name)
+{
+    return xmlAttrInt(node, name, 0, -ZvAreaRect::kPositionLimit, ZvAreaRect::kPositionLimit);
+}
+
+int clampPosition(int v)
+{
+    return std::clamp(v, -ZvAreaRect::kPositionLimit, ZvAreaRect::kPositionLimit);
 }
 
 // A whole number kept in -359..359 with its sign, as rotateTo keeps angles.
@@ -78,7 +83,7 @@ int16_t normalisedAngle(int degrees)
 uint32_t sizeAttr(const pt::wptree &node, const wchar_t *name)
 {
     const int v = xmlAttrInt(node, name, 0);
-    return v < 0 ? 0u : static_cast<uint32_t>(v);
+    return v < 0 || static_cast<uint32_t>(v) > ZvAreaRect::kSizeLimit ? 0u : static_cast<uint32_t>(v);
 }
 
 } // namespace
@@ -116,10 +121,10 @@ ZvAreaRect::~ZvAreaRect() = default;
 
 void ZvAreaRect::setRect(int x, int y, uint32_t width, uint32_t height, int scale)
 {
-    this->x = x;
-    this->y = y;
-    this->width = width;
-    this->height = height;
+    this->x = x = clampPosition(x);
+    this->y = y = clampPosition(y);
+    this->width = width = std::min(width, kSizeLimit);
+    this->height = height = std::min(height, kSizeLimit);
     this->scale = scale;
     angle = 0;
     centerX = x + width / 2.0;
@@ -395,8 +400,9 @@ void ZvAreaRect::updateCenter()
 
 void ZvAreaRect::updateSize()
 {
-    width = static_cast<uint32_t>(std::max(0, roundToInt(pointDistance(corners[0], corners[1]))));
-    height = static_cast<uint32_t>(std::max(0, roundToInt(pointDistance(corners[0], corners[3]))));
+    const int limit = static_cast<int>(kSizeLimit);
+    width = static_cast<uint32_t>(std::clamp(roundToInt(pointDistance(corners[0], corners[1])), 0, limit));
+    height = static_cast<uint32_t>(std::clamp(roundToInt(pointDistance(corners[0], corners[3])), 0, limit));
 }
 
 double ZvAreaRect::minX() const
@@ -438,6 +444,7 @@ ZvRectValues ZvAreaRect::getRect() const
 
 void ZvAreaRect::setX(int v)
 {
+    v = clampPosition(v);
     const double d = static_cast<double>(v) - x;
     for (ZvPoint &p : corners.corners)
         p.x += d;
@@ -447,6 +454,7 @@ void ZvAreaRect::setX(int v)
 
 void ZvAreaRect::setY(int v)
 {
+    v = clampPosition(v);
     const double d = static_cast<double>(v) - y;
     for (ZvPoint &p : corners.corners)
         p.y += d;
@@ -456,7 +464,8 @@ void ZvAreaRect::setY(int v)
 
 void ZvAreaRect::setWidth(uint32_t w)
 {
-    const int distance = static_cast<int>(std::min<uint32_t>(w, INT_MAX));
+    w = std::min(w, kSizeLimit);
+    const int distance = static_cast<int>(w);
     const ZvPoint old1 = corners[1];
     const ZvPoint old2 = corners[2];
     corners[1] = pointStepTowards(corners[0], old1, angle, distance);
@@ -468,7 +477,8 @@ void ZvAreaRect::setWidth(uint32_t w)
 
 void ZvAreaRect::setHeight(uint32_t h)
 {
-    const int distance = static_cast<int>(std::min<uint32_t>(h, INT_MAX));
+    h = std::min(h, kSizeLimit);
+    const int distance = static_cast<int>(h);
     const ZvPoint old3 = corners[3];
     const ZvPoint old2 = corners[2];
     corners[3] = pointStepTowards(corners[0], old3, 450 - angle, distance);
@@ -537,26 +547,26 @@ void ZvAreaRect::save(pt::wptree &node) const
     xmlPutInt(node, L"height", height);
     xmlPutInt(node, L"angle", angle);
     xmlPutInt(node, L"scale", scale);
-    xmlPutText(node, L"centerX", formatDouble(centerX));
-    xmlPutText(node, L"centerY", formatDouble(centerY));
+    putPoint(node, L"centerX", centerX, 0);
+    putPoint(node, L"centerY", centerY, 0);
     for (const ZvPoint &p : corners.corners) {
         pt::wptree point;
-        xmlPutText(point, L"x", formatDouble(p.x));
-        xmlPutText(point, L"y", formatDouble(p.y));
+        putPoint(point, L"x", p.x, -1);
+        putPoint(point, L"y", p.y, -1);
         node.add_child(L"point", point);
     }
 }
 
 void ZvAreaRect::load(const pt::wptree &node)
 {
-    x = xmlAttrInt(node, L"x", 0);
-    y = xmlAttrInt(node, L"y", 0);
+    x = positionAttr(node, L"x");
+    y = positionAttr(node, L"y");
     width = sizeAttr(node, L"width");
     height = sizeAttr(node, L"height");
     angle = normalisedAngle(xmlAttrInt(node, L"angle", 0));
-    scale = xmlAttrInt(node, L"scale", 0);
-    centerX = finiteAttr(node, L"centerX", 0);
-    centerY = finiteAttr(node, L"centerY", 0);
+    scale = xmlAttrInt(node, L"scale", 0, 0, kScaleLimit);
+    centerX = pointAttr(node, L"centerX", 0);
+    centerY = pointAttr(node, L"centerY", 0);
     for (ZvSnapRecord &r : snapRecords) {
         r.alignXDistance = ZvSnapRecord::kReset;
         r.alignYDistance = ZvSnapRecord::kReset;
@@ -567,7 +577,7 @@ void ZvAreaRect::load(const pt::wptree &node)
         if (child.first != L"point")
             continue;
         if (points < 4)
-            corners[points] = {finiteAttr(child.second, L"x", -1), finiteAttr(child.second, L"y", -1)};
+            corners[points] = {pointAttr(child.second, L"x", -1), pointAttr(child.second, L"y", -1)};
         ++points;
     }
     pointsValid = points == 4;

@@ -46,6 +46,14 @@ public:
     // (times the zoom).
     static constexpr double kTearThreshold = 6;
     static constexpr int kTearJump = 7;
+    // What files, peers and editing may give a rectangle: far beyond any wall of
+    // screens, and small enough that positions, sizes, corners and their differences,
+    // times the largest zoom, stay inside an int.
+    static constexpr int kPositionLimit = 1000000;
+    static constexpr uint32_t kSizeLimit = 1000000;
+    static constexpr double kPointLimit = 4000000;
+    // The handle scale follows a canvas zoom (1 to 32).
+    static constexpr int kScaleLimit = 1024;
 
     ZvAreaRect();
     ZvAreaRect(int x, int y, uint32_t width, uint32_t height, int scale);

@@ -9,31 +9,31 @@
 #include <QDebug>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 namespace pt = boost::property_tree;
 
 namespace {
 
-// Single-precision numbers are written with the nine digits that bring them back.
-std::wstring formatFloat(float v)
+// Sizes and ratios of the output: finite, not negative, and as far as a rectangle goes.
+constexpr double kSizeHigh = ZvAreaRect::kPointLimit;
+
+double sizeAttr(const pt::wptree &node, const wchar_t *name)
 {
-    char buffer[48];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, 9);
-    return std::wstring(buffer, result.ptr);
+    return xmlAttrDouble(node, name, 0.0, 0.0, kSizeHigh);
 }
 
-float floatAttr(const pt::wptree &node, const wchar_t *name, float fallback)
+void putSize(pt::wptree &node, const wchar_t *name, double v)
 {
-    const double v = xmlAttrDouble(node, name, fallback);
-    return std::isfinite(v) ? static_cast<float>(v) : fallback;
+    xmlPutDouble(node, name, v, XmlDigits::Float, 0.0, 0.0, kSizeHigh);
 }
 
-double doubleAttr(const pt::wptree &node, const wchar_t *name, double fallback)
+// The view may stand a canvas area beyond a rectangle's farthest position; what a
+// scroll leaves there reads back.
+int positionAttr(const pt::wptree &node, const wchar_t *name, int fallback)
 {
-    const double v = xmlAttrDouble(node, name, fallback);
-    return std::isfinite(v) ? v : fallback;
+    const int limit = static_cast<int>(ZvAreaRect::kPointLimit);
+    return xmlAttrInt(node, name, fallback, -limit, limit);
 }
 
 // The truncating quotient, one more when the division leaves a remainder.
@@ -58,18 +58,18 @@ ZvCanvas::ZvCanvas() : scene(std::make_shared<ZvScence>())
 std::shared_ptr<ZvCanvas> ZvCanvas::load(const pt::wptree &node)
 {
     auto canvas = std::make_shared<ZvCanvas>();
-    canvas->viewX = xmlAttrInt(node, L"viewX", 0);
-    canvas->viewY = xmlAttrInt(node, L"viewY", 0);
+    canvas->viewX = positionAttr(node, L"viewX", 0);
+    canvas->viewY = positionAttr(node, L"viewY", 0);
     canvas->zoom = std::clamp(xmlAttrInt(node, L"scale", 1), kMinZoom, kMaxZoom);
     // The file holds one "initWidth", which stands for both sizes.
-    canvas->initWidth = floatAttr(node, L"initWidth", 0.0f);
-    canvas->initHeight = floatAttr(node, L"initWidth", 0.0f);
-    canvas->rate = doubleAttr(node, L"rate", 0.0);
-    canvas->rateInit = floatAttr(node, L"rateInit", 0.0f);
-    canvas->originX = xmlAttrInt(node, L"originX", 0);
-    canvas->originY = xmlAttrInt(node, L"originY", 0);
-    canvas->canvasOriginX = xmlAttrInt(node, L"canvasOriginX", -4000);
-    canvas->canvasOriginY = xmlAttrInt(node, L"canvasOriginY", -4000);
+    canvas->initWidth = static_cast<float>(sizeAttr(node, L"initWidth"));
+    canvas->initHeight = static_cast<float>(sizeAttr(node, L"initWidth"));
+    canvas->rate = sizeAttr(node, L"rate");
+    canvas->rateInit = static_cast<float>(sizeAttr(node, L"rateInit"));
+    canvas->originX = positionAttr(node, L"originX", 0);
+    canvas->originY = positionAttr(node, L"originY", 0);
+    canvas->canvasOriginX = positionAttr(node, L"canvasOriginX", -4000);
+    canvas->canvasOriginY = positionAttr(node, L"canvasOriginY", -4000);
     canvas->globalDisplayStatus = xmlAttrBool(node, L"globalDisplayStatus", true);
     canvas->transform = Mat4::identity();
     if (const auto sceneNode = node.get_child_optional(L"scence"))
@@ -83,11 +83,11 @@ void ZvCanvas::save(pt::wptree &node) const
     xmlPutInt(node, L"viewX", viewX);
     xmlPutInt(node, L"viewY", viewY);
     xmlPutInt(node, L"scale", zoom);
-    xmlPutText(node, L"initWidth", formatFloat(static_cast<float>(initWidth.load())));
+    putSize(node, L"initWidth", initWidth);
     // Written again under the same name: the file keeps the height.
-    xmlPutText(node, L"initWidth", formatFloat(static_cast<float>(initHeight.load())));
-    xmlPutText(node, L"rate", formatFloat(static_cast<float>(rate.load())));
-    xmlPutText(node, L"rateInit", formatFloat(static_cast<float>(rateInit.load())));
+    putSize(node, L"initWidth", initHeight);
+    putSize(node, L"rate", rate);
+    putSize(node, L"rateInit", rateInit);
     xmlPutInt(node, L"originX", originX);
     xmlPutInt(node, L"originY", originY);
     xmlPutBool(node, L"globalDisplayStatus", globalDisplayStatus);
@@ -100,12 +100,12 @@ void ZvCanvas::save(pt::wptree &node) const
 
 double ZvCanvas::toDeviceX(int x, int vx, int z, double width) const
 {
-    return static_cast<double>(x - vx) / z / half(width) - 1.0;
+    return (static_cast<double>(x) - vx) / z / half(width) - 1.0;
 }
 
 double ZvCanvas::toDeviceY(int y, int vy, int z, double height, int vpHeight) const
 {
-    return 1.0 - static_cast<double>(y - vy) / z / half(height) - (height - vpHeight) / half(height);
+    return 1.0 - (static_cast<double>(y) - vy) / z / half(height) - (height - vpHeight) / half(height);
 }
 
 double ZvCanvas::mapXToView(int x) const

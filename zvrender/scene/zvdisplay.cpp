@@ -20,10 +20,11 @@ namespace pt = boost::property_tree;
 
 ZvDisplay::ZvDisplay(const pt::wptree &node) : ZvAreaBase(node, kDisplay)
 {
-    realW = xmlAttrInt(node, L"realW", 0);
-    realH = xmlAttrInt(node, L"realH", 0);
-    realX = xmlAttrInt(node, L"realX", 0);
-    realY = xmlAttrInt(node, L"realY", 0);
+    const int sizeLimit = static_cast<int>(ZvAreaRect::kSizeLimit);
+    realW = xmlAttrInt(node, L"realW", 0, 0, sizeLimit);
+    realH = xmlAttrInt(node, L"realH", 0, 0, sizeLimit);
+    realX = xmlAttrInt(node, L"realX", 0, -ZvAreaRect::kPositionLimit, ZvAreaRect::kPositionLimit);
+    realY = xmlAttrInt(node, L"realY", 0, -ZvAreaRect::kPositionLimit, ZvAreaRect::kPositionLimit);
     local = xmlAttrBool(node, L"local", true);
     const auto attrs = node.get_child_optional(L"<xmlattr>");
     guid = attrs && attrs->find(L"guid") != attrs->not_found() ? xmlAttrText(node, L"guid", L"") : newGuidString();

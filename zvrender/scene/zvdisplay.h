@@ -66,6 +66,8 @@ public:
     // a region was added.
     bool buildRegion(const std::shared_ptr<ZvScreenStencil> &screen);
     void clearRegions() { regions.clear(); }
+    // No screen lies on the display: its output window has nothing to draw.
+    bool hasRegions() const { return !regions.empty(); }
 
     // The affine map that sends s0, s1, s2 to t0, t1, t2, as the canvas transform.
     // Throws std::invalid_argument when the source points are collinear.

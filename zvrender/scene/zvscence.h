@@ -38,6 +38,9 @@ public:
 
     static constexpr size_t kMaxUndoSteps = 100;
     static constexpr int kMaxVideoElements = 99;
+    // Zones of one scene, far above any show: the count sizes memory and every frame's
+    // work, so a file or a peer beyond it is refused.
+    static constexpr int kMaxZones = 4096;
 
     ZvScence();
     explicit ZvScence(const boost::property_tree::wptree &node);

@@ -76,6 +76,8 @@ ZvZonePtr ZvScence::addZone(const std::shared_ptr<ZvElement> &element, const ZvA
         return nullptr;
     {
         std::lock_guard<std::mutex> guard(zoneMutex);
+        if (zones.size() >= static_cast<size_t>(kMaxZones))
+            return nullptr;
         if (element->getType() == ZV_ELEMENT_VIDEO && !elementShown(zones, element)
             && countVideoElements(zones, std::wstring()) >= kMaxVideoElements)
             return nullptr;
@@ -99,6 +101,8 @@ ZvZonePtr ZvScence::placeElement(const std::shared_ptr<ZvElement> &element, int 
     if (!element)
         return nullptr;
     const DrawList current = drawListSnapshot();
+    if (current->size() >= static_cast<size_t>(kMaxZones))
+        return nullptr;
     if (element->getType() == ZV_ELEMENT_VIDEO && !elementShown(*current, element)
         && countVideoElements(*current, std::wstring()) >= kMaxVideoElements)
         return nullptr;

@@ -30,7 +30,12 @@ int16_t attrInt16(const pt::wptree &node, const wchar_t *name, int16_t fallback)
 uint32_t attrSize(const pt::wptree &node, const wchar_t *name)
 {
     const int v = xmlAttrInt(node, name, 0);
-    return v < 0 ? 0u : static_cast<uint32_t>(v);
+    return v < 0 || static_cast<uint32_t>(v) > ZvAreaRect::kSizeLimit ? 0u : static_cast<uint32_t>(v);
+}
+
+int attrPosition(const pt::wptree &node, const wchar_t *name)
+{
+    return xmlAttrInt(node, name, 0, -ZvAreaRect::kPositionLimit, ZvAreaRect::kPositionLimit);
 }
 
 std::shared_ptr<ZvElement> findElement(const std::wstring &guid)
@@ -55,8 +60,8 @@ ZvZone::ZvZone(const pt::wptree &node)
         rect.load(*rectNode);
     } else {
         // The older form keeps the geometry on the zone node itself.
-        rect.setRect(xmlAttrInt(node, L"x", 0), xmlAttrInt(node, L"y", 0), attrSize(node, L"width"),
-                     attrSize(node, L"height"), xmlAttrInt(node, L"scale", 1));
+        rect.setRect(attrPosition(node, L"x"), attrPosition(node, L"y"), attrSize(node, L"width"),
+                     attrSize(node, L"height"), xmlAttrInt(node, L"scale", 1, 0, ZvAreaRect::kScaleLimit));
         rect.rotateTo(xmlAttrInt(node, L"angle", 0));
         rect.updatePoints(-1);
     }

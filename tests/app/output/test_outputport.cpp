@@ -15,6 +15,7 @@
 #include "zvrender/foundation/settingsstore.h"
 #include "zvrender/project/zvscheme.h"
 #include "zvrender/scene/zvdisplay.h"
+#include "zvrender/scene/zvscreenstencil.h"
 
 #include <QAction>
 #include <QDir>
@@ -139,6 +140,36 @@ TEST_F(OutputPortTest, CtrlAltOOpensAWindowOnEachDisplayAndPeersHearItOnce)
     EXPECT_EQ(opened, 1);
     EXPECT_TRUE(waitFor([] { return viewableWindowsAt(kFirst) == 0 && viewableWindowsAt(kSecond) == 0; }));
     saveScreenshot(window.get(), "output-closed-light");
+}
+
+// A window costs what its screens need: the display that a screen lies on draws, the
+// one without a screen is shown black and makes no device, surface or frame buffers.
+TEST_F(OutputPortTest, ADisplayWithoutScreensIsShownBlackWithoutADevice)
+{
+    const std::shared_ptr<ZvScheme> scheme = getCurScheme();
+    scheme->screens.clear();
+    scheme->screens.push_back(std::make_shared<ZvScreenStencil>(kFirst.x(), kFirst.y(), uint32_t(kFirst.width()),
+                                                                uint32_t(kFirst.height()), 1, 1));
+    scheme->publishScreens();
+    port->openOutputPort(true);
+    ASSERT_TRUE(windowsShown({kFirst, kSecond}));
+    D3DFinalWidget *drawing = port->windows().at(0);
+    D3DFinalWidget *idle = port->windows().at(1);
+    ASSERT_TRUE(waitFor([&] { return drawing->framesPresented() > D3DFinalWidget::kWarmUpFrames; }, 60000));
+    EXPECT_EQ(idle->renderData(), nullptr);
+    EXPECT_EQ(idle->framesPresented(), 0);
+    EXPECT_EQ(idle->deviceFailures(), 0);
+    EXPECT_EQ(viewableWindowsAt(kSecond), 1);
+    const QImage shown = QGuiApplication::primaryScreen()
+                             ->grabWindow(0, kSecond.x(), kSecond.y(), kSecond.width(), kSecond.height())
+                             .toImage()
+                             .convertToFormat(QImage::Format_RGB32);
+    int black = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) black += shown.pixel(x, y) == 0xff000000u ? 1 : 0;
+    EXPECT_EQ(black, shown.width() * shown.height()) << "the idle window is black";
+    port->closeOutputPort(true);
+    EXPECT_TRUE(port->windows().isEmpty());
 }
 
 TEST_F(OutputPortTest, APeersRequestsOpenAndCloseWithoutEcho)

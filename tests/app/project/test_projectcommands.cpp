@@ -237,7 +237,11 @@ TEST_F(ProjectCommandsTest, ADamagedFileShowsTheBoxAndKeepsTheOpenProject)
     ASSERT_GT(libraryRows, 0u);
 
     testenv::writeFile(env.folder("broken.vlprj"), "<project name=\"broken\"><unclosed>");
-    for (const QString &path : {env.folder("broken.vlprj"), env.folder("missing.vlprj")}) {
+    // Well formed, but a thousand displays would be a thousand output windows.
+    QByteArray crowded = "<project name=\"crowded\"><monitors>";
+    for (int i = 0; i < 1000; ++i) crowded += "<monitor realW=\"1920\" realH=\"1080\"/>";
+    testenv::writeFile(env.folder("crowded.vlprj"), crowded + "</monitors></project>");
+    for (const QString &path : {env.folder("broken.vlprj"), env.folder("missing.vlprj"), env.folder("crowded.vlprj")}) {
         BoxAnswerer answer("OK");
         EXPECT_FALSE(window->openProject(path));
         EXPECT_TRUE(answer.answered());

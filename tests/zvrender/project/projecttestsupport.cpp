@@ -11,6 +11,8 @@
 #include "zvrender/foundation/statictables.h"
 #include "zvrender/foundation/workspacefolders.h"
 #include "zvrender/foundation/xmlfile.h"
+#include "zvrender/gpu/zvd3ddata.h"
+#include "zvrender/gpu/zvd3dtexture.h"
 #include "zvrender/project/zvscheme.h"
 
 #include <boost/property_tree/ptree.hpp>
@@ -22,7 +24,39 @@
 
 #include <sstream>
 
+#include <dlfcn.h>
+
 namespace projecttest {
+
+namespace {
+
+// Mesa's software driver stays loaded until the leak check has run.
+const bool driverPinned = [] {
+    for (const char *path : {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "/usr/lib/dri/swrast_dri.so"})
+        if (dlopen(path, RTLD_NOW | RTLD_NODELETE)) return true;
+    return false;
+}();
+
+} // namespace
+
+OffscreenTarget makeOffscreenTarget(int width, int height)
+{
+    OffscreenTarget target;
+    auto data = std::make_shared<ZvD3DData>();
+    data->initOffscreen();
+    const auto device = data->m_D3DResource;
+    if (!device || !device->isCreated()) return target;
+    auto texture = std::make_shared<ZvD3DTexture>(0);
+    if (!texture->init(device, nullptr, width, height, false, false, ZV_FORMAT_B8G8R8A8_UNORM)
+        || !device->setRenderTargetTexture(texture))
+        return target;
+    device->createDepthStencil(width, height);
+    device->createStates();
+    device->setViewport(0, 0, width, height);
+    target.data = std::move(data);
+    target.texture = std::move(texture);
+    return target;
+}
 
 const wchar_t *const kSoundMapGuid = L"7a1f3c52-9e04-4b6d-8f21-3c5d7e9a0b14";
 

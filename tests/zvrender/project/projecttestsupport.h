@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+class ZvD3DData;
+class ZvD3DTexture;
 class ZvScheme;
 
 namespace projecttest {
@@ -49,6 +51,16 @@ std::shared_ptr<ZvScheme> readFixture(const QString &name);
 
 // The bytes the project file writer produces for the project.
 QByteArray writtenBytes(const ZvScheme &scheme);
+
+// Off-screen OpenGL drawing of width x height pixels on Mesa: render data with a target
+// texture, a depth-stencil buffer, the states and the viewport set; data is null when
+// no device could be made.
+struct OffscreenTarget
+{
+    std::shared_ptr<ZvD3DData> data;
+    std::shared_ptr<ZvD3DTexture> texture;
+};
+OffscreenTarget makeOffscreenTarget(int width, int height);
 
 // A 64 x 48 picture file (PNG or JPEG by the extension); false when it was not written.
 bool writePicture(const QString &path, unsigned int argb = 0xff3366cc);

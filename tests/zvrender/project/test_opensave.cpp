@@ -406,9 +406,9 @@ TEST_F(OpenSave, SavesKilledAtRandomMomentsLeaveAWholeProject)
     };
     const testenv::KillReport report = testenv::killWhileWriting(plan);
     EXPECT_EQ(report.kills, plan.kills) << report.failure.toStdString();
-    // The kills fall while the file is written, not while the project's text is built
-    // (before, about 2 in 100 did; now most do, fewer on a busy machine, where a kill's
-    // moment comes late).
+    // The kills fall between the file's opening and its rename, not while the project's
+    // text is built or the recent list written (most do, fewer on a busy machine, where
+    // a kill's moment comes late).
     EXPECT_GE(report.insideWrite * 4, report.kills);
 }
 

@@ -19,18 +19,10 @@
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
 
 using namespace projecttest;
 
 namespace {
-
-// Mesa's software driver stays loaded until the leak check has run.
-const bool driverPinned = [] {
-    for (const char *path : {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "/usr/lib/dri/swrast_dri.so"})
-        if (dlopen(path, RTLD_NOW | RTLD_NODELETE)) return true;
-    return false;
-}();
 
 std::vector<uint8_t> solid(int width, int height, QRgb argb)
 {
@@ -163,16 +155,11 @@ TEST_F(ThumbnailTest, ScreenManagementLayoutsDrawDisplaysScreensAndThePreview)
     // 8 units a pixel with the view at (-80, -80): the display at (10, 10) 240 x 135
     // pixels, the screen at (110, 60) 100 x 60.
     const int w = 300, h = 200;
-    auto data = std::make_shared<ZvD3DData>();
-    data->initOffscreen();
+    const OffscreenTarget offscreen = makeOffscreenTarget(w, h);
+    ASSERT_TRUE(offscreen.data);
+    const auto &data = offscreen.data;
+    const auto &target = offscreen.texture;
     const auto device = data->m_D3DResource;
-    ASSERT_TRUE(device->isCreated());
-    auto target = std::make_shared<ZvD3DTexture>(0);
-    ASSERT_TRUE(target->init(device, nullptr, w, h, false, false, ZV_FORMAT_B8G8R8A8_UNORM));
-    ASSERT_TRUE(device->setRenderTargetTexture(target));
-    device->createDepthStencil(w, h);
-    device->createStates();
-    device->setViewport(0, 0, w, h);
     for (const auto &canvas : {scheme->displayCanvas, scheme->screenCanvas}) {
         canvas->setViewPosition(-80, -80);
         canvas->setCanvasSize(w, h);

@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
+#include <cstdint>
 
 using scenetest::parseXml;
 using scenetest::sortedCorners;
@@ -330,6 +332,27 @@ TEST(AreaRect, SettersOfPositionAndSize)
     s.updateSize();
     EXPECT_EQ(s.width, 120u);
     EXPECT_EQ(s.height, 50u);
+}
+
+// Editing and peers hand the setters any int: what the rectangle keeps stays inside the
+// range the drawing computes with.
+TEST(AreaRect, SettersKeepPositionAndSizeWithinTheLimits)
+{
+    const int limit = ZvAreaRect::kPositionLimit;
+    ZvAreaRect r(INT_MAX, INT_MIN, UINT32_MAX, UINT32_MAX, 1);
+    EXPECT_EQ(r.x, limit);
+    EXPECT_EQ(r.y, -limit);
+    EXPECT_EQ(r.width, ZvAreaRect::kSizeLimit);
+    EXPECT_EQ(r.height, ZvAreaRect::kSizeLimit);
+    r.setX(INT_MIN);
+    r.setY(INT_MAX);
+    r.setWidth(UINT32_MAX);
+    r.setHeight(3000000);
+    EXPECT_EQ(r.corners[0], (ZvPoint{-double(limit), double(limit)}));
+    EXPECT_EQ(r.width, ZvAreaRect::kSizeLimit);
+    EXPECT_EQ(r.height, ZvAreaRect::kSizeLimit);
+    for (const ZvPoint &p : r.corners.corners)
+        EXPECT_TRUE(std::abs(p.x) <= ZvAreaRect::kPointLimit && std::abs(p.y) <= ZvAreaRect::kPointLimit);
 }
 
 TEST(AreaRect, AssignAndSetRectKeepTheirParts)

@@ -74,6 +74,20 @@ TEST_F(SceneEditingTest, VideoLimitCountsDistinctVideoElements)
     EXPECT_TRUE(scene->replaceZoneElement(scene->getDrawList().at(98), extra, false));
 }
 
+// The zone count sizes memory and every frame's work: past the limit, editing and peers
+// add nothing more.
+TEST_F(SceneEditingTest, AFullSceneRefusesMoreZones)
+{
+    const auto picture = addLibraryElement(ZV_ELEMENT_IMAGE);
+    for (int i = 0; i < ZvScence::kMaxZones; ++i) ASSERT_TRUE(add(picture)) << i;
+    HookLog hooks;
+    EXPECT_FALSE(add(picture));
+    EXPECT_FALSE(scene->placeElement(picture, 0, 0, 1, 0, true, true, 400, 400, L""));
+    EXPECT_EQ(scene->getDrawList().size(), size_t(ZvScence::kMaxZones));
+    EXPECT_TRUE(scene->undoList.empty()) << "a refusal records nothing";
+    EXPECT_TRUE(hooks.entries().empty());
+}
+
 TEST_F(SceneEditingTest, PlacedZonesTakeTheElementsSize)
 {
     struct Case { int type; int w, h; int zoneW, zoneH; };
