@@ -387,16 +387,33 @@ void MainWindow::closeEvent(QCloseEvent *event)
             return;
         }
     }
+    event->accept();
+    closeEverything();
+}
+
+void MainWindow::closeEverything()
+{
     outputPort_->closeOutputPort(false);
     closing = true;
     emit projectAboutToChange();
-    event->accept();
     // Every other window of ours goes with this one: a window without a parent that stayed
     // open (a floating panel, a web element's browser window parked at a screen edge) kept
     // the program running after the main window had gone.
     WebViewManager::getInstance().closeAllWebViews();
     for (QWidget *other : QApplication::topLevelWidgets())
         if (other != this && !other->parentWidget() && other->isVisible()) other->hide();
+}
+
+bool MainWindow::closeWithoutAsking()
+{
+    if (closing) return true;
+    if (projectCommands_->isBusy()) return false;
+    if (!projectCommands_->saveBeforeExit()) WriteDebugLog("the project could not be saved before the end");
+    closeEverything();
+    hide();
+    // Ends open dialogs' loops too.
+    QCoreApplication::exit(0);
+    return true;
 }
 
 void MainWindow::showEvent(QShowEvent *event)

@@ -310,6 +310,12 @@ bool ProjectCommands::autoSaveNow()
     return true;
 }
 
+bool ProjectCommands::saveBeforeExit()
+{
+    waitForAutoSave();
+    return !autoSaveNow() || waitForAutoSave();
+}
+
 bool ProjectCommands::waitForAutoSave()
 {
     if (!autoSaveFuture.valid()) return true;

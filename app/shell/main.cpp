@@ -33,6 +33,7 @@
 #include "zvrender/foundation/settingsstore.h"
 #include "zvrender/foundation/singleinstancelock.h"
 #include "zvrender/foundation/statictables.h"
+#include "zvrender/foundation/terminationsignals.h"
 #include "zvrender/foundation/threadhandle.h"
 #include "zvrender/foundation/workspacefolders.h"
 #include "zvrender/gpu/configureengine.h"
@@ -49,6 +50,7 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -170,6 +172,22 @@ void releaseProject()
     CollectionRegistry::instance().clear();
 }
 
+// A log-out, a shutdown or a closed terminal ends the program as its close button does,
+// without the question; while a project command runs, once it is done.
+void endWhenIdle(MainWindow *window)
+{
+    if (!window->closeWithoutAsking()) QTimer::singleShot(100, window, [window] { endWhenIdle(window); });
+}
+
+void endOnSignal(TerminationSignals &caught, MainWindow &window)
+{
+    QObject::connect(&caught, &TerminationSignals::received, &window, [&window](int number) {
+        logStdout("Velamor: ending on signal %d\n", number);
+        endWhenIdle(&window);
+    });
+    caught.listen();
+}
+
 // The NDI layer starts before anything else; without it the program runs on, and NDI
 // use fails where it is needed.
 void startNdiRuntime()
@@ -200,6 +218,8 @@ int main(int argc, char *argv[])
     loadStyleTable(styleFilePath, styleTable);
 
     QApplication app(argc, argv);
+    // Caught from here on; handled once the event loop runs.
+    TerminationSignals terminationSignals({SIGTERM, SIGHUP, SIGINT});
     keepGraphicsDriversLoaded();
     app.setApplicationVersion(programVersion());
     installCrashHandler(QString::fromStdWString(defaultDataRoot()) + QStringLiteral("crashes"));
@@ -256,6 +276,7 @@ int main(int argc, char *argv[])
             if (launchDaemon()) new DaemonArming(window.get());
         }
         reportShown(project);
+        endOnSignal(terminationSignals, *window);
         result = app.exec();
         stopSideChannels();
         tray.reset();

@@ -1,0 +1,204 @@
+// What the user changed outlives an end other than by the close button: a signal, the
+// display going away, a crash after a settings change, a disk that refuses the writes.
+#include "peerclient.h"
+#include "shelltestsupport.h"
+
+#include "zvrender/foundation/userruntimepath.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonObject>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+using namespace shelltest;
+
+namespace {
+
+// The program's data root inside a test environment.
+QString programDataRoot(const ShellEnvironment &env)
+{
+    return env.folder("home/.local/share/TAVIK/ZvRender/");
+}
+
+// bin/Velamor on a test environment's data root, in English; killed if still running at
+// the end.
+class RunningProgram
+{
+public:
+    explicit RunningProgram(const ShellEnvironment &env) : m_vars(programEnvironment(env))
+    {
+        QDir().mkpath(programDataRoot(env) + "config");
+        if (!QFile::exists(programDataRoot(env) + "config/ZvShow.ini"))
+            testenv::writeFile(programDataRoot(env) + "config/ZvShow.ini", "[General]\nlanguage=0\n");
+        // The leak check at exit would name the graphics driver that Qt unloads before it;
+        // the test programs' own checks cover the code.
+        m_vars.insert("ASAN_OPTIONS", m_vars.value("ASAN_OPTIONS") + ":detect_leaks=0");
+        process.setProcessChannelMode(QProcess::SeparateChannels);
+        process.setReadChannel(QProcess::StandardOutput);
+    }
+    ~RunningProgram()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished(30000);
+        }
+    }
+    QProcessEnvironment &environment() { return m_vars; }
+
+    // Started and shown with that line; the command server's port (0 when not).
+    int start(const QStringList &arguments, const QByteArray &shown)
+    {
+        process.setProcessEnvironment(m_vars);
+        process.start(qEnvironmentVariable("VELAMOR_BUILD_DIR") + "/bin/Velamor", arguments);
+        if (!process.waitForStarted(30000)) return 0;
+        return waitForCommandPort(process, output, shown, 180000);
+    }
+    // Waits for the end; false when the program still runs after the limit.
+    bool finish(int limitMs = 180000)
+    {
+        const bool ended = waitFor([this] { return process.state() == QProcess::NotRunning; }, limitMs);
+        output += process.readAllStandardOutput();
+        errors += process.readAllStandardError();
+        return ended;
+    }
+    // What the sanitizers or the crash handler said, empty when nothing.
+    QByteArray faults() const
+    {
+        QByteArray said;
+        for (const QByteArray &line : errors.split('\n'))
+            if (line.contains("AddressSanitizer") || line.contains("runtime error") || line.contains("LeakSanitizer")
+                || line.contains("Segmentation fault") || line.contains("Aborted"))
+                said += line + '\n';
+        return said;
+    }
+
+    QProcess process;
+    QByteArray output;
+    QByteArray errors;
+
+private:
+    QProcessEnvironment m_vars;
+};
+
+// Stands in for the watchdog daemon: keeps each word the program sends to its socket.
+class DaemonWords : public QObject
+{
+public:
+    DaemonWords()
+    {
+        QFile::remove(daemonControlSocketPath());
+        m_server.listen(daemonControlSocketPath());
+        connect(&m_server, &QLocalServer::newConnection, this, [this] {
+            while (QLocalSocket *socket = m_server.nextPendingConnection()) {
+                auto *word = new QByteArray;
+                connect(socket, &QLocalSocket::readyRead, socket, [socket, word] { *word += socket->readAll(); });
+                connect(socket, &QLocalSocket::disconnected, socket, [this, socket, word] {
+                    *word += socket->readAll();
+                    words << QString::fromUtf8(*word);
+                    delete word;
+                    socket->deleteLater();
+                });
+            }
+        });
+    }
+    bool listening() const { return m_server.isListening(); }
+    QStringList words;
+
+private:
+    QLocalServer m_server;
+};
+
+// Adds a program to the sample project's group through the command channel and waits until the
+// program's own project holds it; the program's id, empty when that failed.
+QString addProgram(PeerClient &peer)
+{
+    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    peer.send("addscence", QJsonObject{{"id", id}, {"groupname", "Sample"}, {"scencename", "unsaved"}});
+    for (int round = 0; round < 200; ++round) {
+        peer.send("syncproject", QJsonObject{});
+        bool found = false;
+        QJsonObject data;
+        peer.until([&](const QJsonObject &m) {
+            data = m;
+            return m.value("method").toString() == "projectData";
+        }, &found, 60000);
+        if (!found) return QString();
+        if (data.value("params").toObject().value("project").toString().contains(id)) return id;
+        waitFor([] { return false; }, 100);
+    }
+    return QString();
+}
+
+struct EndingSignal
+{
+    int number;
+    const char *name;
+};
+
+class ProgramEndsOnSignal : public ::testing::TestWithParam<EndingSignal>
+{
+};
+
+} // namespace
+
+// A log-out (SIGTERM), a closed terminal (SIGHUP) or Ctrl+C (SIGINT) ends the program as its
+// close button does, without the question: the unsaved edit is in the file, the program
+// ends with 0 and tells the daemon "close".
+TEST_P(ProgramEndsOnSignal, SavesTheProjectAndEndsAsTheCloseButtonDoes)
+{
+    ShellEnvironment env;
+    DaemonWords daemon;
+    ASSERT_TRUE(daemon.listening());
+    const QString project = env.copySampleProject();
+    RunningProgram program(env);
+    const int port = program.start({project}, "main window shown with the project");
+    ASSERT_GT(port, 0) << program.output.constData();
+
+    PeerClient peer(programDataRoot(env) + "config/vlserver.crt");
+    ASSERT_TRUE(peer.connectAndLogin("ending-peer", quint16(port)));
+    // An auto-save may land between the edit and the signal: then another edit.
+    QString edit;
+    for (int attempt = 0; attempt < 3 && edit.isEmpty(); ++attempt) {
+        edit = addProgram(peer);
+        ASSERT_FALSE(edit.isEmpty()) << "the program never took the edit";
+        if (testenv::readFile(project).contains(edit.toUtf8())) edit.clear();
+    }
+    ASSERT_FALSE(edit.isEmpty());
+    ASSERT_TRUE(waitFor([&] { return daemon.words.contains("start"); }, 60000)) << daemon.words.join(",").toStdString();
+
+    ::kill(pid_t(program.process.processId()), GetParam().number);
+    ASSERT_TRUE(program.finish()) << "still running after " << GetParam().name;
+    EXPECT_EQ(program.process.exitStatus(), QProcess::NormalExit) << program.errors.constData();
+    EXPECT_EQ(program.process.exitCode(), 0) << program.errors.constData();
+    EXPECT_TRUE(program.faults().isEmpty()) << program.faults().constData();
+    EXPECT_TRUE(testenv::readFile(project).contains(edit.toUtf8())) << "the edit was lost";
+    EXPECT_TRUE(waitFor([&] { return daemon.words.contains("close"); }, 30000)) << daemon.words.join(",").toStdString();
+
+    // The saved project opens again with the edit.
+    RunningProgram again(env);
+    const int secondPort = again.start({project}, "main window shown with the project");
+    ASSERT_GT(secondPort, 0) << again.output.constData();
+    PeerClient second(programDataRoot(env) + "config/vlserver.crt");
+    ASSERT_TRUE(second.connectAndLogin("reopening-peer", quint16(secondPort)));
+    second.send("syncproject", QJsonObject{});
+    bool found = false;
+    QJsonObject data;
+    second.until([&](const QJsonObject &m) {
+        data = m;
+        return m.value("method").toString() == "projectData";
+    }, &found, 60000);
+    ASSERT_TRUE(found);
+    EXPECT_TRUE(data.value("params").toObject().value("project").toString().contains(edit));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, ProgramEndsOnSignal,
+                         ::testing::Values(EndingSignal{SIGTERM, "SIGTERM"}, EndingSignal{SIGHUP, "SIGHUP"},
+                                           EndingSignal{SIGINT, "SIGINT"}),
+                         [](const ::testing::TestParamInfo<EndingSignal> &info) { return std::string(info.param.name); });
