@@ -3,6 +3,9 @@
 #include "peerclient.h"
 #include "shelltestsupport.h"
 
+#include "app/common/shellvalues.h"
+#include "app/mainwindow/mainwindow.h"
+#include "zvrender/foundation/statictables.h"
 #include "zvrender/foundation/userruntimepath.h"
 
 #include <QDir>
@@ -10,7 +13,11 @@
 #include <QJsonObject>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QMenuBar>
+#include <QPointer>
 #include <QProcess>
+#include <QToolBar>
+#include <QtTest>
 #include <QUuid>
 
 #include <gtest/gtest.h>
@@ -202,3 +209,76 @@ INSTANTIATE_TEST_SUITE_P(Signals, ProgramEndsOnSignal,
                          ::testing::Values(EndingSignal{SIGTERM, "SIGTERM"}, EndingSignal{SIGHUP, "SIGHUP"},
                                            EndingSignal{SIGINT, "SIGINT"}),
                          [](const ::testing::TestParamInfo<EndingSignal> &info) { return std::string(info.param.name); });
+
+namespace {
+
+class MenuSettingsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        env.seedSettings({"language=0", "autosave=true", "style=4", "showFPS=false"});
+        window = makeMainWindow();
+        ASSERT_TRUE(window);
+    }
+    void TearDown() override
+    {
+        window.reset();
+        QCoreApplication::removeTranslator(appTranslator);
+        uiLanguage = 1;
+    }
+    // The line of that key in the file on disk, as a restart after a kill reads it.
+    QString storedLine(const QString &key) const
+    {
+        for (const QByteArray &line : testenv::readFile(env.iniPath()).split('\n'))
+            if (line.startsWith(key.toUtf8() + '=')) return QString::fromUtf8(line);
+        return QString();
+    }
+    // Appearance > Application Style > that entry, clicked as a person does.
+    bool clickStyle(QAction *style)
+    {
+        QMenuBar *bar = window->menuBarWidget();
+        QMenu *appearance = menuNamed(bar, "appearanceMenu");
+        if (!appearance || !waitFor([bar] { return bar->isVisible(); }, 10000)) return false;
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(appearance->menuAction()).center());
+        if (!waitFor([appearance] { return appearance->isVisible(); }, 10000)) return false;
+        QAction *styles = nullptr;
+        for (QAction *action : appearance->actions())
+            if (action->menu()) styles = action;
+        if (!styles) return false;
+        QTest::mouseClick(appearance, Qt::LeftButton, Qt::NoModifier, appearance->actionGeometry(styles).center());
+        QPointer<QMenu> submenu = styles->menu();
+        if (!waitFor([submenu] { return submenu && submenu->isVisible(); }, 10000)) return false;
+        QTest::mouseClick(submenu, Qt::LeftButton, Qt::NoModifier, submenu->actionGeometry(style).center());
+        return true;
+    }
+
+    ShellEnvironment env;
+    std::unique_ptr<MainWindow> window;
+};
+
+} // namespace
+
+// What the menus and the tool bar change is in config/ZvShow.ini at once, not only after a
+// clean exit: a crash or a kill -9 then restarts the program as the user left it.
+TEST_F(MenuSettingsTest, MenuChangesReachTheSettingsFileAtOnce)
+{
+    ASSERT_TRUE(clickStyle(window->darkAction()));
+    EXPECT_TRUE(waitFor([&] { return storedLine("style") == "style=3"; })) << storedLine("style").toStdString();
+
+    QWidget *fps = window->toolBar()->widgetForAction(window->toolBarActionList().at(3));
+    ASSERT_TRUE(fps);
+    QTest::mouseClick(fps, Qt::LeftButton);
+    EXPECT_TRUE(waitFor([&] { return storedLine("showFPS") == "showFPS=true"; })) << storedLine("showFPS").toStdString();
+
+    ASSERT_TRUE(clickMenuEntry(window->menuBarWidget(), "languageMenu", 2));
+    EXPECT_TRUE(waitFor([&] { return storedLine("language") == "language=2"; })) << storedLine("language").toStdString();
+    // The menus are built again in Korean.
+    ASSERT_TRUE(waitFor([&] { return menuTitles(window->menuBarWidget()).value(0) == "프로젝트(&P)"; }));
+
+    // Auto save off: the theme is no longer kept, at once too.
+    ASSERT_TRUE(clickMenuEntry(window->menuBarWidget(), "appearanceMenu", 0));
+    EXPECT_TRUE(waitFor([&] { return storedLine("autosave") == "autosave=false"; }))
+        << storedLine("autosave").toStdString();
+    EXPECT_TRUE(storedLine("style").isEmpty()) << storedLine("style").toStdString();
+}
