@@ -3,6 +3,7 @@
 #include "daemonapp.h"
 #include "logger.h"
 
+#include "zvrender/foundation/displayloss.h"
 #include "zvrender/foundation/singleinstancelock.h"
 #include "zvrender/foundation/terminationsignals.h"
 
@@ -39,6 +40,9 @@ int main(int argc, char *argv[])
             QCoreApplication::quit();
         });
         termination.listen();
+        // Without a display there is nothing to restart the program on: the daemon says so
+        // and ends; the session that brings a display back starts it again.
+        DisplayLoss::install([] { logWarning("The display was lost: the daemon ends"); }, 0);
         logInfo("Entering main event loop");
         result = app.exec();
         logInfo(QString("Application exiting with code: %1").arg(result));

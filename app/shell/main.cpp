@@ -10,6 +10,7 @@
 #include "app/mainwindow/mainwindow.h"
 #include "app/mainwindow/shellstartup.h"
 #include "app/mainwindow/trayicon.h"
+#include "app/project/projectcommands.h"
 #include "app/common/appsettings.h"
 #include "app/library/ndifinder.h"
 #include "app/library/ndilayerfinder.h"
@@ -25,6 +26,7 @@
 #include "zvrender/element/installenginehooks.h"
 #include "zvrender/element/zvelementmanager.h"
 #include "zvrender/foundation/canvasselectors.h"
+#include "zvrender/foundation/displayloss.h"
 #include "zvrender/foundation/graphicsdriverpin.h"
 #include "zvrender/foundation/log.h"
 #include "zvrender/foundation/recentprojects.h"
@@ -188,6 +190,19 @@ void endOnSignal(TerminationSignals &caught, MainWindow &window)
     caught.listen();
 }
 
+// The display went away: the project is written as the auto-save writes it and the
+// daemon hears "close"; nothing here may use the display.
+void endOnDisplayLoss()
+{
+    DisplayLoss::install([] {
+        logStdout("Velamor: the display was lost\n");
+        auto *window = qobject_cast<MainWindow *>(mainWindowInstance);
+        if (window && !window->projectCommands()->saveBeforeExit())
+            logStdout("Velamor: the project could not be saved\n");
+        notifyDaemon("close", 1000);
+    }, 1);
+}
+
 // The NDI layer starts before anything else; without it the program runs on, and NDI
 // use fails where it is needed.
 void startNdiRuntime()
@@ -277,6 +292,7 @@ int main(int argc, char *argv[])
         }
         reportShown(project);
         endOnSignal(terminationSignals, *window);
+        endOnDisplayLoss();
         result = app.exec();
         stopSideChannels();
         tray.reset();

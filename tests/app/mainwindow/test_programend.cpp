@@ -7,6 +7,7 @@
 #include "app/mainwindow/mainwindow.h"
 #include "zvrender/foundation/statictables.h"
 #include "zvrender/foundation/userruntimepath.h"
+#include "support/privatedisplay.h"
 
 #include <QDir>
 #include <QFile>
@@ -141,6 +142,16 @@ QString addProgram(PeerClient &peer)
         waitFor([] { return false; }, 100);
     }
     return QString();
+}
+
+// The process has ended (a zombie nobody reaps counts as ended).
+bool processEnded(qint64 pid)
+{
+    QFile stat(QString("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return true;
+    const QByteArray text = stat.readAll();
+    const int close = text.lastIndexOf(')');
+    return close < 0 || text.mid(close + 2, 1) == "Z";
 }
 
 struct EndingSignal
@@ -281,4 +292,52 @@ TEST_F(MenuSettingsTest, MenuChangesReachTheSettingsFileAtOnce)
     EXPECT_TRUE(waitFor([&] { return storedLine("autosave") == "autosave=false"; }))
         << storedLine("autosave").toStdString();
     EXPECT_TRUE(storedLine("style").isEmpty()) << storedLine("style").toStdString();
+}
+
+// The X server goes away while a show plays: the program ends without a crash (no signal,
+// no sanitizer report) and with its project saved; the daemon it launched logs the loss
+// and ends as well.
+TEST(ProgramEndsOnDisplayLoss, SavesTheProjectAndEndsWithoutACrashAsDoesTheDaemon)
+{
+    testenv::PrivateDisplay server;
+    const std::string display = server.startForOthers({"1920x1080x24"});
+    if (display.empty()) GTEST_SKIP() << "no X server of the test's own could be started";
+    ShellEnvironment env;
+    const QString project = env.copySampleProject();
+    const QString dataRoot = programDataRoot(env);
+    RunningProgram program(env);
+    program.environment().insert("DISPLAY", QString::fromStdString(display));
+    program.environment().remove("XAUTHORITY");
+    program.environment().remove("VELAMOR_NO_DAEMON");
+    program.environment().insert("VELAMOR_DAEMON_TIMINGS", "500,1000,500,4000");
+    ProcessReaper reaper;
+    const int port = program.start({project}, "main window shown with the project");
+    ASSERT_GT(port, 0) << program.output.constData();
+    const auto daemonLog = [&] { return QString::fromUtf8(testenv::readFile(dataRoot + "log/daemon.log")); };
+    ASSERT_TRUE(waitFor([&] { return guardHolder("velamordaemon") != 0; }, 120000)) << "no daemon started";
+    const qint64 daemonPid = guardHolder("velamordaemon");
+    reaper.pids << daemonPid;
+    ASSERT_TRUE(waitFor([&] { return daemonLog().contains("handleMessagestart\n"); }, 120000)) << daemonLog().toStdString();
+
+    // The sample program plays on the real-time canvas and the outputs open.
+    PeerClient peer(dataRoot + "config/vlserver.crt");
+    ASSERT_TRUE(peer.connectAndLogin("display-peer", quint16(port)));
+    const QString sample = "5a3e1e00-0000-4000-8000-000000000010";
+    peer.send("scenceaction", QJsonObject{{"type", "0"}, {"id", sample}, {"action", "1"}});
+    peer.send("scenceaction", QJsonObject{{"type", "0"}, {"id", sample}, {"action", "2"}});
+    peer.send("outputaction", QJsonObject{{"action", "1"}});
+    const QString edit = addProgram(peer);
+    ASSERT_FALSE(edit.isEmpty());
+
+    ASSERT_TRUE(server.killServer());
+    ASSERT_TRUE(program.finish()) << "still running without its display";
+    EXPECT_EQ(program.process.exitStatus(), QProcess::NormalExit) << program.errors.constData();
+    EXPECT_EQ(program.process.exitCode(), 1) << program.errors.constData();
+    EXPECT_TRUE(program.faults().isEmpty()) << program.faults().constData();
+    EXPECT_TRUE(program.output.contains("the display was lost")) << program.output.constData();
+    EXPECT_TRUE(testenv::readFile(project).contains(edit.toUtf8())) << "the edit was lost";
+
+    EXPECT_TRUE(waitFor([&] { return processEnded(daemonPid); }, 120000)) << "the daemon still runs";
+    EXPECT_TRUE(daemonLog().contains("The display was lost: the daemon ends")) << daemonLog().toStdString();
+    EXPECT_FALSE(daemonLog().contains("Attempting to start process")) << daemonLog().toStdString();
 }
