@@ -171,12 +171,14 @@ void MainWindow::createStatusBar()
 
 namespace {
 
-// The command server's state; off-line says why when another program holds the port.
+// The command server's state; off-line says why when another program holds the port or
+// the data folder takes no certificate.
 QString serverState(const QString &onLine)
 {
     const ZvCommandServer *server = ZvCommandServer::instance();
     if (server->isRunning()) return onLine;
     if (server->portWasInUse()) return lanStr("off-line (port %1 in use)").arg(server->requestedPort());
+    if (server->certificateWasUnwritable()) return lanStr("off-line (cannot write its certificate)");
     return lanStr("off-line");
 }
 

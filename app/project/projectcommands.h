@@ -58,9 +58,12 @@ private:
     bool runBehindCover(const QString &text, const std::function<bool()> &task);
     void showTip(const QString &text);
     static void stopScenes(const SchemePtr &scheme);
+    // The auto-save's write ended; a failure is shown once.
+    void autoSaveEnded(bool written);
 
     MainWindow *window;
     QTimer *timer;
     std::future<bool> autoSaveFuture;
     bool busy = false;
+    bool autoSaveFailureShown = false;
 };

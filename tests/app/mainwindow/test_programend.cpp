@@ -5,6 +5,9 @@
 
 #include "app/common/shellvalues.h"
 #include "app/mainwindow/mainwindow.h"
+#include "app/project/projectcommands.h"
+#include "net/zvcommandserver.h"
+#include "net/zvservercertificate.h"
 #include "zvrender/foundation/statictables.h"
 #include "zvrender/foundation/userruntimepath.h"
 #include "support/privatedisplay.h"
@@ -24,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/mount.h>
 
 using namespace shelltest;
 
@@ -340,4 +344,86 @@ TEST(ProgramEndsOnDisplayLoss, SavesTheProjectAndEndsWithoutACrashAsDoesTheDaemo
     EXPECT_TRUE(waitFor([&] { return processEnded(daemonPid); }, 120000)) << "the daemon still runs";
     EXPECT_TRUE(daemonLog().contains("The display was lost: the daemon ends")) << daemonLog().toStdString();
     EXPECT_FALSE(daemonLog().contains("Attempting to start process")) << daemonLog().toStdString();
+}
+
+namespace {
+
+// A folder made read-only by a bind mount over itself, as a read-only disk is (root, as the
+// tests run in CI, ignores permission bits); undone at the end.
+class ReadOnlyFolder
+{
+public:
+    explicit ReadOnlyFolder(const QString &path) : m_path(QFile::encodeName(path))
+    {
+        if (::mount(m_path.constData(), m_path.constData(), nullptr, MS_BIND, nullptr) != 0) return;
+        m_mounted = true;
+        m_readOnly = ::mount(nullptr, m_path.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+    }
+    ~ReadOnlyFolder()
+    {
+        if (m_mounted) ::umount2(m_path.constData(), MNT_DETACH);
+    }
+    bool active() const { return m_readOnly; }
+
+private:
+    QByteArray m_path;
+    bool m_mounted = false;
+    bool m_readOnly = false;
+};
+
+// The visible message boxes that say this.
+int boxesSaying(const QString &text)
+{
+    int count = 0;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (auto *box = qobject_cast<QMessageBox *>(widget); box && box->isVisible() && box->text().contains(text))
+            ++count;
+    return count;
+}
+
+} // namespace
+
+// The data root and the project's folder on a read-only disk: the program runs, the status
+// line says why the command server is off-line, and the failing auto-save is shown once,
+// not at every try, while the project file stays as it was.
+TEST(ReadOnlyDisk, TheStatusSaysWhyTheServerIsOffAndAFailingAutoSaveIsShownOnce)
+{
+    ShellEnvironment env;
+    env.seedSettings({"language=0", "autosave=true", "style=4"});
+    const QString project = env.copySampleProject();
+    const QString projectFolder = QFileInfo(project).absolutePath();
+    // The server of the environment starts again on a data root that takes no certificate.
+    ZvCommandServer *server = ZvCommandServer::instance();
+    server->shutdown();
+    QFile::remove(ZvServerCertificate::certificatePath());
+    QFile::remove(ZvServerCertificate::keyPath());
+    ReadOnlyFolder dataRoot(env.dataRoot());
+    ReadOnlyFolder projects(projectFolder);
+    if (!dataRoot.active() || !projects.active()) GTEST_SKIP() << "no read-only bind mount can be made here";
+    server->init(0);
+    EXPECT_FALSE(server->isRunning());
+
+    std::unique_ptr<MainWindow> window = makeMainWindow();
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(window->openProject(project));
+    EXPECT_TRUE(waitFor([&] { return window->statusText()->text().contains("off-line (cannot write its certificate)"); }))
+        << window->statusText()->text().toStdString();
+
+    const QByteArray before = testenv::readFile(project);
+    const QStringList filesBefore = QDir(projectFolder).entryList(QDir::Files | QDir::Hidden);
+    const QString failed = "could not be saved automatically";
+    QTimer *timer = window->projectCommands()->autoSaveTimer();
+    int ticks = 0;
+    QObject::connect(timer, &QTimer::timeout, [&ticks] { ++ticks; });
+    timer->start(100);
+    ASSERT_TRUE(waitFor([&] { return boxesSaying(failed) > 0; }, 60000)) << "the failed auto-save was not shown";
+    const int shownAt = ticks;
+    ASSERT_TRUE(waitFor([&] { return ticks >= shownAt + 10; }, 60000));
+    EXPECT_EQ(boxesSaying(failed), 1) << "one box, not one per auto-save";
+    EXPECT_EQ(testenv::readFile(project), before) << "the old file is intact";
+    EXPECT_EQ(QDir(projectFolder).entryList(QDir::Files | QDir::Hidden), filesBefore);
+    timer->stop();
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (auto *box = qobject_cast<QMessageBox *>(widget)) box->close();
+    closeProjectAndWindow(window);
 }
