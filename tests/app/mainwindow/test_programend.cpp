@@ -127,22 +127,29 @@ private:
     QLocalServer m_server;
 };
 
-// Adds a program to the sample project's group through the command channel and waits until the
-// program's own project holds it; the program's id, empty when that failed.
+// The running program's project as it sends it to a controller; empty when no answer came.
+QString projectText(PeerClient &peer)
+{
+    peer.send("syncproject", QJsonObject{});
+    bool found = false;
+    QJsonObject data;
+    peer.until([&](const QJsonObject &m) {
+        data = m;
+        return m.value("method").toString() == "projectData";
+    }, &found, 60000);
+    return found ? data.value("params").toObject().value("project").toString() : QString();
+}
+
+// Adds a program to the sample project's group through the command channel and waits until
+// the program's own project holds it; the program's id, empty when that failed.
 QString addProgram(PeerClient &peer)
 {
     const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
     peer.send("addscence", QJsonObject{{"id", id}, {"groupname", "Sample"}, {"scencename", "unsaved"}});
     for (int round = 0; round < 200; ++round) {
-        peer.send("syncproject", QJsonObject{});
-        bool found = false;
-        QJsonObject data;
-        peer.until([&](const QJsonObject &m) {
-            data = m;
-            return m.value("method").toString() == "projectData";
-        }, &found, 60000);
-        if (!found) return QString();
-        if (data.value("params").toObject().value("project").toString().contains(id)) return id;
+        const QString project = projectText(peer);
+        if (project.isEmpty()) return QString();
+        if (project.contains(id)) return id;
         waitFor([] { return false; }, 100);
     }
     return QString();
@@ -209,15 +216,7 @@ TEST_P(ProgramEndsOnSignal, SavesTheProjectAndEndsAsTheCloseButtonDoes)
     ASSERT_GT(secondPort, 0) << again.output.constData();
     PeerClient second(programDataRoot(env) + "config/vlserver.crt");
     ASSERT_TRUE(second.connectAndLogin("reopening-peer", quint16(secondPort)));
-    second.send("syncproject", QJsonObject{});
-    bool found = false;
-    QJsonObject data;
-    second.until([&](const QJsonObject &m) {
-        data = m;
-        return m.value("method").toString() == "projectData";
-    }, &found, 60000);
-    ASSERT_TRUE(found);
-    EXPECT_TRUE(data.value("params").toObject().value("project").toString().contains(edit));
+    EXPECT_TRUE(projectText(second).contains(edit));
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, ProgramEndsOnSignal,
