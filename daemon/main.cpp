@@ -2,12 +2,15 @@
 #include "autostartentry.h"
 #include "daemonapp.h"
 #include "logger.h"
-#include "terminationwatcher.h"
 
+#include "zvrender/foundation/displayloss.h"
 #include "zvrender/foundation/singleinstancelock.h"
+#include "zvrender/foundation/terminationsignals.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <csignal>
 
 int main(int argc, char *argv[])
 {
@@ -29,11 +32,17 @@ int main(int argc, char *argv[])
         else logWarning("Auto start configuration failed");
         QDir::setCurrent(QCoreApplication::applicationDirPath());
         logDebug("Working directory set to: " + QDir::currentPath());
-        TerminationWatcher termination;
-        QObject::connect(&termination, &TerminationWatcher::terminationRequested, [](int number) {
+        // The session ending or the user logging off: ended as through the tray menu, final
+        // log lines written, guard released.
+        TerminationSignals termination({SIGTERM, SIGHUP});
+        QObject::connect(&termination, &TerminationSignals::received, [](int number) {
             logInfo(QString("Termination signal %1 received").arg(number));
             QCoreApplication::quit();
         });
+        termination.listen();
+        // Without a display there is nothing to restart the program on: the daemon says so
+        // and ends; the session that brings a display back starts it again.
+        DisplayLoss::install([] { logWarning("The display was lost: the daemon ends"); }, 0);
         logInfo("Entering main event loop");
         result = app.exec();
         logInfo(QString("Application exiting with code: %1").arg(result));

@@ -92,6 +92,12 @@ bool ZvCommandServer::portWasInUse() const
     return server && !server->isRunning() && server->listenError() == QAbstractSocket::AddressInUseError;
 }
 
+bool ZvCommandServer::certificateWasUnwritable() const
+{
+    const ServerHost *host = m_host;
+    return host && !isRunning() && !host->certificateError().isEmpty();
+}
+
 quint16 ZvCommandServer::listeningPort() const
 {
     const ZvWebsocketServer *server = webSocketServer();

@@ -52,6 +52,9 @@ public:
     // server tried to listen there.
     quint16 requestedPort() const { return m_requestedPort; }
     bool portWasInUse() const;
+    // Not running because its certificate could not be written (a full or read-only data
+    // root).
+    bool certificateWasUnwritable() const;
 
     // To the given session of the client, or with session 0 to whichever it has now.
     void sendResponse(const QString &clientId, const QJsonObject &message, quint64 session = 0);

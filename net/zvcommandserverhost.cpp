@@ -20,9 +20,12 @@ bool ZvCommandServer::ServerHost::setupServer(quint16 port, const QHostAddress &
 {
     delete m_server;
 
+    m_certificateError.clear();
     QString error;
-    if (!ZvServerCertificate::ensureInstallationPair(&error))
+    if (!ZvServerCertificate::ensureInstallationPair(&error)) {
         qCritical() << "Cannot make the command server's certificate:" << error;
+        m_certificateError = error.isEmpty() ? QStringLiteral("unknown") : error;
+    }
 
     m_server = new ZvWebsocketServer(port);
     m_server->setTlsFiles(ZvServerCertificate::certificatePath(), ZvServerCertificate::keyPath());

@@ -3,6 +3,7 @@
 #include "zvcommandserver.h"
 
 #include <QHostAddress>
+#include <QString>
 
 class ZvWebsocketServer;
 
@@ -20,8 +21,12 @@ public:
 
     bool setupServer(quint16 port, const QHostAddress &listenAddress, const ZvServerLimits &limits);
     ZvWebsocketServer *server() const { return m_server; }
+    // Why the certificate could not be made (a full or read-only data root); empty when
+    // it is there.
+    QString certificateError() const { return m_certificateError; }
 
 private:
     ZvCommandServer *m_owner;
+    QString m_certificateError;
     ZvWebsocketServer *m_server = nullptr;
 };

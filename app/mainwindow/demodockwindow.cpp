@@ -207,6 +207,8 @@ bool DemoDockWindow::autoSaveEnabled() const
 void DemoDockWindow::ChangeAutoSaveStatus(bool checked)
 {
     setActionChecked(m_autoSaveAction, checked);
+    // Kept at once: a crash or a kill never reaches the save at the end.
+    saveAppearance();
 }
 
 void DemoDockWindow::styleChanged(QAction *action)
@@ -221,11 +223,15 @@ void DemoDockWindow::styleChanged(QAction *action)
     else if (action == m_darkAction)
         type = StyleDark;
     setStyleType(type);
+    saveAppearance();
 }
 
 void DemoDockWindow::styleIndexChanged(int index)
 {
-    if (auto *chooser = qobject_cast<QComboBox *>(sender())) setStyleType(chooser->itemData(index).toInt());
+    if (auto *chooser = qobject_cast<QComboBox *>(sender())) {
+        setStyleType(chooser->itemData(index).toInt());
+        saveAppearance();
+    }
 }
 
 void DemoDockWindow::applyThemePalette(bool dark)

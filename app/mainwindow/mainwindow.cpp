@@ -171,12 +171,14 @@ void MainWindow::createStatusBar()
 
 namespace {
 
-// The command server's state; off-line says why when another program holds the port.
+// The command server's state; off-line says why when another program holds the port or
+// the data folder takes no certificate.
 QString serverState(const QString &onLine)
 {
     const ZvCommandServer *server = ZvCommandServer::instance();
     if (server->isRunning()) return onLine;
     if (server->portWasInUse()) return lanStr("off-line (port %1 in use)").arg(server->requestedPort());
+    if (server->certificateWasUnwritable()) return lanStr("off-line (cannot write its certificate)");
     return lanStr("off-line");
 }
 
@@ -387,16 +389,33 @@ void MainWindow::closeEvent(QCloseEvent *event)
             return;
         }
     }
+    event->accept();
+    closeEverything();
+}
+
+void MainWindow::closeEverything()
+{
     outputPort_->closeOutputPort(false);
     closing = true;
     emit projectAboutToChange();
-    event->accept();
     // Every other window of ours goes with this one: a window without a parent that stayed
     // open (a floating panel, a web element's browser window parked at a screen edge) kept
     // the program running after the main window had gone.
     WebViewManager::getInstance().closeAllWebViews();
     for (QWidget *other : QApplication::topLevelWidgets())
         if (other != this && !other->parentWidget() && other->isVisible()) other->hide();
+}
+
+bool MainWindow::closeWithoutAsking()
+{
+    if (closing) return true;
+    if (projectCommands_->isBusy()) return false;
+    if (!projectCommands_->saveBeforeExit()) WriteDebugLog("the project could not be saved before the end");
+    closeEverything();
+    hide();
+    // Ends open dialogs' loops too.
+    QCoreApplication::exit(0);
+    return true;
 }
 
 void MainWindow::showEvent(QShowEvent *event)

@@ -94,6 +94,10 @@ public:
     // Back to the start page after Close Project: project controls off, panels closed.
     void showProjectClosed();
     void sendLoginOut(int result);
+    // The program is told to end (a signal): the close button's way without its question.
+    // The project is written as the auto-save writes it, the outputs close and the event
+    // loop ends with 0. False, doing nothing, while a project command runs.
+    bool closeWithoutAsking();
     void rebuildRecentProjectsMenu();
     OutputPort *outputPort() const { return outputPort_; }
     ProjectCommands *projectCommands() const { return projectCommands_; }
@@ -172,6 +176,8 @@ protected:
 
 private:
     void createMenuBar();
+    // Outputs, canvases, browser windows and the other top-level windows go.
+    void closeEverything();
     void buildTitleWidget();
     void createToolBar();
     void createDockPanels();

@@ -325,6 +325,8 @@ void MainWindow::switchLanguage(QMenu *menu, int index)
     if (menu)
         for (QAction *entry : menu->actions())
             if (!entry->isSeparator()) setActionChecked(entry, entry->data().toInt() == index);
+    // Kept at once: after a crash the watchdog restarts the program in this language.
+    saveAppearance();
 }
 
 void MainWindow::updateStyle()

@@ -96,6 +96,7 @@ void MainWindow::ToolbarSlots()
     case 3:
         setShowFps(!showFps());
         action->setIcon(QIcon(fpsIcon(showFps())));
+        saveAppearance();
         break;
     case 0: {
         auto *dialog = new NewProject(this);

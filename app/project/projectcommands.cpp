@@ -301,13 +301,42 @@ bool ProjectCommands::autoSaveNow()
     auto tree = std::make_shared<tptree>();
     scheme->toPtree(*tree);
     const std::wstring file = path.toStdWString();
-    autoSaveFuture = runProjectTask([tree, file]() mutable {
+    autoSaveFuture = runProjectTask([this, tree, file]() mutable {
         const bool written = writeXmlUtf8(file, *tree);
         if (!written) WriteDebugLog("auto-save failed");
         tree.reset();
+        QMetaObject::invokeMethod(this, [this, written] { autoSaveEnded(written); }, Qt::QueuedConnection);
         return written;
     });
     return true;
+}
+
+void ProjectCommands::autoSaveEnded(bool written)
+{
+    if (written) {
+        autoSaveFailureShown = false;
+        return;
+    }
+    // Once until a save works again: the timer tries every minute, on a full disk in vain.
+    if (autoSaveFailureShown) return;
+    autoSaveFailureShown = true;
+    auto *box = new ZvMessageBox(window);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setIcon(QMessageBox::Warning);
+    box->setWindowTitle(lanStr("Tips"));
+    box->setText(lanStr("The project could not be saved automatically (is the disk full or read-only?). "
+                        "The project file keeps its last saved state."));
+    box->setStandardButtons(QMessageBox::Ok);
+    box->button(QMessageBox::Ok)->setText(lanStr("OK"));
+    // Not modal: a show that plays goes on.
+    box->setModal(false);
+    box->show();
+}
+
+bool ProjectCommands::saveBeforeExit()
+{
+    waitForAutoSave();
+    return !autoSaveNow() || waitForAutoSave();
 }
 
 bool ProjectCommands::waitForAutoSave()

@@ -43,6 +43,9 @@ public:
 
     // The auto-save timer's work; true when a write was started. Tests call it directly.
     bool autoSaveNow();
+    // Before the program ends without asking: a running auto-save finishes, then the
+    // project is written as the auto-save writes it; false when that write failed.
+    bool saveBeforeExit();
     // Blocks until a started auto-save has written; its result (true without one).
     bool waitForAutoSave();
     // A load, save or packing of these commands is running.
@@ -55,9 +58,12 @@ private:
     bool runBehindCover(const QString &text, const std::function<bool()> &task);
     void showTip(const QString &text);
     static void stopScenes(const SchemePtr &scheme);
+    // The auto-save's write ended; a failure is shown once.
+    void autoSaveEnded(bool written);
 
     MainWindow *window;
     QTimer *timer;
     std::future<bool> autoSaveFuture;
     bool busy = false;
+    bool autoSaveFailureShown = false;
 };

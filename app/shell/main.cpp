@@ -10,6 +10,7 @@
 #include "app/mainwindow/mainwindow.h"
 #include "app/mainwindow/shellstartup.h"
 #include "app/mainwindow/trayicon.h"
+#include "app/project/projectcommands.h"
 #include "app/common/appsettings.h"
 #include "app/library/ndifinder.h"
 #include "app/library/ndilayerfinder.h"
@@ -25,6 +26,7 @@
 #include "zvrender/element/installenginehooks.h"
 #include "zvrender/element/zvelementmanager.h"
 #include "zvrender/foundation/canvasselectors.h"
+#include "zvrender/foundation/displayloss.h"
 #include "zvrender/foundation/graphicsdriverpin.h"
 #include "zvrender/foundation/log.h"
 #include "zvrender/foundation/recentprojects.h"
@@ -33,6 +35,7 @@
 #include "zvrender/foundation/settingsstore.h"
 #include "zvrender/foundation/singleinstancelock.h"
 #include "zvrender/foundation/statictables.h"
+#include "zvrender/foundation/terminationsignals.h"
 #include "zvrender/foundation/threadhandle.h"
 #include "zvrender/foundation/workspacefolders.h"
 #include "zvrender/gpu/configureengine.h"
@@ -49,6 +52,7 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -170,6 +174,35 @@ void releaseProject()
     CollectionRegistry::instance().clear();
 }
 
+// A log-out, a shutdown or a closed terminal ends the program as its close button does,
+// without the question; while a project command runs, once it is done.
+void endWhenIdle(MainWindow *window)
+{
+    if (!window->closeWithoutAsking()) QTimer::singleShot(100, window, [window] { endWhenIdle(window); });
+}
+
+void endOnSignal(TerminationSignals &caught, MainWindow &window)
+{
+    QObject::connect(&caught, &TerminationSignals::received, &window, [&window](int number) {
+        logStdout("Velamor: ending on signal %d\n", number);
+        endWhenIdle(&window);
+    });
+    caught.listen();
+}
+
+// The display went away: the project is written as the auto-save writes it and the
+// daemon hears "close"; nothing here may use the display.
+void endOnDisplayLoss()
+{
+    DisplayLoss::install([] {
+        logStdout("Velamor: the display was lost\n");
+        auto *window = qobject_cast<MainWindow *>(mainWindowInstance);
+        if (window && !window->projectCommands()->saveBeforeExit())
+            logStdout("Velamor: the project could not be saved\n");
+        notifyDaemon("close", 1000);
+    }, 1);
+}
+
 // The NDI layer starts before anything else; without it the program runs on, and NDI
 // use fails where it is needed.
 void startNdiRuntime()
@@ -200,6 +233,8 @@ int main(int argc, char *argv[])
     loadStyleTable(styleFilePath, styleTable);
 
     QApplication app(argc, argv);
+    // Caught from here on; handled once the event loop runs.
+    TerminationSignals terminationSignals({SIGTERM, SIGHUP, SIGINT});
     keepGraphicsDriversLoaded();
     app.setApplicationVersion(programVersion());
     installCrashHandler(QString::fromStdWString(defaultDataRoot()) + QStringLiteral("crashes"));
@@ -256,6 +291,8 @@ int main(int argc, char *argv[])
             if (launchDaemon()) new DaemonArming(window.get());
         }
         reportShown(project);
+        endOnSignal(terminationSignals, *window);
+        endOnDisplayLoss();
         result = app.exec();
         stopSideChannels();
         tray.reset();

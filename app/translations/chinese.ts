@@ -1684,6 +1684,10 @@ Loop: %4</source>
       <translation>无法导出工程。</translation>
     </message>
     <message>
+      <source>The project could not be saved automatically (is the disk full or read-only?). The project file keeps its last saved state.</source>
+      <translation>无法自动保存工程（磁盘是否已满或只读？）。工程文件保留上次保存的内容。</translation>
+    </message>
+    <message>
       <source>The project could not be saved.</source>
       <translation>无法保存工程。</translation>
     </message>
@@ -2026,6 +2030,10 @@ Loop: %4</source>
     <message>
       <source>off-line</source>
       <translation>离线</translation>
+    </message>
+    <message>
+      <source>off-line (cannot write its certificate)</source>
+      <translation>离线（无法写入证书）</translation>
     </message>
     <message>
       <source>off-line (port %1 in use)</source>

@@ -1684,6 +1684,10 @@ Loop: %4</translation>
       <translation>The project could not be exported.</translation>
     </message>
     <message>
+      <source>The project could not be saved automatically (is the disk full or read-only?). The project file keeps its last saved state.</source>
+      <translation>The project could not be saved automatically (is the disk full or read-only?). The project file keeps its last saved state.</translation>
+    </message>
+    <message>
       <source>The project could not be saved.</source>
       <translation>The project could not be saved.</translation>
     </message>
@@ -2026,6 +2030,10 @@ Loop: %4</translation>
     <message>
       <source>off-line</source>
       <translation>off-line</translation>
+    </message>
+    <message>
+      <source>off-line (cannot write its certificate)</source>
+      <translation>off-line (cannot write its certificate)</translation>
     </message>
     <message>
       <source>off-line (port %1 in use)</source>

@@ -1684,6 +1684,10 @@ Loop: %4</source>
       <translation>프로젝트를 내보낼 수 없습니다.</translation>
     </message>
     <message>
+      <source>The project could not be saved automatically (is the disk full or read-only?). The project file keeps its last saved state.</source>
+      <translation>프로젝트를 자동으로 저장할 수 없습니다(디스크가 가득 찼거나 읽기 전용입니까?). 프로젝트 파일은 마지막으로 저장된 상태를 유지합니다.</translation>
+    </message>
+    <message>
       <source>The project could not be saved.</source>
       <translation>프로젝트를 저장할 수 없습니다.</translation>
     </message>
@@ -2026,6 +2030,10 @@ Loop: %4</source>
     <message>
       <source>off-line</source>
       <translation>오프라인</translation>
+    </message>
+    <message>
+      <source>off-line (cannot write its certificate)</source>
+      <translation>오프라인(인증서를 쓸 수 없음)</translation>
     </message>
     <message>
       <source>off-line (port %1 in use)</source>

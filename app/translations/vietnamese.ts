@@ -1684,6 +1684,10 @@ Lặp lại: %4</translation>
       <translation>Không xuất được dự án.</translation>
     </message>
     <message>
+      <source>The project could not be saved automatically (is the disk full or read-only?). The project file keeps its last saved state.</source>
+      <translation>Không thể tự động lưu dự án (ổ đĩa đầy hoặc chỉ đọc?). Tệp dự án giữ trạng thái đã lưu lần cuối.</translation>
+    </message>
+    <message>
       <source>The project could not be saved.</source>
       <translation>Không lưu được dự án.</translation>
     </message>
@@ -2026,6 +2030,10 @@ Lặp lại: %4</translation>
     <message>
       <source>off-line</source>
       <translation>ngoại tuyến</translation>
+    </message>
+    <message>
+      <source>off-line (cannot write its certificate)</source>
+      <translation>ngoại tuyến (không thể ghi chứng chỉ)</translation>
     </message>
     <message>
       <source>off-line (port %1 in use)</source>

@@ -53,6 +53,31 @@ PrivateDisplay::~PrivateDisplay()
 
 bool PrivateDisplay::start(const std::vector<std::string> &screens)
 {
+    const std::string display = launch(screens);
+    if (display.empty()) return false;
+    setenv("DISPLAY", display.c_str(), 1);
+    unsetenv("XAUTHORITY");
+    return true;
+}
+
+std::string PrivateDisplay::startForOthers(const std::vector<std::string> &screens)
+{
+    return launch(screens);
+}
+
+bool PrivateDisplay::killServer()
+{
+    if (m_pid <= 0) return false;
+    kill(m_pid, SIGKILL);
+    int status = 0;
+    while (waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    m_pid = -1;
+    return true;
+}
+
+std::string PrivateDisplay::launch(const std::vector<std::string> &screens)
+{
     // Everything exec needs is made before fork.
     std::vector<std::string> arguments = {"Xvfb", "-displayfd", "", "-noreset", "-nolisten", "tcp"};
     const std::vector<std::string> sizes = screens.empty() ? std::vector<std::string>{"1920x1080x24"} : screens;
@@ -67,13 +92,13 @@ bool PrivateDisplay::start(const std::vector<std::string> &screens)
     argv[2] = fdText;
     argv.push_back(nullptr);
     int pipeFds[2];
-    if (pipe2(pipeFds, O_CLOEXEC) != 0) return false;
+    if (pipe2(pipeFds, O_CLOEXEC) != 0) return std::string();
     const pid_t parent = getpid();
     const pid_t pid = fork();
     if (pid < 0) {
         close(pipeFds[0]);
         close(pipeFds[1]);
-        return false;
+        return std::string();
     }
     if (pid == 0) {
         // The server goes with the test program, however that ends (a crash, a kill).
@@ -101,11 +126,9 @@ bool PrivateDisplay::start(const std::vector<std::string> &screens)
         int status = 0;
         waitpid(m_pid, &status, 0);
         m_pid = -1;
-        return false;
+        return std::string();
     }
-    setenv("DISPLAY", (":" + display).c_str(), 1);
-    unsetenv("XAUTHORITY");
-    return true;
+    return ":" + display;
 }
 
 } // namespace testenv

@@ -23,8 +23,15 @@ public:
     // entry of screens ("WxHxD"), one of 1920 x 1080 without any. False (DISPLAY untouched)
     // where no Xvfb can be started.
     bool start(const std::vector<std::string> &screens = {});
+    // The same for the programs a test starts: this program's DISPLAY stays; the new
+    // server's name (":N"), empty where none could be started.
+    std::string startForOthers(const std::vector<std::string> &screens = {});
+    // The server killed outright, as when it crashes; false when none ran.
+    bool killServer();
 
 private:
+    std::string launch(const std::vector<std::string> &screens);
+
     pid_t m_pid = -1;
 };
 

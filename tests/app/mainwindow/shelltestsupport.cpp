@@ -13,6 +13,7 @@
 #include "zvrender/foundation/canvasselectors.h"
 #include "zvrender/element/zvelementmanager.h"
 #include "zvrender/foundation/guid.h"
+#include "zvrender/foundation/singleinstancelock.h"
 #include "zvrender/foundation/statictables.h"
 #include "zvrender/foundation/workspacefolders.h"
 #include "zvrender/project/zvscheme.h"
@@ -28,6 +29,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHostAddress>
+#include <QLockFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
@@ -35,6 +37,8 @@
 #include <QtTest>
 
 #include <xcb/xcb.h>
+
+#include <signal.h>
 
 namespace shelltest {
 
@@ -122,6 +126,20 @@ int waitForCommandPort(QProcess &program, QByteArray &output, const QByteArray &
         return (port > 0 && output.contains(shown)) || program.state() == QProcess::NotRunning;
     }, limitMs);
     return output.contains(shown) ? port : 0;
+}
+
+ProcessReaper::~ProcessReaper()
+{
+    for (qint64 pid : pids) ::kill(pid_t(pid), SIGKILL);
+}
+
+qint64 guardHolder(const QString &key)
+{
+    qint64 pid = 0;
+    QString host, application;
+    if (!SingleInstanceLock::isHeld(key) || !QLockFile(SingleInstanceLock::lockFilePath(key)).getLockInfo(&pid, &host, &application))
+        return 0;
+    return pid;
 }
 
 int viewableWindowsAt(const QRect &place, qint64 pid)

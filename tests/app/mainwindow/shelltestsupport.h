@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QList>
 #include <QMessageBox>
 #include <QProcessEnvironment>
 #include <QRect>
@@ -59,6 +60,16 @@ int waitForCommandPort(QProcess &program, QByteArray &output, const QByteArray &
 // by side share the server and open windows at the same places, so only the process's
 // own windows (their _NET_WM_PID, which Qt sets) count.
 int viewableWindowsAt(const QRect &place, qint64 pid = QCoreApplication::applicationPid());
+
+// Ends what a test left running by pid: a process it did not start itself.
+struct ProcessReaper
+{
+    QList<qint64> pids;
+    ~ProcessReaper();
+};
+
+// The process that holds a single-instance guard's lock file, or 0.
+qint64 guardHolder(const QString &key);
 
 // Makes the main window as start-up does; null when the window could not be made.
 std::unique_ptr<MainWindow> makeMainWindow();

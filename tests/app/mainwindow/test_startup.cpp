@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
-#include <QLockFile>
 #include <QProcess>
 #include <QScreen>
 #include <QRegularExpression>
@@ -72,26 +71,6 @@ TEST(ShellStartup, SecondStartWarnsAndLeavesTheFirstRunningAndAKilledRunLeavesNo
     EXPECT_TRUE(waitFor([] { return !SingleInstanceLock::isHeld(kGuardKey); }, 10000));
     EXPECT_TRUE(second.tryLock());
     second.unlock();
-}
-
-// Ends what a test left running by pid: a process it did not start itself.
-struct ProcessReaper
-{
-    QList<qint64> pids;
-    ~ProcessReaper()
-    {
-        for (qint64 pid : pids) ::kill(pid_t(pid), SIGKILL);
-    }
-};
-
-// The process that holds a guard's lock file, or 0.
-qint64 guardHolder(const QString &key)
-{
-    qint64 pid = 0;
-    QString host, application;
-    if (!SingleInstanceLock::isHeld(key) || !QLockFile(SingleInstanceLock::lockFilePath(key)).getLockInfo(&pid, &host, &application))
-        return 0;
-    return pid;
 }
 
 TEST(ShellStartup, TheDaemonAFirstStartLaunchesRestartsTheProgramAfterACrash)
