@@ -2,6 +2,7 @@
 // them: from the menus, the tool bar, the media library's commands and by a double
 // click on a zone of the editing canvas.
 #include "gallerysupport.h"
+#include "../screenink.h"
 
 #include "app/canvas/d3dmainwidget.h"
 #include "app/editors/audiocapturewidget.h"
@@ -12,6 +13,7 @@
 #include "app/layout/customdisplay.h"
 #include "app/layout/customsplitscreen.h"
 #include "app/layout/screenmanagement.h"
+#include "app/layout/screenmanagementlist.h"
 #include "app/library/customwidget.h"
 #include "app/library/fbasetreewidget.h"
 #include "app/library/materialcollection.h"
@@ -34,9 +36,12 @@
 #include "zvrender/element/zvelement.h"
 #include "zvrender/foundation/zvelementtype.h"
 #include "zvrender/project/zvscheme.h"
+#include "zvrender/scene/zvdisplay.h"
 #include "zvrender/scene/zvscence.h"
 #include "zvrender/scene/zvzone.h"
 
+#include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -166,14 +171,94 @@ TEST_P(DialogGallery, ElementEditors)
     expectNoFindings();
 }
 
+// The separate runs of name text on a layout canvas's picture: near-white ink, letters
+// within a few pixels of each other counted as one name.
+int nameRunsIn(const QImage &picture)
+{
+    const QImage image = picture.convertToFormat(QImage::Format_RGB32);
+    const int w = image.width(), h = image.height();
+    std::vector<char> ink(size_t(w) * size_t(h), 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (qRed(p) > 180 && qGreen(p) > 180 && qBlue(p) > 180)
+                for (int dy = -2; dy <= 2; ++dy)
+                    for (int dx = -6; dx <= 6; ++dx)
+                        if (x + dx >= 0 && x + dx < w && y + dy >= 0 && y + dy < h) ink[size_t((y + dy) * w + x + dx)] = 1;
+        }
+    int runs = 0;
+    std::vector<int> stack;
+    for (int start = 0; start < w * h; ++start) {
+        if (ink[size_t(start)] != 1) continue;
+        ++runs;
+        stack.push_back(start);
+        ink[size_t(start)] = 2;
+        while (!stack.empty()) {
+            const int at = stack.back();
+            stack.pop_back();
+            const int x = at % w, y = at / w;
+            for (const QPoint d : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+                const int nx = x + d.x(), ny = y + d.y();
+                if (nx < 0 || nx >= w || ny < 0 || ny >= h || ink[size_t(ny * w + nx)] != 1) continue;
+                ink[size_t(ny * w + nx)] = 2;
+                stack.push_back(ny * w + nx);
+            }
+        }
+    }
+    return runs;
+}
+
 TEST_P(DialogGallery, OutputManagement)
 {
+    // A display named as the add-display dialog names one, split into two screens.
+    const auto scheme = getCurScheme();
+    ASSERT_TRUE(scheme);
+    const auto displays = scheme->getDisplays();
+    ASSERT_GE(displays.size(), 2u);
+    displays.front()->setName(L"Display1/Primary screen");
+    rules.dataTexts << "Display1/Primary screen(1920*1080)";
+    rules.elidingObjects << "ScreenManagementList";
+
     QAction *management = window->toolBarActionList().value(6);
     ASSERT_TRUE(management);
     management->trigger();
     auto *dialog = waitForWindow<ScreenManagement>();
     ASSERT_TRUE(dialog);
     look(dialog, "output-management");
+
+    // The row's name ends before its delete button, elided, the whole name its tool tip.
+    auto *outputs = dialog->findChild<QListWidget *>("listWidget_output");
+    ASSERT_TRUE(outputs && outputs->count() >= 1);
+    auto *row = qobject_cast<ScreenManagementList *>(outputs->itemWidget(outputs->item(0)));
+    ASSERT_TRUE(row);
+    auto *label = row->findChild<QLabel *>("label");
+    auto *remove = row->findChild<QPushButton *>("hoverButton");
+    ASSERT_TRUE(label && remove);
+    const QRect drawn = label->fontMetrics().boundingRect(label->text());
+    const int textRight = label->mapTo(row, label->contentsRect().topLeft()).x() + drawn.width();
+    EXPECT_LE(textRight, remove->geometry().left()) << "\"" << label->text().toStdString() << "\" under the button";
+    EXPECT_TRUE(label->text().endsWith(QChar(0x2026))) << label->text().toStdString();
+    EXPECT_EQ(remove->visibleRegion().boundingRect(), remove->rect()) << "the delete button is cut by the list's group";
+    EXPECT_EQ(label->toolTip(), "Display1/Primary screen(1920*1080)");
+
+    // Each name of the mapping canvas stands apart: two displays and three screens.
+    auto *mapping = dialog->findChild<QWidget *>("widget_virtual");
+    auto *below = dialog->findChild<QWidget *>("label_58");
+    ASSERT_TRUE(mapping && below);
+    // Where the dialog is lower than both canvases' least heights the caption of the
+    // second lies over the first: only the part above it is the mapping canvas.
+    QRect shown = mapping->rect();
+    shown.setBottom(std::min(shown.bottom(), below->mapTo(dialog, QPoint(0, 0)).y() - mapping->mapTo(dialog, QPoint(0, 0)).y() - 1));
+    int runs = 0;
+    QImage picture;
+    waitFor([&] {
+        picture = screenink::grabOnScreen(mapping, shown);
+        runs = nameRunsIn(picture);
+        return runs == 5;
+    }, 20000);
+    picture.save(qEnvironmentVariable("VELAMOR_BUILD_DIR") + "/test-output/" + shotFolder() + "/output-management-mapping.png");
+    EXPECT_EQ(runs, 5) << "names drawn over each other on the mapping canvas";
+
     lookAtWindow<CustomDisplay>(
         [&] { QTest::mouseClick(dialog->findChild<QPushButton *>("pushButton_output_add"), Qt::LeftButton); },
         "add-display");
