@@ -41,6 +41,7 @@
 #include "zvrender/scene/zvzone.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -109,6 +110,11 @@ TEST_P(DialogGallery, ProjectSettingsAndLock)
     showLockScreen();
     ASSERT_TRUE(lockPrompt());
     look(lockPrompt(), "lock-prompt");
+    // A wrong PIN, typed and confirmed: the prompt says so in its language.
+    QTest::keyClicks(lockPrompt()->passwordEdit(), "1234");
+    QTest::mouseClick(lockPrompt()->confirmButton(), Qt::LeftButton);
+    EXPECT_TRUE(waitFor([] { return lockPrompt()->messageLabel()->isVisible(); }));
+    look(lockPrompt(), "lock-prompt-wrong-pin");
     hideLockScreen();
     expectNoFindings();
 }
