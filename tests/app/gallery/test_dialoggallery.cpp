@@ -3,6 +3,7 @@
 // click on a zone of the editing canvas.
 #include "gallerysupport.h"
 #include "../screenink.h"
+#include "../spinbuttons.h"
 
 #include "app/canvas/d3dmainwidget.h"
 #include "app/editors/audiocapturewidget.h"
@@ -40,6 +41,7 @@
 #include "zvrender/scene/zvscence.h"
 #include "zvrender/scene/zvzone.h"
 
+#include <QColorDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -168,10 +170,63 @@ TEST_P(DialogGallery, LibraryDialogs)
     expectNoFindings();
 }
 
+// Opens the colour dialog with a click on the button, as a person does, and returns what
+// spinButtonsNotWhole finds in it before it is cancelled; "no colour dialog" when none
+// showed.
+QStringList colourDialogSpinButtons(QPushButton *button, const std::function<void(QWidget *)> &lookAt)
+{
+    QStringList found{"no colour dialog"};
+    bool seen = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<QColorDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible() || seen) return;
+        seen = true;
+        lookAt(dialog);
+        found = spinButtonsNotWhole(dialog);
+        dialog->reject();
+    });
+    poll.start(50);
+    QTest::mouseClick(button, Qt::LeftButton);
+    return found;
+}
+
 TEST_P(DialogGallery, ElementEditors)
 {
-    lookAtWindow<CaptionEditorWidget>([&] { clickZone(ZV_ELEMENT_CAPTION, true); }, "caption-editor");
-    lookAtWindow<ClockEditorWidget>([&] { clickZone(ZV_ELEMENT_CLOCK, true); }, "clock-editor");
+    // The editors as the double click opens them, each with its colour dialog: every spin
+    // box shows its two buttons whole, and the caption editor's "Caption settings:"
+    // stands apart from the "Rolling:" beside it.
+    clickZone(ZV_ELEMENT_CAPTION, true);
+    auto *caption = waitForWindow<CaptionEditorWidget>();
+    ASSERT_TRUE(caption);
+    look(caption, "caption-editor");
+    EXPECT_EQ(spinButtonsNotWhole(caption), QStringList()) << "caption editor";
+    const auto textEnd = [](QLabel *label, QWidget *in) {
+        return label->mapTo(in, QPoint(0, 0)).x() + label->contentsRect().left()
+               + label->fontMetrics().horizontalAdvance(label->text());
+    };
+    const int rollingStart = caption->label_3->mapTo(caption, QPoint(0, 0)).x() + caption->label_3->contentsRect().left();
+    EXPECT_GE(rollingStart - textEnd(caption->label_10, caption), 6)
+        << "\"" << caption->label_10->text().toStdString() << "\" runs into \"" << caption->label_3->text().toStdString()
+        << "\"";
+    EXPECT_EQ(colourDialogSpinButtons(caption->pushButton_fontColor,
+                                      [&](QWidget *dialog) { look(dialog, "caption-colour-dialog"); }),
+              QStringList())
+        << "caption editor's colour dialog";
+    caption->close();
+    QCoreApplication::processEvents();
+
+    clickZone(ZV_ELEMENT_CLOCK, true);
+    auto *clock = waitForWindow<ClockEditorWidget>();
+    ASSERT_TRUE(clock);
+    look(clock, "clock-editor");
+    EXPECT_EQ(spinButtonsNotWhole(clock), QStringList()) << "clock editor";
+    EXPECT_EQ(colourDialogSpinButtons(clock->pushButton_fontColor,
+                                      [&](QWidget *dialog) { look(dialog, "clock-colour-dialog"); }),
+              QStringList())
+        << "clock editor's colour dialog";
+    clock->close();
+    QCoreApplication::processEvents();
     lookAtWindow<ExcelSetting>([&] { clickZone(ZV_ELEMENT_EXCEL, true); }, "excel-settings");
     lookAtWindow<officesetting>([&] { clickZone(ZV_ELEMENT_WORD, true); }, "office-settings");
     expectNoFindings();
