@@ -5,6 +5,7 @@
 #include "app/common/stylename.h"
 #include "app/common/styletable.h"
 #include "app/common/zvcustomtitlebar.h"
+#include "app/editors/spinboxstyle.h"
 #include "app/editors/zvsubtitlewidget.h"
 #include "zvrender/elements/subtitleelementattri.h"
 #include "zvrender/elements/zvsubtitleelement.h"
@@ -298,7 +299,7 @@ void CaptionEditorWidget::updateStyle()
                   styleSheetFor(theme, QStringLiteral("ScreenManagement")) +
                   // After the panel's rule, which gives spin boxes a background: the base
                   // style then draws their buttons without arrows.
-                  styleSheetFor(theme, QStringLiteral("EditorSpinBox")));
+                  spinBoxButtonStyle(theme));
     for (QPushButton *b : {pushButton_bold, pushButton_incline, pushButton_underline, pushButton_leftAligned,
                            pushButton_centerAligned, pushButton_rightAligned, pushButton_top, pushButton_center,
                            pushButton_bottom})

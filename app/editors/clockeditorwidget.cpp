@@ -5,6 +5,7 @@
 #include "app/common/stylename.h"
 #include "app/common/styletable.h"
 #include "app/common/zvcustomtitlebar.h"
+#include "app/editors/spinboxstyle.h"
 #include "zvrender/elements/timeelementattri.h"
 #include "zvrender/elements/zvtimeelement.h"
 
@@ -193,7 +194,7 @@ void ClockEditorWidget::updateStyle()
                   styleSheetFor(theme, QStringLiteral("ScreenManagement")) +
                   // After the panel's rule, which gives spin boxes a background: the base
                   // style then draws their buttons without arrows.
-                  styleSheetFor(theme, QStringLiteral("EditorSpinBox")));
+                  spinBoxButtonStyle(theme));
     for (QPushButton *b : {pushButton_bold, pushButton_incline, pushButton_underline})
         b->setStyleSheet(styleSheetFor(theme, QStringLiteral("ToolQPushButton")));
 }
