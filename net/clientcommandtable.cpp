@@ -143,6 +143,7 @@ void ClientCommandTable::registerHandlers()
     add("projectdata", S::textKeys({QStringLiteral("project")}, "Invalid parameters for projectdata"), &T::handleProjectData);
     add("controllerchange", S::textKeys({QStringLiteral("clientid")}, "Invalid parameters for controllerchange"),
         &T::handleControllerChange);
+    add("applycontrolfail", S::none(), &T::handleApplyControlFail);
     add("addareanotify", S::checked(&ZvWebSocketParseServer::isValidAddAreaParams, "Invalid parameters for handleAddArea"),
         &T::handleAddArea);
     add("deleteareanotify", S::checked(&T::isValidDeleteAreaNotice, "Invalid deleteareanotify parameters"),
@@ -329,6 +330,11 @@ void ClientCommandTable::handleControllerChange(const QJsonObject &params)
         ZvCommandPanels::instance().hideLockScreen();
     else
         ZvCommandPanels::instance().showLockScreen();
+}
+
+void ClientCommandTable::handleApplyControlFail(const QJsonObject &)
+{
+    ZvCommandPanels::instance().refuseUnlock();
 }
 
 void ClientCommandTable::handleOutputAction(const QJsonObject &params)

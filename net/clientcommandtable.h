@@ -61,6 +61,7 @@ public:
     // Project, scene and element notices.
     void handleProjectData(const QJsonObject &params);
     void handleControllerChange(const QJsonObject &params);
+    void handleApplyControlFail(const QJsonObject &params);
     void handleLoginResult(const QJsonObject &params);
     void handleOutputAction(const QJsonObject &params);
     void handleSetVolume(const QJsonObject &params);

@@ -34,6 +34,8 @@ void ZvCommandPanels::showLockScreen()
 
 void ZvCommandPanels::hideLockScreen() {}
 
+void ZvCommandPanels::refuseUnlock() {}
+
 bool ZvCommandPanels::isOutputOpen() const
 {
     return false;

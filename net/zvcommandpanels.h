@@ -26,6 +26,8 @@ public:
 
     virtual void showLockScreen();
     virtual void hideLockScreen();
+    // The server refused the password this program sent to take the control back.
+    virtual void refuseUnlock();
 
     virtual bool isOutputOpen() const;
     // fromPeer: the request came over the channel, so nothing is sent back.

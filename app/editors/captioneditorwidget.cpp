@@ -5,6 +5,7 @@
 #include "app/common/stylename.h"
 #include "app/common/styletable.h"
 #include "app/common/zvcustomtitlebar.h"
+#include "app/editors/spinboxstyle.h"
 #include "app/editors/zvsubtitlewidget.h"
 #include "zvrender/elements/subtitleelementattri.h"
 #include "zvrender/elements/zvsubtitleelement.h"
@@ -181,7 +182,9 @@ void CaptionEditorWidget::buildForm()
         s->setFixedWidth(180);
     }
 
-    r = row(column);
+    // The spacing of the name row: the style's own is none under the window's style sheet,
+    // and "Caption settings:" ran into "Rolling:".
+    r = row(column, 30, 7);
     r->addWidget(label_10 = named(new QLabel(this), "label_10"));
     r->addWidget(label_3 = named(new QLabel(this), "label_3"));
     r->addWidget(comboBox_rollingMode = named(new QComboBox(this), "comboBox_rollingMode"));
@@ -293,7 +296,10 @@ void CaptionEditorWidget::updateStyle()
     setStyleSheet(styleSheetFor(theme, QStringLiteral("QCheckBox")) + styleSheetFor(theme, QStringLiteral("WindowBorder")) +
                   QStringLiteral("QColorDialog QSpinBox {min-height: 25px;max-height: 25px;}QColorDialog QLineEdit "
                                  "{min-height: 25px;max-height: 25px;}") +
-                  styleSheetFor(theme, QStringLiteral("ScreenManagement")));
+                  styleSheetFor(theme, QStringLiteral("ScreenManagement")) +
+                  // After the panel's rule, which gives spin boxes a background: the base
+                  // style then draws their buttons without arrows.
+                  spinBoxButtonStyle(theme));
     for (QPushButton *b : {pushButton_bold, pushButton_incline, pushButton_underline, pushButton_leftAligned,
                            pushButton_centerAligned, pushButton_rightAligned, pushButton_top, pushButton_center,
                            pushButton_bottom})

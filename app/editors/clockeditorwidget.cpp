@@ -5,6 +5,7 @@
 #include "app/common/stylename.h"
 #include "app/common/styletable.h"
 #include "app/common/zvcustomtitlebar.h"
+#include "app/editors/spinboxstyle.h"
 #include "zvrender/elements/timeelementattri.h"
 #include "zvrender/elements/zvtimeelement.h"
 
@@ -190,7 +191,10 @@ void ClockEditorWidget::updateStyle()
     setStyleSheet(styleSheetFor(theme, QStringLiteral("QCheckBox")) + styleSheetFor(theme, QStringLiteral("WindowBorder")) +
                   QStringLiteral("QColorDialog QSpinBox {min-height: 25px;max-height: 25px;}QColorDialog QLineEdit "
                                  "{min-height: 25px;max-height: 25px;}") +
-                  styleSheetFor(theme, QStringLiteral("ScreenManagement")));
+                  styleSheetFor(theme, QStringLiteral("ScreenManagement")) +
+                  // After the panel's rule, which gives spin boxes a background: the base
+                  // style then draws their buttons without arrows.
+                  spinBoxButtonStyle(theme));
     for (QPushButton *b : {pushButton_bold, pushButton_incline, pushButton_underline})
         b->setStyleSheet(styleSheetFor(theme, QStringLiteral("ToolQPushButton")));
 }

@@ -55,9 +55,8 @@ OutputManagement::OutputManagement(QWidget *parent)
     auto *column = new QVBoxLayout(group);
     column->setObjectName(QStringLiteral("verticalLayout"));
     column->setSpacing(0);
-    // No room is spent below the buttons: at the default layout on a 1080-line screen the
-    // panel is barely higher than the preview's least height and the button row, and where
-    // they do not fit the preview reaches under the buttons.
+    // No room is spent below the buttons: in the default layout the dock is a third of the
+    // right column, and every pixel below the buttons is one the preview loses.
     int left = 0, top = 0, right = 0, bottom = 0;
     column->getContentsMargins(&left, &top, &right, &bottom);
     column->setContentsMargins(left, top, right, 0);
@@ -66,15 +65,17 @@ OutputManagement::OutputManagement(QWidget *parent)
     previewRow->setSpacing(0);
     m_output = new D3DOutputWidget(group);
     m_output->setObjectName(QStringLiteral("widget_output"));
-    m_output->setMinimumHeight(273);
+    // No least height of its own: in a window below full HD the dock is a third of the
+    // column, less than such a height and the button row, and the buttons were cut off.
+    m_output->setMinimumHeight(0);
     previewRow->addWidget(m_output);
     column->addLayout(previewRow, 1);
     auto *bar = new QWidget;
     bar->setObjectName(QStringLiteral("widget_2"));
     bar->setMaximumHeight(35);
     bar->setStyleSheet(QStringLiteral("border:0px;"));
-    // Where the panel is lower than the preview's least height the preview reaches under
-    // the buttons; a window of their own keeps them above the preview's.
+    // The preview draws into a window of its own; a window of their own keeps the buttons
+    // above it whatever the layout does while it settles.
     bar->setAttribute(Qt::WA_NativeWindow);
     auto *grid = new QGridLayout(bar);
     grid->setObjectName(QStringLiteral("gridLayout"));

@@ -42,6 +42,11 @@ QGroupBox *listGroup(const char *name, const char *iconLabel, const char *icon, 
     auto *group = named(new QGroupBox, name);
     group->setMaximumWidth(228);
     auto *column = new QVBoxLayout(group);
+    // The list's least width and the group's greatest leave no room for side margins: with
+    // them the list's right edge, and its rows' delete buttons, lay outside the group.
+    int left = 0, top = 0, right = 0, bottom = 0;
+    column->getContentsMargins(&left, &top, &right, &bottom);
+    column->setContentsMargins(0, top, 0, bottom);
     auto *header = new QWidget;
     header->setMaximumHeight(30);
     auto *headerRow = new QHBoxLayout(header);

@@ -1,5 +1,6 @@
 #include "app/layout/screenmanagementlist.h"
 
+#include "app/common/elidedlabel.h"
 #include "app/layout/layoutresources.h"
 #include "app/layout/screenmanagement.h"
 
@@ -8,7 +9,7 @@
 #include <QPushButton>
 
 ScreenManagementList::ScreenManagementList(int kind, QWidget *parent)
-    : QWidget(parent), m_kind(kind), m_label(new QLabel(QStringLiteral("Output-1(1920*1080)"), this)),
+    : QWidget(parent), m_kind(kind), m_label(new ElidedLabel(QStringLiteral("Output-1(1920*1080)"), this)),
       m_button(new QPushButton(this))
 {
     initLayoutResources();
@@ -19,19 +20,20 @@ ScreenManagementList::ScreenManagementList(int kind, QWidget *parent)
     m_button->setObjectName(QStringLiteral("pushButton"));
     m_button->setMaximumSize(20, 20);
     m_button->setStyleSheet(QStringLiteral("border-image: url(:/resource/Material collection/delete_32.png);"));
-    layout->addWidget(m_label);
+    // A long name is elided before the delete button, never drawn under it.
+    layout->addWidget(m_label, 1);
     layout->addWidget(m_button);
     connect(m_button, &QPushButton::clicked, this, &ScreenManagementList::on_pushButton_clicked);
 }
 
 void ScreenManagementList::setText(const QString &text)
 {
-    m_label->setText(text);
+    m_label->setFullText(text);
 }
 
 QString ScreenManagementList::text() const
 {
-    return m_label->text();
+    return m_label->fullText();
 }
 
 void ScreenManagementList::styleDeleteButton()

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-class QLabel;
+class ElidedLabel;
 class QPushButton;
 class ScreenManagement;
 class ZvAreaBase;
@@ -34,6 +34,6 @@ private:
     const int m_kind;
     std::shared_ptr<ZvAreaBase> m_area;
     ScreenManagement *m_owner = nullptr;
-    QLabel *m_label;
+    ElidedLabel *m_label;
     QPushButton *m_button;
 };

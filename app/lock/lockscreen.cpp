@@ -42,6 +42,11 @@ void showLockScreen()
     promptWidget->repaint();
 }
 
+void showUnlockRefused()
+{
+    if (screenLocked && promptWidget) promptWidget->showWrongPassword();
+}
+
 void hideLockScreen()
 {
     screenLocked = false;

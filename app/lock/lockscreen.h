@@ -8,5 +8,7 @@ class lockui;
 void showLockScreen();   // nothing while locked
 void hideLockScreen();   // safe when nothing is shown
 bool isScreenLocked();
+// The server refused the password the prompt sent: the prompt says so.
+void showUnlockRefused();
 lockcoverwidget *lockCover();
 lockui *lockPrompt();

@@ -43,7 +43,8 @@ const char *const kDarkStyle =
     "#promptLabel{color:white;font-size:14px;background:transparent;}"
     "#passwordEdit{border:2px solid #5B5F69;border-radius:3px;font-size:16px;background-color:#272B34;color:white;"
     "padding:5px 8px;selection-background-color:#4A90E2;selection-color:white;}"
-    "#passwordEdit:focus{border-color:#4A90E2;background-color:#2E323C;}";
+    "#passwordEdit:focus{border-color:#4A90E2;background-color:#2E323C;}"
+    "#messageLabel{color:#FF7B72;font-size:14px;background:transparent;}";
 const char *const kLightStyle =
     "#lockUI{background-color:#EEEEF2;border:2px solid #CCCCCC;}"
     "#container{margin:0 20px;background:transparent;}"
@@ -51,7 +52,8 @@ const char *const kLightStyle =
     "#promptLabel{color:black;font-size:16px;background:transparent;}"
     "#passwordEdit{border:2px solid #B2B2B2;border-radius:3px;font-size:14px;background-color:white;color:black;"
     "padding:5px 8px;selection-background-color:#4A90E2;selection-color:white;}"
-    "#passwordEdit:focus{border-color:#4A90E2;background-color:#FAFAFA;}";
+    "#passwordEdit:focus{border-color:#4A90E2;background-color:#FAFAFA;}"
+    "#messageLabel{color:#C62828;font-size:14px;background:transparent;}";
 const char *const kCommonStyle =
     "#confirmButton{background-color:#2075DB;border:1px solid #2075DB;color:white;border-radius:3px;font-size:14px;"
     "font-weight:bold;padding:0 8px;min-width:50px;max-width:50px;}"
@@ -108,8 +110,13 @@ lockui::lockui(QWidget *parent) : QWidget(parent, Qt::Dialog | Qt::FramelessWind
     lineEdit->setObjectName(QStringLiteral("lineEdit"));
     lineEdit->setFixedHeight(30);
     lineEdit->setEchoMode(QLineEdit::Password);
+    label_message = new QLabel(widget_2);
+    label_message->setObjectName(QStringLiteral("messageLabel"));
+    label_message->setTextFormat(Qt::PlainText);
+    label_message->hide();
     passwordColumn->addWidget(label_password);
     passwordColumn->addWidget(lineEdit);
+    passwordColumn->addWidget(label_message);
     rows->addLayout(passwordColumn);
 
     auto *buttonRow = new QHBoxLayout;
@@ -143,7 +150,20 @@ void lockui::updateStyle()
     lineEdit->setVisible(true);
     label_password->setText(lanStr("Password"));
     lineEdit->setPlaceholderText(lanStr("enter your PIN"));
+    // The field's own 30 px less its padding and border left the 16 px text no room for
+    // its descenders ("enter vour PIN").
+    lineEdit->ensurePolished();
+    lineEdit->setFixedHeight(std::max(30, lineEdit->fontMetrics().height() + 2 * (5 + 2) + 2));
+    label_message->hide();
     pushButton->setText(lanStr("OK"));
+    lineEdit->setFocus();
+}
+
+void lockui::showWrongPassword()
+{
+    lineEdit->clear();
+    label_message->setText(lanStr("Wrong PIN. Please try again."));
+    label_message->show();
     lineEdit->setFocus();
 }
 
@@ -204,6 +224,7 @@ void lockui::on_pushButton_clicked()
         hideLockScreen();
     } else {
         countFailure();
+        showWrongPassword();
     }
 }
 

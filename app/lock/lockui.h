@@ -25,6 +25,9 @@ public:
 
     void updateStyle();
     void clearPassword();
+    // Says the password was wrong and empties the field for the next try.
+    void showWrongPassword();
+    QLabel *messageLabel() const { return label_message; }
     QLineEdit *passwordEdit() const { return lineEdit; }
     QPushButton *confirmButton() const { return pushButton; }
     bool isBackingOff() const;
@@ -46,6 +49,7 @@ private:
     QLabel *label_title = nullptr;
     QLabel *label_password = nullptr;
     QLineEdit *lineEdit = nullptr;
+    QLabel *label_message = nullptr;
     QPushButton *pushButton = nullptr;
     int failures = 0;
     QDeadlineTimer backOff;

@@ -24,6 +24,7 @@
 #include <QProxyStyle>
 #include <QSaveFile>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QStyleFactory>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -80,6 +81,20 @@ QPalette lightPalette()
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         p.setColor(QPalette::Disabled, role, QColor(0xa0, 0xa0, 0xa6));
     return p;
+}
+
+// A widget under a style sheet keeps the palette it was polished with as its own, so an
+// application palette set later never reaches it. Parents first: each widget forgets its
+// palette and is polished again under the parent's new one.
+void repolishUnder(QWidget *widget)
+{
+    QStyle *style = widget->style();
+    style->unpolish(widget);
+    widget->setPalette(QPalette());
+    style->polish(widget);
+    widget->update();
+    for (QObject *child : widget->children())
+        if (child->isWidgetType()) repolishUnder(static_cast<QWidget *>(child));
 }
 
 bool writeWhole(const QString &path, const QByteArray &bytes)
@@ -238,6 +253,7 @@ void DemoDockWindow::applyThemePalette(bool dark)
 {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setPalette(dark ? darkPalette() : lightPalette());
+    for (QWidget *window : QApplication::topLevelWidgets()) repolishUnder(window);
 }
 
 void DemoDockWindow::setStyleType(int type)

@@ -24,6 +24,11 @@ void ShellCommandPanels::hideLockScreen()
     ::hideLockScreen();
 }
 
+void ShellCommandPanels::refuseUnlock()
+{
+    showUnlockRefused();
+}
+
 bool ShellCommandPanels::isOutputOpen() const
 {
     return window->outputPort()->isOutputOpen();

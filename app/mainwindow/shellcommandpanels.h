@@ -14,6 +14,7 @@ public:
 
     void showLockScreen() override;
     void hideLockScreen() override;
+    void refuseUnlock() override;
     bool isOutputOpen() const override;
     void openOutputPort(bool fromPeer) override;
     void closeOutputPort(bool fromPeer) override;

@@ -18,6 +18,8 @@
 #include "zvrender/scene/zvscence.h"
 #include "zvrender/scene/zvzone.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -532,6 +534,10 @@ void programEditorWidget::stopCanvases()
 void programEditorWidget::startCanvases()
 {
     if (!getCurScheme()) return;
+    // A project reopened after a close shows the docks again just before this: their
+    // layouts are still pending, and a canvas started now would fit the view to the size
+    // it had while hidden.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     for (D3DMainWidget *canvas : {m_realCanvas, m_preCanvas}) {
         if (!canvas) continue;
         if (canvas->isInited())

@@ -1932,6 +1932,10 @@ Loop: %4</source>
       <translation>自动换行</translation>
     </message>
     <message>
+      <source>Wrong PIN. Please try again.</source>
+      <translation>PIN 错误，请重试。</translation>
+    </message>
+    <message>
       <source>Year</source>
       <translation>年</translation>
     </message>

@@ -1932,6 +1932,10 @@ Loop: %4</translation>
       <translation>Wrap</translation>
     </message>
     <message>
+      <source>Wrong PIN. Please try again.</source>
+      <translation>Wrong PIN. Please try again.</translation>
+    </message>
+    <message>
       <source>Year</source>
       <translation>Year</translation>
     </message>

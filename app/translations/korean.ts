@@ -1932,6 +1932,10 @@ Loop: %4</source>
       <translation>자동 줄 바꿈</translation>
     </message>
     <message>
+      <source>Wrong PIN. Please try again.</source>
+      <translation>PIN이 틀렸습니다. 다시 시도하십시오.</translation>
+    </message>
+    <message>
       <source>Year</source>
       <translation>년</translation>
     </message>

@@ -1932,6 +1932,10 @@ Lặp lại: %4</translation>
       <translation>Tự xuống dòng</translation>
     </message>
     <message>
+      <source>Wrong PIN. Please try again.</source>
+      <translation>Mã PIN sai. Vui lòng thử lại.</translation>
+    </message>
+    <message>
       <source>Year</source>
       <translation>năm</translation>
     </message>

@@ -100,7 +100,7 @@ protected:
 TEST_F(ClientNoticeTest, TheTableHoldsTheNoticesAndTheLoginAnswerAndChecksTheEnvelope)
 {
     EXPECT_EQ(table.methods(),
-              (QStringList{"projectdata", "controllerchange", "addareanotify", "deleteareanotify", "changezoneattrinotify",
+              (QStringList{"projectdata", "controllerchange", "applycontrolfail", "addareanotify", "deleteareanotify", "changezoneattrinotify",
                            "leveladjustnotify", "setzonemutenotify", "setlockrationotify", "pagechangenotify",
                            "sendprogressnotify", "zonelocknotify", "changezoneposattrnotify", "zoneactionnotify",
                            "scenceactionnotify", "addscencenotify", "updatescencenotify", "removescencenotify",

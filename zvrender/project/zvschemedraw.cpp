@@ -42,11 +42,13 @@ void ZvScheme::drawTempDisplays(const std::shared_ptr<ZvD3DData> &renderData)
         display->drawAreaLayout(displayCanvas, renderData);
         if (display->selected) display->drawHandles(displayCanvas, renderData);
     }
-    // Screens over the displays.
+    // Screens over the displays; the displays' names where no screen's name lies.
+    std::vector<ZVRectangle> labels;
     for (const std::shared_ptr<ZvScreenStencil> &screen : getTempScreens()) {
-        screen->drawAreaLayout(displayCanvas, renderData);
+        screen->drawAreaLayout(displayCanvas, renderData, labels);
         if (screen->selected) screen->drawHandles(displayCanvas, renderData);
     }
+    for (const std::shared_ptr<ZvDisplay> &display : getTempDisplays()) display->drawNameLabel(displayCanvas, renderData, labels);
 }
 
 void ZvScheme::drawTempScreens(const std::shared_ptr<ZvD3DData> &renderData,

@@ -78,8 +78,12 @@ public:
     // with the overlays' digits).
     void renderRegions(const std::shared_ptr<ZvCanvas> &canvas, const std::shared_ptr<ZvD3DData> &data,
                        const std::vector<std::shared_ptr<ZvZone>> &zones, const ZvOverlayTextures &overlays);
-    // The display on the virtual layout: its name upright in the middle and a cyan outline.
+    // The display on the virtual layout: a cyan outline.
     void drawAreaLayout(const std::shared_ptr<ZvCanvas> &canvas, const std::shared_ptr<ZvD3DData> &data);
+    // Its name, upright, in the first of its top-left, bottom-left and middle places that
+    // meets none of the labels drawn (canvas quads, the new one added); none when all do.
+    void drawNameLabel(const std::shared_ptr<ZvCanvas> &canvas, const std::shared_ptr<ZvD3DData> &data,
+                       std::vector<ZVRectangle> &drawn);
 
     RelaxedAtomic<int> realW{0};
     RelaxedAtomic<int> realH{0};

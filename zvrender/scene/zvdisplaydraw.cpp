@@ -4,11 +4,14 @@
 
 #include "gpu/zvd3ddata.h"
 #include "gpu/zvd3dtexture.h"
+#include "foundation/geometryhelpers.h"
 #include "scene/areageometry.h"
 #include "scene/labeltexture.h"
 #include "scene/zvcanvas.h"
 #include "scene/zvscreenstencil.h"
 #include "scene/zvzone.h"
+
+#include <algorithm>
 
 using namespace overlaydraw;
 
@@ -47,6 +50,15 @@ void ZvDisplay::drawAreaLayout(const std::shared_ptr<ZvCanvas> &canvas, const st
 {
     if (!canvas || !data)
         return;
+    data->m_VB_Lines->setOutline(outlinePoints(*canvas, rectSnapshot().corners));
+    drawSolid(*data, *data->m_VB_Lines, kCyan, ZV_TOPOLOGY_LINESTRIP, 5);
+}
+
+void ZvDisplay::drawNameLabel(const std::shared_ptr<ZvCanvas> &canvas, const std::shared_ptr<ZvD3DData> &data,
+                              std::vector<ZVRectangle> &drawn)
+{
+    if (!canvas || !data)
+        return;
     const ZvAreaRect area = rectSnapshot();
     std::shared_ptr<ZvD3DTexture> label;
     {
@@ -59,12 +71,30 @@ void ZvDisplay::drawAreaLayout(const std::shared_ptr<ZvCanvas> &canvas, const st
             label = labelTexture;
         }
     }
-    if (label && label->width() > 0 && label->height() > 0) {
-        // Upright whatever the rectangle's angle.
-        const ZVRectangle quad = centeredLabelQuad(area.corners, label->width(), label->height(), canvas->zoom, 0);
+    if (!label || label->width() < 1 || label->height() < 1)
+        return;
+    // In the middle the name would lie under the names of the screens that split the
+    // display; a corner is clear of them unless a screen is very small.
+    const double zoom = canvas->zoom;
+    const double w = label->width() * zoom, h = label->height() * zoom, margin = 4 * zoom;
+    const double left = area.minX() + margin;
+    const auto at = [&](double x, double y) {
+        ZVRectangle quad;
+        quad[0] = {x, y};
+        quad[1] = {x + w, y};
+        quad[2] = {x + w, y + h};
+        quad[3] = {x, y + h};
+        return quad;
+    };
+    const ZVRectangle places[] = {
+        at(left, area.minY() + margin), at(left, area.maxY() - margin - h),
+        centeredLabelQuad(area.corners, label->width(), label->height(), canvas->zoom, 0)};
+    for (const ZVRectangle &quad : places) {
+        if (std::any_of(drawn.begin(), drawn.end(), [&](const ZVRectangle &other) { return quadsIntersect(quad, other); }))
+            continue;
         data->m_VB_Texture->setTexturedQuad(canvas->mapPointsToView(quad));
         drawTexturedQuad(*data, *label, true);
+        drawn.push_back(quad);
+        return;
     }
-    data->m_VB_Lines->setOutline(outlinePoints(*canvas, area.corners));
-    drawSolid(*data, *data->m_VB_Lines, kCyan, ZV_TOPOLOGY_LINESTRIP, 5);
 }

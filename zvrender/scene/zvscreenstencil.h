@@ -56,7 +56,10 @@ public:
     int getDelayFrame() const { return delayFrame; }
 
     // ---- Virtual layout (screens over the displays) ----
-    void drawAreaLayout(const std::shared_ptr<ZvCanvas> &canvas, const std::shared_ptr<ZvD3DData> &data);
+    // The outline and the name in the middle, unless the name meets a label drawn (canvas
+    // quads, to which it is added).
+    void drawAreaLayout(const std::shared_ptr<ZvCanvas> &canvas, const std::shared_ptr<ZvD3DData> &data,
+                        std::vector<ZVRectangle> &drawn);
     // ---- Real-output layout ----
     void drawOutputLayout(const std::shared_ptr<ZvCanvas> &canvas, const std::shared_ptr<ZvD3DData> &data);
     void drawOutputHandles(const std::shared_ptr<ZvCanvas> &canvas, const std::shared_ptr<ZvD3DData> &data);

@@ -4,10 +4,13 @@
 #include "foundation/stencilpalette.h"
 #include "gpu/zvd3ddata.h"
 #include "gpu/zvd3dtexture.h"
+#include "foundation/geometryhelpers.h"
 #include "scene/areageometry.h"
 #include "scene/labeltexture.h"
 #include "scene/overlaydraw.h"
 #include "scene/zvcanvas.h"
+
+#include <algorithm>
 
 using namespace overlaydraw;
 
@@ -65,7 +68,8 @@ void ZvScreenStencil::drawLayoutOutline(const ZvCanvas &canvas, ZvD3DData &data,
     drawSolid(data, *data.m_VB_Lines, colour, ZV_TOPOLOGY_LINESTRIP, 5);
 }
 
-void ZvScreenStencil::drawAreaLayout(const std::shared_ptr<ZvCanvas> &canvas, const std::shared_ptr<ZvD3DData> &data)
+void ZvScreenStencil::drawAreaLayout(const std::shared_ptr<ZvCanvas> &canvas, const std::shared_ptr<ZvD3DData> &data,
+                                     std::vector<ZVRectangle> &drawn)
 {
     if (!canvas || !data)
         return;
@@ -81,7 +85,13 @@ void ZvScreenStencil::drawAreaLayout(const std::shared_ptr<ZvCanvas> &canvas, co
                 label = areaLabelTexture;
             }
         }
-        drawLabel(*canvas, *data, label, rectSnapshot());
+        ZVRectangle quad;
+        if (labelQuad(*canvas, label, rectSnapshot(), quad)
+            && std::none_of(drawn.begin(), drawn.end(), [&](const ZVRectangle &other) { return quadsIntersect(quad, other); })) {
+            data->m_VB_Texture->setTexturedQuad(canvas->mapPointsToView(quad));
+            drawTexturedQuad(*data, *label, true);
+            drawn.push_back(quad);
+        }
     }
     // The virtual layout takes no palette colour of its own.
     const uint32_t rgb = color;

@@ -3,6 +3,7 @@
 // and the transparency dialog.
 #include "../mainwindow/peerclient.h"
 #include "../mainwindow/shelltestsupport.h"
+#include "../screenink.h"
 
 #include "app/lock/lockcoverwidget.h"
 #include "app/lock/lockscreen.h"
@@ -17,10 +18,14 @@
 
 #include <QApplication>
 #include <QCryptographicHash>
+#include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QWindow>
 #include <QtTest>
 
@@ -250,4 +255,66 @@ TEST_F(LockScreenTest, TheTransparencyDialogSavesOnOkAndLockAndNotOnCancel)
         }
         hideLockScreen();
     }
+}
+
+// A wrong PIN typed and confirmed as a person does, with the program's own connection and
+// without: the prompt says it was wrong, the field is empty again, and its hint shows
+// whole (the field's text rectangle holds the hint's letters, descenders included).
+TEST_F(LockScreenTest, AWrongPinIsSaidClearedAndTheHintShowsWhole)
+{
+    const QString savedTheme = currentTheme;
+    // The prompt's label that says so, when one shows.
+    const auto saidWrong = [](lockui *prompt) -> QLabel * {
+        for (QLabel *label : prompt->findChildren<QLabel *>())
+            if (label->isVisible() && label->text() == "Wrong PIN. Please try again.") return label;
+        return nullptr;
+    };
+    for (const bool connected : {true, false}) {
+        SCOPED_TRACE(connected ? "connected" : "offline");
+        if (connected) {
+            ASSERT_TRUE(waitFor([] { return ZvCommandClient::instance()->isConnected(); }));
+        } else {
+            goOffline();
+        }
+        for (const char *theme : {"Light", "Dark"}) {
+            SCOPED_TRACE(theme);
+            currentTheme = theme;
+            showLockScreen();
+            lockui *prompt = lockPrompt();
+            ASSERT_TRUE(prompt && prompt->isVisible());
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(prompt));
+            QLineEdit *field = prompt->passwordEdit();
+            EXPECT_FALSE(saidWrong(prompt)) << "no message before a try";
+
+            QStyleOptionFrame option;
+            option.initFrom(field);
+            option.rect = field->rect();
+            option.lineWidth = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field);
+            const QRect textRoom = field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field);
+            const QFontMetrics metrics(field->font());
+            EXPECT_GE(textRoom.height(), metrics.height()) << "the hint \"" << field->placeholderText().toStdString()
+                                                           << "\" is cut at its foot";
+            EXPECT_GE(textRoom.width(), metrics.horizontalAdvance(field->placeholderText()));
+
+            QTest::mouseClick(field, Qt::LeftButton);
+            QTest::keyClicks(field, "1234");
+            EXPECT_EQ(field->text(), "1234");
+            QTest::mouseClick(prompt->confirmButton(), Qt::LeftButton);
+            EXPECT_TRUE(waitFor([&] { return saidWrong(prompt) != nullptr; }, 20000)) << "nothing said";
+            EXPECT_TRUE(field->text().isEmpty()) << "the field keeps \"" << field->text().toStdString() << "\"";
+            EXPECT_TRUE(isScreenLocked());
+            for (int i = 0; i < 5; ++i) QTest::qWait(30);
+            const QString dir = qEnvironmentVariable("VELAMOR_BUILD_DIR") + "/test-output/lock";
+            QDir().mkpath(dir);
+            screenink::grabOnScreen(prompt, prompt->rect())
+                .save(QStringLiteral("%1/wrong-pin-%2-%3.png").arg(dir, connected ? "connected" : "offline", theme));
+            if (QLabel *said = saidWrong(prompt)) {
+                const QRect message(said->mapTo(prompt, QPoint(0, 0)), said->size());
+                EXPECT_TRUE(prompt->rect().contains(message)) << "the message lies outside the prompt";
+                EXPECT_GE(said->width(), said->fontMetrics().horizontalAdvance(said->text())) << "the message is cut";
+            }
+            hideLockScreen();
+        }
+    }
+    currentTheme = savedTheme;
 }

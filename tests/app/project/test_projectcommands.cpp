@@ -1,6 +1,7 @@
 // The &Project commands of the main window on a copy of the sample project: what they
 // write, what the user sees, and what stays as it was when something fails.
 #include "../mainwindow/shelltestsupport.h"
+#include "../screenink.h"
 
 #include "app/canvas/d3dmainwidget.h"
 #include "app/canvas/loadcoverwidget.h"
@@ -10,6 +11,7 @@
 #include "app/library/materiallist.h"
 #include "app/library/medialibrarywidget.h"
 #include "app/mainwindow/mainwindow.h"
+#include "app/mainwindow/startpage.h"
 #include "app/programs/newproject.h"
 #include "app/output/outputport.h"
 #include "app/programeditor/programeditorwidget.h"
@@ -29,6 +31,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QMenu>
 #include <QMenuBar>
@@ -201,6 +204,87 @@ TEST_F(ProjectCommandsTest, AReopenedProjectsCanvasIsFittedAsAtFirstOpen)
     ASSERT_TRUE(fit);
     QTest::mouseClick(fit, Qt::LeftButton);
     EXPECT_EQ(view(), first) << "the fit button fits it otherwise";
+}
+
+// The real-time canvas's picture: the box around what is drawn in colour (the program's
+// pictures), not the grey of the axis lines and frames.
+QRect colouredBox(const QImage &picture)
+{
+    const QImage image = picture.convertToFormat(QImage::Format_RGB32);
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (std::max({qRed(p), qGreen(p), qBlue(p)}) - std::min({qRed(p), qGreen(p), qBlue(p)}) > 80)
+                box |= QRect(x, y, 1, 1);
+        }
+    return box;
+}
+
+// Closed and opened again from its tile on the start page, as a person does it: the
+// canvas shows the program as large as at the first open, not in a corner of it.
+TEST_F(ProjectCommandsTest, AProjectClosedAndReopenedFromItsStartPageTileIsFitted)
+{
+    D3DMainWidget *canvas = nullptr;
+    auto drawnAfterOpen = [&] {
+        canvas = window->programEditor()->realCanvas();
+        const long long before = canvas->framesPresented();
+        return waitFor([&] { return canvas->framesPresented() > before + 5; }, 60000);
+    };
+    auto view = [] {
+        const auto c = getCurScheme()->realCanvas;
+        return std::make_tuple(c->getZoom(), c->getViewX(), c->getViewY());
+    };
+    const QString dir = qEnvironmentVariable("VELAMOR_BUILD_DIR") + "/test-output/project";
+    QDir().mkpath(dir);
+    // The sample's still picture on the real-time canvas too, so that there is a program to see.
+    {
+        QFile file(project);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QString text = QString::fromUtf8(file.readAll());
+        file.close();
+        const int from = text.indexOf("<zone canvasType=\"2\" guid=\"5a3e1e00-0000-4000-8000-000000000022\"");
+        const int to = text.indexOf("</zone>", from);
+        ASSERT_TRUE(from > 0 && to > from);
+        QString zone = text.mid(from, to + 7 - from);
+        zone.replace("canvasType=\"2\" guid=\"5a3e1e00-0000-4000-8000-000000000022\"",
+                     "canvasType=\"0\" guid=\"5a3e1e00-0000-4000-8000-0000000000d2\"");
+        const QString real = "canvasType=\"0\" lock=\"0\" thumbnail=\"\" used=\"0\"/>";
+        ASSERT_TRUE(text.contains(real));
+        text.replace(real, "canvasType=\"0\" lock=\"0\" thumbnail=\"\" used=\"0\">" + zone + "</scence>");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text.toUtf8());
+    }
+    ASSERT_TRUE(window->openProject(project));
+    ASSERT_TRUE(drawnAfterOpen());
+    const auto first = view();
+    const QImage firstPicture = screenink::grabOnScreen(canvas, canvas->rect());
+    firstPicture.save(dir + "/reopen-first-open.png");
+    const QRect firstBox = colouredBox(firstPicture);
+    ASSERT_GT(firstBox.width(), canvas->width() / 4) << "the first open shows the program large";
+
+    // Saved as it closes: the start page then holds its tile.
+    BoxAnswerer answer("Yes");
+    ASSERT_TRUE(commands->closeProject());
+    StartPage *start = window->startPageWidget();
+    ASSERT_TRUE(start && start->isVisible());
+    QListWidget *tiles = start->projectList();
+    ASSERT_TRUE(waitFor([&] { return tiles->isVisible() && tiles->count() > 0; }));
+    const QRect tile = tiles->visualItemRect(tiles->item(0));
+    // Where a person double-clicks: on the tile's own widget over the row.
+    QWidget *onTile = tiles->viewport()->childAt(tile.center());
+    ASSERT_TRUE(onTile);
+    const QPoint at = onTile->mapFrom(tiles->viewport(), tile.center());
+    QTest::mouseClick(onTile, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(onTile, Qt::LeftButton, Qt::NoModifier, at);
+    ASSERT_TRUE(waitFor([&] { return getCurScheme() && window->programEditor()->isVisible(); }));
+    ASSERT_TRUE(drawnAfterOpen());
+    const QImage again = screenink::grabOnScreen(canvas, canvas->rect());
+    again.save(dir + "/reopen-from-tile.png");
+    EXPECT_EQ(view(), first) << "zoom " << std::get<0>(view()) << ", at first open " << std::get<0>(first);
+    const QRect box = colouredBox(again);
+    EXPECT_GE(box.width(), firstBox.width() * 9 / 10) << "the program shows " << box.width() << " px wide, at first "
+                                                       << firstBox.width();
 }
 
 // A saved project's recent-project record names its picture, and that picture is there.
