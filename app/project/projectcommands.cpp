@@ -290,8 +290,14 @@ void ProjectCommands::openRecentProject(const QString &path)
 
 bool ProjectCommands::autoSaveNow()
 {
+    if (!window->menusAreEnabled() || !settingsInstance().autoSave()) return false;
+    return writeInBackground();
+}
+
+bool ProjectCommands::writeInBackground()
+{
     const SchemePtr scheme = getCurScheme();
-    if (!window->menusAreEnabled() || !settingsInstance().autoSave() || !scheme || busy) return false;
+    if (!scheme || busy) return false;
     if (autoSaveFuture.valid() && autoSaveFuture.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
         return false;
     if (projectTaskPool().isBusy()) return false;
@@ -335,8 +341,9 @@ void ProjectCommands::autoSaveEnded(bool written)
 
 bool ProjectCommands::saveBeforeExit()
 {
+    // Whatever the auto-save setting: an end without the question must not lose the edits.
     waitForAutoSave();
-    return !autoSaveNow() || waitForAutoSave();
+    return !writeInBackground() || waitForAutoSave();
 }
 
 bool ProjectCommands::waitForAutoSave()

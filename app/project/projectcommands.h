@@ -44,7 +44,8 @@ public:
     // The auto-save timer's work; true when a write was started. Tests call it directly.
     bool autoSaveNow();
     // Before the program ends without asking: a running auto-save finishes, then the
-    // project is written as the auto-save writes it; false when that write failed.
+    // project is written as the auto-save writes it, with auto-save on or off; false
+    // when that write failed.
     bool saveBeforeExit();
     // Blocks until a started auto-save has written; its result (true without one).
     bool waitForAutoSave();
@@ -54,6 +55,10 @@ public:
 
 private:
     using SchemePtr = std::shared_ptr<ZvScheme>;
+
+    // Writes the open project's file on the project worker, as the auto-save does; true
+    // when a write was started.
+    bool writeInBackground();
     bool loadWith(const std::function<SchemePtr()> &loader, bool mayOpenOutputs);
     bool runBehindCover(const QString &text, const std::function<bool()> &task);
     void showTip(const QString &text);

@@ -169,6 +169,7 @@ struct EndingSignal
 {
     int number;
     const char *name;
+    bool autoSave = true;
 };
 
 class ProgramEndsOnSignal : public ::testing::TestWithParam<EndingSignal>
@@ -186,6 +187,11 @@ TEST_P(ProgramEndsOnSignal, SavesTheProjectAndEndsAsTheCloseButtonDoes)
     DaemonWords daemon;
     ASSERT_TRUE(daemon.listening());
     const QString project = env.copySampleProject();
+    // With the project's auto-save off the edit must still reach the file: nothing else
+    // would keep it.
+    QDir().mkpath(programDataRoot(env) + "config");
+    if (!GetParam().autoSave)
+        testenv::writeFile(programDataRoot(env) + "config/settings.xml", "<settings autoSave=\"0\"/>\n");
     RunningProgram program(env);
     const int port = program.start({project}, "main window shown with the project");
     ASSERT_GT(port, 0) << program.output.constData();
@@ -221,7 +227,8 @@ TEST_P(ProgramEndsOnSignal, SavesTheProjectAndEndsAsTheCloseButtonDoes)
 
 INSTANTIATE_TEST_SUITE_P(Signals, ProgramEndsOnSignal,
                          ::testing::Values(EndingSignal{SIGTERM, "SIGTERM"}, EndingSignal{SIGHUP, "SIGHUP"},
-                                           EndingSignal{SIGINT, "SIGINT"}),
+                                           EndingSignal{SIGINT, "SIGINT"},
+                                           EndingSignal{SIGTERM, "SIGTERMWithAutoSaveOff", false}),
                          [](const ::testing::TestParamInfo<EndingSignal> &info) { return std::string(info.param.name); });
 
 namespace {
