@@ -146,8 +146,10 @@ void loadingwindow::renderLoop()
     border[3] = {-1 + insetX, 1 - insetY};
     const ZvColour borderColour{colours.border[0], colours.border[1], colours.border[2], colours.border[3]};
 
+    // Each picture is shown before the pause, and the first whatever the pause: a project
+    // that opened within one frame's time left the window black from first to last.
     int i = 0;
-    while (running) {
+    do {
         device->beginFrame(colours.background, 3);
         if (m_frameCount > 0) {
             const QImage &frame = frames.at(i);
@@ -162,8 +164,7 @@ void loadingwindow::renderLoop()
                         textHeight);
         m_RenderData->m_VB_Lines->setOutline(border);
         overlaydraw::drawSolid(*m_RenderData, *m_RenderData->m_VB_Lines, borderColour, ZV_TOPOLOGY_LINESTRIP, 5);
-        if (!sleepFor(std::chrono::milliseconds(kFrameMs))) break;
         device->endFrame(1);
         countFrame();
-    }
+    } while (running && sleepFor(std::chrono::milliseconds(kFrameMs)));
 }

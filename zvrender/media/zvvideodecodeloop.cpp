@@ -3,6 +3,8 @@
 #include "media/zvplayerhost.h"
 #include "media/zvplayersession.h"
 
+#include <memory>
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -12,6 +14,18 @@ extern "C" {
 namespace {
 
 constexpr int64_t kDefaultFrameUs = 40000;
+
+struct FrameDeleter
+{
+    void operator()(AVFrame *frame) const { av_frame_free(&frame); }
+};
+
+// A packet taken from the queue is freed on every way out of its handling.
+struct HeldPacket
+{
+    AVPacket *&packet;
+    ~HeldPacket() { av_packet_free(&packet); }
+};
 
 } // namespace
 
@@ -45,11 +59,17 @@ void ZvVideoDecodeLoop::drain(AVFrame *frame)
 
 void ZvVideoDecodeLoop::run()
 {
-    AVFrame *frame = av_frame_alloc();
+    // Owned: an exception out of a picture's hand-over (no memory for it or its place in
+    // the queue) leaves the loop past its last line, which the session's thread contains.
+    const std::unique_ptr<AVFrame, FrameDeleter> owned(av_frame_alloc());
+    AVFrame *frame = owned.get();
     ZvPacketItem item;
     while (m_s.videoPackets.pop(item)) {
-        if (item.kind != ZvPacketItem::Flush && item.serial != m_host.serial()) {
-            if (item.packet) av_packet_free(&item.packet);
+        HeldPacket held{item.packet};
+        if (item.kind != ZvPacketItem::Flush && item.serial != m_host.serial()) continue;
+        if (!frame) {
+            // Nothing to decode into: the packets go, the end is still told.
+            if (item.kind == ZvPacketItem::End) m_s.frames.push({nullptr, m_serial});
             continue;
         }
         switch (item.kind) {
@@ -76,11 +96,9 @@ void ZvVideoDecodeLoop::run()
                 receiveAll(frame);
                 result = m_s.video.send(item.packet);
             }
-            av_packet_free(&item.packet);
             receiveAll(frame);
             break;
         }
         }
     }
-    av_frame_free(&frame);
 }

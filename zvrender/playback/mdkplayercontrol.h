@@ -61,6 +61,9 @@ public:
     void setChannelMatrix(const float *matrix, int rows, int columns);
     void setProperty(const std::string &name, const std::string &value);
     bool isPlaying() const;
+    // The medium opened and not stopped since (a live one also while it waits to open
+    // again); empty when none.
+    std::string openedUrl() const { return m_player->url(); }
     void currentTexture(std::shared_ptr<ZvD3DTexture> &out);
     void setupRendering();
     int frameFormat() const { return m_frameFormat.load(); }

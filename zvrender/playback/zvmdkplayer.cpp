@@ -52,7 +52,14 @@ std::string ZvMDKPlayer::audioDevice() const
 
 bool ZvMDKPlayer::init(const std::shared_ptr<ZvElement> &element, const std::wstring &url)
 {
-    if (controlLocked() && position() != 0) return false; // playback in progress keeps its decoder
+    // Playback in progress keeps its decoder; so does the medium this control is still
+    // opening: a live stream can take seconds to deliver its first picture, and a prepare
+    // that came meanwhile (a canvas starting to draw after its program was played)
+    // destroyed the one control that had opened it, and nothing opened it again.
+    if (const std::shared_ptr<MDKPlayerControl> current = controlLocked()) {
+        if (position() != 0) return false;
+        if (decodedFrames() == 0 && current->openedUrl() == Unicode2Utf8(url)) return false;
+    }
     auto control = std::make_shared<MDKPlayerControl>(m_adapterName, canvasIndex(), 0);
     control->setCaptureFormat(m_captureWidth, m_captureHeight, m_captureFrameRate);
     control->setOwner(std::dynamic_pointer_cast<ZvPlayerOwner>(element));

@@ -91,6 +91,30 @@ TEST(LoadingWindow, IsDrawnInTheColoursOfEachStyle)
     }
 }
 
+// A project that opens at once stops the window right after it starts: what it showed
+// meanwhile is its picture, not black.
+TEST(LoadingWindow, StoppedAtOnceItHasShownItsPicture)
+{
+    StyleRestorer restore;
+    setCurrentStyleName("Dark");
+    const QColor background(cleared(0x18), cleared(0x1D), cleared(0x24));
+    loadingwindow window;
+    const QRect area(slot(10), QSize(loadingwindow::kWidth, loadingwindow::kHeight));
+    window.setGeometry(area);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.prepareAnimation("The project is loading");
+    window.StartDraw();
+    window.StopDraw();
+    EXPECT_EQ(window.framesPresented(), 1);
+    QImage picture;
+    EXPECT_TRUE(waitFor([&] {
+        picture = grabScreen(area);
+        return countColour(picture, QRect(2, 2, 20, 20), background, 2) == 400;
+    })) << "the background";
+    savePicture(picture, "loading-window-stopped-at-once");
+}
+
 TEST(LoadingWindow, KeepsItsFirstTextAndPlacesThePairCentred)
 {
     loadingwindow window;

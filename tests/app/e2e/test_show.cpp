@@ -2,7 +2,8 @@
 // and a project with two displays, driven by an outside controller over TLS while a
 // second controller listens; after each step the output windows are read back from the
 // X server, and at the end the program is closed as a person would close it (close
-// button, "Yes" to saving) and the saved project is opened again and compared.
+// button, "Yes" to saving) and the saved project is opened again and compared. And a
+// program of live streams played the way a controller plays it.
 #include "../canvas/canvastestsupport.h"
 #include "../mainwindow/programwindows.h"
 #include "../mainwindow/shelltestsupport.h"
@@ -17,11 +18,13 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHostAddress>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QUdpSocket>
 
 #include <gtest/gtest.h>
 
@@ -132,19 +135,20 @@ public:
     int port = 0;
 };
 
-// The controller script: one "STEP name json" line at a time, answered with "GO".
+// A controller script of this folder: one "STEP name json" line at a time, answered
+// with "GO".
 class Controller
 {
 public:
-    Controller(int port, const QString &cert, const QString &dataDir, const QString &mediaDir)
+    Controller(const QString &script, int port, const QString &cert, const QStringList &arguments)
     {
         const InstallationConfig &install = InstallationConfig::instance();
         process.setProcessChannelMode(QProcess::SeparateChannels);
         process.start("/usr/bin/python3",
-                      {QStringLiteral(VELAMOR_E2E_TESTS_DIR "/show_e2e.py"), "--port", QString::number(port), "--cert",
-                       cert, "--user", QString::fromStdWString(install.defaultLoginUser), "--password",
-                       QString::fromStdWString(install.defaultLoginPassword), "--data-dir", dataDir, "--media-dir",
-                       mediaDir});
+                      QStringList{QStringLiteral(VELAMOR_E2E_TESTS_DIR "/") + script, "--port", QString::number(port),
+                                  "--cert", cert, "--user", QString::fromStdWString(install.defaultLoginUser),
+                                  "--password", QString::fromStdWString(install.defaultLoginPassword)} +
+                          arguments);
     }
     ~Controller()
     {
@@ -206,19 +210,26 @@ std::map<QString, ZoneSeen> zonesOf(const std::shared_ptr<ZvScence> &program)
     return zones;
 }
 
+// The data root the program starts on, in English; nothing plays or opens by itself:
+// the controller does it. Also makes the folders "project" and "media".
+QString seedDataRoot(const ShellEnvironment &env)
+{
+    const QString root = env.folder("home/.local/share/TAVIK/ZvRender/");
+    QDir().mkpath(root + "config");
+    testenv::writeFile(root + "config/ZvShow.ini", "[General]\nlanguage=0\nautosave=true\n");
+    testenv::writeFile(root + "config/settings.xml",
+                       "<settings canvasPlayDefault=\"0\" openOutputDefault=\"0\" fps=\"30\"/>\n");
+    QDir().mkpath(env.folder("project"));
+    QDir().mkpath(env.folder("media"));
+    return root;
+}
+
 } // namespace
 
 TEST(ShowEndToEnd, AnOutsideControllerBuildsAndPlaysAShowThatIsSavedAndReopened)
 {
     ShellEnvironment env;
-    const QString root = env.folder("home/.local/share/TAVIK/ZvRender/");
-    QDir().mkpath(root + "config");
-    testenv::writeFile(root + "config/ZvShow.ini", "[General]\nlanguage=0\nautosave=true\n");
-    // Nothing plays or opens by itself: the controller does it.
-    testenv::writeFile(root + "config/settings.xml",
-                       "<settings canvasPlayDefault=\"0\" openOutputDefault=\"0\" fps=\"30\"/>\n");
-    QDir().mkpath(env.folder("project"));
-    QDir().mkpath(env.folder("media"));
+    const QString root = seedDataRoot(env);
     const QString project = env.folder("project/show.vlprj");
     ASSERT_TRUE(QFile::copy(QStringLiteral(VELAMOR_E2E_TESTS_DIR "/show.vlprj"), project));
     ASSERT_TRUE(makeMedia(env.folder("media")));
@@ -230,7 +241,8 @@ TEST(ShowEndToEnd, AnOutsideControllerBuildsAndPlaysAShowThatIsSavedAndReopened)
     for (const QRect &display : kDisplays)
         EXPECT_EQ(viewableWindowsAt(display, pid), 0) << "the outputs wait\n" << program.output.constData();
 
-    Controller controller(program.port, root + "config/vlserver.crt", root + "data", env.folder("media"));
+    Controller controller("show_e2e.py", program.port, root + "config/vlserver.crt",
+                          {"--data-dir", root + "data", "--media-dir", env.folder("media")});
     const QList<std::pair<QString, QList<Expect>>> steps = {
         {"opening",
          {{0, inner(0, 0, 160, 176), kVideo, 0.95, 16}, {0, inner(160, 0, 160, 176), kPicture, 0.95, 8},
@@ -317,4 +329,136 @@ TEST(ShowEndToEnd, AnOutsideControllerBuildsAndPlaysAShowThatIsSavedAndReopened)
         EXPECT_EQ(p.zones.at(p.element).rect, p.rect);
         EXPECT_EQ(p.zones.at(p.element).muted, p.muted);
     }
+}
+
+namespace {
+
+const QColor kUdp(40, 80, 220);
+const QColor kHttp(200, 40, 40);
+const QColor kSilent(0, 160, 80);
+
+QString colourArgument(QColor c)
+{
+    return QStringLiteral("color=c=0x%1:s=160x176:r=10").arg(c.rgb() & 0xffffff, 6, 16, QChar('0'));
+}
+
+QString streamElement(const QString &guid, const QString &name, const QString &url)
+{
+    const QString base = QStringLiteral(
+        "<base switchingFromTheBegining=\"1\" playMode=\"0\" modeEnd=\"4\" playTimes=\"1\" playDuration=\"60000\" "
+        "volume=\"100\" transparency=\"100\" soundOff=\"0\" keepProportion=\"0\" entryDurtion=\"0\" "
+        "exitDuration=\"0\" lock=\"0\"/>");
+    return QStringLiteral("<element type=\"25\" name=\"%1\" path=\"%2\" guid=\"%3\" entryEffect=\"0\" exitEffect=\"0\" "
+                          "thumb=\"\" previewThumb=\"\" width=\"160\" height=\"176\" totalTime=\"0\" frameRate=\"10\" "
+                          "channelCount=\"2\"><bases>%4%4</bases></element>")
+        .arg(name, url, guid, base);
+}
+
+// The live sources, on loopback: ffmpeg sending to two UDP ports (one stream with sound,
+// one without) and Python's web server serving a clip with sound.
+class StreamSources
+{
+public:
+    ~StreamSources()
+    {
+        for (QProcess *p : {&udp, &silent, &http}) {
+            p->kill();
+            p->waitForFinished(30000);
+        }
+    }
+
+    bool start(const QString &folder)
+    {
+        const QString ffmpeg = QStandardPaths::findExecutable("ffmpeg");
+        if (ffmpeg.isEmpty()) return false;
+        QProcess clip;
+        clip.start(ffmpeg, {"-nostdin", "-loglevel", "error", "-y", "-f", "lavfi", "-i", colourArgument(kHttp) + ":d=600",
+                            "-f", "lavfi", "-i", "sine=frequency=440:duration=600", "-c:v", "mpeg4", "-q:v", "2",
+                            "-c:a", "mp2", "-f", "mpegts", folder + "/clip.ts"});
+        if (!clip.waitForFinished(300000) || clip.exitCode() != 0) return false;
+        udpPort = freeUdpPort();
+        silentPort = freeUdpPort();
+        const auto send = [&](QProcess &p, QColor colour, int port, bool sound) {
+            QStringList arguments{"-nostdin", "-loglevel", "error", "-re", "-f", "lavfi", "-i", colourArgument(colour)};
+            if (sound) arguments << "-f" << "lavfi" << "-i" << "sine=frequency=440" << "-c:a" << "mp2";
+            arguments << "-c:v" << "mpeg4" << "-q:v" << "2" << "-f" << "mpegts"
+                      << QStringLiteral("udp://127.0.0.1:%1?pkt_size=1316").arg(port);
+            p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            p.start(ffmpeg, arguments);
+            return p.waitForStarted(30000);
+        };
+        if (!send(udp, kUdp, udpPort, true) || !send(silent, kSilent, silentPort, false)) return false;
+        http.setProcessChannelMode(QProcess::MergedChannels);
+        http.start("/usr/bin/python3", {"-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory", folder});
+        QByteArray said;
+        const QRegularExpression portLine(QStringLiteral("port (\\d+)"));
+        waitFor([&] {
+            said += http.readAll();
+            const QRegularExpressionMatch match = portLine.match(QString::fromUtf8(said));
+            if (match.hasMatch()) httpPort = match.captured(1).toInt();
+            return httpPort > 0 || http.state() == QProcess::NotRunning;
+        }, kLimitMs);
+        return httpPort > 0;
+    }
+
+    QString udpUrl() const { return QStringLiteral("udp://127.0.0.1:%1").arg(udpPort); }
+    QString silentUrl() const { return QStringLiteral("udp://127.0.0.1:%1").arg(silentPort); }
+    QString httpUrl() const { return QStringLiteral("http://127.0.0.1:%1/clip.ts").arg(httpPort); }
+
+private:
+    static int freeUdpPort()
+    {
+        QUdpSocket socket;
+        socket.bind(QHostAddress(QHostAddress::LocalHost), 0);
+        return socket.localPort();
+    }
+
+    QProcess udp, silent, http;
+    int udpPort = 0, silentPort = 0, httpPort = 0;
+};
+
+} // namespace
+
+// A program of a UDP stream, an HTTP stream and a stream without sound, all serving the
+// whole time, played on the real-time canvas by a controller: every zone shows its
+// stream on the outputs, none stays on the loading picture.
+TEST(StreamsEndToEnd, AProgramsStreamsPlayOnTheRealTimeCanvas)
+{
+    ShellEnvironment env;
+    const QString root = seedDataRoot(env);
+    StreamSources sources;
+    ASSERT_TRUE(sources.start(env.folder("media")));
+    const QString udp = QStringLiteral("e2e00000-0000-4000-8000-0000000000a1");
+    const QString http = QStringLiteral("e2e00000-0000-4000-8000-0000000000a2");
+    const QString silent = QStringLiteral("e2e00000-0000-4000-8000-0000000000a3");
+    QByteArray seeded = testenv::readFile(QStringLiteral(VELAMOR_E2E_TESTS_DIR "/show.vlprj"));
+    ASSERT_TRUE(seeded.contains("<elements>"));
+    seeded.replace("<elements>", ("<elements>" + streamElement(udp, "udp", sources.udpUrl()) +
+                                  streamElement(http, "http", sources.httpUrl()) +
+                                  streamElement(silent, "silent", sources.silentUrl()))
+                                     .toUtf8());
+    const QString project = env.folder("project/streams.vlprj");
+    testenv::writeFile(project, seeded);
+
+    RunningProgram program(env, project);
+    ASSERT_TRUE(program.process.waitForStarted(30000));
+    ASSERT_TRUE(program.waitShown()) << program.output.constData();
+    const qint64 pid = program.process.processId();
+    Controller controller("streams_e2e.py", program.port, root + "config/vlserver.crt",
+                          {"--udp", udp, "--http", http, "--silent", silent});
+    QJsonObject details;
+    ASSERT_EQ(controller.nextStep(&details), "playing") << controller.said.constData();
+    for (const QRect &display : kDisplays)
+        ASSERT_TRUE(waitFor([&] { return viewableWindowsAt(display, pid) == 1; }, kLimitMs)) << "an output window";
+    const QList<Expect> expected = {{0, inner(0, 0, 160, 176), kUdp, 0.95, 24},
+                                    {0, inner(160, 0, 160, 176), kHttp, 0.95, 24},
+                                    {1, inner(0, 0, 320, 176), kSilent, 0.95, 24}};
+    QString why;
+    const bool shown = waitFor([&] { return showsAll(expected, &why); }, kLimitMs);
+    canvastest::savePicture(canvastest::grabScreen(kDisplays[0].united(kDisplays[1])), "e2e-streams");
+    EXPECT_TRUE(shown) << why.toStdString() << "\n" << program.output.constData();
+    controller.go();
+    ASSERT_EQ(controller.nextStep(&details), "closed") << controller.said.constData();
+    controller.go();
+    EXPECT_TRUE(controller.finishedOk()) << controller.said.constData();
 }

@@ -20,6 +20,7 @@
 #include "zvrender/foundation/recentprojects.h"
 #include "zvrender/foundation/settingsstore.h"
 #include "zvrender/foundation/workspacefolders.h"
+#include "zvrender/project/projecttaskpool.h"
 #include "zvrender/project/zvscheme.h"
 #include "zvrender/scene/zvcanvas.h"
 
@@ -49,6 +50,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <future>
 #include <mutex>
 #include <thread>
 #include <tuple>
@@ -373,9 +375,20 @@ TEST_F(ProjectCommandsTest, AutoSaveReplacesTheFileWholeAndOnlyWhenItMay)
     scheme->setPathAndName(L"", L"sample");
     EXPECT_FALSE(commands->autoSaveNow());
     scheme->setPathAndName(QFileInfo(project).absolutePath().toStdWString() + L"/", L"sample");
-    bool startedDuringSave = true;
-    QTimer::singleShot(0, [&] { startedDuringSave = commands->autoSaveNow(); });
+    // The save waits behind a task that the attempt lets go, so that the attempt is made
+    // while the save runs however quickly the machine writes.
+    std::promise<void> gate;
+    std::shared_future<void> opened = gate.get_future().share();
+    auto held = runProjectTask([opened] { opened.wait(); });
+    bool attempted = false, startedDuringSave = true;
+    QTimer::singleShot(0, [&] {
+        startedDuringSave = commands->autoSaveNow();
+        attempted = true;
+        gate.set_value();
+    });
     EXPECT_TRUE(window->saveProject());
+    held.get();
+    ASSERT_TRUE(attempted) << "the attempt came while the save ran";
     EXPECT_FALSE(startedDuringSave) << "an auto-save never overlaps a save";
 }
 

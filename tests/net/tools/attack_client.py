@@ -10,7 +10,7 @@ protocol only.
     attack_client.py slow-reader --port N --cert FILE --user NAME --password TEXT
             [--frames 300] [--payload-kib 64]
         A client that logs in and then never reads, a reader, and a sender of --frames
-        commands of --payload-kib KiB each. Prints "READ <notices the reader got>" once
+        commands of --payload-kib KiB each, at most 1 MiB ahead of the reader. Prints "READ <notices the reader got>" once
         the reader has all of them, in order, or nothing came for 60 s.
 
     attack_client.py repeated-keys --port N --cert FILE [--frames N]
@@ -124,21 +124,31 @@ async def slow_reader(args):
     sender = await login("sender")
     count = args.frames
     payload = "x" * (args.payload_kib << 10)
+    # The sender keeps at most 1 MiB of notices ahead of the reader, well inside the
+    # server's bound: a sender unpaced outruns a reader in Python on a fast server, and
+    # the reader, rightly, is then dropped as one that does not keep up.
+    ahead = max(1, (1 << 20) // len(payload))
+    got = 0
+    progress = asyncio.Condition()
 
     async def send():
         for n in range(count):
+            async with progress:
+                await asyncio.wait_for(progress.wait_for(lambda: n - got < ahead), TIMEOUT)
             await sender.send(json.dumps({"clientId": "sender", "method": "outputaction",
                                           "params": {"action": f"{n}:{payload}"}}))
 
     async def read():
-        got = 0
+        nonlocal got
         try:
             while got < count:
                 message = json.loads(await asyncio.wait_for(reader.recv(), TIMEOUT))
                 if message.get("method") == "outputactionnotify":
                     if message["params"]["action"].split(":", 1)[0] != str(got):
                         raise RuntimeError(f"notice {got} out of order")
-                    got += 1
+                    async with progress:
+                        got += 1
+                        progress.notify_all()
         except asyncio.TimeoutError:
             pass
         return got

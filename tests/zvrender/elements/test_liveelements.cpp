@@ -394,6 +394,48 @@ TEST_F(LiveElementTest, UdpStreamPlaysDropsAndComesBack)
     EXPECT_TRUE(QTest::qWaitFor([&] { return stream->getPlayState(0) == 10; }, 20000));
 }
 
+// A program put on the real-time canvas: its zones are prepared and played, and the
+// canvas, starting to draw again, prepares them once more while the streams are still
+// opening. Each stream plays on, whatever the order.
+TEST_F(LiveElementTest, AStreamPlaysWhicheverOrderPrepareAndPlayComeIn)
+{
+    struct Case
+    {
+        const char *what;
+        bool udp;
+    };
+    for (const Case &c : {Case{"udp", true}, Case{"http", false}}) {
+        SCOPED_TRACE(c.what);
+#if defined(__SANITIZE_THREAD__)
+        if (c.udp) continue; // as in UdpStreamPlaysDropsAndComesBack
+#endif
+        const int port = freePort(c.udp);
+        const QString address = c.udp ? QString("udp://127.0.0.1:%1").arg(port)
+                                      : QString("http://127.0.0.1:%1/live.ts").arg(port);
+        if (c.udp)
+            startSource(address + "?pkt_size=1316", {"-f", "mpegts"});
+        else
+            startSource(address, {"-f", "mpegts", "-listen", "1"});
+        scene = std::make_shared<ZvScence>();
+        scene->setCanvasType(0);
+        auto stream = add(std::make_shared<ZvStreamingMediaElement>(address.toStdWString(), 0, 0));
+        auto zone = show(stream); // prepared
+        zone->postPlayEvent();
+        zone->postPrepareEvent();
+        ASSERT_TRUE(passUntil(colourful)) << debugLog().toStdString();
+        EXPECT_EQ(stream->getPlayState(0), 12);
+        zone->postPrepareEvent();
+        zone->postPlayEvent();
+        const int frames = stream->player(0)->decodedFrames();
+        EXPECT_TRUE(passUntil([&](const Picture &p) {
+            return colourful(p) && stream->player(0)->decodedFrames() > frames + 10;
+        })) << "prepared again while it shows pictures, it plays on";
+        zone->postStopEvent(true, true);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return stream->getPlayState(0) == 10; }, 20000));
+        stopSource();
+    }
+}
+
 TEST_F(LiveElementTest, HttpStreamOverTcp)
 {
     const int port = freePort(false);
