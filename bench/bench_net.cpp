@@ -402,6 +402,9 @@ QMap<QByteArray, double> runClients(QProcess &serverProcess, quint16 serverPort,
     std::sort(used.rbegin(), used.rend());
     values.insert("server_cpu_s", total);
     values.insert("server_busiest_thread_cpu_s", used.empty() ? 0 : used.front().first);
+    // The thread that relays: the main thread, whose id is the process's.
+    const QByteArray main = QByteArray::number(pid);
+    values.insert("server_main_thread_cpu_s", after.value(main).seconds - before.value(main).seconds);
     QByteArray line;
     for (size_t i = 0; i < used.size() && used[i].first >= 0.01; ++i)
         line += QByteArray(" ") + used[i].second + '=' + QByteArray::number(used[i].first, 'f', 2);
@@ -644,6 +647,8 @@ void BM_RelayProgramBesideServer(benchmark::State &state)
         state.counters["alone_p99_ms"] = aloneP99;
         state.counters["alone_lost"] = alone.value("lost", -1);
         state.counters["alone_cpu_s"] = alone.value("server_cpu_s");
+        state.counters["main_thread_cpu_s"] = main.value("server_main_thread_cpu_s");
+        state.counters["alone_main_thread_cpu_s"] = alone.value("server_main_thread_cpu_s");
         state.counters["p99_ratio"] = aloneP99 > 0 ? main.value("p99_ms") / aloneP99 : -1;
         state.counters["steal_pct"] = std::max(main.value("steal_pct", -1), alone.value("steal_pct", -1));
     }
