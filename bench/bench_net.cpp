@@ -11,7 +11,12 @@
 // - the round trip to the slowest of 10, 50 and 200 receivers;
 // - relay to 200 clients at 5,000 commands/s and unpaced (goals: nothing lost, p99 to
 //   the slowest under 10 ms);
-// - 200 simultaneous logins (goal: all within 2 s).
+// - 200 simultaneous logins (goal: all within 2 s);
+// - the same relay at 5,000 commands/s to 200 and 500 clients of the main program (the
+//   sample project open, nothing playing) and of the command server alone, in pairs
+//   whose order alternates (goals: the program within 1.1 x of the server alone, p99
+//   under 10 ms to 200 and under 25 ms to 500, nothing lost). It needs a display (run
+//   under xvfb-run); without one it is skipped.
 // Every case repeats five times and prints min, median and max beside each run, and the
 // machine's one-minute load average at the end of each run (load1) and the share of the
 // processors' time that the hypervisor took during it (steal_pct): a figure taken on a
@@ -20,11 +25,12 @@
 // timed from the moment they were due; client_lag_p99_ms is the share of the latency
 // that the outside clients' own threads spent on other connections first.
 //
-//   bench_net [--server PATH] [--burst-client PATH]
-//       (default: the programs built beside the tests)
+//   bench_net [--server PATH] [--burst-client PATH] [--program PATH]
+//       (default: the programs built beside the tests and the main program)
 #include "net/zvcommandenvelope.h"
 #include "net/zvservercertificate.h"
 #include "processstatus.h"
+#include "zvrender/foundation/installationconfig.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -32,9 +38,11 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QMap>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QTemporaryDir>
@@ -59,6 +67,7 @@ const QString kPassword = QStringLiteral("bench-password");
 
 QString serverProgram;
 QString burstProgram;
+QString mainProgram;
 QString certificatePath;
 std::unique_ptr<QTemporaryDir> workDir;
 std::unique_ptr<QProcess> server;
@@ -367,15 +376,17 @@ void repeated(benchmark::internal::Benchmark *b)
 // Runs the outside clients against a server program and returns the "name value" pairs
 // they print; the server's processor time in the run goes beside them, in all and for
 // its busiest thread, so that the server's share is seen apart from the clients'.
-QMap<QByteArray, double> runClients(QProcess &serverProcess, quint16 serverPort, const QStringList &arguments)
+QMap<QByteArray, double> runClients(QProcess &serverProcess, quint16 serverPort, const QStringList &arguments,
+                                    const QString &cert = certificatePath, const QString &user = kUser,
+                                    const QString &password = kPassword)
 {
     const qint64 pid = serverProcess.processId();
     const QMap<QByteArray, ThreadTime> before = threadTimes(pid);
     const auto stealBefore = processorStealSample();
     QProcess client;
     client.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    client.start(burstProgram, QStringList{"--port", QString::number(serverPort), "--cert", certificatePath, "--user",
-                                           kUser, "--password", kPassword} + arguments);
+    client.start(burstProgram, QStringList{"--port", QString::number(serverPort), "--cert", cert, "--user", user,
+                                           "--password", password} + arguments);
     QMap<QByteArray, double> values;
     if (!client.waitForFinished(300000) || client.exitCode() != 0) return values;
     values.insert("steal_pct", stolenPercent(stealBefore, processorStealSample()));
@@ -391,6 +402,9 @@ QMap<QByteArray, double> runClients(QProcess &serverProcess, quint16 serverPort,
     std::sort(used.rbegin(), used.rend());
     values.insert("server_cpu_s", total);
     values.insert("server_busiest_thread_cpu_s", used.empty() ? 0 : used.front().first);
+    // The thread that relays: the main thread, whose id is the process's.
+    const QByteArray main = QByteArray::number(pid);
+    values.insert("server_main_thread_cpu_s", after.value(main).seconds - before.value(main).seconds);
     QByteArray line;
     for (size_t i = 0; i < used.size() && used[i].first >= 0.01; ++i)
         line += QByteArray(" ") + used[i].second + '=' + QByteArray::number(used[i].first, 'f', 2);
@@ -524,6 +538,123 @@ void BM_LoginStorm200(benchmark::State &state)
 }
 BENCHMARK(BM_LoginStorm200)->Apply(repeated);
 
+// The main program on a home of its own with the sample project open, nothing playing
+// and no output open: a show waiting for its controllers. It listens on loopback with
+// the certificate it makes itself and the installation's login.
+class MainProgram
+{
+public:
+    ~MainProgram()
+    {
+        process.kill();
+        process.waitForFinished();
+    }
+
+    // Starts it once; false when there is no program or no display, or it did not come up.
+    bool start()
+    {
+        if (port != 0 && process.state() == QProcess::Running) return true;
+        if (tried || mainProgram.isEmpty() || qEnvironmentVariableIsEmpty("DISPLAY")) return false;
+        tried = true;
+        const QString programDir = QFileInfo(mainProgram).absolutePath();
+        const InstallationConfig install((programDir + "/../resource/config/installation.ini").toStdWString());
+        user = QString::fromStdWString(install.defaultLoginUser);
+        password = QString::fromStdWString(install.defaultLoginPassword);
+        const QString home = workDir->filePath(QStringLiteral("program-home"));
+        const QString root = home + "/.local/share/TAVIK/ZvRender/";
+        if (!QDir().mkpath(root + "config") || !QDir().mkpath(home + "/runtime")) return false;
+        QFile::setPermissions(home + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        const auto write = [](const QString &path, const QByteArray &text) {
+            QFile file(path);
+            return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+        };
+        if (!write(root + "config/ZvShow.ini", "[General]\nlanguage=0\n") ||
+            !write(root + "config/settings.xml", "<settings canvasPlayDefault=\"0\" openOutputDefault=\"0\"/>\n"))
+            return false;
+        cert = root + "config/vlserver.crt";
+        QProcessEnvironment vars = QProcessEnvironment::systemEnvironment();
+        vars.insert("HOME", home);
+        vars.insert("XDG_DATA_HOME", home + "/.local/share");
+        vars.insert("XDG_CONFIG_HOME", home + "/.config");
+        vars.insert("XDG_RUNTIME_DIR", home + "/runtime");
+        vars.insert("VELAMOR_COMMAND_PORT", "0");
+        vars.insert("VELAMOR_NO_DAEMON", "1");
+        if (!vars.contains("LIBGL_ALWAYS_SOFTWARE")) vars.insert("LIBGL_ALWAYS_SOFTWARE", "1");
+        process.setProcessEnvironment(vars);
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start(mainProgram, {programDir + "/../source/sample.vlprj"});
+        if (!process.waitForStarted(30000)) return false;
+        QByteArray out;
+        const QByteArray portLine = "command server on port ";
+        while (!out.contains("main window shown with the project")) {
+            if (!process.waitForReadyRead(60000)) return false;
+            out += process.readAllStandardOutput();
+        }
+        const int at = out.indexOf(portLine);
+        if (at < 0) return false;
+        const int start = at + portLine.size();
+        int end = start;
+        while (end < out.size() && out[end] >= '0' && out[end] <= '9') ++end;
+        port = quint16(out.mid(start, end - start).toUInt());
+        // What it prints later must not fill the pipe and hold it up.
+        QObject::connect(&process, &QProcess::readyReadStandardOutput, &process, [this] { process.readAllStandardOutput(); });
+        return port != 0 && QFile::exists(cert);
+    }
+
+    QProcess process;
+    quint16 port = 0;
+    QString cert, user, password;
+
+private:
+    bool tried = false;
+};
+std::unique_ptr<MainProgram> program;
+
+// One client sends at 5,000 commands/s for 5 s to N logged-in others, of the main
+// program and of the command server alone, one run after the other in an order that
+// alternates from pair to pair. Goals: the program's p99 to the slowest within 1.1 x
+// of the server alone's, under 10 ms to 200 and under 25 ms to 500; nothing lost.
+void BM_RelayProgramBesideServer(benchmark::State &state)
+{
+    static int pairs = 0;
+    if (!program) program = std::make_unique<MainProgram>();
+    if (!program->start()) {
+        state.SkipWithError("cannot start the main program (it needs a display: run under xvfb-run)");
+        return;
+    }
+    const QStringList arguments{"--mode", "rate", "--receivers", QString::number(state.range(0)), "--commands",
+                                "25000", "--rate", "5000", "--window", "256", "--threads", "4"};
+    for (auto _ : state) {
+        QMap<QByteArray, double> alone, main;
+        const auto runAlone = [&] { alone = runClients(*server, port, arguments); };
+        const auto runMain = [&] {
+            main = runClients(program->process, program->port, arguments, program->cert, program->user,
+                              program->password);
+        };
+        if (pairs++ % 2 == 0) {
+            runAlone();
+            runMain();
+        } else {
+            runMain();
+            runAlone();
+        }
+        if (!report(state, main, {"p50_ms", "p99_ms", "max_ms", "lost", "disorder", "malformed", "client_lag_p99_ms",
+                                  "server_cpu_s", "server_busiest_thread_cpu_s"}) ||
+            !report(state, alone, {}))
+            break;
+        const double aloneP99 = alone.value("p99_ms");
+        state.counters["alone_p50_ms"] = alone.value("p50_ms");
+        state.counters["alone_p99_ms"] = aloneP99;
+        state.counters["alone_lost"] = alone.value("lost", -1);
+        state.counters["alone_cpu_s"] = alone.value("server_cpu_s");
+        state.counters["main_thread_cpu_s"] = main.value("server_main_thread_cpu_s");
+        state.counters["alone_main_thread_cpu_s"] = alone.value("server_main_thread_cpu_s");
+        state.counters["p99_ratio"] = aloneP99 > 0 ? main.value("p99_ms") / aloneP99 : -1;
+        state.counters["steal_pct"] = std::max(main.value("steal_pct", -1), alone.value("steal_pct", -1));
+    }
+}
+BENCHMARK(BM_RelayProgramBesideServer)->Arg(200)->Arg(500)->Apply(repeated);
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -535,9 +666,13 @@ int main(int argc, char **argv)
 #ifdef VELAMOR_BURST_CLIENT_PROGRAM
     burstProgram = QStringLiteral(VELAMOR_BURST_CLIENT_PROGRAM);
 #endif
+#ifdef VELAMOR_MAIN_PROGRAM
+    mainProgram = QStringLiteral(VELAMOR_MAIN_PROGRAM);
+#endif
     for (int i = 1; i + 1 < argc; ++i) {
         if (QByteArray(argv[i]) == "--server") serverProgram = QString::fromLocal8Bit(argv[i + 1]);
         if (QByteArray(argv[i]) == "--burst-client") burstProgram = QString::fromLocal8Bit(argv[i + 1]);
+        if (QByteArray(argv[i]) == "--program") mainProgram = QString::fromLocal8Bit(argv[i + 1]);
     }
     benchmark::Initialize(&argc, argv);
     if (serverProgram.isEmpty() || !startServer()) {
@@ -546,6 +681,7 @@ int main(int argc, char **argv)
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    program.reset();
     server->kill();
     server->waitForFinished();
     return 0;

@@ -16,6 +16,15 @@
 #include <QWebSocket>
 #include <QtDebug>
 
+namespace {
+
+// The line for every frame received: the program's own client hears every notice, some
+// thousands a second from busy controllers, so it is off unless the rules turn it on
+// ("velamor.commandchannel.frames.debug=true").
+Q_LOGGING_CATEGORY(clientFramesLog, "velamor.commandchannel.frames", QtInfoMsg)
+
+} // namespace
+
 ZvWebsocketClient::ZvWebsocketClient(const QString &clientId, QObject *parent) : QObject(parent), m_clientId(clientId) {}
 
 ZvWebsocketClient::~ZvWebsocketClient()
@@ -278,7 +287,7 @@ void ZvWebsocketClient::handleLoginResult(const QJsonObject &result)
 
 void ZvWebsocketClient::onTextMessageReceived(const QString &message)
 {
-    qCDebug(commandChannelLog) << "ZvWebsocketClient onTextMessageReceived id:" << reinterpret_cast<quintptr>(QThread::currentThreadId());
+    qCDebug(clientFramesLog) << "ZvWebsocketClient onTextMessageReceived id:" << reinterpret_cast<quintptr>(QThread::currentThreadId());
     QString problem;
     const QJsonDocument doc = parseOutsideJson(message.toUtf8(), &problem);
     if (doc.isNull()) {

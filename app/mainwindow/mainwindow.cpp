@@ -325,12 +325,16 @@ QIcon MainWindow::cachedIcon(const char *path)
 
 void MainWindow::updateOutputIcons(bool open)
 {
-    if (openOutputAction)
-        openOutputAction->setIcon(cachedIcon(open ? ":/resource/zvicon/open_export_32.png"
-                                                  : ":/resource/zvicon/open_export_black_32.png"));
-    if (closeOutputAction)
-        closeOutputAction->setIcon(cachedIcon(open ? ":/resource/zvicon/close_export_black_32.png"
-                                                   : ":/resource/zvicon/close_output_port_32.png"));
+    // A controller may send the same output action thousands of times a second; a new
+    // icon lays out and repaints the tool bar, so one already shown is left alone.
+    const auto show = [this](QAction *action, const char *path) {
+        if (!action) return;
+        const QIcon icon = cachedIcon(path);
+        if (action->icon().cacheKey() != icon.cacheKey()) action->setIcon(icon);
+    };
+    show(openOutputAction, open ? ":/resource/zvicon/open_export_32.png" : ":/resource/zvicon/open_export_black_32.png");
+    show(closeOutputAction,
+         open ? ":/resource/zvicon/close_export_black_32.png" : ":/resource/zvicon/close_output_port_32.png");
 }
 
 void MainWindow::sendLoginOut(int result)

@@ -136,12 +136,20 @@ void VUMeterWidget::updateDisplay()
 void VUMeterWidget::processFrame(const QueuedMessage &frame, double dtMs)
 {
     if (frame.data.empty()) {
+        const auto silent = [](const VULevel &level) {
+            const VULevel none;
+            return level.rms == none.rms && level.peak == none.peak && level.peakHold == none.peakHold;
+        };
+        bool changed = false;
         {
             std::lock_guard<std::mutex> lock(m_levelsMutex);
+            changed = !silent(m_left) || !silent(m_right);
             m_left = VULevel();
             m_right = VULevel();
         }
-        emit noticeUpdate();
+        // Silence after silence draws the same bars: a repaint at the queue's pace would
+        // only hold the GUI thread, and the commands it relays, back.
+        if (changed) emit noticeUpdate();
         return;
     }
     VULevelCalculator::Bytes left;

@@ -176,13 +176,18 @@ TEST_F(OutputPortTest, APeersRequestsOpenAndCloseWithoutEcho)
 {
     PeerClient peer;
     ASSERT_TRUE(peer.connectAndLogin());
+    const qint64 closedKey = openIconKey();
     peer.send("outputaction", QJsonObject{{"action", "1"}});
     ASSERT_TRUE(windowsShown({kFirst, kSecond}));
     EXPECT_TRUE(port->isOutputOpen());
-    // Any value but "1" closes.
+    EXPECT_TRUE(waitFor([&] { return openIconKey() != closedKey; })) << "the tool bar shows the open port";
+    const qint64 openKey = openIconKey();
+    // Any value but "1" closes; a close of closed outputs leaves the closed icons.
     peer.send("outputaction", QJsonObject{{"action", "7"}});
+    peer.send("outputaction", QJsonObject{{"action", "0"}});
     ASSERT_TRUE(waitFor([&] { return port->windows().isEmpty(); }));
     EXPECT_FALSE(port->isOutputOpen());
+    EXPECT_TRUE(waitFor([&] { return openIconKey() != openKey; })) << "the tool bar shows the closed port";
 
     // The window's own "0" is the first output notice the peer receives: nothing echoed
     // its two requests.

@@ -133,6 +133,7 @@ TEST(VUMeterWidgetTest, FramesDriveTheLevelsAndSilenceResetsThem)
     VUMeterWidget meter;
     QSignalSpy levels(&meter, &VUMeterWidget::levelsChanged);
     QSignalSpy peaks(&meter, &VUMeterWidget::peakDetected);
+    QSignalSpy repaints(&meter, &VUMeterWidget::noticeUpdate);
     for (int i = 0; i < 20; ++i) meter.processFrame(frame(sine16(1.0)), 16.67);
     EXPECT_EQ(levels.count(), 20);
     EXPECT_GT(peaks.count(), 0) << "a full-scale peak is above -6 dB";
@@ -144,6 +145,9 @@ TEST(VUMeterWidgetTest, FramesDriveTheLevelsAndSilenceResetsThem)
     std::tie(l, r) = meter.levels();
     EXPECT_DOUBLE_EQ(l.rms, -60.0);
     EXPECT_DOUBLE_EQ(r.peakHold, -60.0);
+    EXPECT_EQ(repaints.count(), 21) << "the bars fall once the sound stops";
+    for (int i = 0; i < 10; ++i) meter.processFrame(QueuedMessage(), 16.67);
+    EXPECT_EQ(repaints.count(), 21) << "silence after silence draws nothing new";
 }
 
 TEST(VUMeterWidgetTest, TheLoopReadsTheQueueOnlyWhileItRuns)
