@@ -138,6 +138,8 @@ void VUMeterWidget::processFrame(const QueuedMessage &frame, double dtMs)
     if (frame.data.empty()) {
         {
             std::lock_guard<std::mutex> lock(m_levelsMutex);
+            if (m_silent) return;
+            m_silent = true;
             m_left = VULevel();
             m_right = VULevel();
         }
@@ -155,6 +157,7 @@ void VUMeterWidget::processFrame(const QueuedMessage &frame, double dtMs)
     VULevel r;
     {
         std::lock_guard<std::mutex> lock(m_levelsMutex);
+        m_silent = false;
         l = m_left = VULevelCalculator::step(rms[0], peak[0], m_channels[0], dtMs, m_config);
         r = m_right = VULevelCalculator::step(rms[1], peak[1], m_channels[1], dtMs, m_config);
     }
