@@ -22,6 +22,7 @@
 #include "zvrender/element/installenginehooks.h"
 #include "zvrender/element/zvelement.h"
 #include "zvrender/element/zvelementmanager.h"
+#include "zvrender/foundation/graphicsdriverpin.h"
 #include "zvrender/foundation/settingsstore.h"
 #include "zvrender/foundation/workspacefolders.h"
 #include "zvrender/project/zvscheme.h"
@@ -231,6 +232,10 @@ int main(int argc, char **argv)
     elapsed.start();
     for (int t = kSampleSeconds; t <= int(seconds); t += kSampleSeconds) {
         runFor(t - elapsed.elapsed() / 1000.0);
+        // The windows have made their contexts by now: their drivers stay loaded to the
+        // end, as the program keeps them, so that a sanitizer build's leak check at exit
+        // can name what they hold instead of meeting a module already gone.
+        if (t == kSampleSeconds) keepGraphicsDriversLoaded();
         const double rss = processStatusField("VmRSS") / 1024.0;
         const double threads = processStatusField("Threads");
         if (t >= warmUpAsked && rssAfterWarmUp == 0) {
@@ -275,5 +280,6 @@ int main(int argc, char **argv)
 
     for (auto &window : windows) window->StopDraw();
     scene->stop(true, true);
+    keepGraphicsDriversLoaded();
     return 0;
 }
