@@ -2,8 +2,8 @@
 // Every figure is measured VELAMOR_BENCH_MEDIA_PAIRS times (at least 5) and printed as
 // min/median/max.
 // (a) Decoding into textures as fast as possible against the ffmpeg program decoding the
-//     same clip to raw frames of the same pixel format and size (yuv420p, 1920 x 1080, to
-//     /dev/null) with the same decoder thread count. Both are timed the same way: each as a
+//     same clip to its null muxer (`-f null`: every picture decoded, none written) with the
+//     same decoder thread count. Both are timed the same way: each as a
 //     whole process, from its start to its end (ours is this program run again with
 //     --decode-to-texture, which opens the clip, uploads every picture into a planar YUV
 //     texture as the video element does and exits). The two run pair by pair, the order
@@ -207,7 +207,7 @@ ProcessRun runFFmpeg(const std::string &file)
 {
     return runProcess("/usr/bin/ffmpeg", {"-nostdin", "-v", "error", "-threads", QString::number(kThreads), "-i",
                                           QString::fromStdString(file), "-map", "0:v:0", "-an", "-sn", "-f",
-                                          "rawvideo", "-pix_fmt", "yuv420p", "-s", "1920x1080", "-y", "/dev/null"});
+                                          "null", "-"});
 }
 
 ProcessRun runOurs(const std::string &file)

@@ -1,5 +1,7 @@
 // NDI over loopback, side by side with the physical reference, each repeated five times
-// (min, median and max of every figure; the load average printed beside each run):
+// (min, median and max of every figure; the load average printed beside each run). The
+// repetitions of all cases are interleaved, in a random order, so that a spell of load
+// falls on every case alike rather than on one block:
 //
 //   PlainTcpCopy    1920 x 1080 BGRA pictures with a 36-byte header, written every 33 ms
 //                   through one blocking loopback TCP connection into a buffer read again:
@@ -425,7 +427,16 @@ int main(int argc, char **argv)
 {
     QGuiApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    // Interleaved unless the command line says otherwise.
+    std::vector<char *> args(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    if (std::none_of(args.begin(), args.end(), [](const char *a) {
+            return std::strstr(a, "benchmark_enable_random_interleaving") != nullptr;
+        }))
+        args.insert(args.begin() + 1, interleave);
+    int count = int(args.size());
+    args.push_back(nullptr);
+    benchmark::Initialize(&count, args.data());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

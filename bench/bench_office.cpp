@@ -1,7 +1,8 @@
 // The office converter against the same work done by hand: `soffice --headless
 // --convert-to pdf` (with a profile kept from run to run, as a user's own is) followed by
 // `pdftoppm -png` at the converter's resolution, on a generated 20-page Word document
-// and a generated workbook of five sheets. Pairs run side by side in turn, so that the
+// and a generated workbook of five sheets. The converter turns only a workbook's first
+// sheet into pictures, so by hand converts a workbook of that sheet alone. Pairs run side by side in turn, so that the
 // machine's load falls on both alike; the ratio converter/by-hand of each pair gives
 // min, median and max (goal: median within 1.3). The converter starts LibreOffice with a
 // fresh profile every run, as it must; the by-hand pair reuses its profile.
@@ -73,10 +74,10 @@ QByteArray twentyPages()
     return text;
 }
 
-QByteArray fiveSheets()
+QByteArray workbook(int sheetCount)
 {
     QByteArray sheets;
-    for (int sheet = 1; sheet <= 5; ++sheet) {
+    for (int sheet = 1; sheet <= sheetCount; ++sheet) {
         sheets += "<table:table table:name=\"Sheet" + QByteArray::number(sheet) + "\">";
         for (int r = 0; r < 200; ++r) {
             sheets += "<table:table-row>";
@@ -129,12 +130,13 @@ Timed byHand(const QString &source, const QString &dest, const QString &profile,
     return timed;
 }
 
-void compare(benchmark::State &state, const QString &source, const QStringList &words, int dpi)
+// The converter reads source; by hand converts handSource, the same pages.
+void compare(benchmark::State &state, const QString &source, const QString &handSource, const QStringList &words, int dpi)
 {
     const int pairs = setting("VELAMOR_BENCH_OFFICE_PAIRS", 3);
     QTemporaryDir work;
     const QString profile = work.filePath("profile");
-    byHand(source, work.filePath("warm"), profile, dpi); // the by-hand profile is made once, untimed
+    byHand(handSource, work.filePath("warm"), profile, dpi); // the by-hand profile is made once, untimed
     for (auto _ : state) {
         std::vector<double> ratios;
         Timed tool;
@@ -144,9 +146,9 @@ void compare(benchmark::State &state, const QString &source, const QStringList &
         for (int i = 0; i < pairs; ++i) {
             if (i % 2 == 0) {
                 tool = converter(source, work.filePath("converter"), words);
-                hand = byHand(source, work.filePath("hand"), profile, dpi);
+                hand = byHand(handSource, work.filePath("hand"), profile, dpi);
             } else {
-                hand = byHand(source, work.filePath("hand"), profile, dpi);
+                hand = byHand(handSource, work.filePath("hand"), profile, dpi);
                 tool = converter(source, work.filePath("converter"), words);
             }
             if (tool.seconds <= 0 || hand.seconds <= 0) {
@@ -181,16 +183,17 @@ void WordDocument20Pages(benchmark::State &state)
 {
     const QString source = make(documents(), "twenty.txt", twentyPages(), "docx:MS Word 2007 XML");
     if (source.isEmpty()) return state.SkipWithError("LibreOffice did not make the document");
-    compare(state, source, {"zvword", "ms"}, 72);
+    compare(state, source, source, {"zvword", "ms"}, 72);
 }
 
-// The converter cuts the first sheet into strips at 96 dpi; by hand all five sheets
-// become pages.
+// The converter cuts the first sheet into strips at 96 dpi; by hand that sheet alone
+// becomes pages (the same cells, in a workbook of its own).
 void Workbook5Sheets(benchmark::State &state)
 {
-    const QString source = make(documents(), "five.fods", fiveSheets(), "xlsx");
-    if (source.isEmpty()) return state.SkipWithError("LibreOffice did not make the workbook");
-    compare(state, source, {"zvexcel", "ms", "0"}, 96);
+    const QString source = make(documents(), "five.fods", workbook(5), "xlsx");
+    const QString first = make(documents(), "first.fods", workbook(1), "xlsx");
+    if (source.isEmpty() || first.isEmpty()) return state.SkipWithError("LibreOffice did not make the workbooks");
+    compare(state, source, first, {"zvexcel", "ms", "0"}, 96);
 }
 
 } // namespace

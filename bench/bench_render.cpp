@@ -3,8 +3,10 @@
 //   element on a 1920 x 1080 PNG file (made from its file and prepared as the program
 //   does, its picture uploaded by the texture thread), the frame drawn by the scene as the
 //   real-time canvas draws it and finished (glFinish); against the same pictures drawn
-//   by a plain OpenGL loop, one draw a zone, with the shader the layer draws a lone
-//   picture with, the pictures' smaller levels and no blending (they are opaque);
+//   by a plain OpenGL loop with the pictures' smaller levels and no blending (they are
+//   opaque), batched as well as the driver allows: where it can number the draws of a
+//   multi-draw, 16 pictures a draw call through the shaders the layer batches with (as
+//   the layer does), otherwise one draw a zone with the shader of a lone picture;
 // - 1080p BGRA texture uploads, with and without a keyed mutex, against glTexSubImage2D.
 // Runs are paired and interleaved (the order alternates pair by pair, at least 7 pairs),
 // so that a change of machine load falls on both sides; each line prints min/median/max
@@ -260,13 +262,25 @@ public:
         gl->glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
         gl->glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_target, 0);
         for (int i = 0; i < zones; ++i) m_textures.push_back(texture(pictures[size_t(i % kPictures)].data()));
-        m_program = gl->glCreateProgram();
-        gl->glAttachShader(m_program, shader(GL_VERTEX_SHADER, ZvShaderSources::vsGeneral));
+        const auto version = m_context->format().version();
+        if (version >= qMakePair(4, 0) &&
+            (version >= qMakePair(4, 6) || m_context->hasExtension("GL_ARB_shader_draw_parameters"))) {
+            GLint units = 0;
+            gl->glGetIntegerv(GL_MAX_TEXTURE_IMAGE_UNITS, &units);
+            if (units >= kBatch) m_program = program(ZvShaderSources::vsPictures, ZvShaderSources::psPictures);
+        }
+        m_batched = m_program != 0;
         // Neutral colour values: the shader without post-processing, as the layer picks then.
-        gl->glAttachShader(m_program, shader(GL_FRAGMENT_SHADER, ZvShaderSources::psPlain));
-        gl->glLinkProgram(m_program);
+        if (!m_batched) m_program = program(ZvShaderSources::vsGeneral, ZvShaderSources::psPlain);
         gl->glUseProgram(m_program);
-        gl->glUniform1i(gl->glGetUniformLocation(m_program, "tex2D"), 0);
+        if (m_batched) {
+            for (int unit = 0; unit < kBatch; ++unit) {
+                const std::string name = "pictures[" + std::to_string(unit) + "]";
+                gl->glUniform1i(gl->glGetUniformLocation(m_program, name.c_str()), unit);
+            }
+        } else {
+            gl->glUniform1i(gl->glGetUniformLocation(m_program, "tex2D"), 0);
+        }
         gl->glGenBuffers(1, &m_ubo);
         const float flip[4] = {-1, 0, 0, 0};
         gl->glBindBuffer(GL_UNIFORM_BUFFER, m_ubo);
@@ -277,7 +291,7 @@ public:
         gl->glBindVertexArray(m_vao);
         gl->glGenBuffers(1, &m_vbo);
         gl->glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
-        gl->glBufferData(GL_ARRAY_BUFFER, 32 * 24, nullptr, GL_DYNAMIC_DRAW);
+        gl->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(std::max(zones, 1)) * sizeof(Quad), nullptr, GL_DYNAMIC_DRAW);
         gl->glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 24, nullptr);
         gl->glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 24, reinterpret_cast<const void *>(16));
         gl->glEnableVertexAttribArray(0);
@@ -317,17 +331,37 @@ public:
         // The pictures are opaque: the layer draws them without blending too.
         const int side = gridSide(m_zones);
         const float size = 2.0f / float(side);
+        std::vector<Quad> quads(static_cast<size_t>(m_zones));
         for (int i = 0; i < m_zones; ++i) {
             const float left = -1 + float(i % side) * size, top = 1 - float(i / side) * size;
-            const float quad[4][6] = {
+            quads[size_t(i)] = Quad{{
                 {left, top, 0, 1, 0, 0},
                 {left + size, top, 0, 1, 1, 0},
                 {left, top - size, 0, 1, 0, 1},
                 {left + size, top - size, 0, 1, 1, 1},
-            };
-            gl->glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(quad), quad);
-            gl->glBindTexture(GL_TEXTURE_2D, m_textures[size_t(i)]);
-            gl->glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+            }};
+        }
+        if (m_batched) {
+            gl->glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(quads.size() * sizeof(Quad)), quads.data());
+            for (int first = 0; first < m_zones; first += kBatch) {
+                const int count = std::min(kBatch, m_zones - first);
+                GLint firsts[kBatch];
+                GLsizei counts[kBatch];
+                for (int j = 0; j < count; ++j) {
+                    gl->glActiveTexture(GL_TEXTURE0 + GLenum(j));
+                    gl->glBindTexture(GL_TEXTURE_2D, m_textures[size_t(first + j)]);
+                    firsts[j] = 4 * (first + j);
+                    counts[j] = 4;
+                }
+                gl->glMultiDrawArrays(GL_TRIANGLE_STRIP, firsts, counts, count);
+            }
+            gl->glActiveTexture(GL_TEXTURE0);
+        } else {
+            for (int i = 0; i < m_zones; ++i) {
+                gl->glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(Quad), &quads[size_t(i)]);
+                gl->glBindTexture(GL_TEXTURE_2D, m_textures[size_t(i)]);
+                gl->glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+            }
         }
         gl->glFinish();
     }
@@ -353,8 +387,30 @@ public:
     }
 
     QOpenGLFunctions_3_3_Core *gl() const { return m_gl; }
+    bool batched() const { return m_batched; }
 
 private:
+    static constexpr int kBatch = 16; // pictures a draw call, as the layer batches
+    struct Quad
+    {
+        float vertices[4][6];
+    };
+
+    // 0 when it does not link.
+    GLuint program(const char *vertex, const char *fragment)
+    {
+        QOpenGLFunctions_3_3_Core *gl = m_gl;
+        GLuint p = gl->glCreateProgram();
+        gl->glAttachShader(p, shader(GL_VERTEX_SHADER, vertex));
+        gl->glAttachShader(p, shader(GL_FRAGMENT_SHADER, fragment));
+        gl->glLinkProgram(p);
+        GLint linked = GL_FALSE;
+        gl->glGetProgramiv(p, GL_LINK_STATUS, &linked);
+        if (linked == GL_TRUE) return p;
+        gl->glDeleteProgram(p);
+        return 0;
+    }
+
     GLuint shader(GLenum stage, const char *source)
     {
         GLuint s = m_gl->glCreateShader(stage);
@@ -369,6 +425,7 @@ private:
     QOpenGLFunctions_3_3_Core *m_gl = nullptr;
     GLuint m_target = 0, m_fbo = 0, m_program = 0, m_vao = 0, m_vbo = 0;
     GLuint m_ubo = 0;
+    bool m_batched = false;
     std::vector<GLuint> m_textures;
 };
 
@@ -382,7 +439,7 @@ void compareScenes(const Options &options, const std::vector<QString> &files,
             std::exit(1);
         }
         PlainScene plain(pictures, zones);
-        const std::string name = std::to_string(zones) + " image zones";
+        const std::string name = std::to_string(zones) + (plain.batched() ? " image zones" : " image zones (1 a draw)");
         comparePairs(name.c_str(), options, zones <= 16 ? 1.2 : 1.3, [&] { layer.frame(); },
                      [&] { plain.frame(); });
     }

@@ -2,8 +2,8 @@
 // windows paced to 60 fps, for a given time (10 minutes by default). Every 10 s it prints
 // the resident memory, the thread count and the share of frame intervals on time (within
 // half a frame of the target: an interval of two frames, a dropped frame, is a miss); at
-// the end the memory growth after the warm-up (the first minute, or the first tenth of a
-// shorter run), the frame interval figures and dropped frames per window and the thread
+// the end the memory growth after the warm-up (the first sample at or past the first
+// minute, or the first tenth of a shorter run), the frame interval figures and dropped frames per window and the thread
 // counts.
 //
 // Goals: memory flat after the warm-up (growth under 1 %), at least 99 % of the frame
@@ -11,8 +11,8 @@
 // one-minute load average is printed beside each sample: frame pacing on a shared, loaded
 // machine says little without it.
 //
-// Needs an X server of 2560 x 720 or more with OpenGL 3.3 and ffmpeg on PATH, e.g.
-//   Xvfb :9 -screen 0 2560x720x24 & DISPLAY=:9 LIBGL_ALWAYS_SOFTWARE=1 bench/bench_soak [seconds]
+// Needs an X server of 3840 x 1080 or more with OpenGL 3.3 and ffmpeg on PATH, e.g.
+//   Xvfb :9 -screen 0 3840x1080x24 & DISPLAY=:9 LIBGL_ALWAYS_SOFTWARE=1 bench/bench_soak [seconds]
 #include "frameintervals.h"
 #include "processstatus.h"
 
@@ -22,6 +22,7 @@
 #include "zvrender/element/installenginehooks.h"
 #include "zvrender/element/zvelement.h"
 #include "zvrender/element/zvelementmanager.h"
+#include "zvrender/foundation/graphicsdriverpin.h"
 #include "zvrender/foundation/settingsstore.h"
 #include "zvrender/foundation/workspacefolders.h"
 #include "zvrender/project/zvscheme.h"
@@ -55,8 +56,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr int kFps = 60;
-constexpr int kWidth = 1280;
-constexpr int kHeight = 720;
+constexpr int kWidth = 1920;
+constexpr int kHeight = 1080;
+// A grid of 2 x 3 cells per output: four videos over the top two rows, a caption and a
+// clock in the bottom one.
+constexpr int kCellWidth = kWidth / 2;
+constexpr int kCellHeight = kHeight / 3;
 constexpr int kSampleSeconds = 10;
 
 // Intervals on time (within half a frame of the target; a dropped frame is a miss) and
@@ -139,7 +144,9 @@ int main(int argc, char **argv)
     QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     const double seconds = argc > 1 ? std::max(30.0, std::atof(argv[1])) : 600.0;
-    const double warmUp = std::min(60.0, seconds / 10);
+    // Applied at the first sample at or past it, which is the figure printed.
+    const double warmUpAsked = std::min(60.0, seconds / 10);
+    double warmUp = 0;
 
     QTemporaryDir root;
     QDir().mkpath(root.filePath("bin"));
@@ -192,10 +199,10 @@ int main(int argc, char **argv)
             std::shared_ptr<ZvElement> video;
             if (QFile::copy(clip, copy) &&
                 ZvElementManager::GetInstance().addLibraryMediaFile(copy.toStdWString(), video, nullptr) == 0)
-                placed += place(video, x + (i % 2) * 640, (i / 2) * 240, 640, 240);
+                placed += place(video, x + (i % 2) * kCellWidth, (i / 2) * kCellHeight, kCellWidth, kCellHeight);
         }
-        placed += place(caption(d), x, 480, 640, 240);
-        placed += place(clockElement(), x + 640, 480, 640, 240);
+        placed += place(caption(d), x, 2 * kCellHeight, kCellWidth, kCellHeight);
+        placed += place(clockElement(), x + kCellWidth, 2 * kCellHeight, kCellWidth, kCellHeight);
     }
     if (placed != 12) {
         std::fprintf(stderr, "only %d of 12 zones could be placed\n", placed);
@@ -225,9 +232,14 @@ int main(int argc, char **argv)
     elapsed.start();
     for (int t = kSampleSeconds; t <= int(seconds); t += kSampleSeconds) {
         runFor(t - elapsed.elapsed() / 1000.0);
+        // The windows have made their contexts by now: their drivers stay loaded to the
+        // end, as the program keeps them, so that a sanitizer build's leak check at exit
+        // can name what they hold instead of meeting a module already gone.
+        if (t == kSampleSeconds) keepGraphicsDriversLoaded();
         const double rss = processStatusField("VmRSS") / 1024.0;
         const double threads = processStatusField("Threads");
-        if (t >= warmUp && rssAfterWarmUp == 0) {
+        if (t >= warmUpAsked && rssAfterWarmUp == 0) {
+            warmUp = t;
             rssAfterWarmUp = rss;
             threadsAfterWarmUp = threads;
             for (FrameCounter &c : counters) {
@@ -268,5 +280,6 @@ int main(int argc, char **argv)
 
     for (auto &window : windows) window->StopDraw();
     scene->stop(true, true);
+    keepGraphicsDriversLoaded();
     return 0;
 }

@@ -133,8 +133,8 @@ void D3DFinalWidget::renderLoop()
             if (const std::shared_ptr<ZvScence> scene = scheme ? scheme->getRealScence() : nullptr)
                 zones = scene->getDrawList();
         }
-        const IdleFrameGate::Look look{widgetSize(), showRate ? measuredFps : -1};
-        if (idle.mustDraw(zones.empty(), look, Clock::now())) {
+        const uint64_t view = ZvScence::lookHash(zones) ^ uint64_t(reinterpret_cast<uintptr_t>(shown.get()));
+        if (frameDue(idle, ZvScence::anyPlaying(zones, 0), view, showRate ? measuredFps : -1)) {
             device->beginFrame(0x000000, 3);
             if (shown) {
                 shown->renderRegions(m_Canvas, m_RenderData, zones, overlayTextures);
@@ -146,7 +146,7 @@ void D3DFinalWidget::renderLoop()
                 device->present(0);
             }
             countFrame();
-            // The digits count frames presented: an empty window's loop passes at the full
+            // The digits count frames presented: a still window's loop passes at the full
             // rate while it presents a few frames a second.
             if (rate.frame(Clock::now())) {
                 qDebug() << "final canvas fps" << rate.measured();

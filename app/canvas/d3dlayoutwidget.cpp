@@ -1,6 +1,7 @@
 #include "app/canvas/d3dlayoutwidget.h"
 
 #include "app/canvas/canvaslog.h"
+#include "app/canvas/idleframegate.h"
 #include "app/common/lanstr.h"
 #include "app/common/zvmenu.h"
 
@@ -81,8 +82,14 @@ void D3DLayoutWidget::renderLoop()
     }
     applyPendingResize();
 
+    IdleFrameGate gate(kKeepAlive);
     while (running) {
         const Clock::time_point t0 = Clock::now();
+        // Nothing on a layout plays.
+        if (!frameDue(gate, false, viewHash())) {
+            if (!sleepUntil(t0 + std::chrono::milliseconds(16))) break;
+            continue;
+        }
         applyResizeIfChanged();
         device->beginFrame(0x000000, 3);
         if (const std::shared_ptr<ZvScheme> scheme = getCurScheme()) {
@@ -101,6 +108,21 @@ void D3DLayoutWidget::renderLoop()
         const auto floor = t0 + std::chrono::milliseconds(16);
         if (Clock::now() < floor && !sleepUntil(floor)) break;
     }
+}
+
+uint64_t D3DLayoutWidget::viewHash() const
+{
+    uint64_t h = 14695981039346656037ull;
+    const auto mix = [&h](uint64_t value) { h = (h ^ value) * 1099511628211ull; };
+    if (m_Canvas) {
+        for (const int value : {m_Canvas->getZoom(), m_Canvas->getViewX(), m_Canvas->getViewY(),
+                                m_Canvas->getScrollPosX(), m_Canvas->getScrollPosY()})
+            mix(uint64_t(uint32_t(value)));
+    }
+    mix(uint64_t(reinterpret_cast<uintptr_t>(getCurScheme().get())));
+    mix(uint64_t(reinterpret_cast<uintptr_t>(m_guideArea.read().get())));
+    mix(uint64_t(reinterpret_cast<uintptr_t>(edit.published.read().get())));
+    return h;
 }
 
 void D3DLayoutWidget::publishGuideArea()

@@ -96,5 +96,8 @@ protected:
     bool m_blackOnStop = false;
 
 private:
+    // On the render thread: the view state the picture depends on, hashed (IdleFrameGate).
+    uint64_t viewHash() const;
+
     Snapshot<AreaPtr> m_guideArea;
 };

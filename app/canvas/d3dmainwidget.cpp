@@ -3,6 +3,7 @@
 #include "app/canvas/canvaslog.h"
 #include "app/canvas/editing/zonecommandsink.h"
 #include "app/canvas/elementeditorhost.h"
+#include "app/canvas/idleframegate.h"
 #include "app/common/lanstr.h"
 #include "app/common/shellvalues.h"
 #include "app/common/zvmenu.h"
@@ -126,8 +127,13 @@ void D3DMainWidget::renderLoop()
     applyPendingResize();
     computeZonesBounds();
 
+    IdleFrameGate gate(kKeepAlive);
     while (running) {
         const Clock::time_point t0 = Clock::now();
+        if (!frameDue(gate, ZvScence::anyPlaying(shownZones(), canvasKind), viewHash())) {
+            if (!sleepUntil(t0 + std::chrono::milliseconds(16))) break;
+            continue;
+        }
         device->waitForVBlank();
         device->beginFrame(0x000000, 3);
         applyResizeIfChanged();
@@ -151,6 +157,27 @@ void D3DMainWidget::renderLoop()
             if (!sleepUntil(Clock::now() + sleep)) break;
         }
     }
+}
+
+ZvScence::ZoneList D3DMainWidget::shownZones() const
+{
+    if (!m_Canvas->getGlobalDisplayStatus()) return {};
+    const std::shared_ptr<ZvScence> s = scene();
+    return s ? s->getDrawList() : ZvScence::ZoneList();
+}
+
+uint64_t D3DMainWidget::viewHash() const
+{
+    uint64_t h = ZvScence::lookHash(shownZones());
+    const auto mix = [&h](uint64_t value) { h = (h ^ value) * 1099511628211ull; };
+    const ZvCanvas &canvas = *m_Canvas;
+    for (const int value : {canvas.getZoom(), canvas.getViewX(), canvas.getViewY(), canvas.getScrollPosX(),
+                            canvas.getScrollPosY(), int(canvas.getGlobalDisplayStatus()), int(showFps())})
+        mix(uint64_t(uint32_t(value)));
+    mix(uint64_t(reinterpret_cast<uintptr_t>(canvas.getSelectedZone().get())));
+    mix(uint64_t(reinterpret_cast<uintptr_t>(edit.published.read().get())));
+    for (const ZvPoint &p : axisLines) mix(uint64_t(int64_t(p.x * 16)) * 31 + uint64_t(int64_t(p.y * 16)));
+    return h;
 }
 
 void D3DMainWidget::drawAxisLines()

@@ -56,6 +56,10 @@ public:
     void StartDraw() override;
     void StopDraw() override;
     void drawAxisLines();
+    // On the render thread: the zones drawn now, and the view state the picture depends
+    // on besides them, hashed (IdleFrameGate).
+    ZvScence::ZoneList shownZones() const;
+    uint64_t viewHash() const;
 
     // ---- The pointer ----
     void MoveStateMachine(int x, int y, int type) override;

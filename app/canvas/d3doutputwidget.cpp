@@ -1,5 +1,7 @@
 #include "app/canvas/d3doutputwidget.h"
 
+#include "app/canvas/idleframegate.h"
+
 #include "zvrender/gpu/zvd3ddata.h"
 #include "zvrender/project/zvscheme.h"
 #include "zvrender/scene/zvcanvas.h"
@@ -81,8 +83,17 @@ void D3DOutputWidget::renderLoop()
     device->resize(uint32_t(w), uint32_t(h));
     device->setViewport(0, 0, uint32_t(w), uint32_t(h));
 
+    IdleFrameGate gate(kKeepAlive);
     while (running) {
         const Clock::time_point t0 = Clock::now();
+        const std::shared_ptr<ZvScheme> shown = getCurScheme();
+        const std::shared_ptr<ZvScence> real = shown ? shown->getRealScence() : nullptr;
+        const ZvScence::ZoneList zones = real ? real->getDrawList() : ZvScence::ZoneList();
+        const uint64_t view = ZvScence::lookHash(zones) ^ uint64_t(reinterpret_cast<uintptr_t>(shown.get()));
+        if (!frameDue(gate, ZvScence::anyPlaying(zones, 0), view)) {
+            if (!sleepUntil(t0 + std::chrono::milliseconds(kFrameMs))) break;
+            continue;
+        }
         if (widgetSize() != laidOut) {
             laidOut = widgetSize();
             w = laidOut.width();

@@ -1,8 +1,11 @@
 #include "app/canvas/d3drenderbase.h"
 
 #include "app/canvas/canvaslog.h"
+#include "app/canvas/idleframegate.h"
+#include "app/canvas/pictureinputwatch.h"
 
 #include "zvrender/foundation/engineconfig.h"
+#include "zvrender/foundation/picturechanges.h"
 #include "zvrender/gpu/gpuadaptermanager.h"
 #include "zvrender/gpu/zvd3ddata.h"
 #include "zvrender/gpu/zvsurfacefactory.h"
@@ -24,6 +27,7 @@ D3DRenderBase::D3DRenderBase(QWidget *parent, Qt::WindowFlags flags) : QWidget(p
     setAttribute(Qt::WA_NoSystemBackground);
     prepareNativeWindow();
     storeSize(size());
+    PictureInputWatch::install();
 }
 
 D3DRenderBase::~D3DRenderBase()
@@ -48,6 +52,7 @@ void D3DRenderBase::showEvent(QShowEvent *event)
     nativeWindow = windowHandle();
     storeSize(size());
     if (QScreen *display = screen()) m_refreshHz = display->refreshRate();
+    PictureChanges::note();
 }
 
 void D3DRenderBase::resizeEvent(QResizeEvent *event)
@@ -141,6 +146,12 @@ bool D3DRenderBase::sleepUntil(std::chrono::steady_clock::time_point then)
     std::unique_lock<std::mutex> lock(state->mutex);
     state->wake.wait_until(lock, then, [&] { return state->stopping(); });
     return !state->stopping();
+}
+
+bool D3DRenderBase::frameDue(IdleFrameGate &gate, bool moving, uint64_t view, int digits) const
+{
+    const IdleFrameGate::Look look{widgetSize(), digits, PictureChanges::count(), view};
+    return gate.mustDraw(moving, look, std::chrono::steady_clock::now());
 }
 
 bool D3DRenderBase::sleepFor(std::chrono::milliseconds duration)

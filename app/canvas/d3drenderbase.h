@@ -8,9 +8,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
+class IdleFrameGate;
 class QWindow;
 class ZvCanvas;
 class ZvD3DData;
@@ -96,6 +98,15 @@ protected:
     // False when it was asked to stop.
     bool sleepUntil(std::chrono::steady_clock::time_point then);
     bool sleepFor(std::chrono::milliseconds duration);
+
+    // The keep-alive of a canvas whose picture stands still (IdleFrameGate): a change the
+    // loop's look does not count shows at the latest this much later.
+    static constexpr std::chrono::milliseconds kKeepAlive{1000};
+    // On the render thread: whether this frame must be drawn. moving: something on it
+    // plays; view: the loop's own state that its picture depends on, hashed. The look
+    // holds the widget's size and the count of picture changes (PictureChanges), read
+    // before the frame is drawn so that a change while it draws brings the next one.
+    bool frameDue(IdleFrameGate &gate, bool moving, uint64_t view, int digits = -1) const;
 
     // Width and height are stored together: a loop that read them one after the other
     // could take a new width with the old height and keep that torn size for good.

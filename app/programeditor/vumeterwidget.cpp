@@ -136,20 +136,16 @@ void VUMeterWidget::updateDisplay()
 void VUMeterWidget::processFrame(const QueuedMessage &frame, double dtMs)
 {
     if (frame.data.empty()) {
-        const auto silent = [](const VULevel &level) {
-            const VULevel none;
-            return level.rms == none.rms && level.peak == none.peak && level.peakHold == none.peakHold;
-        };
-        bool changed = false;
         {
             std::lock_guard<std::mutex> lock(m_levelsMutex);
-            changed = !silent(m_left) || !silent(m_right);
+            if (m_silent) return;
+            m_silent = true;
             m_left = VULevel();
             m_right = VULevel();
         }
         // Silence after silence draws the same bars: a repaint at the queue's pace would
         // only hold the GUI thread, and the commands it relays, back.
-        if (changed) emit noticeUpdate();
+        emit noticeUpdate();
         return;
     }
     VULevelCalculator::Bytes left;
@@ -163,6 +159,7 @@ void VUMeterWidget::processFrame(const QueuedMessage &frame, double dtMs)
     VULevel r;
     {
         std::lock_guard<std::mutex> lock(m_levelsMutex);
+        m_silent = false;
         l = m_left = VULevelCalculator::step(rms[0], peak[0], m_channels[0], dtMs, m_config);
         r = m_right = VULevelCalculator::step(rms[1], peak[1], m_channels[1], dtMs, m_config);
     }

@@ -87,6 +87,9 @@ private:
     std::array<VUChannelState, 2> m_channels;
     VULevel m_left;
     VULevel m_right;
+    // The levels show silence already: another silent pass asks for no repaint (the loop
+    // passes every few milliseconds while nothing plays).
+    bool m_silent = false;
     // The loop's clock: steady, so a wall-clock step cannot make the smoothing explode.
     std::optional<std::chrono::steady_clock::time_point> m_lastFrame;
 

@@ -6,6 +6,7 @@
 #include "app/common/styletable.h"
 #include "app/mainwindow/crashhandler.h"
 #include "app/mainwindow/daemonarming.h"
+#include "app/mainwindow/firstpaintwatch.h"
 #include "app/mainwindow/installationids.h"
 #include "app/mainwindow/mainwindow.h"
 #include "app/mainwindow/shellstartup.h"
@@ -143,11 +144,12 @@ QString openProjectAtStart(MainWindow &window, const QStringList &arguments)
     return !path.isEmpty() && window.openProject(path) ? path : QString();
 }
 
-// Once the window has painted: the line start-up measurements and install checks wait
-// for. VELAMOR_QUIT_WHEN_SHOWN=1 then ends the program the ordinary way.
-void reportShown(const QString &project)
+// Once the window has painted its first frame with the project open: the line start-up
+// measurements and install checks wait for. VELAMOR_QUIT_WHEN_SHOWN=1 then ends the
+// program the ordinary way.
+void reportShown(QWidget &window, const QString &project)
 {
-    QTimer::singleShot(0, [project] {
+    FirstPaintWatch::whenPainted(window, [project] {
         // Run beside a test on a free port, the outside controllers read where to connect.
         if (qEnvironmentVariableIsSet("VELAMOR_COMMAND_PORT"))
             logStdout("Velamor: command server on port %u\n", unsigned(ZvCommandServer::instance()->listeningPort()));
@@ -290,7 +292,7 @@ int main(int argc, char *argv[])
             writeExePath();
             if (launchDaemon()) new DaemonArming(window.get());
         }
-        reportShown(project);
+        reportShown(*window, project);
         endOnSignal(terminationSignals, *window);
         endOnDisplayLoss();
         result = app.exec();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "element/zvelement.h"
+#include "foundation/picturechanges.h"
 #include "gpu/zvd3dtexture.h"
 #include "gpu/zvtexturemanager.h"
 #include "gpu/zvtexturetask.h"
@@ -259,4 +260,5 @@ void ElementThread::dropTextures()
     std::lock_guard<std::mutex> lock(m_textureMutex);
     m_textures[m_front.load()].reset();
     m_dropBack = true;
+    PictureChanges::note();
 }

@@ -7,10 +7,12 @@
 
 namespace {
 
+// libGLX_mesa is the vendor library that libglvnd loads for a display and unloads when
+// the display closes.
 bool isMesaDriver(const char *path)
 {
     return std::strstr(path, "/dri/") != nullptr || std::strstr(path, "_dri.so") != nullptr
-        || std::strstr(path, "libgallium") != nullptr;
+        || std::strstr(path, "libgallium") != nullptr || std::strstr(path, "libGLX_mesa") != nullptr;
 }
 
 } // namespace

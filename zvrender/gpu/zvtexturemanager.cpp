@@ -2,6 +2,7 @@
 
 #include "foundation/engineconfig.h"
 #include "foundation/log.h"
+#include "foundation/picturechanges.h"
 #include "foundation/zvelementtype.h"
 #include "gpu/gpuadaptermanager.h"
 #include "gpu/zvd3dresource.h"
@@ -160,11 +161,13 @@ void ZvTextureManager::handle(const ZvTextureTask &task)
         slot->setOpaque(task.opaque);
         if (!image && device) device->flush();
         ring->swapTextures();
+        PictureChanges::note();
     } else if (task.kind == 0 && type == ZV_ELEMENT_IMAGE) {
         ZvTextureRing *ring = ringOf(task);
         if (!ring) return;
         auto texture = std::make_shared<ZvD3DTexture>(0);
         texture->init(device, task.pixels, task.width, task.height, true, false, ZV_FORMAT_B8G8R8A8_UNORM);
         ring->pushTexture(texture);
+        PictureChanges::note();
     }
 }

@@ -1,6 +1,7 @@
 #include "media/zvavplayer.h"
 
 #include "foundation/debuglog.h"
+#include "foundation/picturechanges.h"
 #include "foundation/workerthread.h"
 #include "media/maskedurl.h"
 #include "media/zvaudioloop.h"
@@ -522,6 +523,7 @@ void ZvAVPlayer::present(const ZvVideoFramePtr &frame)
         std::lock_guard<std::mutex> lock(m_currentMutex);
         m_current = frame;
     }
+    PictureChanges::note();
     ++m_presentedFrames;
     m_callbacks.frame(*frame);
     passTime(frame->timeUs());

@@ -4,6 +4,7 @@
 
 #include "foundation/debuglog.h"
 #include "foundation/geometryhelpers.h"
+#include "foundation/picturechanges.h"
 #include "foundation/statictables.h"
 #include "scene/scenenotify.h"
 #include "scene/zvcanvas.h"
@@ -42,21 +43,25 @@ void setSelected(const std::shared_ptr<ZvAreaBase> &area, bool selected)
 void ZvScheme::publishDisplays()
 {
     displaySnapshots.publish(displays);
+    PictureChanges::note();
 }
 
 void ZvScheme::publishScreens()
 {
     screenSnapshots.publish(screens);
+    PictureChanges::note();
 }
 
 void ZvScheme::publishTempDisplays()
 {
     tempDisplaySnapshots.publish(tempDisplays);
+    PictureChanges::note();
 }
 
 void ZvScheme::publishTempScreens()
 {
     tempScreenSnapshots.publish(tempScreens);
+    PictureChanges::note();
 }
 
 ZvScheme::DisplayList ZvScheme::getDisplays() const

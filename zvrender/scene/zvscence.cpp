@@ -2,6 +2,7 @@
 
 #include "element/projectfolder.h"
 #include "element/relativepath.h"
+#include "foundation/picturechanges.h"
 #include "element/zvelement.h"
 #include "foundation/debuglog.h"
 #include "foundation/guid.h"
@@ -313,12 +314,28 @@ void ZvScence::setCanvasType(int type)
 void ZvScence::publishLocked()
 {
     m_drawList.publish(zones);
+    PictureChanges::note();
 }
 
 void ZvScence::publishDrawList()
 {
     std::lock_guard<std::mutex> guard(zoneMutex);
     publishLocked();
+}
+
+bool ZvScence::anyPlaying(const ZoneList &zones, int canvasIndex)
+{
+    return std::any_of(zones.begin(), zones.end(), [canvasIndex](const ZvZonePtr &zone) {
+        const std::shared_ptr<ZvElement> element = zone ? zone->getElement() : nullptr;
+        return element && element->isPlaying(canvasIndex);
+    });
+}
+
+uint64_t ZvScence::lookHash(const ZoneList &zones)
+{
+    uint64_t h = 14695981039346656037ull;
+    for (const ZvZonePtr &zone : zones) h = (h ^ (zone ? zone->lookHash() : 0)) * 1099511628211ull;
+    return h;
 }
 
 ZvScence::DrawList ZvScence::drawListSnapshot() const

@@ -83,6 +83,11 @@ public:
     ZoneList getDrawList() const;
     DrawList drawListSnapshot() const;
     void publishDrawList();
+    // Whether any zone's element plays on that canvas index: its picture may move from
+    // frame to frame without anything else changing. Any thread.
+    static bool anyPlaying(const ZoneList &zones, int canvasIndex);
+    // The zones' looks (ZvZone::lookHash) and order, combined.
+    static uint64_t lookHash(const ZoneList &zones);
     ZvZonePtr getSelectedZone() const;
     ZvZonePtr findZoneByGuid(const std::wstring &guid) const;
     std::vector<std::wstring> findZonesOfElement(const std::shared_ptr<ZvElement> &element) const;

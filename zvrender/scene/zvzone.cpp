@@ -13,6 +13,7 @@
 #include <boost/property_tree/ptree.hpp>
 
 #include <algorithm>
+#include <cstring>
 #include <climits>
 #include <cmath>
 
@@ -213,6 +214,29 @@ ZVRectangle ZvZone::cornersSnapshot() const
 {
     std::lock_guard<std::mutex> lock(m_rectMutex);
     return rect.corners;
+}
+
+uint64_t ZvZone::lookHash() const
+{
+    uint64_t h = 14695981039346656037ull;
+    const auto mix = [&h](uint64_t value) { h = (h ^ value) * 1099511628211ull; };
+    const auto bits = [](double value) {
+        uint64_t b = 0;
+        std::memcpy(&b, &value, sizeof b);
+        return b;
+    };
+    mix(uint64_t(reinterpret_cast<uintptr_t>(getElement().get())));
+    const ZVRectangle corners = cornersSnapshot();
+    for (const ZvPoint &p : corners.corners) {
+        mix(bits(p.x));
+        mix(bits(p.y));
+    }
+    for (const int value : {int(transparencyValue), int(brightness), int(saturability), int(contrast)})
+        mix(uint64_t(uint32_t(value)));
+    for (const bool flag : {bool(enableTransparentChannel), bool(horizontal), bool(vertical), bool(stretch),
+                            bool(selected), bool(mediaAvailable), bool(displayStatus), getKeepProportion()})
+        mix(flag ? 2 : 1);
+    return h;
 }
 
 bool ZvZone::hasAudio() const

@@ -158,6 +158,10 @@ public:
     ZvAreaRect rectSnapshot() const;
     // Only the corners, for the draws of every frame that need no more of the rectangle.
     ZVRectangle cornersSnapshot() const;
+    // What the zone shows of itself (its element, corners, colour values, flags), as a
+    // number that changes when any of it does: a render loop draws a still zone again
+    // only then. Any thread.
+    uint64_t lookHash() const;
 
     // ---- Geometry (zone-changed hook where noted) ----
     void setX(int v);

@@ -383,3 +383,26 @@ TEST_F(MainCanvas, ARightClickAfterABandLeavesTheBandAndDeleteTakesTheZoneRightC
     ASSERT_EQ(named.size(), 1);
     EXPECT_EQ(named.at(0).toObject().value("id").toString(), QString::fromStdWString(clicked->guid));
 }
+
+// A canvas whose picture stands still stops drawing at the full rate (a software renderer
+// spent a fifth of a core or more per canvas on the same picture), yet an edit made after
+// a long rest, without any input event, is on screen as soon as it is drawn.
+TEST_F(MainCanvas, AStillCanvasRestsAndDrawsAnEditMadeAfterALongRest)
+{
+    const auto zone = addZone(400, 400, 400, 400); // widget pixels 100 to 200 both ways
+    const auto greenIn = [&](const QRect &area) {
+        const QImage shown = screenink::grabOnScreen(widget.get(), QRect(0, 0, 360, 320)).convertToFormat(QImage::Format_RGB32);
+        return shown.isNull() ? 0 : countColour(shown, area, Qt::green);
+    };
+    ASSERT_TRUE(waitFor([&] { return greenIn(QRect(110, 110, 80, 80)) > 6000; }));
+
+    // Three seconds of rest: a loop drawing at the full rate presents about 180 frames, a
+    // resting one a handful (a slower machine only presents fewer).
+    const long long before = widget->framesPresented();
+    QTest::qWait(3000);
+    EXPECT_LT(widget->framesPresented() - before, 30);
+
+    // Moved as the zone's property fields or a remote client move it: no input event.
+    zone->setX(800);
+    EXPECT_TRUE(waitFor([&] { return greenIn(QRect(210, 110, 80, 80)) > 6000 && greenIn(QRect(110, 110, 80, 80)) == 0; }));
+}

@@ -135,6 +135,7 @@ TEST(VUMeterWidgetTest, FramesDriveTheLevelsAndSilenceResetsThem)
     QSignalSpy peaks(&meter, &VUMeterWidget::peakDetected);
     QSignalSpy repaints(&meter, &VUMeterWidget::noticeUpdate);
     for (int i = 0; i < 20; ++i) meter.processFrame(frame(sine16(1.0)), 16.67);
+    EXPECT_EQ(repaints.count(), 20);
     EXPECT_EQ(levels.count(), 20);
     EXPECT_GT(peaks.count(), 0) << "a full-scale peak is above -6 dB";
     auto [l, r] = meter.levels();
@@ -145,9 +146,14 @@ TEST(VUMeterWidgetTest, FramesDriveTheLevelsAndSilenceResetsThem)
     std::tie(l, r) = meter.levels();
     EXPECT_DOUBLE_EQ(l.rms, -60.0);
     EXPECT_DOUBLE_EQ(r.peakHold, -60.0);
+    // Silence is painted once; the loop's later silent passes repaint nothing.
     EXPECT_EQ(repaints.count(), 21) << "the bars fall once the sound stops";
     for (int i = 0; i < 10; ++i) meter.processFrame(QueuedMessage(), 16.67);
     EXPECT_EQ(repaints.count(), 21) << "silence after silence draws nothing new";
+    meter.processFrame(frame(sine16(0.5)), 16.67);
+    EXPECT_EQ(repaints.count(), 22) << "sound again";
+    meter.processFrame(QueuedMessage(), 16.67);
+    EXPECT_EQ(repaints.count(), 23) << "and silence again";
 }
 
 TEST(VUMeterWidgetTest, TheLoopReadsTheQueueOnlyWhileItRuns)
