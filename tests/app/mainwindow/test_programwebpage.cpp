@@ -187,13 +187,14 @@ TEST(ProgramWebPage, APlayingPageShowsWhileItsWindowIsParkedOffTheScreenAndEndsW
         return shown > 10000;
     }, kLimitMs)) << "the canvas shows " << shown << " pixels of the page";
 
-    // The browser window is there, parked: nothing of it on the screen.
-    QList<ProgramWindows::Window> parked;
+    // The browser window plays parked and is never mapped, so that no window manager
+    // can move it onto the screen: no window of the program's but the main one shows.
+    QStringList mapped;
     for (const ProgramWindows::Window &w : windows.shown())
-        if (w.geometry != main && w.geometry.width() > 400) parked << w;
-    ASSERT_EQ(parked.size(), 1) << "the page's browser window";
-    EXPECT_FALSE(parked.first().geometry.intersects(screen->virtualGeometry()))
-        << "parked at " << parked.first().geometry.x() << "," << parked.first().geometry.y();
+        if (w.geometry != main && w.geometry.width() > 400)
+            mapped << QStringLiteral("%1x%2+%3+%4").arg(w.geometry.width()).arg(w.geometry.height())
+                          .arg(w.geometry.x()).arg(w.geometry.y());
+    EXPECT_TRUE(mapped.isEmpty()) << "mapped beside the main window: " << mapped.join(' ').toStdString();
     EXPECT_EQ(outside(screen->grabWindow(0).toImage(), main), before) << "the screen around the main window";
 
     closeAndExpectCleanEnd(program);
