@@ -223,6 +223,7 @@ bool ServerProcess::start()
         out += m_process->readAllStandardOutput();
     }
     progressPort = valueAfter("PROGRESS ");
+    feedbackPort = valueAfter("FEEDBACK ");
     return true;
 }
 

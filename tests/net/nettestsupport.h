@@ -86,7 +86,8 @@ public:
     QString log();
     bool waitForLog(const QString &text, int timeoutMs = 20000);
     quint16 port = 0;
-    quint16 progressPort = 0; // with --progress-relay
+    quint16 progressPort = 0; // with --progress-relay or --side-channels
+    quint16 feedbackPort = 0; // with --side-channels
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
 
 private:

@@ -5,9 +5,10 @@ Source addresses are taken from 127.0.0.0/8, which every one of them reaches ove
 loopback.
 
 Connections
-    ping-flood --seconds S [--limit-mib M]
-        Hand-shakes without logging in, then sends pings and never reads, for S seconds
-        or M MiB. Prints "CUT <MiB sent> <s>" when the server cut it, or "OPEN <MiB>".
+    ping-flood --seconds S [--limit-mib M] [--clients N] [--logged-in]
+        Hand-shakes (and with --logged-in logs in), then sends pings and never reads, for
+        S seconds or M MiB; N such connections at once, each from an address of its own.
+        Prints "CUT <MiB sent> <s>" when the server cut every one, or "OPEN <MiB>".
     idle --count N [--slow-count L] --within S
         Opens N plain TCP sockets that send nothing, N that finish TLS only and L (N
         unless given) that send their upgrade request a byte a second; prints "CLOSED
@@ -66,6 +67,7 @@ import socket
 import ssl
 import struct
 import sys
+import threading
 import time
 import xml.etree.ElementTree as ET
 
@@ -187,9 +189,22 @@ def closed_by_peer(sock, timeout):
 
 # ---- Connections ----
 
-def ping_flood(args):
-    sock = upgraded(args)
-    handshake(sock, "pinger")
+def ping_one(args, n, results):
+    client_id = "pinger" if args.clients == 1 else f"pinger-{n}"
+    sock = upgraded(args, f"127.0.6.{n + 1}" if args.clients > 1 else "127.0.0.1")
+    handshake(sock, client_id)
+    if args.logged_in:
+        send_json(sock, {"clientId": client_id, "method": "Login",
+                         "params": {"user": digest(args.user), "password": digest(args.password), "version": "4"}})
+        while True:
+            reply = read_frame(sock)
+            if reply is None:
+                raise RuntimeError(f"{client_id}: closed before its login result")
+            message = json.loads(reply)
+            if message.get("method") == "LoginResult":
+                if message["params"]["result"] != "0":
+                    raise RuntimeError(f"{client_id}: login refused")
+                break
     ping = frame(0x9, b"p" * 125)
     batch = ping * 512
     sent = 0
@@ -199,9 +214,23 @@ def ping_flood(args):
             sock.sendall(batch)
             sent += len(batch)
     except (OSError, ssl.SSLError):
-        print(f"CUT {sent / 2**20:.1f} {time.monotonic() - start:.1f}")
+        results[n] = ("CUT", sent, time.monotonic() - start)
         return
-    print(f"OPEN {sent / 2**20:.1f}")
+    results[n] = ("OPEN", sent, time.monotonic() - start)
+
+
+def ping_flood(args):
+    results = [("FAILED", 0, 0)] * args.clients
+    threads = [threading.Thread(target=ping_one, args=(args, n, results)) for n in range(args.clients)]
+    for t in threads:
+        t.start()
+    for t in threads:
+        t.join()
+    sent = sum(r[1] for r in results) / 2**20
+    if all(r[0] == "CUT" for r in results):
+        print(f"CUT {sent:.1f} {max(r[2] for r in results):.1f}")
+    else:
+        print(f"OPEN {sent:.1f} " + " ".join(r[0] for r in results))
 
 
 def idle(args):
@@ -621,6 +650,8 @@ def main():
     parser.add_argument("--seconds", type=float, default=60)
     parser.add_argument("--limit-mib", type=int, default=1 << 20)
     parser.add_argument("--count", type=int, default=20)
+    parser.add_argument("--clients", type=int, default=1)
+    parser.add_argument("--logged-in", action="store_true")
     parser.add_argument("--slow-count", type=int)
     parser.add_argument("--within", type=float, default=60)
     parser.add_argument("--every-ms", type=int, default=1000)

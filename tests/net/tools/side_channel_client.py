@@ -21,6 +21,16 @@ Each command prints one JSON object on its last line.
         1 GiB, then bytes), garbage, half (half a frame, then silence), idle (500
         connections that send nothing, then a reader of K frames with the given
         --header size). Prints whether the server closed the peer.
+
+    side_channel_client.py flood --port N --peers P --declare BYTES --send BYTES
+        P peers at once each declare a frame of the given length and send that many
+        bytes of it, then hold on for --hold seconds; prints the bytes sent in all and
+        how many peers the server closed.
+
+    side_channel_client.py fanout --port N --readers R --frame-bytes BYTES --frames K
+        R peers that never read, then one that sends K whole picture feedback frames of
+        the given length (one zone id, the rest payload); prints the bytes sent and how
+        many readers the server closed.
 """
 
 import argparse
@@ -233,17 +243,77 @@ def hostile(args):
     return {"closed": closed_by_peer(sock)}
 
 
+def send_some(sock, data, deadline):
+    """Sends what the peer takes before the deadline; returns the bytes sent."""
+    sent = 0
+    view = memoryview(data)
+    sock.settimeout(1)
+    while sent < len(data) and time.monotonic() < deadline:
+        try:
+            sent += sock.send(view[sent:sent + (1 << 20)])
+        except socket.timeout:
+            continue
+        except OSError:
+            break
+    return sent
+
+
+def count_closed(socks):
+    return sum(1 for s in socks if closed_by_peer(s, 0.05))
+
+
+def flood(args):
+    socks = [socket.create_connection(("127.0.0.1", args.port), timeout=TIMEOUT) for _ in range(args.peers)]
+    body = struct.pack(">I", args.declare) + b"\x5a" * (args.send - 4)
+    deadline = time.monotonic() + 60
+    sent = [0] * len(socks)
+    threads = [threading.Thread(target=lambda i=i: sent.__setitem__(i, send_some(socks[i], body, deadline)))
+               for i in range(len(socks))]
+    for t in threads:
+        t.start()
+    for t in threads:
+        t.join()
+    time.sleep(args.hold)
+    return {"sent": sum(sent), "closed": count_closed(socks)}
+
+
+def fanout(args):
+    readers = []
+    for _ in range(args.readers):
+        r = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        r.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
+        r.settimeout(TIMEOUT)
+        r.connect(("127.0.0.1", args.port))
+        readers.append(r)
+    time.sleep(1)  # every reader is a peer before the first frame
+    payload = args.frame_bytes - 28 - 36
+    frame = struct.pack(">IqiiIi", args.frame_bytes, int(time.time() * 1000), payload, 200, 1, 0)
+    frame += b"zone-a".ljust(36, b"\0") + b"\x5a" * payload
+    sender = socket.create_connection(("127.0.0.1", args.port), timeout=TIMEOUT)
+    deadline = time.monotonic() + 120
+    sent = send_some(sender, frame * args.frames, deadline)
+    time.sleep(args.hold)
+    return {"sent": sent, "closed": count_closed(readers)}
+
+
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("command", choices=["beacon", "progress", "feedback", "hostile"])
+    parser.add_argument("command", choices=["beacon", "progress", "feedback", "hostile", "flood", "fanout"])
     parser.add_argument("--port", type=int, required=True)
     parser.add_argument("--count", type=int, default=3)
     parser.add_argument("--bind", default="", help="beacon: addresses to listen on, joined by commas (every address)")
     parser.add_argument("--frames", type=int, default=10)
     parser.add_argument("--kind", default="garbage")
     parser.add_argument("--header", type=int, default=8, help="smallest frame the reader accepts (idle)")
+    parser.add_argument("--peers", type=int, default=32)
+    parser.add_argument("--declare", type=int, default=64 << 20)
+    parser.add_argument("--send", type=int, default=8 << 20)
+    parser.add_argument("--readers", type=int, default=40)
+    parser.add_argument("--frame-bytes", type=int, default=4 << 20)
+    parser.add_argument("--hold", type=float, default=3)
     args = parser.parse_args()
-    result = {"beacon": beacon, "progress": progress, "feedback": feedback, "hostile": hostile}[args.command](args)
+    result = {"beacon": beacon, "progress": progress, "feedback": feedback, "hostile": hostile, "flood": flood,
+              "fanout": fanout}[args.command](args)
     print(json.dumps(result), flush=True)
 
 
