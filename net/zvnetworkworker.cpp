@@ -1,6 +1,7 @@
 #include "zvnetworkworker.h"
 
 #include "commandlog.h"
+#include "freedmemory.h"
 #include "outsidetext.h"
 #include "zvboundedtlssocket.h"
 #include "zvbroadcastrun.h"
@@ -34,6 +35,8 @@ constexpr qint64 kUpgradeReadBuffer = 64 * 1024;
 // which a controller must see what another did, and a first write after a quiet window
 // does not wait at all.
 constexpr int kFlushWindowMs = 2;
+// A second after a connection goes; the next ones that go within it wait for the same.
+constexpr int kGiveBackFreedMs = 1000;
 
 } // namespace
 
@@ -52,6 +55,10 @@ ZvNetworkWorker::ZvNetworkWorker(const Settings &settings, ZvClientRegistry &reg
     m_flushWindow->setInterval(kFlushWindowMs);
     // The window's end takes what was posted meanwhile, then writes.
     connect(m_flushWindow, &QTimer::timeout, this, &ZvNetworkWorker::drainInbox);
+    m_giveBackFreed = new QTimer(this);
+    m_giveBackFreed->setSingleShot(true);
+    m_giveBackFreed->setInterval(kGiveBackFreedMs);
+    connect(m_giveBackFreed, &QTimer::timeout, this, &FreedMemory::giveBack);
 }
 
 ZvNetworkWorker::~ZvNetworkWorker() = default;
@@ -501,6 +508,7 @@ void ZvNetworkWorker::release(ZvClientConnection *connection)
         tls->deleteLater();
     }
     delete connection;
+    if (!m_giveBackFreed->isActive()) m_giveBackFreed->start();
 }
 
 void ZvNetworkWorker::drop(ZvClientConnection *connection, const QString &why)

@@ -264,6 +264,12 @@ double ServerProcess::peakResidentMiB() const
     return statusMiB(pid(), "VmHWM");
 }
 
+bool ServerProcess::resetPeakResident() const
+{
+    QFile refs(QStringLiteral("/proc/%1/clear_refs").arg(pid()));
+    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
+}
+
 QString ServerProcess::log()
 {
     if (m_process) m_log += m_process->readAllStandardError();

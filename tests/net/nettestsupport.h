@@ -82,6 +82,8 @@ public:
     // Resident and peak resident memory, in MiB.
     double residentMiB() const;
     double peakResidentMiB() const;
+    // The peak starts again from the resident memory now.
+    bool resetPeakResident() const;
     // Everything it logged so far.
     QString log();
     bool waitForLog(const QString &text, int timeoutMs = 20000);

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 using namespace nettest;
 
 namespace {
@@ -69,6 +71,34 @@ TEST(HostileClients, PingsFromAClientThatNeverReadsGetItCutWithoutGrowingTheServ
     EXPECT_TRUE(server.waitForLog(QStringLiteral("Client pinger at 127.0.0.1 does not read")));
     EXPECT_LT(server.peakResidentMiB() - before, 64.0);
 
+    TestClient client(env.certificatePath);
+    EXPECT_TRUE(client.connectAndLogin(server.port, QStringLiteral("after")));
+}
+
+TEST(HostileClients, LoggedInClientsThatPingAndNeverReadAreCutAtTheirBoundAndTheirMemoryComesBack)
+{
+    NetEnvironment env;
+    ServerProcess server(env);
+    keepLittleFreedMemory(server);
+    ASSERT_TRUE(server.start());
+    const double before = server.residentMiB();
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(server.resetPeakResident());
+        const double start = server.residentMiB();
+        // Each connection's pongs, TLS records and socket buffers stay within its 16 MiB,
+        // and what it reads is one socket's worth; once took 67 MiB each.
+        const QString output =
+            hostile(server, env, "ping-flood", {"--seconds", "120", "--limit-mib", "512", "--clients", "8", "--logged-in"});
+        EXPECT_TRUE(output.startsWith(QStringLiteral("CUT "))) << output.toStdString();
+        const double peak = server.peakResidentMiB();
+        EXPECT_LT(peak - start, 8 * 16 + 64.0);
+        // Once they have gone, what they took goes back to the system.
+        EXPECT_TRUE(waitUntil([&] { return server.residentMiB() - before < 32.0; }, 60000))
+            << server.residentMiB() - before << " MiB more than before";
+        std::printf("round %d: %.1f MiB at the start, peak %.1f MiB, after %.1f MiB\n", round, start, peak,
+                    server.residentMiB());
+    }
     TestClient client(env.certificatePath);
     EXPECT_TRUE(client.connectAndLogin(server.port, QStringLiteral("after")));
 }
