@@ -254,6 +254,14 @@ void ZvNetworkWorker::receiveText(ZvClientConnection *connection, const QString 
         refuse();
         return;
     }
+    if (!connection->loggedIn && method.isString() && method.toString().compare(QLatin1String("login"), Qt::CaseInsensitive) == 0) {
+        // A check that waits behind failed ones must not lose its connection meanwhile.
+        const QDeadlineTimer waitFor(m_settings.limits.loginCheckWaitMs);
+        if (waitFor > connection->loginBy) {
+            connection->loginBy = waitFor;
+            armDeadline(connection);
+        }
+    }
     if (m_settings.messageCallback)
         m_settings.messageCallback(clientId, message,
                                    ZvPeer{connection->socket()->peerAddress(), connection->session});

@@ -391,18 +391,30 @@ void ZvWebSocketParseServer::throttled(const QString &clientId, const ZvPeer &pe
         countFailure(clientId, peer, what, false);
         return;
     }
+    awaitCheck(clientId, peer, what, std::move(check), std::move(refuse));
+}
+
+void ZvWebSocketParseServer::awaitCheck(const QString &clientId, const ZvPeer &peer, const char *what,
+                                        std::function<void()> check, std::function<void()> refuse)
+{
     const qint64 wait = m_throttle.reserve(peer);
-    if (wait <= 0) {
+    if (wait == 0) {
         check();
+        return;
+    }
+    if (wait == ZvLoginThrottle::kRefused) {
+        // Waited its longest: refused without a look at the credentials.
+        refuse();
+        countFailure(clientId, peer, what, false);
         return;
     }
     m_waitingSessions.insert(peer.session);
     QTimer::singleShot(int(std::min<qint64>(wait, std::numeric_limits<int>::max())), Qt::PreciseTimer, this,
-                       [this, session = peer.session, check] {
+                       [this, clientId, peer, what, check, refuse] {
         // Its session ended meanwhile (or a new server forgot it): nothing is checked,
         // nothing changes.
-        if (!m_waitingSessions.remove(session)) return;
-        check();
+        if (!m_waitingSessions.remove(peer.session)) return;
+        awaitCheck(clientId, peer, what, check, refuse);
     });
 }
 

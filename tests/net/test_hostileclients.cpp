@@ -174,18 +174,37 @@ TEST(HostileClients, ACrowdIsCappedPerAddressAndInAllWhileARealControllerStillGe
     }
 }
 
-TEST(HostileClients, FailedLoginsFromManyAddressesSpendOneBudgetWhileAnAddressWithoutFailuresGetsInAtOnce)
+TEST(HostileClients, FailedLoginsFromManyAddressesSpendOneBudgetAndAnAddressWithoutFailuresStillGetsIn)
 {
     NetEnvironment env;
     ServerProcess server(env);
     ASSERT_TRUE(server.start());
     // Twelve addresses fail once each, two more than the budget's ten at once; the right
-    // password from one of them now waits its two minutes, while the right password from
-    // an address without failures is answered at once.
+    // password from one of them waits for its share, while the right password from an
+    // address without failures gets the next share first.
     EXPECT_EQ(hostile(server, env, "login-budget", {"--failing", "12"}), QStringLiteral("FRESH 0 WAITING none"));
     // Told once, then summed up: not a line per attempt.
     ASSERT_TRUE(server.waitForLog(QStringLiteral("Client \"fresh\" logged in")));
     EXPECT_EQ(server.log().count(QStringLiteral("refused for client")), 1) << server.log().toStdString();
+}
+
+TEST(HostileClients, AUserWhoMistypesAfterAGuessingAttackFromManyAddressesGetsInWithinAMinute)
+{
+    NetEnvironment env;
+    ServerProcess server(env);
+    ASSERT_TRUE(server.start());
+    // 30 s of wrong passwords from 1,500 addresses, 32 at a time; then the user, at an
+    // address the attack used, mistypes once and types the right password. Each wait
+    // once took days, and the login deadline closed every connection first.
+    const QString attack = hostile(server, env, "guess", {"--addresses", "1500", "--seconds", "30", "--parallel", "32"});
+    ASSERT_TRUE(attack.startsWith(QStringLiteral("ATTEMPTS "))) << attack.toStdString();
+    const QString output = hostile(server, env, "user-after-attack", {"--source", "127.1.0.5"});
+    const QStringList words = output.split(QLatin1Char(' '));
+    ASSERT_EQ(words.size(), 6) << output.toStdString();
+    EXPECT_EQ(words[1], QStringLiteral("-1")) << output.toStdString();
+    EXPECT_LE(words[2].toDouble(), 61.0) << output.toStdString();
+    EXPECT_EQ(words[4], QStringLiteral("0")) << output.toStdString();
+    EXPECT_LE(words[5].toDouble(), 61.0) << output.toStdString();
 }
 
 TEST(HostileClients, ALoginCheckedAfterItsConnectionLeftLogsNothingIn)

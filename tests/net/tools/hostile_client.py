@@ -29,11 +29,20 @@ Logins
     guess --addresses A --seconds S
         Wrong passwords from A rotating addresses, one connection each, for S seconds.
         Prints "ATTEMPTS <answered> RATE <per second>".
+    user-after-attack --source ADDRESS
+        After an attack: from the address given, a wrong password, then, 3 s after its
+        answer, the right one on the same connection. Prints "MISTYPE <result> <s it
+        waited> RIGHT <result or none> <s it waited>".
     login-after-leaving --progress-port P
         Fails five times from 127.0.3.1, sends the right password (which waits), leaves,
         and prints "LEFT"; then waits for a line on standard input and prints
         "RELAY OPEN" or "RELAY CLOSED" for a connection from that address to the
         progress relay.
+
+    login-cycles --count N [--parallel P] [--sync]
+        N connections, P at a time, each logging in (with --sync asking for the project
+        copy, "syncproject", and reading it) and leaving, every second one by cutting
+        its socket. Prints "CYCLES <done> FAILED <failed>".
 
 Commands (logged in)
     bad-texts
@@ -402,7 +411,7 @@ async def login_budget(args):
         message = json.loads(await asyncio.wait_for(waiting.recv(), TIMEOUT))
         if message.get("method") == "LoginResult":
             waited.append(message["params"]["result"])
-    # The real user at an address of their own is let in at once all the same.
+    # The real user at an address of their own is let in all the same, within a minute.
     ws, fresh = await one_attempt(args, "127.0.2.200", "fresh", args.password, TIMEOUT)
     print(f"FRESH {','.join(fresh) or 'none'} WAITING {','.join(waited[:-1]) or 'none'}")
     await ws.close()
@@ -430,6 +439,61 @@ async def guess(args):
     await asyncio.gather(*(attacker(k) for k in range(args.parallel)))
     seconds = time.monotonic() - start
     print(f"ATTEMPTS {answered} RATE {answered / seconds:.2f}")
+
+
+async def user_after_attack(args):
+    ws = await websockets.connect(f"wss://127.0.0.1:{args.port}", ssl=context(args.cert), ping_interval=None,
+                                  local_addr=(args.source, 0))
+    await ws.send(json.dumps({"clientId": "mistyper", "method": "handshake"}))
+    answers = []
+    for password in ("wrong", args.password):
+        if answers:
+            await asyncio.sleep(3)
+        start = time.monotonic()
+        await ws.send(json.dumps({"clientId": "mistyper", "method": "Login",
+                                  "params": {"user": digest(args.user), "password": digest(password),
+                                             "version": "4"}}))
+        result = "none"
+        try:
+            while True:
+                message = json.loads(await asyncio.wait_for(ws.recv(), 300))
+                if message.get("method") == "LoginResult" and message["params"]["result"] in ("0", "-1"):
+                    result = message["params"]["result"]
+                    break
+        except (asyncio.TimeoutError, websockets.ConnectionClosed):
+            pass
+        answers.append(f"{result} {time.monotonic() - start:.1f}")
+        if result == "none":
+            break
+    while len(answers) < 2:
+        answers.append("none 0")
+    print(f"MISTYPE {answers[0]} RIGHT {answers[1]}")
+    await ws.close()
+
+
+async def login_cycles(args):
+    done = failed = 0
+    counter = iter(range(args.count))
+
+    async def worker(k):
+        nonlocal done, failed
+        for n in counter:
+            try:
+                ws = await login(args.port, args.cert, f"cycler-{k}", args.user, args.password)
+                if args.sync:
+                    await ws.send(json.dumps({"clientId": f"cycler-{k}", "method": "syncproject", "params": {}}))
+                    while json.loads(await asyncio.wait_for(ws.recv(), TIMEOUT)).get("method") != "projectData":
+                        pass
+                if n % 2:
+                    ws.transport.abort()
+                else:
+                    await ws.close()
+                done += 1
+            except (OSError, RuntimeError, websockets.WebSocketException, asyncio.TimeoutError):
+                failed += 1
+
+    await asyncio.gather(*(worker(k) for k in range(args.parallel)))
+    print(f"CYCLES {done} FAILED {failed}")
 
 
 async def login_after_leaving(args):
@@ -651,6 +715,8 @@ def main():
     parser.add_argument("--limit-mib", type=int, default=1 << 20)
     parser.add_argument("--count", type=int, default=20)
     parser.add_argument("--clients", type=int, default=1)
+    parser.add_argument("--source", default="127.0.0.1")
+    parser.add_argument("--sync", action="store_true")
     parser.add_argument("--logged-in", action="store_true")
     parser.add_argument("--slow-count", type=int)
     parser.add_argument("--within", type=float, default=60)
@@ -671,6 +737,8 @@ def main():
         "login-budget": lambda: asyncio.run(login_budget(args)),
         "guess": lambda: asyncio.run(guess(args)),
         "login-after-leaving": lambda: asyncio.run(login_after_leaving(args)),
+        "user-after-attack": lambda: asyncio.run(user_after_attack(args)),
+        "login-cycles": lambda: asyncio.run(login_cycles(args)),
         "bad-texts": lambda: asyncio.run(bad_texts(args)),
         "ranges": lambda: asyncio.run(ranges(args)),
         "long-texts": lambda: asyncio.run(long_texts(args)),

@@ -100,7 +100,7 @@ int main(int argc, char *argv[])
     const QCommandLineOption budgetBurst("login-budget-burst", "Failed logins the server-wide budget allows at once.",
                                          "n", "10");
     const QCommandLineOption budgetInterval("login-budget-interval-ms", "Time the budget takes to allow one more.", "ms",
-                                            "120000");
+                                            "60000");
     const QCommandLineOption progressRelay("progress-relay", "Run the progress relay for logged-in addresses.");
     const QCommandLineOption sideChannels("side-channels", "Run both side-channel relays, admitting loopback.");
     const QCommandLineOption show("show", "Open a project with this many zones of one picture.", "n");
