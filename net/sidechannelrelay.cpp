@@ -1,7 +1,7 @@
 #include "sidechannelrelay.h"
 
+#include "outsidelog.h"
 #include "packetcodec.h"
-#include "sidechannellog.h"
 
 #include <QPointer>
 #include <QTcpServer>
@@ -111,7 +111,7 @@ void SideChannelRelay::onNewConnection()
         else if (m_peers.size() >= m_limits.maxPeers && !makeRoom())
             refusal = QStringLiteral("too many peers");
         if (!refusal.isEmpty()) {
-            qCWarning(sideChannelLog).noquote() << m_name << "refused" << text << ":" << refusal;
+            OutsideLog::warning("side channel refused", QStringLiteral("%1 refused %2 : %3").arg(m_name, text, refusal));
             socket->abort();
             socket->deleteLater();
             emit peerDropped(text, refusal);
@@ -257,7 +257,7 @@ bool SideChannelRelay::drop(QTcpSocket *socket, const QString &why, bool announc
     m_peers.removeAt(index);
     socket->disconnect(this);
     if (announce) {
-        qCWarning(sideChannelLog).noquote() << m_name << "dropped" << peerText(socket) << ":" << why;
+        OutsideLog::warning("side channel dropped", QStringLiteral("%1 dropped %2 : %3").arg(m_name, peerText(socket), why));
         emit peerDropped(peerText(socket), why);
         emit peerDisconnected(socket);
     }
@@ -268,6 +268,7 @@ bool SideChannelRelay::drop(QTcpSocket *socket, const QString &why, bool announc
 
 void SideChannelRelay::checkPeers()
 {
+    OutsideLog::flush();
     const qint64 now = m_clock.elapsed();
     const QList<Peer> peers = m_peers;
     for (const Peer &peer : peers) {

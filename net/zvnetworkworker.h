@@ -110,8 +110,8 @@ private:
     void onTlsDestroyed(ZvBoundedTlsSocket *tls, quint64 ticket);
     void unregister(ZvClientConnection *connection);
     void release(ZvClientConnection *connection);
-    // Aborts the connection and forgets it, after logging why (when given).
-    void drop(ZvClientConnection *connection, const QString &why);
+    // Aborts the connection and forgets it, after logging why under the cause (when given).
+    void drop(ZvClientConnection *connection, const char *cause = nullptr, const QString &why = QString());
 
     const Settings &m_settings;
     ZvClientRegistry &m_registry;

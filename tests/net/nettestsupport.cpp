@@ -1,5 +1,7 @@
 #include "nettestsupport.h"
 
+#include "net/outsidelog.h"
+
 #include "net/zvcommandclient.h"
 #include "net/zvcommandenvelope.h"
 #include "net/zvcommandserver.h"
@@ -111,6 +113,8 @@ void captureMessage(QtMsgType type, const QMessageLogContext &, const QString &t
 
 LogCapture::LogCapture()
 {
+    // Lines a test expects must not count as repeats of an earlier test's.
+    OutsideLog::reset();
     std::lock_guard<std::mutex> lock(logMutex);
     logLines.clear();
     previousHandler = qInstallMessageHandler(captureMessage);

@@ -103,6 +103,26 @@ TEST(HostileClients, LoggedInClientsThatPingAndNeverReadAreCutAtTheirBoundAndThe
     EXPECT_TRUE(client.connectAndLogin(server.port, QStringLiteral("after")));
 }
 
+TEST(HostileClients, ACrowdThatKeepsMakingRoomWritesASummaryLineNotALineEach)
+{
+    NetEnvironment env;
+    // Twenty connections in all: each of the attacker's hundreds makes room by closing
+    // the oldest that has not logged in.
+    ServerProcess server(env, {"--max-connections", "20", "--max-pending-per-address", "1000"});
+    ASSERT_TRUE(server.start());
+    const QStringList words = hostile(server, env, "idle", {"--count", "150", "--within", "120"}).split(' ');
+    ASSERT_EQ(words.size(), 4) << words.join(' ').toStdString();
+    ASSERT_TRUE(server.waitForLog(QStringLiteral("to make room for a new one")));
+    // A summary comes at the latest at the next check after the interval.
+    ASSERT_TRUE(server.waitForLog(QStringLiteral("more lines of the kind \"made room\""), 30000))
+        << server.log().right(3000).toStdString();
+    const QString log = server.log();
+    // Once a line for each of more than 400 evictions.
+    EXPECT_LE(log.count(QStringLiteral("to make room for a new one")), 12) << log.right(3000).toStdString();
+    EXPECT_LE(log.count(QStringLiteral("New connection from")), 12);
+    EXPECT_LE(log.count(QStringLiteral("No handshake from")), 12);
+}
+
 TEST(HostileClients, SocketsThatNeverFinishTlsOrTheUpgradeAreClosedAtTheirDeadline)
 {
     NetEnvironment env;

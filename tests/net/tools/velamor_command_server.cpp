@@ -7,7 +7,7 @@
 //       [--login-timeout-ms N] [--handshake-timeout-ms N] [--login-delay-ms N]
 //       [--max-queued-mib N] [--max-pending-per-address N] [--max-connections N]
 //       [--login-budget-burst N] [--login-budget-interval-ms N]
-//       [--show N] [--own-client] [--progress-relay] [--side-channels]
+//       [--show N] [--own-client] [--progress-relay] [--side-channels] [--until-eof]
 //
 // --project-open opens an empty project; --show N a project whose library holds a
 // picture and whose real-time canvas shows it in N zones, with a program "Show" copied
@@ -16,6 +16,9 @@
 // relay, admitting only addresses with a logged-in session (loopback included), and
 // prints "PROGRESS <port>". --side-channels instead runs both relays as the program does
 // (loopback admitted) and prints "FEEDBACK <port>" and "PROGRESS <port>".
+//
+// --until-eof ends it, as the program ends, when its standard input closes: the
+// sanitizer's leak check runs at a normal end only.
 //
 // Prints "LISTENING <port>" on standard output once it listens.
 #include "net/zvcommandmodel.h"
@@ -39,11 +42,14 @@
 #include <QDir>
 #include <QImage>
 #include <QLoggingCategory>
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+
+#include <unistd.h>
 
 namespace {
 
@@ -103,11 +109,12 @@ int main(int argc, char *argv[])
                                             "60000");
     const QCommandLineOption progressRelay("progress-relay", "Run the progress relay for logged-in addresses.");
     const QCommandLineOption sideChannels("side-channels", "Run both side-channel relays, admitting loopback.");
+    const QCommandLineOption untilEof("until-eof", "End when standard input closes.");
     const QCommandLineOption show("show", "Open a project with this many zones of one picture.", "n");
     const QCommandLineOption ownClient("own-client", "Run the program's own command client.");
     parser.addOptions({cert, key, dataRootOption, port, address, user, password, lockUser, lockPassword, localId,
                        projectOpen, verbose, loginTimeout, handshakeTimeout, loginDelay, maxQueued, maxPending,
-                       maxConnections, budgetBurst, budgetInterval, progressRelay, sideChannels, show, ownClient});
+                       maxConnections, budgetBurst, budgetInterval, progressRelay, sideChannels, show, ownClient, untilEof});
     parser.process(app);
     if (!parser.isSet(cert) || !parser.isSet(key) || !parser.isSet(dataRootOption)) {
         std::fprintf(stderr, "--cert, --key and --data-root are required\n");
@@ -151,6 +158,16 @@ int main(int argc, char *argv[])
     server->parseServer().loginThrottle().setSettings(throttle);
 
     server->init(quint16(parser.value(port).toUInt()));
+
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    input.setEnabled(parser.isSet(untilEof));
+    QObject::connect(&input, &QSocketNotifier::activated, &app, [&] {
+        char bytes[256];
+        if (::read(STDIN_FILENO, bytes, sizeof bytes) <= 0) {
+            input.setEnabled(false);
+            app.quit();
+        }
+    });
 
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &app, [&] {
