@@ -266,7 +266,7 @@ TEST(HostileClients, TextsThatMustNotReachTheProjectAreRefusedWithAnAnswerAndNot
     EXPECT_TRUE(server.waitForLog(QStringLiteral("Refused scencebasechange from client namer")));
 }
 
-TEST(HostileClients, ValuesOutOfTheirRangesAreClampedOrRefusedBeforeAnyoneHearsThem)
+TEST(HostileClients, ValuesOutOfTheirRangesAreClampedOrRelayedAsTheProgramTakesThem)
 {
     NetEnvironment env;
     ServerProcess server(env, {"--show", "2"});

@@ -51,7 +51,8 @@ Commands (logged in)
         each must be answered by "velamorresult" "1"; afterwards the project copy must
         be well-formed XML with the program's name unchanged. Prints "OK <cases>".
     ranges
-        Values out of their ranges, sent by one controller and read by another. Prints
+        Values out of their ranges, sent by one controller and read by another: clamped
+        where the program clamps them, relayed as they came where it ignores them. Prints
         "OK <cases>".
     long-texts --size N
         An unknown method and a "velamorresult" naming a client, each N characters long.
@@ -611,19 +612,23 @@ def range_cases():
         ("setvolume", {"volume": "1000", "mute": "7"}, ("setvolumenotify", {"volume": "100", "mute": "1"})),
         ("setvolume", {"volume": "-5", "mute": "0"}, ("setvolumenotify", {"volume": "0", "mute": "0"})),
         ("setzonevolume", {**zone, "action": "150"}, ("changezoneattrinotify", {"volume": "100"})),
-        ("setzonevolume", {**zone, "action": "-5"}, None),
+        # What the program ignores is relayed as it came.
+        ("setzonevolume", {**zone, "action": "-5"}, ("changezoneattrinotify", {"volume": "-5"})),
         ("setcolorattri", {**zone, "value": ["200", "50", "50", "50"]},
          ("changezoneattrinotify", {"colorAttri": ["100", "50", "50", "50"]})),
-        ("setcolorattri", {**zone, "value": ["50", "-3", "50", "50"]}, None),
-        ("setplaymode", {**zone, "action": "9", "value": "1"}, None),
+        ("setcolorattri", {**zone, "value": ["50", "-3", "50", "50"]},
+         ("changezoneattrinotify", {"colorAttri": ["50", "-3", "50", "50"]})),
+        ("setplaymode", {**zone, "action": "9", "value": "1"},
+         ("changezoneattrinotify", {"playMode": {"action": "9", "value": "1"}})),
         ("setendmode", {**zone, "action": "3", "value": "not a guid"}, None),
         ("setzonemute", {**zone, "action": "5"}, ("setZoneMuteNotify", {"action": "1"})),
         ("zonelockall", {"type": "0", "action": "-2"}, ("zonelockallnotify", {"action": "1"})),
-        ("leveladjust", {**zone, "action": "4"}, None),
-        ("pagechange", {**zone, "action": "3", "value": "1"}, None),
-        ("zoneaction", {**zone, "action": "7", "index": "-1"}, None),
+        ("leveladjust", {**zone, "action": "4"}, ("leveladjustnotify", {"action": "4"})),
+        ("pagechange", {**zone, "action": "3", "value": "1"}, ("pageChangeNotify", {"action": "3"})),
+        ("zoneaction", {**zone, "action": "7", "index": "-1"}, ("zoneactionnotify", {"action": "7", "index": "-1"})),
+        ("zoneaction", {**zone, "action": "1", "index": "-9"}, ("zoneactionnotify", {"action": "1", "index": "-1"})),
         ("seekzone", {**zone, "time": "-100", "index": "-1"}, ("seekzonenotify", {"time": "0"})),
-        ("scenceaction", {"id": SHOW, "action": "9", "type": "1"}, None),
+        ("scenceaction", {"id": SHOW, "action": "9", "type": "1"}, ("scenceactionnotify", {"action": "9"})),
         ("changezoneposattr", {"type": "0", "zones": [{"id": ZONE, "angle": "725",
                                                         "rect": ["0", "0", "10", "0", "10", "10", "0", "1e9"]}]},
          ("changezoneposattrnotify", {"zones": [{"id": ZONE, "angle": "5",
