@@ -5,7 +5,9 @@ Each command prints one JSON object on its last line.
     side_channel_client.py beacon --port N [--count K] [--bind ADDRESSES]
         Listens on UDP port N (shared) for K discovery packets; prints their fields. With
         --bind (addresses joined by commas) one socket listens on each address, and each
-        must hear K packets; the fields are the last socket's.
+        must hear K packets; the fields are the last socket's. With --seconds S each socket
+        listens that long instead and its count of packets, and of packets that came
+        within 5 ms of the one before (twice in one cycle), is given per address.
 
     side_channel_client.py progress --port N [--frames K]
         Connects to the progress relay and reads K progress frames; prints the last one
@@ -63,8 +65,41 @@ def listen_for_beacons(address, port, count):
     return packets
 
 
+def count_beacons(address, port, seconds):
+    rx = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+    rx.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    rx.bind((address, port))
+    rx.settimeout(0.2)
+    count, close, last = 0, 0, None
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        try:
+            data, _ = rx.recvfrom(65536)
+        except socket.timeout:
+            continue
+        if not data.startswith(b"vlserver"):
+            continue
+        now = time.monotonic()
+        count += 1
+        if last is not None and now - last < 0.005:
+            close += 1
+        last = now
+    rx.close()
+    return {"count": count, "twice": close}
+
+
 def beacon(args):
     addresses = args.bind.split(",")
+    if args.seconds > 0:
+        counted = {}
+        threads = [threading.Thread(target=lambda a=a: counted.__setitem__(a or "*", count_beacons(a, args.port,
+                                                                                                     args.seconds)))
+                   for a in addresses]
+        for t in threads:
+            t.start()
+        for t in threads:
+            t.join()
+        return counted
     # Every socket is bound before the first is read: each hears the same cycles.
     found = {}
     threads = [threading.Thread(target=lambda a=a: found.__setitem__(a, listen_for_beacons(a, args.port, args.count)))
@@ -305,6 +340,7 @@ def main():
     parser.add_argument("--frames", type=int, default=10)
     parser.add_argument("--kind", default="garbage")
     parser.add_argument("--header", type=int, default=8, help="smallest frame the reader accepts (idle)")
+    parser.add_argument("--seconds", type=float, default=0)
     parser.add_argument("--peers", type=int, default=32)
     parser.add_argument("--declare", type=int, default=64 << 20)
     parser.add_argument("--send", type=int, default=8 << 20)
