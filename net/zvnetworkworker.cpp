@@ -279,13 +279,13 @@ bool ZvNetworkWorker::parseMessage(const QString &text, QString &clientId, QJson
         return false;
     }
     if (!doc.isObject()) {
-        OutsideLog::warning("bad json", QStringLiteral("Message is not a JSON object"));
+        OutsideLog::warning("not an object", QStringLiteral("Message is not a JSON object"));
         return false;
     }
     const QJsonObject object = doc.object();
     const QJsonValue id = object.value(QStringLiteral("clientId"));
     if (!id.isString()) {
-        OutsideLog::warning("bad json", QStringLiteral("Missing or invalid clientId"));
+        OutsideLog::warning("no client id", QStringLiteral("Missing or invalid clientId"));
         return false;
     }
     clientId = id.toString();
