@@ -1,5 +1,6 @@
 #include "packetcodec.h"
 
+#include "outsidelog.h"
 #include "sidechannellog.h"
 
 #include <QAbstractSocket>
@@ -143,8 +144,8 @@ QByteArray PacketCodec::readFrame(QAbstractSocket *socket, quint32 minLength, qu
     if (socket->peek(prefix, kLengthFieldBytes) != kLengthFieldBytes) return {};
     const quint32 length = qFromBigEndian<quint32>(prefix);
     if (length < qMax<quint32>(minLength, kLengthFieldBytes) || length > maxLength) {
-        qCWarning(sideChannelLog) << "Dropping" << socket->peerAddress().toString() << "for a frame length of"
-                                  << length;
+        OutsideLog::warning("side channel frame length", OutsideLog::text("Dropping", socket->peerAddress().toString(),
+                                                                          "for a frame length of", length));
         socket->abort();
         return {};
     }

@@ -24,8 +24,10 @@ public:
     static constexpr int kZoneRecordBytes = 44;
     static constexpr int kEntryBytes = 84;
     static constexpr int kSearchPacketBytes = 82;
-    // The longest frame a reader waits for; a longer one drops the peer.
-    static constexpr quint32 kMaxFrameBytes = 64u * 1024 * 1024;
+    // The longest frame a reader waits for; a longer one drops the peer. Our own frames
+    // stay far below it (a 160 x 1000 WebP picture; a scene's zones and their entries),
+    // and a relay holds every peer's unread half frame in memory.
+    static constexpr quint32 kMaxFrameBytes = 4u * 1024 * 1024;
 
     static const PacketCodec &instance();
 

@@ -20,32 +20,33 @@ constexpr double kPosition = 999999;
 RelayValueRules::RelayValueRules()
 {
     using K = Kind;
-    const bool refuse = true;
+    const bool relayed = true;
     // Project volume: the program clamps.
     add("setvolume", "volume", K::Integer, 0, kPercent);
     add("setvolume", "mute", K::Flag);
     // Zone attributes: a negative value means "unchanged" to the program, which ignores
-    // it; above the range it would pass the value on unchecked.
-    add("setzonevolume", "action", K::Integer, 0, kPercent, refuse);
-    add("setcolorattri", "value[]", K::Integer, 0, kPercent, refuse);
-    add("setplaymode", "action", K::Integer, 0, 2, refuse, refuse);
-    add("setplaymode", "value", K::Integer, -1, kIntMax, refuse);
-    add("setendmode", "action", K::Integer, 0, 4, refuse, refuse);
+    // it and relays it; above the range it would pass the value on unchecked.
+    add("setzonevolume", "action", K::Integer, 0, kPercent, relayed);
+    add("setcolorattri", "value[]", K::Integer, 0, kPercent, relayed);
+    add("setplaymode", "action", K::Integer, 0, 2, relayed, relayed);
+    add("setplaymode", "value", K::Integer, -1, kIntMax, relayed);
+    add("setendmode", "action", K::Integer, 0, 4, relayed, relayed);
     add("setendmode", "value", K::GuidOrEmpty);
     add("setswitchfrombeginning", "action", K::Flag);
     add("setzonemute", "action", K::Flag);
     add("setlockratio", "action", K::Flag);
     add("zonelock", "action", K::Flag);
     add("zonelockall", "action", K::Flag);
-    // Codes the program acts on; any other it ignores.
-    add("leveladjust", "action", K::Integer, 0, 3, refuse, refuse);
-    add("pagechange", "action", K::Integer, 0, 2, refuse, refuse);
-    add("pagechange", "value", K::Integer, -1, kIntMax, refuse);
-    add("zoneaction", "action", K::Integer, 0, 3, refuse, refuse);
-    add("zoneaction", "index", K::Integer, -1, kIntMax, refuse);
+    // Codes the program acts on; any other it ignores, and relays.
+    add("leveladjust", "action", K::Integer, 0, 3, relayed, relayed);
+    add("pagechange", "action", K::Integer, 0, 2, relayed, relayed);
+    add("pagechange", "value", K::Integer, -1, kIntMax, relayed);
+    add("zoneaction", "action", K::Integer, 0, 3, relayed, relayed);
+    // A child index below "none" is brought to it: the element would take it as given.
+    add("zoneaction", "index", K::Integer, -1, kIntMax);
     add("seekzone", "time", K::Integer, 0, kIntMax);
-    add("seekzone", "index", K::Integer, -1, kIntMax, refuse);
-    add("scenceaction", "action", K::Integer, 1, 4, refuse, refuse);
+    add("seekzone", "index", K::Integer, -1, kIntMax);
+    add("scenceaction", "action", K::Integer, 1, 4, relayed, relayed);
     add("sendprogress", "zones[].playTime", K::Integer, 0, kIntMax);
     // Geometry and play settings of a zone, as the attribute panels bound them.
     for (const char *key : {"volume", "brightness", "contrast", "saturability", "transparency"})
@@ -54,10 +55,10 @@ RelayValueRules::RelayValueRules()
     for (const char *key : {"w", "h"}) add("addarea", key, K::Integer, 0, kPosition);
     add("addarea", "angle", K::Angle);
     add("addarea", "rect[]", K::Coordinate, -kPosition, kPosition);
-    add("addarea", "playmode", K::Integer, 0, 2, refuse, refuse);
-    add("addarea", "endmode", K::Integer, 0, 4, refuse, refuse);
+    add("addarea", "playmode", K::Integer, 0, 2, relayed, relayed);
+    add("addarea", "endmode", K::Integer, 0, 4, relayed, relayed);
     for (const char *key : {"volumeable", "switchfrombeginning", "lockrate"}) add("addarea", key, K::Flag);
-    add("changezoneposattr", "action", K::Integer, 0, 2, refuse, refuse);
+    add("changezoneposattr", "action", K::Integer, 0, 2, relayed, relayed);
     add("changezoneposattr", "zones[].angle", K::Angle);
     add("changezoneposattr", "zones[].rect[]", K::Coordinate, -kPosition, kPosition);
     // Play-list items.
@@ -68,16 +69,16 @@ RelayValueRules::RelayValueRules()
     add("playlistaction", "elearray[].propertiesvalue", K::Integer, 0, kIntMax);
 }
 
-void RelayValueRules::add(const char *method, const char *path, Kind kind, double lo, double hi, bool refuseBelow,
-                          bool refuseAbove)
+void RelayValueRules::add(const char *method, const char *path, Kind kind, double lo, double hi, bool relayedBelow,
+                          bool relayedAbove)
 {
     Rule rule;
     rule.path = QString::fromLatin1(path).split(QLatin1Char('.'));
     rule.kind = kind;
     rule.lo = lo;
     rule.hi = hi;
-    rule.refuseBelow = refuseBelow;
-    rule.refuseAbove = refuseAbove;
+    rule.relayedBelow = relayedBelow;
+    rule.relayedAbove = relayedAbove;
     m_rules[QString::fromLatin1(method)].push_back(rule);
 }
 
@@ -143,8 +144,8 @@ bool RelayValueRules::applyLeaf(const Rule &rule, QJsonValue &value, QString *wh
     switch (rule.kind) {
     case Kind::Integer: {
         const double n = integer();
-        if (n < rule.lo && rule.refuseBelow) return refused();
-        if (n > rule.hi && rule.refuseAbove) return refused();
+        // A value the program ignores goes on as it came.
+        if ((n < rule.lo && rule.relayedBelow) || (n > rule.hi && rule.relayedAbove)) return true;
         store(std::clamp(n, rule.lo, rule.hi));
         return true;
     }

@@ -7,9 +7,9 @@
 #include <unordered_map>
 #include <vector>
 
-// The ranges the Parts give a command's values, checked before the command is relayed
-// or applied. A value out of its range is clamped where the program's own handler
-// clamps or saturates it, and refuses the command where the program would ignore it, so
+// The ranges of a command's values, checked before the command is relayed or applied.
+// A value out of its range is clamped where the program's own handler clamps or
+// saturates it, and goes on as it came where the program ignores it (and relays it), so
 // that every controller hears what the program does rather than what one sender wrote.
 // Text is read as the program reads it (decimal; anything else reads as 0) and leaves as
 // decimal text; a JSON number stays a number; other shapes are the handlers' to judge.
@@ -25,7 +25,7 @@ public:
 private:
     enum class Kind
     {
-        Integer,    // lo..hi, each end clamped or refused
+        Integer,    // lo..hi, each end clamped or relayed as it came
         Flag,       // "1" when not 0, else "0"
         Angle,      // whole degrees, brought into 0..359
         Coordinate, // a finite number within -lo..hi, clamped
@@ -37,12 +37,12 @@ private:
         Kind kind = Kind::Integer;
         double lo = 0;
         double hi = 0;
-        bool refuseBelow = false;
-        bool refuseAbove = false;
+        bool relayedBelow = false;
+        bool relayedAbove = false;
     };
 
-    void add(const char *method, const char *path, Kind kind, double lo = 0, double hi = 0, bool refuseBelow = false,
-             bool refuseAbove = false);
+    void add(const char *method, const char *path, Kind kind, double lo = 0, double hi = 0, bool relayedBelow = false,
+             bool relayedAbove = false);
     bool applyRule(const Rule &rule, int step, QJsonValue &value, QString *why) const;
     bool applyLeaf(const Rule &rule, QJsonValue &value, QString *why) const;
 

@@ -1,7 +1,7 @@
 #include "sidechannelrelay.h"
 
+#include "outsidelog.h"
 #include "packetcodec.h"
-#include "sidechannellog.h"
 
 #include <QPointer>
 #include <QTcpServer>
@@ -111,7 +111,7 @@ void SideChannelRelay::onNewConnection()
         else if (m_peers.size() >= m_limits.maxPeers && !makeRoom())
             refusal = QStringLiteral("too many peers");
         if (!refusal.isEmpty()) {
-            qCWarning(sideChannelLog).noquote() << m_name << "refused" << text << ":" << refusal;
+            OutsideLog::warning("side channel refused", QStringLiteral("%1 refused %2 : %3").arg(m_name, text, refusal));
             socket->abort();
             socket->deleteLater();
             emit peerDropped(text, refusal);
@@ -119,18 +119,34 @@ void SideChannelRelay::onNewConnection()
         }
         // A peer that vanished without closing is found by the system's keep-alive.
         socket->setSocketOption(QAbstractSocket::KeepAliveOption, 1);
-        m_peers.append(Peer{socket});
+        // Whatever a peer sends beyond one frame waits in the system's buffers, not ours.
+        socket->setReadBufferSize(PacketCodec::kMaxFrameBytes);
+        Peer peer;
+        peer.socket = socket;
+        m_peers.append(peer);
         connect(socket, &QTcpSocket::readyRead, this, &SideChannelRelay::onReadyRead);
         connect(socket, &QTcpSocket::disconnected, this, &SideChannelRelay::onDisconnected);
+        connect(socket, &QTcpSocket::bytesWritten, this, &SideChannelRelay::onBytesWritten);
         emit peerConnected(socket);
     }
 }
 
 void SideChannelRelay::onReadyRead()
 {
-    auto *socket = qobject_cast<QTcpSocket *>(sender());
+    serve(qobject_cast<QTcpSocket *>(sender()));
+}
+
+void SideChannelRelay::serve(QTcpSocket *socket)
+{
     if (!socket || indexOf(socket) < 0) return;
+    // About a megabyte of frames per pass, then back to the event loop: the peers dropped
+    // meanwhile are deleted there, and their buffers with them.
+    qint64 served = 0;
     for (;;) {
+        if (served >= kBytesPerPass) {
+            QTimer::singleShot(0, this, [this, next = QPointer<QTcpSocket>(socket)] { serve(next); });
+            return;
+        }
         const QByteArray frame = PacketCodec::readFrame(socket, m_minFrameLength);
         if (frame.isEmpty() && socket->state() != QAbstractSocket::ConnectedState) {
             drop(socket, QStringLiteral("a frame length out of bounds"));
@@ -142,6 +158,7 @@ void SideChannelRelay::onReadyRead()
             Peer &peer = m_peers[index];
             if (socket->bytesAvailable() == 0) peer.partialSinceMs = -1;
             else if (peer.partialSinceMs < 0) peer.partialSinceMs = m_clock.elapsed();
+            keepHeldWithin(0, false);
             return;
         }
         if (m_frameCheck && !m_frameCheck(frame)) {
@@ -150,6 +167,7 @@ void SideChannelRelay::onReadyRead()
         }
         m_peers[index].hasSent = true;
         m_peers[index].partialSinceMs = -1;
+        served += frame.size();
         emit frameReceived(socket, frame);
         forward(socket, frame);
     }
@@ -165,13 +183,60 @@ void SideChannelRelay::forward(QTcpSocket *from, const QByteArray &frame)
     for (const Peer &peer : m_peers) targets.append(peer.socket);
     for (const QPointer<QTcpSocket> &to : targets) {
         if (!to || to == from || indexOf(to) < 0 || to->state() != QAbstractSocket::ConnectedState) continue;
-        // Whole frames only; a peer that lags skips frames rather than growing us.
-        if (to->bytesToWrite() > m_limits.maxBacklogBytes) continue;
+        // Whole frames only; a peer that lags is let go rather than growing us.
+        const qint64 backlog = m_peers[indexOf(to)].heldOutput();
+        if (backlog > 0 && backlog + frame.size() > m_limits.maxBacklogBytes) {
+            drop(to, QStringLiteral("it does not read its frames"));
+            continue;
+        }
+        if (!keepHeldWithin(frame.size(), true) || !to || indexOf(to) < 0) continue;
+        Peer &target = m_peers[indexOf(to)];
+        const qint64 end = (target.unsentEnds.empty() ? target.sent : target.unsentEnds.back()) + frame.size();
+        if (target.unsentEnds.empty()) target.sentStart = target.sent;
+        target.unsentEnds.push_back(end);
         if (to->write(frame) > 0) {
             to->flush();
             emit frameForwarded(from, to, frame);
         }
     }
+}
+
+void SideChannelRelay::onBytesWritten(qint64 bytes)
+{
+    const int index = indexOf(qobject_cast<QTcpSocket *>(sender()));
+    if (index < 0) return;
+    Peer &peer = m_peers[index];
+    peer.sent += bytes;
+    while (!peer.unsentEnds.empty() && peer.unsentEnds.front() <= peer.sent) {
+        peer.sentStart = peer.unsentEnds.front();
+        peer.unsentEnds.pop_front();
+    }
+}
+
+qint64 SideChannelRelay::heldBytes() const
+{
+    qint64 held = 0;
+    for (const Peer &peer : m_peers) held += peer.socket->bytesAvailable() + peer.heldOutput();
+    return held;
+}
+
+bool SideChannelRelay::keepHeldWithin(qint64 room, bool output)
+{
+    while (heldBytes() + room > m_limits.maxHeldBytes) {
+        QTcpSocket *largest = nullptr;
+        qint64 most = 0;
+        for (const Peer &peer : m_peers) {
+            const qint64 held = output ? peer.heldOutput() : peer.socket->bytesAvailable();
+            if (held > most) {
+                most = held;
+                largest = peer.socket;
+            }
+        }
+        if (!largest) return false;
+        drop(largest, output ? QStringLiteral("it does not read its frames")
+                             : QStringLiteral("its half frame would take more memory than the relay holds"));
+    }
+    return true;
 }
 
 void SideChannelRelay::onDisconnected()
@@ -192,7 +257,7 @@ bool SideChannelRelay::drop(QTcpSocket *socket, const QString &why, bool announc
     m_peers.removeAt(index);
     socket->disconnect(this);
     if (announce) {
-        qCWarning(sideChannelLog).noquote() << m_name << "dropped" << peerText(socket) << ":" << why;
+        OutsideLog::warning("side channel dropped", QStringLiteral("%1 dropped %2 : %3").arg(m_name, peerText(socket), why));
         emit peerDropped(peerText(socket), why);
         emit peerDisconnected(socket);
     }
@@ -203,6 +268,7 @@ bool SideChannelRelay::drop(QTcpSocket *socket, const QString &why, bool announc
 
 void SideChannelRelay::checkPeers()
 {
+    OutsideLog::flush();
     const qint64 now = m_clock.elapsed();
     const QList<Peer> peers = m_peers;
     for (const Peer &peer : peers) {

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QTimer>
 
+#include <deque>
 #include <functional>
 
 class QTcpServer;
@@ -22,6 +23,12 @@ class QTcpSocket;
 // while too much waits for it, and at the peer limit the oldest peer that never sent
 // anything makes room for a newcomer (never the program's own client).
 //
+// Memory: a peer's socket reads no more than the longest frame ahead, and what all peers
+// hold together (unread input and unwritten output) stays within maxHeldBytes: past it
+// the peer holding the most input is dropped, and a frame goes to a peer only while its
+// own backlog and the sum stay within their bounds, else the peer that lags most is
+// dropped as one that does not read.
+//
 // Threads: everything runs on the thread that made the relay (the GUI thread).
 class SideChannelRelay : public QObject
 {
@@ -34,7 +41,8 @@ public:
     {
         int maxPeers = 64;
         int partialFrameMs = 10000;          // half a frame may wait this long
-        qint64 maxBacklogBytes = 2 << 20;    // unwritten bytes before a peer skips frames
+        qint64 maxBacklogBytes = 8 << 20;    // unwritten bytes before a peer is dropped
+        qint64 maxHeldBytes = 40 << 20;      // unread and unwritten bytes of all peers
         int checkIntervalMs = 1000;          // sessions and half frames looked at again
     };
 
@@ -75,6 +83,7 @@ private slots:
     void onNewConnection();
     void onReadyRead();
     void onDisconnected();
+    void onBytesWritten(qint64 bytes);
     void checkPeers();
 
 private:
@@ -83,11 +92,26 @@ private:
         QTcpSocket *socket = nullptr;
         bool hasSent = false;
         qint64 partialSinceMs = -1; // when half a frame began to wait, -1 for none
+        // The socket keeps a frame's whole buffer until its last byte is sent: the ends
+        // of the frames not sent whole yet, in bytes since the connection began.
+        std::deque<qint64> unsentEnds;
+        qint64 sentStart = 0; // where the first of them begins
+        qint64 sent = 0;
+        qint64 heldOutput() const { return unsentEnds.empty() ? 0 : unsentEnds.back() - sentStart; }
     };
 
+    static constexpr qint64 kBytesPerPass = 1 << 20;
+
+    // Reads and forwards the frames waiting in the socket.
+    void serve(QTcpSocket *socket);
     int indexOf(const QTcpSocket *socket) const;
     bool admits(const QHostAddress &address) const;
     void forward(QTcpSocket *from, const QByteArray &frame);
+    // Unread input and unwritten output of every peer.
+    qint64 heldBytes() const;
+    // Drops peers until what they hold is within maxHeldBytes less room; false when no
+    // peer holds anything to drop for.
+    bool keepHeldWithin(qint64 room, bool output);
     // Removes the peer and closes its socket; false when it was not a peer.
     bool drop(QTcpSocket *socket, const QString &why, bool announce = true);
     bool makeRoom();

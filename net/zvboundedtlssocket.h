@@ -17,9 +17,11 @@ public:
 
     void setBound(qint64 bytes) { m_bound = bytes; }
     qint64 bound() const { return m_bound; }
-    // Bytes that the kernel has not taken yet: written, plain or encrypted, or held back
-    // by the owner for its next write.
-    qint64 backlog() const { return bytesToWrite() + encryptedBytesToWrite() + m_held; }
+    // What the bytes that the kernel has not taken yet cost us: written, plain or
+    // encrypted, or held back by the owner for its next write. Plain bytes count
+    // kPlainCost times: the socket encrypts all it has at once, through the TLS library's
+    // buffer (which grows by doubling) and a copy of its output, into the encrypted queue.
+    qint64 backlog() const { return kPlainCost * bytesToWrite() + encryptedBytesToWrite() + m_held; }
     bool isOverflowed() const { return m_overflowed; }
     // The owner keeps these bytes for a moment before it writes them: they count against
     // the bound from now, as a write would. False, and overflowed() told, when they pass it.
@@ -35,6 +37,8 @@ protected:
     qint64 writeData(const char *data, qint64 size) override;
 
 private:
+    static constexpr qint64 kPlainCost = 5;
+
     // True when size more bytes stay within the bound; otherwise marks the socket
     // overflowed (telling it once) and returns false.
     bool admit(qint64 size);

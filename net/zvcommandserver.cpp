@@ -67,9 +67,10 @@ bool ZvCommandServer::init(quint16 port)
     m_parseServer.setCommandServer(this);
     m_parseServer.startAfresh();
     m_requestedPort = port;
+    // Published once whole: other threads read the host without the lock.
     auto *host = new ServerHost(this);
-    m_host = host;
     const bool listening = host->setupServer(port, m_listenAddress, m_limits);
+    m_host = host;
     m_initialized = true;
     return listening;
 }

@@ -32,13 +32,14 @@ bool ZvCommandServer::ServerHost::setupServer(quint16 port, const QHostAddress &
     m_server->setListenAddress(listenAddress);
     m_server->setOwnClient(localClientId, localClientToken());
     m_server->setLimits(limits);
-    m_server->startThread();
     ZvCommandServer *owner = m_owner;
+    // Every setting before the workers' threads exist: they read the settings unlocked.
     m_server->setMessageHandler([owner](const QString &clientId, const QJsonObject &message, const ZvPeer &peer) {
         QMetaObject::invokeMethod(
             owner, [owner, clientId, message, peer] { owner->onServerMessage(clientId, message, peer); },
             Qt::QueuedConnection);
     });
+    m_server->startThread();
     QObject::connect(m_server, &ZvWebsocketServer::clientConnected, m_owner, &ZvCommandServer::clientConnected);
     QObject::connect(m_server, &ZvWebsocketServer::clientDisconnected, m_owner, &ZvCommandServer::clientDisconnected);
     // Queued behind every message of the session, so a login still being handled is

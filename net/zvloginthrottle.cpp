@@ -20,18 +20,19 @@ qint64 monotonicMs()
 }
 
 constexpr qint64 kLongAgo = std::numeric_limits<qint64>::min() / 4;
+// How soon an attempt asks again when a free share went to another that may have gone.
+constexpr qint64 kRetryMs = 100;
 
 } // namespace
 
-ZvLoginThrottle::ZvLoginThrottle() : m_now(monotonicMs), m_budgetNext(kLongAgo), m_lastSweep(kLongAgo) {}
+ZvLoginThrottle::ZvLoginThrottle() : m_now(monotonicMs), m_budgetNext(kLongAgo) {}
 
 void ZvLoginThrottle::clear()
 {
     m_sessions.clear();
     m_addresses.clear();
-    m_failedAddresses.clear();
+    m_waiters.clear();
     m_budgetNext = kLongAgo;
-    m_lastSweep = kLongAgo;
     m_summary = Summary();
     m_summaryAddresses.clear();
 }
@@ -53,12 +54,11 @@ qint64 ZvLoginThrottle::backoffWait(const ZvPeer &peer, qint64 now) const
     return std::max<qint64>(0, until - now);
 }
 
-bool ZvLoginThrottle::waitsForBudget(const QString &address, qint64 now) const
+int ZvLoginThrottle::addressFailures(const QString &address, qint64 now) const
 {
-    const auto it = m_failedAddresses.constFind(address);
-    if (it != m_failedAddresses.cend()) return now - *it <= m_settings.rememberFailedMs;
-    // Unknown: clean, unless the memory of failed ones has overflowed.
-    return m_failedAddresses.size() >= m_settings.maxFailedAddresses;
+    const auto it = m_addresses.constFind(address);
+    if (it == m_addresses.cend() || now - it->lastFailure > m_settings.forgetAfterMs) return 0;
+    return it->failures;
 }
 
 qint64 ZvLoginThrottle::budgetClock(qint64 now) const
@@ -66,34 +66,47 @@ qint64 ZvLoginThrottle::budgetClock(qint64 now) const
     return std::max(m_budgetNext, now - m_settings.budgetBurst * m_settings.budgetIntervalMs);
 }
 
-void ZvLoginThrottle::spendBudget(qint64 now)
+bool ZvLoginThrottle::isFirstWaiter(const Waiter &waiter, qint64 now) const
 {
-    m_budgetNext = budgetClock(now) + m_settings.budgetIntervalMs;
+    for (auto it = m_waiters.cbegin(); it != m_waiters.cend(); ++it) {
+        const Waiter &other = *it;
+        if (other.peer.session == waiter.peer.session) continue;
+        const bool before = other.failures < waiter.failures
+                            || (other.failures == waiter.failures && other.since < waiter.since);
+        if (before && backoffWait(other.peer, now) == 0 && now - other.since < m_settings.maxWaitMs) return false;
+    }
+    return true;
 }
 
 qint64 ZvLoginThrottle::waitBefore(const ZvPeer &peer) const
 {
     const qint64 now = m_now();
-    qint64 wait = backoffWait(peer, now);
-    if (waitsForBudget(sourceAddressKey(peer.address), now))
-        wait = std::max(wait, budgetClock(now) - now);
-    return std::max<qint64>(0, wait);
+    return std::max(backoffWait(peer, now), budgetClock(now) - now);
 }
 
 qint64 ZvLoginThrottle::reserve(const ZvPeer &peer)
 {
     const qint64 now = m_now();
-    qint64 wait = backoffWait(peer, now);
-    if (waitsForBudget(sourceAddressKey(peer.address), now)) {
-        // This attempt's share is the next free one.
-        const qint64 share = budgetClock(now);
-        m_budgetNext = share + m_settings.budgetIntervalMs;
+    auto it = m_waiters.find(peer.session);
+    if (it == m_waiters.end())
+        it = m_waiters.insert(peer.session, Waiter{peer, addressFailures(sourceAddressKey(peer.address), now), now});
+    const qint64 waited = now - it->since;
+    const qint64 wait = std::max(backoffWait(peer, now), budgetClock(now) - now);
+    if (wait <= 0 && isFirstWaiter(*it, now)) {
+        m_waiters.erase(it);
+        m_budgetNext = budgetClock(now) + m_settings.budgetIntervalMs;
         m_sessions[peer.session].holdsBudgetShare = true;
-        wait = std::max(wait, share - now);
+        m_summary.longestWaitMs = std::max(m_summary.longestWaitMs, waited);
+        return 0;
     }
-    wait = std::max<qint64>(0, wait);
-    m_summary.longestWaitMs = std::max(m_summary.longestWaitMs, wait);
-    return wait;
+    if (waited >= m_settings.maxWaitMs) {
+        m_waiters.erase(it);
+        m_summary.longestWaitMs = std::max(m_summary.longestWaitMs, waited);
+        return kRefused;
+    }
+    // Free but promised to another: asked again soon, in case that one has gone.
+    const qint64 next = wait > 0 ? wait : kRetryMs;
+    return std::clamp<qint64>(next, 1, m_settings.maxWaitMs - waited);
 }
 
 template <typename Key> void ZvLoginThrottle::prune(QHash<Key, Record> &records, qint64 now)
@@ -119,29 +132,12 @@ template <typename Key> void ZvLoginThrottle::count(QHash<Key, Record> &records,
     if (records.size() > m_settings.maxTracked) prune(records, now);
 }
 
-void ZvLoginThrottle::rememberFailed(const QString &address, qint64 now)
-{
-    if (!m_failedAddresses.contains(address) && m_failedAddresses.size() >= m_settings.maxFailedAddresses) {
-        // Full: old entries go, looked for at most once per sweep interval.
-        if (now - m_lastSweep < m_settings.rememberFailedMs / 30) return;
-        m_lastSweep = now;
-        for (auto it = m_failedAddresses.begin(); it != m_failedAddresses.end();)
-            it = now - *it > m_settings.rememberFailedMs ? m_failedAddresses.erase(it) : ++it;
-        // Full of recent failures: every unknown address already waits for the budget.
-        if (m_failedAddresses.size() >= m_settings.maxFailedAddresses) return;
-    }
-    m_failedAddresses.insert(address, now);
-}
-
 bool ZvLoginThrottle::failed(const ZvPeer &peer, bool checked)
 {
     const qint64 now = m_now();
     const QString address = sourceAddressKey(peer.address);
     Record &session = m_sessions[peer.session];
     if (checked) {
-        // An attempt checked at once pays its share now.
-        if (!session.holdsBudgetShare) spendBudget(now);
-        rememberFailed(address, now);
         ++m_summary.failures;
         if (m_summaryAddresses.size() < m_settings.maxTracked) m_summaryAddresses.insert(address);
     }
@@ -154,14 +150,15 @@ bool ZvLoginThrottle::failed(const ZvPeer &peer, bool checked)
 void ZvLoginThrottle::forgetSession(quint64 session)
 {
     m_sessions.remove(session);
+    m_waiters.remove(session);
 }
 
 void ZvLoginThrottle::succeeded(const ZvPeer &peer)
 {
-    const QString address = sourceAddressKey(peer.address);
+    // The share goes back: only failures spend the budget.
+    if (m_sessions.value(peer.session).holdsBudgetShare) m_budgetNext -= m_settings.budgetIntervalMs;
     m_sessions.remove(peer.session);
-    m_addresses.remove(address);
-    m_failedAddresses.remove(address);
+    m_addresses.remove(sourceAddressKey(peer.address));
 }
 
 int ZvLoginThrottle::failures(const ZvPeer &peer) const

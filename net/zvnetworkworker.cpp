@@ -1,6 +1,8 @@
 #include "zvnetworkworker.h"
 
 #include "commandlog.h"
+#include "freedmemory.h"
+#include "outsidelog.h"
 #include "outsidetext.h"
 #include "zvboundedtlssocket.h"
 #include "zvbroadcastrun.h"
@@ -34,6 +36,8 @@ constexpr qint64 kUpgradeReadBuffer = 64 * 1024;
 // which a controller must see what another did, and a first write after a quiet window
 // does not wait at all.
 constexpr int kFlushWindowMs = 2;
+// A second after a connection goes; the next ones that go within it wait for the same.
+constexpr int kGiveBackFreedMs = 1000;
 
 } // namespace
 
@@ -52,6 +56,10 @@ ZvNetworkWorker::ZvNetworkWorker(const Settings &settings, ZvClientRegistry &reg
     m_flushWindow->setInterval(kFlushWindowMs);
     // The window's end takes what was posted meanwhile, then writes.
     connect(m_flushWindow, &QTimer::timeout, this, &ZvNetworkWorker::drainInbox);
+    m_giveBackFreed = new QTimer(this);
+    m_giveBackFreed->setSingleShot(true);
+    m_giveBackFreed->setInterval(kGiveBackFreedMs);
+    connect(m_giveBackFreed, &QTimer::timeout, this, &FreedMemory::giveBack);
 }
 
 ZvNetworkWorker::~ZvNetworkWorker() = default;
@@ -98,8 +106,9 @@ void ZvNetworkWorker::adopt(qintptr descriptor, quint64 ticket)
     tls->setReadBufferSize(kUpgradeReadBuffer);
     tls->setSslConfiguration(m_settings.tls);
     connect(tls, QOverload<const QList<QSslError> &>::of(&QSslSocket::sslErrors), tls, [tls](const QList<QSslError> &errors) {
-        qWarning() << "SSL 错误发生:";
-        for (const QSslError &error : errors) qWarning() << " -" << error.errorString();
+        QString line = QStringLiteral("SSL 错误发生:");
+        for (const QSslError &error : errors) line += QStringLiteral("\n - ") + error.errorString();
+        OutsideLog::warning("tls errors", line);
         qCDebug(commandChannelLog) << "忽略 SSL 错误，继续连接";
         tls->ignoreSslErrors();
     });
@@ -154,7 +163,7 @@ void ZvNetworkWorker::onUpgraded()
         connect(socket, &QWebSocket::textMessageReceived, this,
                 [this, connection](const QString &text) { receiveText(connection, text); });
         connect(socket, &QWebSocket::binaryMessageReceived, this, [this, connection](const QByteArray &) {
-            qWarning() << "Binary message not supported, closing connection";
+            OutsideLog::warning("binary message", QStringLiteral("Binary message not supported, closing connection"));
             closeConnection(connection, QStringLiteral("Binary protocol not supported"));
         });
         connect(socket, &QWebSocket::stateChanged, this, [connection](QAbstractSocket::SocketState state) {
@@ -165,7 +174,7 @@ void ZvNetworkWorker::onUpgraded()
                 [this, connection](QAbstractSocket::SocketError error) { onSocketError(connection, error); });
         // The socket's buffers go with the connection, not with the upgrader.
         if (tls->parent() != socket) connect(socket, &QObject::destroyed, tls, &QObject::deleteLater);
-        qInfo() << "New connection from:" << connection->peerAddress();
+        OutsideLog::info("new connection", OutsideLog::text("New connection from:", connection->peerAddress()));
     }
 }
 
@@ -185,19 +194,20 @@ void ZvNetworkWorker::armDeadline(ZvClientConnection *connection)
 void ZvNetworkWorker::onDeadline(ZvClientConnection *connection)
 {
     if (connection->closeStarted) {
-        drop(connection, QString());
+        drop(connection);
         return;
     }
     if (!connection->isRegistered()) {
         if (!connection->handshakeBy.hasExpired()) return armDeadline(connection);
-        qWarning().noquote() << QStringLiteral("No handshake from %1 within %2 ms of its connection")
-                                    .arg(connection->peerAddress())
-                                    .arg(m_settings.limits.handshakeTimeoutMs);
-        drop(connection, QString());
+        OutsideLog::warning("no handshake", QStringLiteral("No handshake from %1 within %2 ms of its connection")
+                                                .arg(connection->peerAddress())
+                                                .arg(m_settings.limits.handshakeTimeoutMs));
+        drop(connection);
     } else if (!connection->loggedIn) {
         if (!connection->loginBy.hasExpired()) return armDeadline(connection);
-        qWarning() << "No login from client" << outsideTextForLog(connection->clientId) << "at"
-                   << connection->peerAddress() << "within" << m_settings.limits.loginTimeoutMs << "ms";
+        OutsideLog::warning("no login", OutsideLog::text("No login from client", outsideTextForLog(connection->clientId),
+                                                         "at", connection->peerAddress(), "within",
+                                                         m_settings.limits.loginTimeoutMs, "ms"));
         closeConnection(connection, QStringLiteral("Login timeout"));
     }
 }
@@ -207,11 +217,11 @@ void ZvNetworkWorker::onOverflow(ZvBoundedTlsSocket *tls, quint64 ticket, qint64
     ZvClientConnection *connection = m_connections.value(tls);
     if (!connection || connection->ticket != ticket) return;
     if (connection->isRegistered())
-        drop(connection, QStringLiteral("Client %1 at %2 does not read: %3 bytes wait to be sent; disconnected")
+        drop(connection, "does not read", QStringLiteral("Client %1 at %2 does not read: %3 bytes wait to be sent; disconnected")
                              .arg(outsideTextForLog(connection->clientId), connection->peerAddress())
                              .arg(backlog));
     else
-        drop(connection, QStringLiteral("The connection from %1 does not read: %2 bytes wait to be sent; disconnected")
+        drop(connection, "does not read", QStringLiteral("The connection from %1 does not read: %2 bytes wait to be sent; disconnected")
                              .arg(connection->peerAddress())
                              .arg(backlog));
 }
@@ -221,7 +231,7 @@ void ZvNetworkWorker::evict(quint64 ticket)
     ZvClientConnection *connection = m_byTicket.value(ticket);
     // One that logged in meanwhile stays: it has shown it belongs.
     if (!connection || connection->loggedIn) return;
-    drop(connection, QStringLiteral("Closed a connection from %1 that had not logged in, to make room for a new one")
+    drop(connection, "made room", QStringLiteral("Closed a connection from %1 that had not logged in, to make room for a new one")
                          .arg(connection->peerAddress()));
 }
 
@@ -230,7 +240,7 @@ void ZvNetworkWorker::receiveText(ZvClientConnection *connection, const QString 
     QString clientId;
     QJsonObject message;
     const auto refuse = [&] {
-        qWarning() << "Invalid message format from" << connection->peerAddress();
+        OutsideLog::warning("invalid message", OutsideLog::text("Invalid message format from", connection->peerAddress()));
         closeConnection(connection, QStringLiteral("Invalid message format"));
     };
     if (connection->closeStarted) return;
@@ -247,6 +257,14 @@ void ZvNetworkWorker::receiveText(ZvClientConnection *connection, const QString 
         refuse();
         return;
     }
+    if (!connection->loggedIn && method.isString() && method.toString().compare(QLatin1String("login"), Qt::CaseInsensitive) == 0) {
+        // A check that waits behind failed ones must not lose its connection meanwhile.
+        const QDeadlineTimer waitFor(m_settings.limits.loginCheckWaitMs);
+        if (waitFor > connection->loginBy) {
+            connection->loginBy = waitFor;
+            armDeadline(connection);
+        }
+    }
     if (m_settings.messageCallback)
         m_settings.messageCallback(clientId, message,
                                    ZvPeer{connection->socket()->peerAddress(), connection->session});
@@ -257,17 +275,17 @@ bool ZvNetworkWorker::parseMessage(const QString &text, QString &clientId, QJson
     QString problem;
     const QJsonDocument doc = parseOutsideJson(text.toUtf8(), &problem, m_settings.limits.maxJsonValues);
     if (doc.isNull()) {
-        qWarning() << "JSON parse error:" << problem;
+        OutsideLog::warning("bad json", OutsideLog::text("JSON parse error:", problem));
         return false;
     }
     if (!doc.isObject()) {
-        qWarning() << "Message is not a JSON object";
+        OutsideLog::warning("not an object", QStringLiteral("Message is not a JSON object"));
         return false;
     }
     const QJsonObject object = doc.object();
     const QJsonValue id = object.value(QStringLiteral("clientId"));
     if (!id.isString()) {
-        qWarning() << "Missing or invalid clientId";
+        OutsideLog::warning("no client id", QStringLiteral("Missing or invalid clientId"));
         return false;
     }
     clientId = id.toString();
@@ -280,8 +298,9 @@ void ZvNetworkWorker::handleHandshake(ZvClientConnection *connection, const QStr
 {
     QWebSocket *socket = connection->socket();
     if (!isAcceptableClientId(clientId)) {
-        qWarning() << "Refused the client id" << outsideTextForLog(clientId) << "from" << connection->peerAddress()
-                   << ": an id is 1 to" << kMaxClientIdLength << "printable characters";
+        OutsideLog::warning("refused id", OutsideLog::text("Refused the client id", outsideTextForLog(clientId), "from",
+                                                           connection->peerAddress(), ": an id is 1 to",
+                                                           kMaxClientIdLength, "printable characters"));
         closeConnection(connection, QStringLiteral("Invalid client id"));
         return;
     }
@@ -289,7 +308,8 @@ void ZvNetworkWorker::handleHandshake(ZvClientConnection *connection, const QStr
     // this process's token may register under it.
     if (!m_settings.ownClientId.isNull() && clientId == m_settings.ownClientId &&
         !digestsEqual(handshake.value(QStringLiteral("token")).toString(), m_settings.ownClientToken)) {
-        qWarning() << "Client" << clientId << "from" << connection->peerAddress() << "did not prove its identity";
+        OutsideLog::warning("unproven id", OutsideLog::text("Client", clientId, "from", connection->peerAddress(),
+                                                            "did not prove its identity"));
         closeConnection(connection, QStringLiteral("Unproven client id"));
         return;
     }
@@ -304,7 +324,7 @@ void ZvNetworkWorker::handleHandshake(ZvClientConnection *connection, const QStr
         socket->flush();
     };
     const auto refuseTaken = [&] {
-        qWarning() << "Client" << clientId << "already connected";
+        OutsideLog::warning("id taken", OutsideLog::text("Client", outsideTextForLog(clientId), "already connected"));
         reply("already_connected");
     };
 
@@ -313,7 +333,7 @@ void ZvNetworkWorker::handleHandshake(ZvClientConnection *connection, const QStr
         // The old connection is gone but its disconnection has not been handled yet: a
         // client that reconnects at once must not be refused for it.
         qInfo() << "Replacing the stale connection of client" << clientId;
-        drop(registered, QString());
+        drop(registered);
     }
     if (!m_registry.isFreeFor(clientId, connection)) {
         refuseTaken();
@@ -346,7 +366,7 @@ void ZvNetworkWorker::handleHandshake(ZvClientConnection *connection, const QStr
     connection->session = claim.session;
     m_clients.insert(clientId, connection);
     armDeadline(connection);
-    qInfo() << "Client connected:" << clientId << "from" << connection->peerAddress();
+    OutsideLog::info("client connected", OutsideLog::text("Client connected:", clientId, "from", connection->peerAddress()));
     emit clientConnected(clientId, connection->session);
     reply("success");
 }
@@ -424,12 +444,13 @@ void ZvNetworkWorker::sendOne(const ZvSendInbox::Item &item)
 {
     ZvClientConnection *connection = m_clients.value(item.clientId);
     if (!connection || (item.session != 0 && connection->session != item.session)) {
-        qWarning() << "Client" << outsideTextForLog(item.clientId) << "not connected";
+        OutsideLog::warning("not connected", OutsideLog::text("Client", outsideTextForLog(item.clientId), "not connected"));
         return;
     }
     // Before login a client learns nothing but the answer to its login.
     if (!connection->loggedIn && !item.loginResult) {
-        qWarning() << "Client" << outsideTextForLog(item.clientId) << "not logged in; response dropped";
+        OutsideLog::warning("not logged in", OutsideLog::text("Client", outsideTextForLog(item.clientId),
+                                                              "not logged in; response dropped"));
         return;
     }
     if (connection->closeStarted) return; // nothing may follow a close frame
@@ -453,7 +474,8 @@ void ZvNetworkWorker::logIn(const QString &clientId, quint64 session)
 {
     ZvClientConnection *connection = m_clients.value(clientId);
     if (!connection || connection->session != session || !m_registry.logIn(clientId, session)) {
-        qInfo() << "The login of client" << outsideTextForLog(clientId) << "came after its session ended; ignored";
+        OutsideLog::info("late login", OutsideLog::text("The login of client", outsideTextForLog(clientId),
+                                                        "came after its session ended; ignored"));
         return;
     }
     connection->loggedIn = true;
@@ -481,7 +503,8 @@ void ZvNetworkWorker::unregister(ZvClientConnection *connection)
 
 void ZvNetworkWorker::onDisconnected(ZvClientConnection *connection)
 {
-    if (connection->isRegistered()) qInfo() << "Client" << connection->clientId << "disconnected";
+    if (connection->isRegistered())
+        OutsideLog::info("client disconnected", OutsideLog::text("Client", connection->clientId, "disconnected"));
     unregister(connection);
     release(connection);
 }
@@ -501,11 +524,12 @@ void ZvNetworkWorker::release(ZvClientConnection *connection)
         tls->deleteLater();
     }
     delete connection;
+    if (!m_giveBackFreed->isActive()) m_giveBackFreed->start();
 }
 
-void ZvNetworkWorker::drop(ZvClientConnection *connection, const QString &why)
+void ZvNetworkWorker::drop(ZvClientConnection *connection, const char *cause, const QString &why)
 {
-    if (!why.isEmpty()) qWarning().noquote() << why;
+    if (cause) OutsideLog::warning(cause, why);
     QWebSocket *socket = connection->socket();
     ZvBoundedTlsSocket *tls = connection->tls();
     unregister(connection);
@@ -516,10 +540,12 @@ void ZvNetworkWorker::drop(ZvClientConnection *connection, const QString &why)
 
 void ZvNetworkWorker::checkConnections()
 {
+    OutsideLog::flush();
     const QList<ZvClientConnection *> registered = m_clients.values();
     for (ZvClientConnection *connection : registered) {
         if (connection->socket()->isValid()) continue;
-        qInfo() << "Cleaning up dead connection for client" << connection->clientId;
+        OutsideLog::info("dead connection",
+                         OutsideLog::text("Cleaning up dead connection for client", connection->clientId));
         unregister(connection);
         release(connection);
     }
@@ -529,10 +555,10 @@ void ZvNetworkWorker::closeConnection(ZvClientConnection *connection, const QStr
 {
     if (connection->closeStarted) return;
     connection->closing = true;
-    if (!reason.isEmpty()) qInfo() << "Closing connection:" << reason;
+    if (!reason.isEmpty()) OutsideLog::info("closing", OutsideLog::text("Closing connection:", reason));
     QWebSocket *socket = connection->socket();
     if (!socket) {
-        drop(connection, QString());
+        drop(connection);
         return;
     }
     // What was queued before the close goes before the close frame.
@@ -549,7 +575,7 @@ void ZvNetworkWorker::onSocketError(ZvClientConnection *connection, QAbstractSoc
         qCDebug(commandChannelLog) << "Socket closed by peer:" << connection->peerAddress();
         return;
     }
-    qWarning() << "Socket error:" << error << connection->socket()->errorString();
+    OutsideLog::warning("socket error", OutsideLog::text("Socket error:", error, connection->socket()->errorString()));
     closeConnection(connection, QStringLiteral("Socket error"));
 }
 

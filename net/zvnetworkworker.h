@@ -110,8 +110,8 @@ private:
     void onTlsDestroyed(ZvBoundedTlsSocket *tls, quint64 ticket);
     void unregister(ZvClientConnection *connection);
     void release(ZvClientConnection *connection);
-    // Aborts the connection and forgets it, after logging why (when given).
-    void drop(ZvClientConnection *connection, const QString &why);
+    // Aborts the connection and forgets it, after logging why under the cause (when given).
+    void drop(ZvClientConnection *connection, const char *cause = nullptr, const QString &why = QString());
 
     const Settings &m_settings;
     ZvClientRegistry &m_registry;
@@ -128,6 +128,9 @@ private:
     // Runs while a window is open; single-shot. A child, so that it moves to the
     // worker's thread with it.
     QTimer *m_flushWindow = nullptr;
+    // Started when a connection goes: what it held is handed back to the system once the
+    // socket's deferred deletion has run. Single-shot, a child like the window.
+    QTimer *m_giveBackFreed = nullptr;
     // Set when a connection holds a long write: it goes at the end of the inbox pass.
     bool m_flushAtPassEnd = false;
     // Set by the worker while the window runs, read by post() in other threads; cleared

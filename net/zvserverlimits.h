@@ -11,6 +11,10 @@ struct ZvServerLimits
     // login. Neither restarts: hand-shaking again does not buy a connection more time.
     int handshakeTimeoutMs = 10000;
     int loginTimeoutMs = 30000;
+    // Each login attempt gives its connection at least this long from then on: the
+    // longest the login throttle lets an attempt wait for its check, and a little more.
+    // A session that keeps failing is closed by the throttle.
+    int loginCheckWaitMs = 65000;
     // A connection the server closes has this long to take its close frame before it is
     // cut: a peer that never reads would otherwise hold it open.
     int closeGraceMs = 5000;

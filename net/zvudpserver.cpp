@@ -1,5 +1,6 @@
 #include "zvudpserver.h"
 
+#include "loopbacklisteners.h"
 #include "packetcodec.h"
 #include "sidechannellog.h"
 
@@ -78,11 +79,16 @@ void ZvUdpServer::stop()
     emit stopped();
 }
 
-QList<QHostAddress> ZvUdpServer::destinations(bool lanDiscovery)
+QList<QHostAddress> ZvUdpServer::destinations(bool lanDiscovery, quint16 port)
 {
     // The loopback broadcast reaches listeners bound to every address; one bound to
-    // 127.0.0.1 alone only takes datagrams addressed to 127.0.0.1.
-    if (!lanDiscovery) return {QHostAddress(QStringLiteral("127.255.255.255")), QHostAddress(QHostAddress::LocalHost)};
+    // 127.0.0.1 alone only takes datagrams addressed to 127.0.0.1, which without it
+    // would reach a listener bound to every address a second time.
+    if (!lanDiscovery) {
+        QList<QHostAddress> loopback{QHostAddress(QStringLiteral("127.255.255.255"))};
+        if (LoopbackListeners::boundTo127(port)) loopback.append(QHostAddress(QHostAddress::LocalHost));
+        return loopback;
+    }
     QList<QHostAddress> found;
     const auto interfaces = QNetworkInterface::allInterfaces();
     for (const QNetworkInterface &interface : interfaces) {
@@ -103,7 +109,7 @@ void ZvUdpServer::beaconLoop(WorkerState &state)
     const quint64 run = m_run;
     do {
         // Interfaces that appear or vanish are seen in the next cycle.
-        for (const QHostAddress &to : destinations(m_lanDiscovery)) {
+        for (const QHostAddress &to : destinations(m_lanDiscovery, m_port)) {
             const QByteArray packet = PacketCodec::packSearch(m_hostName, installationId, kCommandPort);
             if (packet.isEmpty()) continue;
             QMetaObject::invokeMethod(this, [this, packet, to, run] { sendDatagram(packet, to, run); },

@@ -14,10 +14,11 @@ class QUdpSocket;
 
 // The discovery beacon: every 32 ms a discovery packet (host name, installation id,
 // command-channel port) goes out as one UDP datagram from the bound port to the same
-// port. By default only this computer hears it: it goes to the loopback broadcast
-// address, for listeners bound to every address, and to 127.0.0.1, for a listener bound
-// there (which a broadcast does not reach); with LAN discovery on it goes to the
-// broadcast address of every IPv4 network the computer is attached to.
+// port. By default only this computer hears it, once a cycle: it goes to the loopback
+// broadcast address, for listeners bound to every address, and while a socket is bound
+// to 127.0.0.1 at the port (which a broadcast does not reach) to 127.0.0.1 as well; with
+// LAN discovery on it goes to the broadcast address of every IPv4 network the computer
+// is attached to.
 //
 // Threads: the socket and every slot belong to the GUI thread; the sending loop runs on
 // a worker thread of its own and hands each datagram to the GUI thread, which sends it.
@@ -45,9 +46,10 @@ public:
     bool isRunning() const { return m_running; }
     quint16 port() const { return m_port; }
 
-    // Where each cycle sends to: the loopback broadcast address and 127.0.0.1, or with
-    // LAN discovery the IPv4 broadcast addresses of the interfaces that are up now.
-    static QList<QHostAddress> destinations(bool lanDiscovery);
+    // Where each cycle sends to: the loopback broadcast address, and 127.0.0.1 while a
+    // socket is bound there at the port, or with LAN discovery the IPv4 broadcast
+    // addresses of the interfaces that are up now.
+    static QList<QHostAddress> destinations(bool lanDiscovery, quint16 port);
 
 signals:
     void started();

@@ -1,6 +1,7 @@
 #include "zvwebsocketparseserver.h"
 
 #include "commandlog.h"
+#include "outsidelog.h"
 #include "outsidetext.h"
 #include "zvcommandenvelope.h"
 #include "zvcommandserver.h"
@@ -171,7 +172,7 @@ void ZvWebSocketParseServer::registerHandlers()
     addMember("sendelementfileinfo", &ZvWebSocketParseServer::handleSendElementFileInfo);
     add("changezoneposattr", [this](const QString &id, const QJsonObject &params, const ZvPeer &) {
         if (!isValidChangeZonePosAttrParams(params)) {
-            qWarning() << "Invalid parameters for changezoneposattr from client:" << id;
+            OutsideLog::warning("invalid changezoneposattr", OutsideLog::text("Invalid parameters for changezoneposattr from client:", id));
             return;
         }
         qCDebug(commandChannelLog) << "changezoneposattr from client:" << id;
@@ -241,7 +242,7 @@ void ZvWebSocketParseServer::dispatch(const QString &clientId, const QJsonObject
     const QJsonValue methodValue = message.value(QStringLiteral("method"));
     const QJsonValue paramsValue = message.value(QStringLiteral("params"));
     if (!methodValue.isString() || !paramsValue.isObject()) {
-        qWarning() << "Invalid message format from client:" << clientId;
+        OutsideLog::warning("invalid message", OutsideLog::text("Invalid message format from client:", clientId));
         return;
     }
     const QString method = methodValue.toString().toLower();
@@ -252,7 +253,8 @@ void ZvWebSocketParseServer::dispatch(const QString &clientId, const QJsonObject
 
     const auto it = m_handlers.find(method);
     if (it == m_handlers.end()) {
-        qWarning() << "Unknown method" << outsideTextForLog(method) << "received from client:" << clientId;
+        OutsideLog::warning("unknown method", OutsideLog::text("Unknown method", outsideTextForLog(method),
+                                                               "received from client:", clientId));
         return;
     }
     // At the door: nothing a controller sends reaches the project, a notice or a file
@@ -307,7 +309,7 @@ void ZvWebSocketParseServer::respond(const QString &clientId, const QJsonObject 
 void ZvWebSocketParseServer::refuseCommand(const QString &clientId, const QString &method, const QJsonObject &message,
                                            const QString &why)
 {
-    qWarning().noquote() << "Refused" << method << "from client" << clientId << ":" << why;
+    OutsideLog::warning("refused command", QStringLiteral("Refused %1 from client %2 : %3").arg(method, clientId, why));
     // The answer a controller already knows for a command that was not applied.
     QJsonObject params = buildVelamorResultMessage(clientId, 1).value(QStringLiteral("params")).toObject();
     params.insert(QStringLiteral("method"), method);
@@ -391,18 +393,30 @@ void ZvWebSocketParseServer::throttled(const QString &clientId, const ZvPeer &pe
         countFailure(clientId, peer, what, false);
         return;
     }
+    awaitCheck(clientId, peer, what, std::move(check), std::move(refuse));
+}
+
+void ZvWebSocketParseServer::awaitCheck(const QString &clientId, const ZvPeer &peer, const char *what,
+                                        std::function<void()> check, std::function<void()> refuse)
+{
     const qint64 wait = m_throttle.reserve(peer);
-    if (wait <= 0) {
+    if (wait == 0) {
         check();
+        return;
+    }
+    if (wait == ZvLoginThrottle::kRefused) {
+        // Waited its longest: refused without a look at the credentials.
+        refuse();
+        countFailure(clientId, peer, what, false);
         return;
     }
     m_waitingSessions.insert(peer.session);
     QTimer::singleShot(int(std::min<qint64>(wait, std::numeric_limits<int>::max())), Qt::PreciseTimer, this,
-                       [this, session = peer.session, check] {
+                       [this, clientId, peer, what, check, refuse] {
         // Its session ended meanwhile (or a new server forgot it): nothing is checked,
         // nothing changes.
-        if (!m_waitingSessions.remove(session)) return;
-        check();
+        if (!m_waitingSessions.remove(peer.session)) return;
+        awaitCheck(clientId, peer, what, check, refuse);
     });
 }
 
@@ -447,7 +461,7 @@ void ZvWebSocketParseServer::countFailure(const QString &clientId, const ZvPeer 
 void ZvWebSocketParseServer::handleLogin(const QString &clientId, const QJsonObject &params, const ZvPeer &peer)
 {
     if (!params.contains(QStringLiteral("user")) || !params.contains(QStringLiteral("password"))) {
-        qWarning() << "Invalid login parameters from client:" << clientId;
+        OutsideLog::warning("invalid login", OutsideLog::text("Invalid login parameters from client:", clientId));
         return;
     }
     throttled(clientId, peer, "Login", [this, clientId, params, peer] { checkLogin(clientId, params, peer); },
@@ -481,7 +495,7 @@ void ZvWebSocketParseServer::handleApplyControl(const QString &clientId, const Q
                                                 const ZvPeer &peer)
 {
     if (!params.contains(QStringLiteral("user")) || !params.contains(QStringLiteral("password"))) {
-        qWarning() << "Invalid applycontroll parameters from client:" << clientId;
+        OutsideLog::warning("invalid applycontroll", OutsideLog::text("Invalid applycontroll parameters from client:", clientId));
         return;
     }
     throttled(clientId, peer, "Taking control",
@@ -532,7 +546,7 @@ void ZvWebSocketParseServer::handleChangeZoneBaseAttrPad(const QString &clientId
 void ZvWebSocketParseServer::handleLevelAdjust(const QString &clientId, const QJsonObject &params, const ZvPeer &)
 {
     if (!hasKeys(params, {kType, kId, kAction})) {
-        qWarning() << "Invalid parameters for LevelAdjust from client:" << clientId;
+        OutsideLog::warning("invalid leveladjust", OutsideLog::text("Invalid parameters for LevelAdjust from client:", clientId));
         return;
     }
     relay(QStringLiteral("leveladjustnotify"), params, Recipients::Others, clientId);
@@ -581,7 +595,7 @@ void ZvWebSocketParseServer::handleSetColorAttri(const QString &clientId, const 
                                                  const ZvPeer &)
 {
     if (!hasKeys(params, {kType, kId, kValue})) {
-        qWarning() << "Invalid parameters for ColorAttri from client:" << clientId;
+        OutsideLog::warning("invalid colorattri", OutsideLog::text("Invalid parameters for ColorAttri from client:", clientId));
         return;
     }
     relayZoneAttribute(clientId, params, "colorAttri", params.value(kValue));
@@ -691,7 +705,7 @@ void ZvWebSocketParseServer::handleSendElementFileInfo(const QString &clientId, 
                                                        const ZvPeer &peer)
 {
     if (!params.contains(QStringLiteral("targetid")) || !params.contains(QStringLiteral("elements"))) {
-        qWarning() << "Invalid parameters for sendfileinfo from client:" << clientId;
+        OutsideLog::warning("invalid sendfileinfo", OutsideLog::text("Invalid parameters for sendfileinfo from client:", clientId));
         return;
     }
     const QString targetId = params.value(QStringLiteral("targetid")).toString();

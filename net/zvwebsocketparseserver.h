@@ -105,10 +105,13 @@ private:
     void respond(const QString &clientId, const QJsonObject &message);
     // Answers a command that was not applied with "velamorresult" "1" and the reason.
     void refuseCommand(const QString &clientId, const QString &method, const QJsonObject &message, const QString &why);
-    // Runs the credentials check now, or later when the peer has failed too often;
-    // a second attempt while one waits is refused unchecked.
+    // Runs the credentials check now, or later when the peer has failed too often or
+    // the budget is spent; a second attempt while one waits, or one that waited its
+    // longest, is refused unchecked.
     void throttled(const QString &clientId, const ZvPeer &peer, const char *what, std::function<void()> check,
                    std::function<void()> refuse);
+    void awaitCheck(const QString &clientId, const ZvPeer &peer, const char *what, std::function<void()> check,
+                    std::function<void()> refuse);
     // checked: the credentials were compared (a refusal unchecked tells nothing).
     void countFailure(const QString &clientId, const ZvPeer &peer, const char *what, bool checked = true);
     void noteFailure(const QString &clientId, const ZvPeer &peer, const char *what);

@@ -1,5 +1,7 @@
 #include "zvwebsocketserver.h"
 
+#include "outsidelog.h"
+
 #include "commandlog.h"
 #include "objectthread.h"
 #include "outsidetext.h"
@@ -143,7 +145,8 @@ void ZvWebsocketServer::sendToClient(const QString &clientId, const QJsonObject 
     item.session = session;
     item.frame = websocketTextFrame(compactJsonText(message).toUtf8());
     item.loginResult = message.value(QStringLiteral("method")).toString() == QLatin1String("LoginResult");
-    if (!postToHolder(std::move(item))) qWarning() << "Client" << outsideTextForLog(clientId) << "not connected";
+    if (!postToHolder(std::move(item)))
+        OutsideLog::warning("not connected", OutsideLog::text("Client", outsideTextForLog(clientId), "not connected"));
 }
 
 void ZvWebsocketServer::broadcast(const QJsonObject &message, const QString &excludedId)
@@ -169,7 +172,8 @@ void ZvWebsocketServer::addAuthenticated(const QString &clientId, quint64 sessio
     item.clientId = clientId;
     item.session = session;
     if (!postToHolder(std::move(item)))
-        qInfo() << "The login of client" << outsideTextForLog(clientId) << "came after its session ended; ignored";
+        OutsideLog::info("late login", OutsideLog::text("The login of client", outsideTextForLog(clientId),
+                                                        "came after its session ended; ignored"));
 }
 
 void ZvWebsocketServer::closeSession(quint64 session, const QString &reason)
@@ -270,18 +274,20 @@ void ZvWebsocketServer::handOver(qintptr descriptor)
     const ZvConnectionAdmission::Decision decision = m_admission.admit(peer, worker);
     using Verdict = ZvConnectionAdmission::Decision::Verdict;
     if (decision.verdict == Verdict::RefusedAddress) {
-        qWarning().noquote() << QStringLiteral("Refused a connection from %1: %2 connections from there have not "
-                                               "logged in, at most %3 may")
-                                    .arg(peer.toString())
-                                    .arg(decision.pendingFromAddress)
-                                    .arg(m_settings.limits.maxPendingPerAddress);
+        OutsideLog::warning("refused connection",
+                            QStringLiteral("Refused a connection from %1: %2 connections from there have not "
+                                           "logged in, at most %3 may")
+                                .arg(peer.toString())
+                                .arg(decision.pendingFromAddress)
+                                .arg(m_settings.limits.maxPendingPerAddress));
         ::close(int(descriptor));
         return;
     }
     if (decision.verdict == Verdict::RefusedFull) {
-        qWarning().noquote() << QStringLiteral("Refused a connection from %1: all %2 connections are logged in")
-                                    .arg(peer.toString())
-                                    .arg(m_admission.maxConnections());
+        OutsideLog::warning("refused connection",
+                            QStringLiteral("Refused a connection from %1: all %2 connections are logged in")
+                                .arg(peer.toString())
+                                .arg(m_admission.maxConnections()));
         ::close(int(descriptor));
         return;
     }

@@ -1,5 +1,7 @@
 #include "nettestsupport.h"
 
+#include "net/outsidelog.h"
+
 #include "net/zvcommandclient.h"
 #include "net/zvcommandenvelope.h"
 #include "net/zvcommandserver.h"
@@ -111,6 +113,8 @@ void captureMessage(QtMsgType type, const QMessageLogContext &, const QString &t
 
 LogCapture::LogCapture()
 {
+    // Lines a test expects must not count as repeats of an earlier test's.
+    OutsideLog::reset();
     std::lock_guard<std::mutex> lock(logMutex);
     logLines.clear();
     previousHandler = qInstallMessageHandler(captureMessage);
@@ -223,6 +227,7 @@ bool ServerProcess::start()
         out += m_process->readAllStandardOutput();
     }
     progressPort = valueAfter("PROGRESS ");
+    feedbackPort = valueAfter("FEEDBACK ");
     return true;
 }
 
@@ -261,6 +266,12 @@ double ServerProcess::residentMiB() const
 double ServerProcess::peakResidentMiB() const
 {
     return statusMiB(pid(), "VmHWM");
+}
+
+bool ServerProcess::resetPeakResident() const
+{
+    QFile refs(QStringLiteral("/proc/%1/clear_refs").arg(pid()));
+    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
 }
 
 QString ServerProcess::log()

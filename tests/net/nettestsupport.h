@@ -82,11 +82,14 @@ public:
     // Resident and peak resident memory, in MiB.
     double residentMiB() const;
     double peakResidentMiB() const;
+    // The peak starts again from the resident memory now.
+    bool resetPeakResident() const;
     // Everything it logged so far.
     QString log();
     bool waitForLog(const QString &text, int timeoutMs = 20000);
     quint16 port = 0;
-    quint16 progressPort = 0; // with --progress-relay
+    quint16 progressPort = 0; // with --progress-relay or --side-channels
+    quint16 feedbackPort = 0; // with --side-channels
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
 
 private:

@@ -7,6 +7,7 @@
 #include "zvrender/foundation/statictables.h"
 
 #include <QHostInfo>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QUdpSocket>
 
@@ -51,20 +52,36 @@ TEST_F(BeaconTest, AListenerOnThisComputerReceivesTheInstallationIdAndTheCommand
     EXPECT_EQ(run.result["sender"].toString(), "127.0.0.1");
 }
 
-TEST_F(BeaconTest, ListenersBoundToLoopbackAndToEveryAddressBothHearIt)
+TEST_F(BeaconTest, EachListenerBoundToLoopbackOrToEveryAddressHearsItOnceACycle)
 {
     ASSERT_TRUE(beacon->start(0));
-    const nettest::ToolRun run = nettest::runSideChannelClient(
-        {"beacon", "--port", QString::number(beacon->port()), "--count", "5", "--bind", "127.0.0.1,"});
-    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
-    EXPECT_EQ(run.result["id"].toString(), installationId);
+    const QString port = QString::number(beacon->port());
+    // Alone or together; a datagram that comes within 5 ms of the one before came twice
+    // in one cycle (once took half of them).
+    for (const char *bind : {"", "127.0.0.1", "127.0.0.1,"}) {
+        SCOPED_TRACE(bind);
+        const nettest::ToolRun run =
+            nettest::runSideChannelClient({"beacon", "--port", port, "--bind", bind, "--seconds", "3"});
+        ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+        for (const QString &address : QString::fromLatin1(bind).split(',')) {
+            const QJsonObject heard = run.result[address.isEmpty() ? QStringLiteral("*") : address].toObject();
+            SCOPED_TRACE(address.toStdString());
+            EXPECT_GT(heard["count"].toInt(), 10) << run.output.toStdString();
+            EXPECT_LT(heard["twice"].toInt(), heard["count"].toInt() / 10 + 1) << run.output.toStdString();
+        }
+    }
 }
 
 TEST_F(BeaconTest, WithoutLanDiscoveryTheBeaconStaysOnLoopback)
 {
-    const QList<QHostAddress> local = ZvUdpServer::destinations(false);
-    EXPECT_EQ(local, (QList<QHostAddress>{QHostAddress("127.255.255.255"), QHostAddress("127.0.0.1")}));
-    for (const QHostAddress &to : ZvUdpServer::destinations(true)) {
+    const QList<QHostAddress> local = ZvUdpServer::destinations(false, 1);
+    EXPECT_EQ(local, (QList<QHostAddress>{QHostAddress("127.255.255.255")}));
+    // A socket bound to 127.0.0.1 takes what is sent there.
+    QUdpSocket bound;
+    ASSERT_TRUE(bound.bind(QHostAddress(QHostAddress::LocalHost), 0));
+    EXPECT_EQ(ZvUdpServer::destinations(false, bound.localPort()),
+              (QList<QHostAddress>{QHostAddress("127.255.255.255"), QHostAddress("127.0.0.1")}));
+    for (const QHostAddress &to : ZvUdpServer::destinations(true, bound.localPort())) {
         EXPECT_FALSE(to.isLoopback()) << to.toString().toStdString();
         EXPECT_EQ(to.protocol(), QAbstractSocket::IPv4Protocol);
     }

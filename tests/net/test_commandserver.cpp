@@ -6,8 +6,12 @@
 
 #include <QRegularExpression>
 #include <QTcpServer>
+#include <QTcpSocket>
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
 
 using namespace nettest;
 
@@ -48,6 +52,32 @@ TEST(CommandServer, InitReturnsOnceTheServerListensOrHasFailedTo)
     EXPECT_FALSE(server->isRunning());
     EXPECT_EQ(server->listeningPort(), 0);
     EXPECT_TRUE(log.contains(QStringLiteral("Failed to start command server on port %1").arg(holder.serverPort())));
+}
+
+TEST(CommandServer, RepeatedStartsWithConnectionsArrivingAtOnceEachServeALogin)
+{
+    // Each start meets connections at once: a login, and plain sockets that come and go
+    // while the workers start; each stop follows straight on. Once one start in three
+    // under load called a pure virtual method and every login then failed.
+    NetEnvironment env;
+    ZvCommandServer *server = ZvCommandServer::instance();
+    server->setTlsFiles(env.certificatePath, env.keyPath);
+    server->setListenAddress(QHostAddress::LocalHost);
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(server->init(0));
+        const quint16 port = server->listeningPort();
+        std::vector<std::unique_ptr<QTcpSocket>> crowd;
+        for (int i = 0; i < 8; ++i) {
+            crowd.push_back(std::make_unique<QTcpSocket>());
+            crowd.back()->connectToHost(QHostAddress::LocalHost, port);
+        }
+        TestClient client(env.certificatePath);
+        EXPECT_TRUE(client.connectAndLogin(port, QStringLiteral("round-%1").arg(round)));
+        crowd.clear();
+        server->shutdown();
+        EXPECT_FALSE(server->isRunning());
+    }
 }
 
 TEST(CommandServer, SecondInitChangesNothingAndTextThatIsNoObjectIsNotSent)

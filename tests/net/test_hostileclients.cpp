@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 using namespace nettest;
 
 namespace {
@@ -71,6 +73,54 @@ TEST(HostileClients, PingsFromAClientThatNeverReadsGetItCutWithoutGrowingTheServ
 
     TestClient client(env.certificatePath);
     EXPECT_TRUE(client.connectAndLogin(server.port, QStringLiteral("after")));
+}
+
+TEST(HostileClients, LoggedInClientsThatPingAndNeverReadAreCutAtTheirBoundAndTheirMemoryComesBack)
+{
+    NetEnvironment env;
+    ServerProcess server(env);
+    keepLittleFreedMemory(server);
+    ASSERT_TRUE(server.start());
+    const double before = server.residentMiB();
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(server.resetPeakResident());
+        const double start = server.residentMiB();
+        // Each connection's pongs, TLS records and socket buffers stay within its 16 MiB,
+        // and what it reads is one socket's worth; once took 67 MiB each.
+        const QString output =
+            hostile(server, env, "ping-flood", {"--seconds", "120", "--limit-mib", "512", "--clients", "8", "--logged-in"});
+        EXPECT_TRUE(output.startsWith(QStringLiteral("CUT "))) << output.toStdString();
+        const double peak = server.peakResidentMiB();
+        EXPECT_LT(peak - start, 8 * 16 + 64.0);
+        // Once they have gone, what they took goes back to the system.
+        EXPECT_TRUE(waitUntil([&] { return server.residentMiB() - before < 32.0; }, 60000))
+            << server.residentMiB() - before << " MiB more than before";
+        std::printf("round %d: %.1f MiB at the start, peak %.1f MiB, after %.1f MiB\n", round, start, peak,
+                    server.residentMiB());
+    }
+    TestClient client(env.certificatePath);
+    EXPECT_TRUE(client.connectAndLogin(server.port, QStringLiteral("after")));
+}
+
+TEST(HostileClients, ACrowdThatKeepsMakingRoomWritesASummaryLineNotALineEach)
+{
+    NetEnvironment env;
+    // Twenty connections in all: each of the attacker's hundreds makes room by closing
+    // the oldest that has not logged in.
+    ServerProcess server(env, {"--max-connections", "20", "--max-pending-per-address", "1000"});
+    ASSERT_TRUE(server.start());
+    const QStringList words = hostile(server, env, "idle", {"--count", "150", "--within", "120"}).split(' ');
+    ASSERT_EQ(words.size(), 4) << words.join(' ').toStdString();
+    ASSERT_TRUE(server.waitForLog(QStringLiteral("to make room for a new one")));
+    // A summary comes at the latest at the next check after the interval.
+    ASSERT_TRUE(server.waitForLog(QStringLiteral("more lines of the kind \"made room\""), 30000))
+        << server.log().right(3000).toStdString();
+    const QString log = server.log();
+    // Once a line for each of more than 400 evictions.
+    EXPECT_LE(log.count(QStringLiteral("to make room for a new one")), 12) << log.right(3000).toStdString();
+    EXPECT_LE(log.count(QStringLiteral("New connection from")), 12);
+    EXPECT_LE(log.count(QStringLiteral("No handshake from")), 12);
 }
 
 TEST(HostileClients, SocketsThatNeverFinishTlsOrTheUpgradeAreClosedAtTheirDeadline)
@@ -144,18 +194,37 @@ TEST(HostileClients, ACrowdIsCappedPerAddressAndInAllWhileARealControllerStillGe
     }
 }
 
-TEST(HostileClients, FailedLoginsFromManyAddressesSpendOneBudgetWhileAnAddressWithoutFailuresGetsInAtOnce)
+TEST(HostileClients, FailedLoginsFromManyAddressesSpendOneBudgetAndAnAddressWithoutFailuresStillGetsIn)
 {
     NetEnvironment env;
     ServerProcess server(env);
     ASSERT_TRUE(server.start());
     // Twelve addresses fail once each, two more than the budget's ten at once; the right
-    // password from one of them now waits its two minutes, while the right password from
-    // an address without failures is answered at once.
+    // password from one of them waits for its share, while the right password from an
+    // address without failures gets the next share first.
     EXPECT_EQ(hostile(server, env, "login-budget", {"--failing", "12"}), QStringLiteral("FRESH 0 WAITING none"));
     // Told once, then summed up: not a line per attempt.
     ASSERT_TRUE(server.waitForLog(QStringLiteral("Client \"fresh\" logged in")));
     EXPECT_EQ(server.log().count(QStringLiteral("refused for client")), 1) << server.log().toStdString();
+}
+
+TEST(HostileClients, AUserWhoMistypesAfterAGuessingAttackFromManyAddressesGetsInWithinAMinute)
+{
+    NetEnvironment env;
+    ServerProcess server(env);
+    ASSERT_TRUE(server.start());
+    // 30 s of wrong passwords from 1,500 addresses, 32 at a time; then the user, at an
+    // address the attack used, mistypes once and types the right password. Each wait
+    // once took days, and the login deadline closed every connection first.
+    const QString attack = hostile(server, env, "guess", {"--addresses", "1500", "--seconds", "30", "--parallel", "32"});
+    ASSERT_TRUE(attack.startsWith(QStringLiteral("ATTEMPTS "))) << attack.toStdString();
+    const QString output = hostile(server, env, "user-after-attack", {"--source", "127.1.0.5"});
+    const QStringList words = output.split(QLatin1Char(' '));
+    ASSERT_EQ(words.size(), 6) << output.toStdString();
+    EXPECT_EQ(words[1], QStringLiteral("-1")) << output.toStdString();
+    EXPECT_LE(words[2].toDouble(), 61.0) << output.toStdString();
+    EXPECT_EQ(words[4], QStringLiteral("0")) << output.toStdString();
+    EXPECT_LE(words[5].toDouble(), 61.0) << output.toStdString();
 }
 
 TEST(HostileClients, ALoginCheckedAfterItsConnectionLeftLogsNothingIn)
@@ -197,7 +266,7 @@ TEST(HostileClients, TextsThatMustNotReachTheProjectAreRefusedWithAnAnswerAndNot
     EXPECT_TRUE(server.waitForLog(QStringLiteral("Refused scencebasechange from client namer")));
 }
 
-TEST(HostileClients, ValuesOutOfTheirRangesAreClampedOrRefusedBeforeAnyoneHearsThem)
+TEST(HostileClients, ValuesOutOfTheirRangesAreClampedOrRelayedAsTheProgramTakesThem)
 {
     NetEnvironment env;
     ServerProcess server(env, {"--show", "2"});

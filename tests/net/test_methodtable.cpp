@@ -389,7 +389,8 @@ TEST_F(MethodTableTest, BadMessagesAreReportedAndTheServerGoesOn)
     a.send(QStringLiteral("scenceaction"), {{"id", "program-1"}, {"action", "2"}});
     const auto got = exchange(A, QStringLiteral("outputaction"), {{"action", "1"}});
     EXPECT_EQ(got.value(B).size(), 1);
-    EXPECT_EQ(log.count(QStringLiteral("Invalid message format from client:")), 2);
+    // The second of one kind within the interval is only counted.
+    EXPECT_EQ(log.count(QStringLiteral("Invalid message format from client:")), 1);
     EXPECT_TRUE(log.contains(QStringLiteral("Unknown method \"foo\" received from client: \"remote-a\"")));
     EXPECT_TRUE(log.contains(QStringLiteral("Error handling method \"scenceaction\" from client \"remote-a\" : program list broken")));
     EXPECT_FALSE(a.closed);

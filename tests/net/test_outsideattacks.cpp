@@ -7,10 +7,13 @@
 
 #include <QElapsedTimer>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QMap>
 #include <QProcess>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 using namespace nettest;
 
@@ -40,6 +43,15 @@ QString loginCode(const QJsonObject &result)
 QString attackScript()
 {
     return QStringLiteral(VELAMOR_NET_TOOLS_DIR "/attack_client.py");
+}
+
+// The sanitizer holds freed memory back for reuse (256 MiB of it by default), which
+// would hide what stays; without the sanitizer the option is ignored.
+void withoutQuarantine(ServerProcess &server)
+{
+    const QString sanitizer = server.environment.value(QStringLiteral("ASAN_OPTIONS"));
+    server.environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                              sanitizer + (sanitizer.isEmpty() ? "" : ":") + QStringLiteral("quarantine_size_mb=1"));
 }
 
 } // namespace
@@ -318,6 +330,52 @@ TEST(OutsideAttacks, AfterFiveFailuresTheRightPasswordIsAnsweredOnlyAfterTheWait
     EXPECT_EQ(loginCode(client.next(QStringLiteral("LoginResult"), 30000)), QStringLiteral("0"));
     // The server cannot answer before its wait is over, however fast the machine.
     EXPECT_GE(timer.elapsed(), 700);
+}
+
+TEST(OutsideAttacks, SideChannelPeersThatFloodOrNeverReadHoldLittleOfTheServerWhateverTheirNumber)
+{
+    const QString bigDeclared = QString::number(64 << 20);
+    const QString longest = QString::number(4 << 20);
+    const QString allButTheEnd = QString::number((4 << 20) - 64);
+    const struct
+    {
+        const char *what;
+        bool feedback;
+        QStringList arguments;
+    } cases[] = {
+        {"feedback: 32 peers each sending 8 MiB of a 64 MiB frame", true,
+         {"flood", "--peers", "32", "--declare", bigDeclared, "--send", QString::number(8 << 20)} },
+        {"progress: 32 peers each sending 8 MiB of a 64 MiB frame", false,
+         {"flood", "--peers", "32", "--declare", bigDeclared, "--send", QString::number(8 << 20)}},
+        {"feedback: 48 peers each sending all but the end of a 4 MiB frame", true,
+         {"flood", "--peers", "48", "--declare", longest, "--send", allButTheEnd}},
+        {"progress: 48 peers each sending all but the end of a 4 MiB frame", false,
+         {"flood", "--peers", "48", "--declare", longest, "--send", allButTheEnd}},
+        {"feedback: whole 4 MiB frames to 40 peers that never read", true,
+         {"fanout", "--readers", "40", "--frame-bytes", longest, "--frames", "24"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        NetEnvironment env;
+        ServerProcess server(env, {"--side-channels"});
+        withoutQuarantine(server);
+        ASSERT_TRUE(server.start());
+        const quint16 port = c.feedback ? server.feedbackPort : server.progressPort;
+        ASSERT_NE(port, 0);
+        const double before = server.residentMiB();
+        int exitCode = -1;
+        const QString output =
+            runTool(QStringLiteral("/usr/bin/python3"),
+                    QStringList{QStringLiteral(VELAMOR_NET_TOOLS_DIR "/side_channel_client.py")} + c.arguments +
+                        QStringList{"--port", QString::number(port)},
+                    240000, &exitCode);
+        ASSERT_EQ(exitCode, 0) << output.toStdString();
+        const QJsonObject result = QJsonDocument::fromJson(output.trimmed().split('\n').last().toUtf8()).object();
+        EXPECT_GT(result["closed"].toInt(), 0) << output.toStdString();
+        // Whole frames of every peer held in memory took the program past 2 GiB.
+        EXPECT_LT(server.peakResidentMiB() - before, 64.0) << output.toStdString();
+        std::printf("%s: %.1f MiB before, peak %.1f MiB\n", c.what, before, server.peakResidentMiB());
+    }
 }
 
 TEST(OutsideAttacks, LongIdsAreLoggedByAPrefixAndSilentConnectionsAreClosed)

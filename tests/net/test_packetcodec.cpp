@@ -222,7 +222,7 @@ TEST(PacketCodec, ReaderDropsAPeerWhoseLengthIsBelowTheHeaderOrAboveTheLimit)
     const QList<Case> cases = {
         {"zero length", hex("00000000"), 4},
         {"below the feedback header", hex("0000001b") + zeros(40), 28},
-        {"above 64 MiB", hex("04000001"), 28},
+        {"above 4 MiB", hex("00400001"), 28},
         {"garbage", QByteArray("GET / HTTP/1.1\r\n"), 8},
     };
     for (const Case &c : cases) {
@@ -234,7 +234,7 @@ TEST(PacketCodec, ReaderDropsAPeerWhoseLengthIsBelowTheHeaderOrAboveTheLimit)
     }
     // Exactly the limit is still waited for.
     SocketPair pair;
-    pair.send(hex("04000000"), 4);
+    pair.send(hex("00400000"), 4);
     EXPECT_TRUE(PacketCodec::readFrame(pair.reader.get(), 28).isEmpty());
     EXPECT_EQ(pair.reader->state(), QAbstractSocket::ConnectedState);
 }

@@ -5,9 +5,10 @@ Source addresses are taken from 127.0.0.0/8, which every one of them reaches ove
 loopback.
 
 Connections
-    ping-flood --seconds S [--limit-mib M]
-        Hand-shakes without logging in, then sends pings and never reads, for S seconds
-        or M MiB. Prints "CUT <MiB sent> <s>" when the server cut it, or "OPEN <MiB>".
+    ping-flood --seconds S [--limit-mib M] [--clients N] [--logged-in]
+        Hand-shakes (and with --logged-in logs in), then sends pings and never reads, for
+        S seconds or M MiB; N such connections at once, each from an address of its own.
+        Prints "CUT <MiB sent> <s>" when the server cut every one, or "OPEN <MiB>".
     idle --count N [--slow-count L] --within S
         Opens N plain TCP sockets that send nothing, N that finish TLS only and L (N
         unless given) that send their upgrade request a byte a second; prints "CLOSED
@@ -28,11 +29,20 @@ Logins
     guess --addresses A --seconds S
         Wrong passwords from A rotating addresses, one connection each, for S seconds.
         Prints "ATTEMPTS <answered> RATE <per second>".
+    user-after-attack --source ADDRESS
+        After an attack: from the address given, a wrong password, then, 3 s after its
+        answer, the right one on the same connection. Prints "MISTYPE <result> <s it
+        waited> RIGHT <result or none> <s it waited>".
     login-after-leaving --progress-port P
         Fails five times from 127.0.3.1, sends the right password (which waits), leaves,
         and prints "LEFT"; then waits for a line on standard input and prints
         "RELAY OPEN" or "RELAY CLOSED" for a connection from that address to the
         progress relay.
+
+    login-cycles --count N [--parallel P] [--sync]
+        N connections, P at a time, each logging in (with --sync asking for the project
+        copy, "syncproject", and reading it) and leaving, every second one by cutting
+        its socket. Prints "CYCLES <done> FAILED <failed>".
 
 Commands (logged in)
     bad-texts
@@ -41,7 +51,8 @@ Commands (logged in)
         each must be answered by "velamorresult" "1"; afterwards the project copy must
         be well-formed XML with the program's name unchanged. Prints "OK <cases>".
     ranges
-        Values out of their ranges, sent by one controller and read by another. Prints
+        Values out of their ranges, sent by one controller and read by another: clamped
+        where the program clamps them, relayed as they came where it ignores them. Prints
         "OK <cases>".
     long-texts --size N
         An unknown method and a "velamorresult" naming a client, each N characters long.
@@ -66,6 +77,7 @@ import socket
 import ssl
 import struct
 import sys
+import threading
 import time
 import xml.etree.ElementTree as ET
 
@@ -187,9 +199,22 @@ def closed_by_peer(sock, timeout):
 
 # ---- Connections ----
 
-def ping_flood(args):
-    sock = upgraded(args)
-    handshake(sock, "pinger")
+def ping_one(args, n, results):
+    client_id = "pinger" if args.clients == 1 else f"pinger-{n}"
+    sock = upgraded(args, f"127.0.6.{n + 1}" if args.clients > 1 else "127.0.0.1")
+    handshake(sock, client_id)
+    if args.logged_in:
+        send_json(sock, {"clientId": client_id, "method": "Login",
+                         "params": {"user": digest(args.user), "password": digest(args.password), "version": "4"}})
+        while True:
+            reply = read_frame(sock)
+            if reply is None:
+                raise RuntimeError(f"{client_id}: closed before its login result")
+            message = json.loads(reply)
+            if message.get("method") == "LoginResult":
+                if message["params"]["result"] != "0":
+                    raise RuntimeError(f"{client_id}: login refused")
+                break
     ping = frame(0x9, b"p" * 125)
     batch = ping * 512
     sent = 0
@@ -199,9 +224,23 @@ def ping_flood(args):
             sock.sendall(batch)
             sent += len(batch)
     except (OSError, ssl.SSLError):
-        print(f"CUT {sent / 2**20:.1f} {time.monotonic() - start:.1f}")
+        results[n] = ("CUT", sent, time.monotonic() - start)
         return
-    print(f"OPEN {sent / 2**20:.1f}")
+    results[n] = ("OPEN", sent, time.monotonic() - start)
+
+
+def ping_flood(args):
+    results = [("FAILED", 0, 0)] * args.clients
+    threads = [threading.Thread(target=ping_one, args=(args, n, results)) for n in range(args.clients)]
+    for t in threads:
+        t.start()
+    for t in threads:
+        t.join()
+    sent = sum(r[1] for r in results) / 2**20
+    if all(r[0] == "CUT" for r in results):
+        print(f"CUT {sent:.1f} {max(r[2] for r in results):.1f}")
+    else:
+        print(f"OPEN {sent:.1f} " + " ".join(r[0] for r in results))
 
 
 def idle(args):
@@ -373,7 +412,7 @@ async def login_budget(args):
         message = json.loads(await asyncio.wait_for(waiting.recv(), TIMEOUT))
         if message.get("method") == "LoginResult":
             waited.append(message["params"]["result"])
-    # The real user at an address of their own is let in at once all the same.
+    # The real user at an address of their own is let in all the same, within a minute.
     ws, fresh = await one_attempt(args, "127.0.2.200", "fresh", args.password, TIMEOUT)
     print(f"FRESH {','.join(fresh) or 'none'} WAITING {','.join(waited[:-1]) or 'none'}")
     await ws.close()
@@ -401,6 +440,61 @@ async def guess(args):
     await asyncio.gather(*(attacker(k) for k in range(args.parallel)))
     seconds = time.monotonic() - start
     print(f"ATTEMPTS {answered} RATE {answered / seconds:.2f}")
+
+
+async def user_after_attack(args):
+    ws = await websockets.connect(f"wss://127.0.0.1:{args.port}", ssl=context(args.cert), ping_interval=None,
+                                  local_addr=(args.source, 0))
+    await ws.send(json.dumps({"clientId": "mistyper", "method": "handshake"}))
+    answers = []
+    for password in ("wrong", args.password):
+        if answers:
+            await asyncio.sleep(3)
+        start = time.monotonic()
+        await ws.send(json.dumps({"clientId": "mistyper", "method": "Login",
+                                  "params": {"user": digest(args.user), "password": digest(password),
+                                             "version": "4"}}))
+        result = "none"
+        try:
+            while True:
+                message = json.loads(await asyncio.wait_for(ws.recv(), 300))
+                if message.get("method") == "LoginResult" and message["params"]["result"] in ("0", "-1"):
+                    result = message["params"]["result"]
+                    break
+        except (asyncio.TimeoutError, websockets.ConnectionClosed):
+            pass
+        answers.append(f"{result} {time.monotonic() - start:.1f}")
+        if result == "none":
+            break
+    while len(answers) < 2:
+        answers.append("none 0")
+    print(f"MISTYPE {answers[0]} RIGHT {answers[1]}")
+    await ws.close()
+
+
+async def login_cycles(args):
+    done = failed = 0
+    counter = iter(range(args.count))
+
+    async def worker(k):
+        nonlocal done, failed
+        for n in counter:
+            try:
+                ws = await login(args.port, args.cert, f"cycler-{k}", args.user, args.password)
+                if args.sync:
+                    await ws.send(json.dumps({"clientId": f"cycler-{k}", "method": "syncproject", "params": {}}))
+                    while json.loads(await asyncio.wait_for(ws.recv(), TIMEOUT)).get("method") != "projectData":
+                        pass
+                if n % 2:
+                    ws.transport.abort()
+                else:
+                    await ws.close()
+                done += 1
+            except (OSError, RuntimeError, websockets.WebSocketException, asyncio.TimeoutError):
+                failed += 1
+
+    await asyncio.gather(*(worker(k) for k in range(args.parallel)))
+    print(f"CYCLES {done} FAILED {failed}")
 
 
 async def login_after_leaving(args):
@@ -518,19 +612,23 @@ def range_cases():
         ("setvolume", {"volume": "1000", "mute": "7"}, ("setvolumenotify", {"volume": "100", "mute": "1"})),
         ("setvolume", {"volume": "-5", "mute": "0"}, ("setvolumenotify", {"volume": "0", "mute": "0"})),
         ("setzonevolume", {**zone, "action": "150"}, ("changezoneattrinotify", {"volume": "100"})),
-        ("setzonevolume", {**zone, "action": "-5"}, None),
+        # What the program ignores is relayed as it came.
+        ("setzonevolume", {**zone, "action": "-5"}, ("changezoneattrinotify", {"volume": "-5"})),
         ("setcolorattri", {**zone, "value": ["200", "50", "50", "50"]},
          ("changezoneattrinotify", {"colorAttri": ["100", "50", "50", "50"]})),
-        ("setcolorattri", {**zone, "value": ["50", "-3", "50", "50"]}, None),
-        ("setplaymode", {**zone, "action": "9", "value": "1"}, None),
+        ("setcolorattri", {**zone, "value": ["50", "-3", "50", "50"]},
+         ("changezoneattrinotify", {"colorAttri": ["50", "-3", "50", "50"]})),
+        ("setplaymode", {**zone, "action": "9", "value": "1"},
+         ("changezoneattrinotify", {"playMode": {"action": "9", "value": "1"}})),
         ("setendmode", {**zone, "action": "3", "value": "not a guid"}, None),
         ("setzonemute", {**zone, "action": "5"}, ("setZoneMuteNotify", {"action": "1"})),
         ("zonelockall", {"type": "0", "action": "-2"}, ("zonelockallnotify", {"action": "1"})),
-        ("leveladjust", {**zone, "action": "4"}, None),
-        ("pagechange", {**zone, "action": "3", "value": "1"}, None),
-        ("zoneaction", {**zone, "action": "7", "index": "-1"}, None),
+        ("leveladjust", {**zone, "action": "4"}, ("leveladjustnotify", {"action": "4"})),
+        ("pagechange", {**zone, "action": "3", "value": "1"}, ("pageChangeNotify", {"action": "3"})),
+        ("zoneaction", {**zone, "action": "7", "index": "-1"}, ("zoneactionnotify", {"action": "7", "index": "-1"})),
+        ("zoneaction", {**zone, "action": "1", "index": "-9"}, ("zoneactionnotify", {"action": "1", "index": "-1"})),
         ("seekzone", {**zone, "time": "-100", "index": "-1"}, ("seekzonenotify", {"time": "0"})),
-        ("scenceaction", {"id": SHOW, "action": "9", "type": "1"}, None),
+        ("scenceaction", {"id": SHOW, "action": "9", "type": "1"}, ("scenceactionnotify", {"action": "9"})),
         ("changezoneposattr", {"type": "0", "zones": [{"id": ZONE, "angle": "725",
                                                         "rect": ["0", "0", "10", "0", "10", "10", "0", "1e9"]}]},
          ("changezoneposattrnotify", {"zones": [{"id": ZONE, "angle": "5",
@@ -621,6 +719,10 @@ def main():
     parser.add_argument("--seconds", type=float, default=60)
     parser.add_argument("--limit-mib", type=int, default=1 << 20)
     parser.add_argument("--count", type=int, default=20)
+    parser.add_argument("--clients", type=int, default=1)
+    parser.add_argument("--source", default="127.0.0.1")
+    parser.add_argument("--sync", action="store_true")
+    parser.add_argument("--logged-in", action="store_true")
     parser.add_argument("--slow-count", type=int)
     parser.add_argument("--within", type=float, default=60)
     parser.add_argument("--every-ms", type=int, default=1000)
@@ -640,6 +742,8 @@ def main():
         "login-budget": lambda: asyncio.run(login_budget(args)),
         "guess": lambda: asyncio.run(guess(args)),
         "login-after-leaving": lambda: asyncio.run(login_after_leaving(args)),
+        "user-after-attack": lambda: asyncio.run(user_after_attack(args)),
+        "login-cycles": lambda: asyncio.run(login_cycles(args)),
         "bad-texts": lambda: asyncio.run(bad_texts(args)),
         "ranges": lambda: asyncio.run(ranges(args)),
         "long-texts": lambda: asyncio.run(long_texts(args)),

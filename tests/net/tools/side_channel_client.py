@@ -5,7 +5,9 @@ Each command prints one JSON object on its last line.
     side_channel_client.py beacon --port N [--count K] [--bind ADDRESSES]
         Listens on UDP port N (shared) for K discovery packets; prints their fields. With
         --bind (addresses joined by commas) one socket listens on each address, and each
-        must hear K packets; the fields are the last socket's.
+        must hear K packets; the fields are the last socket's. With --seconds S each socket
+        listens that long instead and its count of packets, and of packets that came
+        within 5 ms of the one before (twice in one cycle), is given per address.
 
     side_channel_client.py progress --port N [--frames K]
         Connects to the progress relay and reads K progress frames; prints the last one
@@ -21,6 +23,16 @@ Each command prints one JSON object on its last line.
         1 GiB, then bytes), garbage, half (half a frame, then silence), idle (500
         connections that send nothing, then a reader of K frames with the given
         --header size). Prints whether the server closed the peer.
+
+    side_channel_client.py flood --port N --peers P --declare BYTES --send BYTES
+        P peers at once each declare a frame of the given length and send that many
+        bytes of it, then hold on for --hold seconds; prints the bytes sent in all and
+        how many peers the server closed.
+
+    side_channel_client.py fanout --port N --readers R --frame-bytes BYTES --frames K
+        R peers that never read, then one that sends K whole picture feedback frames of
+        the given length (one zone id, the rest payload); prints the bytes sent and how
+        many readers the server closed.
 """
 
 import argparse
@@ -53,8 +65,41 @@ def listen_for_beacons(address, port, count):
     return packets
 
 
+def count_beacons(address, port, seconds):
+    rx = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+    rx.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    rx.bind((address, port))
+    rx.settimeout(0.2)
+    count, close, last = 0, 0, None
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        try:
+            data, _ = rx.recvfrom(65536)
+        except socket.timeout:
+            continue
+        if not data.startswith(b"vlserver"):
+            continue
+        now = time.monotonic()
+        count += 1
+        if last is not None and now - last < 0.005:
+            close += 1
+        last = now
+    rx.close()
+    return {"count": count, "twice": close}
+
+
 def beacon(args):
     addresses = args.bind.split(",")
+    if args.seconds > 0:
+        counted = {}
+        threads = [threading.Thread(target=lambda a=a: counted.__setitem__(a or "*", count_beacons(a, args.port,
+                                                                                                     args.seconds)))
+                   for a in addresses]
+        for t in threads:
+            t.start()
+        for t in threads:
+            t.join()
+        return counted
     # Every socket is bound before the first is read: each hears the same cycles.
     found = {}
     threads = [threading.Thread(target=lambda a=a: found.__setitem__(a, listen_for_beacons(a, args.port, args.count)))
@@ -233,17 +278,78 @@ def hostile(args):
     return {"closed": closed_by_peer(sock)}
 
 
+def send_some(sock, data, deadline):
+    """Sends what the peer takes before the deadline; returns the bytes sent."""
+    sent = 0
+    view = memoryview(data)
+    sock.settimeout(1)
+    while sent < len(data) and time.monotonic() < deadline:
+        try:
+            sent += sock.send(view[sent:sent + (1 << 20)])
+        except socket.timeout:
+            continue
+        except OSError:
+            break
+    return sent
+
+
+def count_closed(socks):
+    return sum(1 for s in socks if closed_by_peer(s, 0.05))
+
+
+def flood(args):
+    socks = [socket.create_connection(("127.0.0.1", args.port), timeout=TIMEOUT) for _ in range(args.peers)]
+    body = struct.pack(">I", args.declare) + b"\x5a" * (args.send - 4)
+    deadline = time.monotonic() + 60
+    sent = [0] * len(socks)
+    threads = [threading.Thread(target=lambda i=i: sent.__setitem__(i, send_some(socks[i], body, deadline)))
+               for i in range(len(socks))]
+    for t in threads:
+        t.start()
+    for t in threads:
+        t.join()
+    time.sleep(args.hold)
+    return {"sent": sum(sent), "closed": count_closed(socks)}
+
+
+def fanout(args):
+    readers = []
+    for _ in range(args.readers):
+        r = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        r.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
+        r.settimeout(TIMEOUT)
+        r.connect(("127.0.0.1", args.port))
+        readers.append(r)
+    time.sleep(1)  # every reader is a peer before the first frame
+    payload = args.frame_bytes - 28 - 36
+    frame = struct.pack(">IqiiIi", args.frame_bytes, int(time.time() * 1000), payload, 200, 1, 0)
+    frame += b"zone-a".ljust(36, b"\0") + b"\x5a" * payload
+    sender = socket.create_connection(("127.0.0.1", args.port), timeout=TIMEOUT)
+    deadline = time.monotonic() + 120
+    sent = send_some(sender, frame * args.frames, deadline)
+    time.sleep(args.hold)
+    return {"sent": sent, "closed": count_closed(readers)}
+
+
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("command", choices=["beacon", "progress", "feedback", "hostile"])
+    parser.add_argument("command", choices=["beacon", "progress", "feedback", "hostile", "flood", "fanout"])
     parser.add_argument("--port", type=int, required=True)
     parser.add_argument("--count", type=int, default=3)
     parser.add_argument("--bind", default="", help="beacon: addresses to listen on, joined by commas (every address)")
     parser.add_argument("--frames", type=int, default=10)
     parser.add_argument("--kind", default="garbage")
     parser.add_argument("--header", type=int, default=8, help="smallest frame the reader accepts (idle)")
+    parser.add_argument("--seconds", type=float, default=0)
+    parser.add_argument("--peers", type=int, default=32)
+    parser.add_argument("--declare", type=int, default=64 << 20)
+    parser.add_argument("--send", type=int, default=8 << 20)
+    parser.add_argument("--readers", type=int, default=40)
+    parser.add_argument("--frame-bytes", type=int, default=4 << 20)
+    parser.add_argument("--hold", type=float, default=3)
     args = parser.parse_args()
-    result = {"beacon": beacon, "progress": progress, "feedback": feedback, "hostile": hostile}[args.command](args)
+    result = {"beacon": beacon, "progress": progress, "feedback": feedback, "hostile": hostile, "flood": flood,
+              "fanout": fanout}[args.command](args)
     print(json.dumps(result), flush=True)
 
 

@@ -7,20 +7,25 @@
 //       [--login-timeout-ms N] [--handshake-timeout-ms N] [--login-delay-ms N]
 //       [--max-queued-mib N] [--max-pending-per-address N] [--max-connections N]
 //       [--login-budget-burst N] [--login-budget-interval-ms N]
-//       [--show N] [--own-client] [--progress-relay]
+//       [--show N] [--own-client] [--progress-relay] [--side-channels] [--until-eof]
 //
 // --project-open opens an empty project; --show N a project whose library holds a
 // picture and whose real-time canvas shows it in N zones, with a program "Show" copied
 // from it. --own-client also runs the program's own command client, which applies the
 // notices to that project as the program does. --progress-relay also runs the progress
 // relay, admitting only addresses with a logged-in session (loopback included), and
-// prints "PROGRESS <port>".
+// prints "PROGRESS <port>". --side-channels instead runs both relays as the program does
+// (loopback admitted) and prints "FEEDBACK <port>" and "PROGRESS <port>".
+//
+// --until-eof ends it, as the program ends, when its standard input closes: the
+// sanitizer's leak check runs at a normal end only.
 //
 // Prints "LISTENING <port>" on standard output once it listens.
 #include "net/zvcommandmodel.h"
 #include "net/zvcommandclient.h"
 #include "net/zvcommandserver.h"
 #include "net/progressserver.h"
+#include "net/zvpicturefeedbackserver.h"
 #include "net/zvloginmessages.h"
 
 #include "zvrender/element/installenginehooks.h"
@@ -37,11 +42,14 @@
 #include <QDir>
 #include <QImage>
 #include <QLoggingCategory>
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+
+#include <unistd.h>
 
 namespace {
 
@@ -98,13 +106,15 @@ int main(int argc, char *argv[])
     const QCommandLineOption budgetBurst("login-budget-burst", "Failed logins the server-wide budget allows at once.",
                                          "n", "10");
     const QCommandLineOption budgetInterval("login-budget-interval-ms", "Time the budget takes to allow one more.", "ms",
-                                            "120000");
+                                            "60000");
     const QCommandLineOption progressRelay("progress-relay", "Run the progress relay for logged-in addresses.");
+    const QCommandLineOption sideChannels("side-channels", "Run both side-channel relays, admitting loopback.");
+    const QCommandLineOption untilEof("until-eof", "End when standard input closes.");
     const QCommandLineOption show("show", "Open a project with this many zones of one picture.", "n");
     const QCommandLineOption ownClient("own-client", "Run the program's own command client.");
     parser.addOptions({cert, key, dataRootOption, port, address, user, password, lockUser, lockPassword, localId,
                        projectOpen, verbose, loginTimeout, handshakeTimeout, loginDelay, maxQueued, maxPending,
-                       maxConnections, budgetBurst, budgetInterval, progressRelay, show, ownClient});
+                       maxConnections, budgetBurst, budgetInterval, progressRelay, sideChannels, show, ownClient, untilEof});
     parser.process(app);
     if (!parser.isSet(cert) || !parser.isSet(key) || !parser.isSet(dataRootOption)) {
         std::fprintf(stderr, "--cert, --key and --data-root are required\n");
@@ -149,6 +159,16 @@ int main(int argc, char *argv[])
 
     server->init(quint16(parser.value(port).toUInt()));
 
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    input.setEnabled(parser.isSet(untilEof));
+    QObject::connect(&input, &QSocketNotifier::activated, &app, [&] {
+        char bytes[256];
+        if (::read(STDIN_FILENO, bytes, sizeof bytes) <= 0) {
+            input.setEnabled(false);
+            app.quit();
+        }
+    });
+
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &app, [&] {
         if (!server->isRunning()) return;
@@ -165,6 +185,13 @@ int main(int argc, char *argv[])
             });
             if (!relay->start(0)) app.exit(1);
             std::printf("PROGRESS %u\n", unsigned(relay->port()));
+        }
+        if (parser.isSet(sideChannels)) {
+            ZvPictureFeedbackServer *feedback = ZvPictureFeedbackServer::getInstance();
+            ProgressServer *progress = ProgressServer::getInstance();
+            feedback->start(0);
+            if (!feedback->isListening() || !progress->start(0)) app.exit(1);
+            std::printf("FEEDBACK %u\nPROGRESS %u\n", unsigned(feedback->relay().port()), unsigned(progress->port()));
         }
         std::printf("LISTENING %u\n", unsigned(server->listeningPort()));
         std::fflush(stdout);

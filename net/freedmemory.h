@@ -1,0 +1,10 @@
+#pragma once
+
+// Hands back to the system the memory the allocator keeps after it was freed. A burst of
+// connections that each held megabytes leaves it in the arenas of the threads that freed
+// it, where it stays resident until those threads allocate as much again. Any thread.
+class FreedMemory
+{
+public:
+    static void giveBack();
+};
