@@ -88,6 +88,9 @@ const BuiltPath kBuiltPaths[] = {
      {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "slash"}},
     // OfficeConversion::iconPath with each document kind's iconName().
     {"zvrender/elements/officeconversion.cpp", "../source/%1", {"word.png", "pdf.png", "ppt.png", "excel.png"}},
+    // The editors' spin-box arrows, in the theme's shade.
+    {"app/editors/spinboxstyle.cpp", ":/resource/zvicon/spin_up_%1.svg", {"dark", "light"}},
+    {"app/editors/spinboxstyle.cpp", ":/resource/zvicon/spin_down_%1.svg", {"dark", "light"}},
     // A new project's sample pictures (addSampleMaterials), made by the build.
     {"zvrender/element/zvelementmanager.cpp", "../source/test%1.png", {"1", "2", "3"}},
 };
