@@ -17,6 +17,17 @@ Layers, lowest first (a folder may include its own layer and every layer below):
 The three render folders of layer 2 do not include each other except gpu, which both
 media and imaging may use.
 
+Inside app, lowest first (a folder includes its own rank only where SIDEWAYS allows):
+  0 app/common                     values, texts, styles and small widgets every panel uses
+  1 app/canvas                     the drawing widgets and their loading cover
+  2 app/webview                    web pages' windows (app/webengine, the plug-in, above it)
+  3 app/attributes, editors, layout, lock, output, settings, webengine
+  4 app/library                    the media library and its add dialogs
+  5 app/programeditor, project     the program editor; the project commands
+  6 app/programs                   program management
+  7 app/mainwindow                 the main window that puts the panels together
+  8 app/shell                      the program
+
 Usage: check-layers.py [SOURCE_ROOT]
 """
 import os
@@ -37,6 +48,25 @@ RANKS = {
     "net": 8,
     "app": 9,
 }
+# The folders of app, ranked among themselves.
+APP_RANKS = {
+    "app/common": 0,
+    "app/canvas": 1,
+    "app/webview": 2,
+    "app/attributes": 3,
+    "app/editors": 3,
+    "app/layout": 3,
+    "app/lock": 3,
+    "app/output": 3,
+    "app/settings": 3,
+    "app/webengine": 3,
+    "app/library": 4,
+    "app/programeditor": 5,
+    "app/project": 5,
+    "app/programs": 6,
+    "app/mainwindow": 7,
+    "app/shell": 8,
+}
 # Folders of one layer that may look sideways.
 SIDEWAYS = {
     ("zvrender/media", "zvrender/gpu"),
@@ -44,7 +74,12 @@ SIDEWAYS = {
 }
 # Includes that still point up, left from before the check; each is to go. A new one
 # fails the check; one that is gone is reported so that it is dropped from here.
-KNOWN = set()
+KNOWN = {
+    # The project commands (open, save, package) drive the main window they belong to: its
+    # panels, its output port and its autosave. To go once the window hands them an
+    # interface of what they use.
+    ("app/project/projectcommands.cpp", "app/mainwindow/mainwindow.h"),
+}
 # Folders that are not layers of the product.
 SKIP = {"tests", "bench", "build", "cmake", "resources", "scripts", "source"}
 # Programs beside the main one sit at the top.
@@ -60,7 +95,7 @@ INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 def folder_of_source(root, path):
     rel = os.path.relpath(path, root).replace(os.sep, "/")
     parts = rel.split("/")
-    if parts[0] == "zvrender" and len(parts) > 2:
+    if parts[0] in ("zvrender", "app") and len(parts) > 2:
         return "/".join(parts[:2])
     return parts[0]
 
@@ -81,7 +116,14 @@ def folder_of_include(source_folder, source_dir, root, name):
     return None
 
 
+def app_rank_of(folder):
+    """The rank inside app, or None for a folder outside it."""
+    return APP_RANKS.get(folder) if folder.startswith("app/") else None
+
+
 def rank_of(folder):
+    if folder.startswith("app/"):
+        return RANKS["app"] if folder in APP_RANKS else None
     if folder in RANKS:
         return RANKS[folder]
     if folder.startswith("zvrender/"):
@@ -125,9 +167,14 @@ def main():
                             problems.append(f"{rel}:{number}: {source_folder} includes {match.group(1)} of {target},"
                                             " which it does not link")
                             continue
-                        if target_rank > source_rank or (
-                            target_rank == source_rank and (source_folder, target) not in SIDEWAYS
-                            and source_rank != PROGRAM_RANK):
+                        source_app, target_app = app_rank_of(source_folder), app_rank_of(target)
+                        if source_app is not None and target_app is not None:
+                            upward = target_app >= source_app and (source_folder, target) not in SIDEWAYS
+                        else:
+                            upward = target_rank > source_rank or (
+                                target_rank == source_rank and (source_folder, target) not in SIDEWAYS
+                                and source_rank != PROGRAM_RANK)
+                        if upward:
                             if (rel, match.group(1)) in KNOWN:
                                 known_seen.add((rel, match.group(1)))
                                 continue

@@ -1,10 +1,9 @@
 #include "app/canvas/d3dvirtualwidget.h"
 
 #include "app/canvas/editing/virtuallayoutvariant.h"
+#include "app/canvas/splitrules.h"
 #include "app/common/lanstr.h"
 #include "app/common/zvmenu.h"
-#include "app/layout/customsplitscreen.h"
-#include "app/layout/splitrules.h"
 
 #include "zvrender/project/zvscheme.h"
 #include "zvrender/scene/zvdisplay.h"
@@ -78,11 +77,7 @@ void D3DVirtualWidget::splitCurrent(int data)
     const AreaPtr area = scheme ? scheme->getCurrentDisplay() : nullptr;
     if (!area) return;
     if (data == kCustomSplit) {
-        // Lives on its own after the menu closes; its screens come back through here.
-        auto *dialog = new CustomSplitScreen(nullptr);
-        connect(dialog, &CustomSplitScreen::AddScreen, this, &D3DVirtualWidget::AddScreen);
-        connect(dialog, &CustomSplitScreen::AddScreens, this, &D3DVirtualWidget::AddScreens);
-        dialog->show();
+        emit CustomSplitAsked();
         return;
     }
     if (data < 0 || data >= kCustomSplit || area->getKind() != ZvAreaBase::kDisplay) return;

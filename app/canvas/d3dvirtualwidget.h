@@ -39,6 +39,9 @@ signals:
     void RemoveAreaDisplay(std::shared_ptr<ZvAreaBase> area);
     void AddScreen(std::shared_ptr<ZvScreenStencil> screen);
     void AddScreens(std::list<std::shared_ptr<ZvScreenStencil>> screens);
+    // The custom split entry: the screen management opens its dialog, whose screens come
+    // back through AddScreen and AddScreens.
+    void CustomSplitAsked();
 
 protected:
     void showAreaMenu(const QPoint &point) override;

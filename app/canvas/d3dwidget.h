@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/canvas/d3drenderbase.h"
-#include "app/canvas/dragtype.h"
 #include "app/canvas/editing/zoneeditstate.h"
+#include "app/common/dragtype.h"
 
 #include "zvrender/foundation/zvrectangle.h"
 

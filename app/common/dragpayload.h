@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/canvas/dragtype.h"
+#include "app/common/dragtype.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
 #include "app/layout/customsplitscreen.h"
 
+#include "app/canvas/splitrules.h"
 #include "app/common/lanstr.h"
 #include "app/common/styletable.h"
 #include "app/common/zvcustomtitlebar.h"
-#include "app/layout/splitrules.h"
 
 #include "zvrender/project/zvscheme.h"
 #include "zvrender/scene/zvdisplay.h"

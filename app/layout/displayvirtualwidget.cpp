@@ -1,10 +1,10 @@
 #include "app/layout/displayvirtualwidget.h"
 
+#include "app/canvas/splitrules.h"
 #include "app/common/lanstr.h"
 #include "app/common/styletable.h"
 #include "app/layout/layoutresources.h"
 #include "app/layout/monitoridentity.h"
-#include "app/layout/splitrules.h"
 
 #include "zvrender/project/zvscheme.h"
 #include "zvrender/scene/zvdisplay.h"

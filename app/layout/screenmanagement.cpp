@@ -7,6 +7,7 @@
 #include "app/common/styletable.h"
 #include "app/common/zvcustomtitlebar.h"
 #include "app/layout/customdisplay.h"
+#include "app/layout/customsplitscreen.h"
 #include "app/layout/displaymarkwidget.h"
 #include "app/layout/displayvirtualwidget.h"
 #include "app/layout/screenmanagementform.h"
@@ -197,6 +198,13 @@ void ScreenManagement::initToolButtons()
     connect(realCanvas, &D3DRealOutputWidget::AddScreen, this, &ScreenManagement::addScreenRow);
     connect(outputPanel, &DisplayVirtualWidget::AddScreen, this, &ScreenManagement::addScreenRow);
     connect(virtualCanvas, &D3DVirtualWidget::AddScreens, this, &ScreenManagement::addScreenRows);
+    connect(virtualCanvas, &D3DVirtualWidget::CustomSplitAsked, virtualCanvas, [canvas = virtualCanvas] {
+        // Lives on its own after the menu closes; its screens come back through the canvas.
+        auto *dialog = new CustomSplitScreen(nullptr);
+        connect(dialog, &CustomSplitScreen::AddScreen, canvas, &D3DVirtualWidget::AddScreen);
+        connect(dialog, &CustomSplitScreen::AddScreens, canvas, &D3DVirtualWidget::AddScreens);
+        dialog->show();
+    });
     updateVirtualScrollBars();
     updateRealScrollBars();
     refreshToggleIcons();

@@ -2,6 +2,7 @@
 
 #include "app/canvas/d3dmainwidget.h"
 #include "app/common/lanstr.h"
+#include "app/common/openfilelist.h"
 #include "app/common/shellvalues.h"
 #include "app/common/tipswindow.h"
 #include "app/common/zvmessagebox.h"
@@ -20,8 +21,7 @@
 #include "app/library/streamingmedia.h"
 #include "app/library/thumbnailworkers.h"
 #include "app/library/toolwidget.h"
-#include "app/mainwindow/startpage.h"
-#include "app/programeditor/videocapturewidget.h"
+#include "app/library/videocapturewidget.h"
 #include "app/webview/addwebsitewidget.h"
 #include "app/webview/webaddress.h"
 #include "net/elementmessages.h"

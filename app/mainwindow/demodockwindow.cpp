@@ -1,8 +1,8 @@
 #include "app/mainwindow/demodockwindow.h"
 
+#include "app/canvas/loadingui.h"
 #include "app/common/appsettings.h"
 #include "app/common/lanstr.h"
-#include "app/common/loadingui.h"
 #include "app/common/shellvalues.h"
 #include "app/common/styletable.h"
 #include "app/common/zvmenu.h"

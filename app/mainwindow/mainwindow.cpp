@@ -2,9 +2,9 @@
 
 #include "app/attributes/attributemanagement.h"
 #include "app/canvas/d3dwidget.h"
+#include "app/canvas/loadingui.h"
 #include "app/common/appsettings.h"
 #include "app/common/lanstr.h"
-#include "app/common/loadingui.h"
 #include "app/common/shellvalues.h"
 #include "app/common/styletable.h"
 #include "app/common/zvmenu.h"

@@ -57,8 +57,6 @@ public:
         QAction *noCaptionAction = nullptr;
     };
 
-    // Where the window's own command client connects: the port the command server
-    // listens on.
     explicit MainWindow(QWidget *parent = nullptr);
     ~MainWindow() override;
 

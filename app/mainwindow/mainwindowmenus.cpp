@@ -1,6 +1,7 @@
 // The title row and the menus of the main window, rebuilt whole at every refresh.
 #include "app/attributes/attributemanagement.h"
 #include "app/common/lanstr.h"
+#include "app/common/openfilelist.h"
 #include "app/common/shellvalues.h"
 #include "app/common/styletable.h"
 #include "app/common/zvmenu.h"

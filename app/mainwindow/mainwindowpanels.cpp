@@ -1,7 +1,7 @@
 // The six dock panels, their default layout and the View menu.
 #include "app/attributes/attributemanagement.h"
+#include "app/canvas/loadingui.h"
 #include "app/common/lanstr.h"
-#include "app/common/loadingui.h"
 #include "app/common/zvmenu.h"
 #include "app/editors/elementeditors.h"
 #include "app/library/medialibrarywidget.h"

@@ -1,5 +1,6 @@
 // The "Standard" tool bar and its one slot.
 #include "app/common/lanstr.h"
+#include "app/common/openfilelist.h"
 #include "app/common/shellvalues.h"
 #include "app/common/zvmessagebox.h"
 #include "app/mainwindow/mainwindow.h"

@@ -99,7 +99,3 @@ private:
     std::function<QStringList()> m_chooseFiles;
     std::function<bool(const QUrl &)> m_openFolder;
 };
-
-// The open-file dialog of the shell: several files, in the remembered project folder
-// (forProjects) or media folder; the folder the dialog last showed is remembered.
-QStringList getOpenFileList(const QStringList &filters, bool forProjects);

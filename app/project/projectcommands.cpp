@@ -1,7 +1,7 @@
 #include "app/project/projectcommands.h"
 
+#include "app/canvas/loadingui.h"
 #include "app/common/lanstr.h"
-#include "app/common/loadingui.h"
 #include "app/common/zvmessagebox.h"
 #include "app/mainwindow/mainwindow.h"
 #include "app/output/outputport.h"

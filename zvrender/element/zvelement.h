@@ -176,6 +176,7 @@ private:
     RelaxedAtomic<int> m_exitEffect{0};
 
     // Texts are written by the GUI thread and the dispatcher while others read them.
+    // Lock order: m_textMutex and m_textureMutex are leaves, never held together.
     mutable std::mutex m_textMutex;
     std::wstring m_name;
     std::wstring m_path;

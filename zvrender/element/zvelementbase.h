@@ -9,6 +9,14 @@
 #include <cstdint>
 #include <memory>
 
+// The run-time play states of ZvElementBase::playState.
+enum ZvPlayState : int {
+    ZV_PLAY_STOPPED = 10,
+    ZV_PLAY_PREPARED = 11,
+    ZV_PLAY_PLAYING = 12,
+    ZV_PLAY_PAUSED = 13,
+};
+
 // How one element plays on one canvas: when and how it ends, how loud it is, its
 // transitions, its sound routing and its run-time play state. The GUI thread and the
 // element's dispatcher write it while render loops, players and workers read it, so
@@ -58,7 +66,7 @@ public:
     RelaxedAtomic<int> entryDurtion{0};
     RelaxedAtomic<int> exitDuration{0};
     RelaxedAtomic<bool> endHandled{false}; // run-time only
-    RelaxedAtomic<int> playState{10};    // run-time only: 10 stopped, 11 prepared, 12 playing, 13 paused
+    RelaxedAtomic<int> playState{ZV_PLAY_STOPPED}; // run-time only
     RelaxedAtomic<int> openState{20};    // run-time only: 20 closed, 22 stopped but open
     RelaxedAtomic<bool> lock{false};
     RelaxedAtomic<int> soundChannels[kChannels][kChannels];

@@ -42,12 +42,12 @@ void ElementThread::start()
     }
     m_halted.store(false);
     wake();
-    setPlayState(11);
+    setPlayState(ZV_PLAY_PREPARED);
 }
 
 void ElementThread::stop(bool reset)
 {
-    setPlayState(10);
+    setPlayState(ZV_PLAY_STOPPED);
     m_counting.store(false);
     m_halted.store(true);
     m_stops.fetch_add(1);
@@ -60,7 +60,7 @@ void ElementThread::pause()
 {
     m_counting.store(false);
     wake();
-    setPlayState(13);
+    setPlayState(ZV_PLAY_PAUSED);
 }
 
 void ElementThread::resume()
@@ -72,7 +72,7 @@ void ElementThread::resume()
     m_counting.store(true);
     m_halted.store(false);
     wake();
-    setPlayState(12);
+    setPlayState(ZV_PLAY_PLAYING);
 }
 
 void ElementThread::resetTiming()

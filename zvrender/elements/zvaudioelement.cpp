@@ -109,7 +109,7 @@ void ZvAudioElement::play(int index)
     const std::shared_ptr<ZvAudioPlayer> p = player(index);
     if (!p) return;
     p->setPlaying(true);
-    if (getPlayState(index) == 10) {
+    if (getPlayState(index) == ZV_PLAY_STOPPED) {
         const std::string url = mediaUrl();
         if (url.empty()) return;
         p->open(url);
@@ -167,7 +167,7 @@ bool ZvAudioElement::render(const std::shared_ptr<ZvD3DBuffer> &vertexBuffer,
     const std::shared_ptr<ZvAudioThread> t = thread(index);
     if (!t || !vertexBuffer || !renderData || !renderData->m_D3DResource) return false;
     const ZvElementBasePtr base = playSettings(index);
-    if (getPlayState(index) == 10 && !(isFinished(index) && base->modeEnd.load() == 1)) return false;
+    if (getPlayState(index) == ZV_PLAY_STOPPED && !(isFinished(index) && base->modeEnd.load() == 1)) return false;
     const std::shared_ptr<ZvD3DTexture> front = t->frontTexture();
     if (!front) return false;
     if (base->entryDurtion.load() != 0) return true;

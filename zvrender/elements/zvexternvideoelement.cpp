@@ -72,7 +72,7 @@ void ZvExternVideoElement::prepare(int index)
 void ZvExternVideoElement::play(int index)
 {
     if (index != 0) return;
-    if (getPlayState(0) == 10) prepare(0);
+    if (getPlayState(0) == ZV_PLAY_STOPPED) prepare(0);
     ZvVideoElement::play(index);
 }
 

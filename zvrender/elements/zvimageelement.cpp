@@ -121,7 +121,7 @@ void ZvImageElement::prepare(int index)
 
 void ZvImageElement::play(int index)
 {
-    if (getPlayState(index) == 10) {
+    if (getPlayState(index) == ZV_PLAY_STOPPED) {
         if (const auto t = thread(index)) t->resetTiming();
         prepare(index);
     }
@@ -149,7 +149,7 @@ bool ZvImageElement::render(const std::shared_ptr<ZvD3DBuffer> &vertexBuffer,
     if (!t || !vertexBuffer || !renderData || !renderData->m_D3DResource) return false;
     // The worker and the play settings are read once per draw (each read takes a lock).
     const ZvElementBasePtr base = playSettings(index);
-    if (base->playState.load() == 10 && !(CanvasPlayback::isFinished(t, *this, index) && base->modeEnd.load() == 1))
+    if (base->playState.load() == ZV_PLAY_STOPPED && !(CanvasPlayback::isFinished(t, *this, index) && base->modeEnd.load() == 1))
         return false;
 
     ZvD3DData &data = *renderData;

@@ -114,7 +114,7 @@ void ZvNDIElement::close(int index) { CanvasPlayback::stop(thread(index), true);
 
 void ZvNDIElement::play(int index)
 {
-    if (getPlayState(index) == 10) {
+    if (getPlayState(index) == ZV_PLAY_STOPPED) {
         if (const auto t = thread(index)) t->resetTiming();
         prepare(index);
     }
@@ -180,7 +180,7 @@ bool ZvNDIElement::render(const std::shared_ptr<ZvD3DBuffer> &vertexBuffer,
     const std::shared_ptr<ZvNDIThread> t = thread(index);
     if (!t || !vertexBuffer || !renderData || !renderData->m_D3DResource) return false;
     const ZvElementBasePtr base = playSettings(index);
-    if (getPlayState(index) == 10 && !(isFinished(index) && base->modeEnd.load() == 1)) return false;
+    if (getPlayState(index) == ZV_PLAY_STOPPED && !(isFinished(index) && base->modeEnd.load() == 1)) return false;
     const std::shared_ptr<ZvD3DResource> device = renderData->m_D3DResource;
     std::shared_ptr<ZvD3DTexture> texture = t->frontTexture();
     if (!texture) texture = getCurrentTexture(device);

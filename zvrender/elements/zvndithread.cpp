@@ -98,7 +98,7 @@ void ZvNDIThread::pause()
     m_counting.store(false);
     m_halted.store(true);
     wake();
-    setPlayState(13);
+    setPlayState(ZV_PLAY_PAUSED);
 }
 
 void ZvNDIThread::resetTiming()

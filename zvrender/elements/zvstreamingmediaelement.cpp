@@ -71,7 +71,7 @@ void ZvStreamingMediaElement::prepare(int index)
 void ZvStreamingMediaElement::play(int index)
 {
     if (index != 0) return;
-    if (getPlayState(0) == 10) prepare(0);
+    if (getPlayState(0) == ZV_PLAY_STOPPED) prepare(0);
     ZvVideoElement::play(index);
 }
 

@@ -150,7 +150,7 @@ void ZvSubtitleElement::close(int index) { CanvasPlayback::stop(thread(index), t
 
 void ZvSubtitleElement::play(int index)
 {
-    if (getPlayState(index) == 10) {
+    if (getPlayState(index) == ZV_PLAY_STOPPED) {
         if (const auto t = thread(index)) t->restartClock();
         prepare(index);
     }
@@ -216,7 +216,7 @@ bool ZvSubtitleElement::render(const std::shared_ptr<ZvD3DBuffer> &vertexBuffer,
     const std::shared_ptr<ZvSubtitleThread> t = thread(index);
     if (!t || !vertexBuffer || !renderData || !renderData->m_D3DResource) return false;
     const ZvElementBasePtr base = playSettings(index);
-    if (getPlayState(index) == 10 && !(isFinished(index) && base->modeEnd.load() == 1)) return false;
+    if (getPlayState(index) == ZV_PLAY_STOPPED && !(isFinished(index) && base->modeEnd.load() == 1)) return false;
     const std::shared_ptr<ZvD3DTexture> front = t->frontTexture();
     if (!front) return false;
     if (base->entryDurtion.load() != 0) return true;
@@ -264,7 +264,7 @@ void ZvSubtitleElement::advanceEffect(int index)
 {
     const std::shared_ptr<ZvSubtitleThread> t = thread(index);
     if (!t) return;
-    if (getPlayState(index) == 10 && !(isFinished(index) && playSettings(index)->modeEnd.load() == 1)) return;
+    if (getPlayState(index) == ZV_PLAY_STOPPED && !(isFinished(index) && playSettings(index)->modeEnd.load() == 1)) return;
     const std::shared_ptr<ZvD3DTexture> front = t->frontTexture();
     const std::shared_ptr<ZvEffect> effect = currentEffect(index);
     if (!front || !effect) return;

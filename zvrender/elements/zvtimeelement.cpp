@@ -123,7 +123,7 @@ void ZvTimeElement::close(int index) { CanvasPlayback::stop(thread(index), true)
 
 void ZvTimeElement::play(int index)
 {
-    if (getPlayState(index) == 10) {
+    if (getPlayState(index) == ZV_PLAY_STOPPED) {
         if (const auto t = thread(index)) t->restartClock();
         prepare(index);
     }
@@ -174,7 +174,7 @@ bool ZvTimeElement::render(const std::shared_ptr<ZvD3DBuffer> &vertexBuffer,
     const std::shared_ptr<ZvTimeThread> t = thread(index);
     if (!t || !vertexBuffer || !renderData || !renderData->m_D3DResource) return false;
     const ZvElementBasePtr base = playSettings(index);
-    if (getPlayState(index) == 10 && !(isFinished(index) && base->modeEnd.load() == 1)) return false;
+    if (getPlayState(index) == ZV_PLAY_STOPPED && !(isFinished(index) && base->modeEnd.load() == 1)) return false;
     const std::shared_ptr<ZvD3DTexture> front = t->frontTexture();
     if (!front) return false;
     if (base->entryDurtion.load() != 0) return true;

@@ -120,7 +120,7 @@ void ZvVideoElement::play(int index)
     const std::shared_ptr<ZvVideoPlayer> p = player(index);
     if (!p) return;
     p->setPlayingFlag(true);
-    if (getPlayState(index) == 10) {
+    if (getPlayState(index) == ZV_PLAY_STOPPED) {
         const std::string url = mediaUrl();
         if (url.empty()) return;
         p->open(url);
@@ -167,7 +167,7 @@ bool ZvVideoElement::render(const std::shared_ptr<ZvD3DBuffer> &vertexBuffer,
     const std::shared_ptr<ZvVideoPlayer> p = player(index);
     if (!p) return false;
     const ZvElementBasePtr base = playSettings(index);
-    if (getPlayState(index) == 10 && !(isFinished(index) && base->modeEnd.load() == 1)) return false;
+    if (getPlayState(index) == ZV_PLAY_STOPPED && !(isFinished(index) && base->modeEnd.load() == 1)) return false;
     if (base->entryDurtion.load() != 0) return false;
     const int alpha = int(base->transparency.load() * transparency / 100);
     return p->draw(vertexBuffer, renderData, alpha, brightness, contrast, saturation);

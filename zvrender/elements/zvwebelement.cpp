@@ -96,7 +96,7 @@ void ZvWebElement::close(int index) { CanvasPlayback::stop(thread(index), true);
 
 void ZvWebElement::play(int index)
 {
-    if (getPlayState(index) == 10) {
+    if (getPlayState(index) == ZV_PLAY_STOPPED) {
         if (const auto t = thread(index)) t->resetTiming();
         prepare(index);
     }
@@ -148,7 +148,7 @@ bool ZvWebElement::render(const std::shared_ptr<ZvD3DBuffer> &vertexBuffer,
     const std::shared_ptr<ZvWebThread> t = thread(index);
     if (!t || !vertexBuffer || !renderData || !renderData->m_D3DResource) return false;
     const ZvElementBasePtr base = playSettings(index);
-    if (getPlayState(index) == 10 && !(isFinished(index) && base->modeEnd.load() == 1)) return false;
+    if (getPlayState(index) == ZV_PLAY_STOPPED && !(isFinished(index) && base->modeEnd.load() == 1)) return false;
     const std::shared_ptr<ZvD3DTexture> front = t->frontTexture();
     if (!front) return false;
     if (base->entryDurtion.load() != 0) return true;

@@ -118,6 +118,8 @@ private:
     RelaxedAtomic<bool> m_autoSave{true};
     RelaxedAtomic<bool> m_autoOpenRecentPro{false};
 
+    // Lock order: m_credentialsMutex and m_soundMapMutex are leaves, never held together,
+    // nor with another store's (a copy reads the other's, then writes its own).
     mutable std::mutex m_credentialsMutex; // also guards the adapter name
     std::wstring m_loginUser;
     std::wstring m_loginPass;

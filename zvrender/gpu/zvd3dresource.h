@@ -216,6 +216,7 @@ private:
     int m_topology = ZV_TOPOLOGY_TRIANGLESTRIP;
 
     // back buffer size, written by resize() from any thread
+    // Lock order: m_resizeMutex and m_threadMutex are leaves, never held together.
     std::mutex m_resizeMutex;
     uint32_t m_backBufferHeight = 0;
     bool m_resizePending = false;

@@ -1,5 +1,7 @@
 #include "media/zvvideoframe.h"
 
+#include "gpu/zvd3dtypes.h"
+
 extern "C" {
 #include <libavutil/frame.h>
 }
@@ -50,14 +52,12 @@ int ZvVideoFrame::height() const
 
 int ZvVideoFrame::format() const
 {
-    // Texture format codes (DXGI numbering): NV12, P010, R8_UNORM.
-    enum { NV12 = 103, P010 = 104, R8 = 61 };
     if (!m_frame) return 0;
     switch (m_frame->format) {
-    case AV_PIX_FMT_NV12: return NV12;
-    case AV_PIX_FMT_P010LE: return P010;
+    case AV_PIX_FMT_NV12: return ZV_FORMAT_NV12;
+    case AV_PIX_FMT_P010LE: return ZV_FORMAT_P010;
     case AV_PIX_FMT_YUV420P:
-    case AV_PIX_FMT_YUVJ420P: return R8;
+    case AV_PIX_FMT_YUVJ420P: return ZV_FORMAT_R8_UNORM;
     default: return 0;
     }
 }

@@ -6,6 +6,7 @@
 #include "gpu/gpuadaptermanager.h"
 #include "gpu/zvd3dresource.h"
 #include "gpu/zvd3dtexture.h"
+#include "gpu/zvd3dtypes.h"
 #include "playback/zvaudioplayer.h"
 #include "playback/zvvideoplayer.h"
 
@@ -15,8 +16,6 @@
 #include <cstring>
 
 namespace {
-
-constexpr int kFormatB8G8R8A8 = 87;
 
 // Decoders may hand surfaces padded to their block size (1920 x 1088 for a 1080-line H.264
 // picture, blocks of up to 64 pixels): the textures take the picture's side and only it is
@@ -226,7 +225,7 @@ bool MDKPlayerControl::makeRenderTexture(int width, int height)
 {
     if (!m_device || !m_device->isCreated() || width < 1 || height < 1) return false;
     auto texture = std::make_shared<ZvD3DTexture>(0);
-    const bool made = texture->init(m_device, nullptr, width, height, false, false, kFormatB8G8R8A8);
+    const bool made = texture->init(m_device, nullptr, width, height, false, false, ZV_FORMAT_B8G8R8A8_UNORM);
     std::lock_guard<std::mutex> lock(m_textureMutex);
     m_renderTexture = made ? texture : nullptr;
     return made;
@@ -333,7 +332,7 @@ void MDKPlayerControl::OnVideoFrame(const ZvVideoFrame &frame)
             if (int(m_decoderRing.size()) == m_ringSize) target = m_decoderRing[size_t(m_ringWriteIndex)];
         }
         if (target) {
-            const int bytesPerSample = format == 104 ? 2 : 1;
+            const int bytesPerSample = format == ZV_FORMAT_P010 ? 2 : 1;
             const size_t rowBytes = size_t(width) * bytesPerSample;
             const int chromaRows = (height + 1) / 2;
             const size_t chromaRowBytes = size_t((width + 1) / 2) * 2 * bytesPerSample;

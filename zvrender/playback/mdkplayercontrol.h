@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gpu/sharedframering.h"
+#include "gpu/zvd3dtypes.h"
 #include "media/zvavplayer.h"
 #include "media/zvrenderapi.h"
 #include "playback/zvplayerowner.h"
@@ -104,7 +105,7 @@ private:
     int m_ringWriteIndex = 0;
     const int m_ringSize = 2;
     std::atomic<bool> m_ringMade{false};
-    std::atomic<int> m_frameFormat{87};
+    std::atomic<int> m_frameFormat{ZV_FORMAT_B8G8R8A8_UNORM};
     SharedFrameRing m_frameRing{2};
     int m_captureWidth = 0;
     int m_captureHeight = 0;

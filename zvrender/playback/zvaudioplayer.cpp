@@ -49,7 +49,7 @@ void ZvAudioPlayer::onStateChanged(const MDKPlayerControl *control, int state)
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_control.get() != control) return;
     m_playing = false;
-    if (const std::shared_ptr<ZvElement> element = m_element.lock()) element->setPlayState(10, m_canvasIndex);
+    if (const std::shared_ptr<ZvElement> element = m_element.lock()) element->setPlayState(ZV_PLAY_STOPPED, m_canvasIndex);
 }
 
 bool ZvAudioPlayer::init(const std::shared_ptr<ZvElement> &element, const std::wstring &url)
@@ -98,8 +98,8 @@ bool ZvAudioPlayer::open(const std::string &url)
     }
     if (opened) {
         setVolume(-1);
-        if (element->getPlayState(m_canvasIndex) == 10) m_completedLoops = 0;
-        element->setPlayState(12, m_canvasIndex);
+        if (element->getPlayState(m_canvasIndex) == ZV_PLAY_STOPPED) m_completedLoops = 0;
+        element->setPlayState(ZV_PLAY_PLAYING, m_canvasIndex);
         element->playSettings(m_canvasIndex)->endHandled = false;
         m_playing = true;
     }
@@ -121,7 +121,7 @@ bool ZvAudioPlayer::play()
             setAudioDevice(map->soundCardName());
             applyChannelMatrix();
         }
-        element->setPlayState(12, m_canvasIndex);
+        element->setPlayState(ZV_PLAY_PLAYING, m_canvasIndex);
     }
     m_playing = result;
     return result;
@@ -133,7 +133,7 @@ bool ZvAudioPlayer::pause()
     if (!control) return false;
     const bool paused = control->pause();
     const std::shared_ptr<ZvElement> element = m_element.lock();
-    if (paused && element) element->setPlayState(13, m_canvasIndex);
+    if (paused && element) element->setPlayState(ZV_PLAY_PAUSED, m_canvasIndex);
     m_playing = !paused;
     return paused;
 }
@@ -148,7 +148,7 @@ bool ZvAudioPlayer::stop(bool resetCounters, bool releaseDecoder)
     const int kept = position();
     control->stop();
     setPosition(kept);
-    element->setPlayState(10, m_canvasIndex);
+    element->setPlayState(ZV_PLAY_STOPPED, m_canvasIndex);
     m_playing = false;
     if (resetCounters) {
         m_completedLoops = 0;

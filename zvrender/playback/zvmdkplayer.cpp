@@ -94,7 +94,7 @@ bool ZvMDKPlayer::init(const std::shared_ptr<ZvElement> &element, const std::wst
 void ZvMDKPlayer::controlStopped(const MDKPlayerControl *control, const std::shared_ptr<ZvElement> &element)
 {
     std::lock_guard<std::mutex> lock(m_frameTextureMutex);
-    if (m_control.get() == control) element->setPlayState(10, canvasIndex());
+    if (m_control.get() == control) element->setPlayState(ZV_PLAY_STOPPED, canvasIndex());
 }
 
 bool ZvMDKPlayer::open(const std::string &url)
@@ -111,7 +111,7 @@ bool ZvMDKPlayer::open(const std::string &url)
     if (opened) {
         setVolume(-1);
         resetCounters();
-        element->setPlayState(12, canvasIndex());
+        element->setPlayState(ZV_PLAY_PLAYING, canvasIndex());
         element->playSettings(canvasIndex())->endHandled = false;
     }
     return opened;
@@ -129,7 +129,7 @@ bool ZvMDKPlayer::Resume()
             setAudioDevice(map->soundCardName());
             setChannelMatrix();
         }
-        element->setPlayState(12, canvasIndex());
+        element->setPlayState(ZV_PLAY_PLAYING, canvasIndex());
     } else {
         qDebug() << "ZvMDKPlayer::Resume result" << result;
     }
@@ -142,7 +142,7 @@ bool ZvMDKPlayer::pause()
     if (!control) return false;
     const bool paused = control->pause();
     const std::shared_ptr<ZvElement> element = this->element();
-    if (paused && element) element->setPlayState(13, canvasIndex());
+    if (paused && element) element->setPlayState(ZV_PLAY_PAUSED, canvasIndex());
     return paused;
 }
 
@@ -152,7 +152,7 @@ bool ZvMDKPlayer::stop(bool resetCounters, bool releaseDecoder)
     const std::shared_ptr<ZvElement> element = this->element();
     if (!control || !element) return false;
     control->stop();
-    element->setPlayState(10, canvasIndex());
+    element->setPlayState(ZV_PLAY_STOPPED, canvasIndex());
     if (resetCounters) {
         this->resetCounters();
         element->setOpenState(20, canvasIndex());

@@ -52,6 +52,8 @@ private:
     int m_captureFrameRate = 0;
     std::shared_ptr<MDKPlayerControl> m_control;
     std::shared_ptr<ZvD3DTexture> m_frameTexture;
+    // Lock order: m_openLock (ZvVideoPlayer's) before m_frameTextureMutex, under which the
+    // control's own locks may be taken; m_deviceMutex is a leaf, never held with it.
     mutable std::mutex m_frameTextureMutex; // frame texture and the release of the control
     std::wstring m_adapterName;
     mutable std::mutex m_deviceMutex;

@@ -1,6 +1,7 @@
 #include "playback/zvvideoplayer.h"
 
 #include "element/zvelement.h"
+#include "gpu/zvd3dtypes.h"
 #include "playback/zvplayerowner.h"
 
 #include <algorithm>
@@ -36,7 +37,7 @@ bool ZvVideoPlayer::seek(int) { return false; }
 void ZvVideoPlayer::setVolume(int) {}
 bool ZvVideoPlayer::setRotation(int) { return false; }
 bool ZvVideoPlayer::setLoop(int) { return false; }
-int ZvVideoPlayer::frameFormat() const { return 87; }
+int ZvVideoPlayer::frameFormat() const { return ZV_FORMAT_B8G8R8A8_UNORM; }
 void ZvVideoPlayer::setProperty(const std::string &, const std::string &) {}
 void ZvVideoPlayer::currentFrameTexture(std::shared_ptr<ZvD3DTexture> &) {}
 void ZvVideoPlayer::setAudioDevice(const std::wstring &) {}

@@ -82,6 +82,8 @@ public:
 protected:
     void setUrl(const std::string &url);
     void bindElement(const std::shared_ptr<ZvElement> &element) { m_element = element; }
+    // Lock order: m_openLock (held through a subclass's open) before every other lock of
+    // the player; m_urlMutex is a leaf.
     std::mutex m_openLock;
 
 private:

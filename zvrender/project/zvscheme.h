@@ -223,6 +223,7 @@ private:
     void setGuid(const std::wstring &guid);
     void setThumbnailPath(const std::wstring &path);
 
+    // Lock order: m_groupsMutex and m_mutex are leaves, never held together.
     mutable std::mutex m_groupsMutex; // the group list; render loops copy it
     std::list<ZvScenceGroup> scenceGroups;
     RelaxedAtomic<int> volume{100};

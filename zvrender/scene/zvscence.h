@@ -190,6 +190,8 @@ private:
     void moveSelected(int where);
     void readZones(const boost::property_tree::wptree &node);
 
+    // Lock order: zoneMutex, then m_textMutex (reading zones sets the main guid); zones'
+    // own locks may be taken under zoneMutex.
     mutable std::mutex m_textMutex;
     std::wstring m_name;
     std::wstring m_guid;

@@ -300,7 +300,7 @@ ZvScence::ElementList ZvScence::applyPlayEndRules(const ZoneList &drawList, cons
     for (const size_t i : firstZones) {
         const ZvZonePtr &zone = drawList[i];
         const std::shared_ptr<ZvElement> &e = elementsOfZones[i];
-        if (!e->isFinished(index) || e->getPlayState(index) == 10)
+        if (!e->isFinished(index) || e->getPlayState(index) == ZV_PLAY_STOPPED)
             continue;
         const ZvElementBasePtr record = e->playSettings(index);
         if (!record || record->endHandled.exchange(true))

@@ -266,6 +266,8 @@ private:
     ZVRectangle cropFitted(const ZvMargins &margins, const ZVRectangle &area, uint32_t w, uint32_t h, uint32_t fw,
                            uint32_t fh) const;
 
+    // Lock order: m_rectMutex (also held by lockRect's callers) and m_nameMutex are
+    // leaves, never held together.
     mutable std::mutex m_rectMutex;
     mutable std::mutex m_nameMutex;
     std::wstring m_name;

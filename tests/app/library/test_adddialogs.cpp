@@ -10,7 +10,7 @@
 #include "app/library/fbasetreewidget.h"
 #include "app/library/medialibraryform.h"
 #include "app/library/medialibrarywidget.h"
-#include "app/programeditor/videocapturewidget.h"
+#include "app/library/videocapturewidget.h"
 #include "zvrender/element/zvelementmanager.h"
 #include "zvrender/elements/subtitleelementattri.h"
 #include "zvrender/elements/zvexternvideoelement.h"

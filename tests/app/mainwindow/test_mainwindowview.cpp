@@ -5,7 +5,7 @@
 #include "../screenink.h"
 
 #include "app/canvas/loadingwindow.h"
-#include "app/common/loadingui.h"
+#include "app/canvas/loadingui.h"
 #include "app/common/shellvalues.h"
 #include "app/common/stylename.h"
 #include "app/common/styletable.h"

@@ -1,6 +1,6 @@
 // The camera chooser on an injected device list (the test machine has no cameras).
-#include "app/programeditor/videocaptureitem.h"
-#include "app/programeditor/videocapturewidget.h"
+#include "app/library/videocaptureitem.h"
+#include "app/library/videocapturewidget.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -6,7 +6,7 @@
 #include "app/canvas/d3dmainwidget.h"
 #include "app/canvas/loadcoverwidget.h"
 #include "app/canvas/loadingwindow.h"
-#include "app/common/loadingui.h"
+#include "app/canvas/loadingui.h"
 #include "app/library/fbasetreewidget.h"
 #include "app/library/materiallist.h"
 #include "app/library/medialibrarywidget.h"

@@ -4,7 +4,7 @@
 #include "../mainwindow/shelltestsupport.h"
 #include "../screenink.h"
 
-#include "app/common/loadingui.h"
+#include "app/canvas/loadingui.h"
 #include "app/mainwindow/mainwindow.h"
 #include "app/settings/audiomappinglistwidget.h"
 #include "app/settings/audiomappingrowwidget.h"

@@ -1,7 +1,7 @@
 // The audio element on our player: its XML, the play-mode arithmetic on its players'
 // counters, and real playback of a generated tone through a scene, with the background
 // picture its worker hands to the texture thread read back from the zone.
-#include "../media/mediafixtures.h"
+#include "support/media/mediafixtures.h"
 #include "support/testenvironment.h"
 #include "zonescene.h"
 

@@ -4,7 +4,7 @@
 #include "support/testenvironment.h"
 #include "liveelementtest.h"
 #include "textproportions.h"
-#include "../scene/drawtestsupport.h"
+#include "support/scene/drawtestsupport.h"
 
 #include "zvrender/elements/zveffect.h"
 #include "zvrender/elements/zvsinglevbomoveeffect.h"

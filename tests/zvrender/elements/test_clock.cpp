@@ -6,7 +6,7 @@
 #include "support/testenvironment.h"
 #include "liveelementtest.h"
 #include "textproportions.h"
-#include "../scene/drawtestsupport.h"
+#include "support/scene/drawtestsupport.h"
 
 #include "zvrender/elements/clocktext.h"
 #include "zvrender/elements/zvtimeelement.h"

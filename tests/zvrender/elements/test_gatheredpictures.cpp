@@ -3,8 +3,8 @@
 // over earlier ones, zones that draw alone (another kind, a translucent picture, the same
 // element again) in their place in the drawing order, and the outlines over them all.
 // Real image elements on PNG files, the texture thread, Mesa under Xvfb, pixels read back.
-#include "../imaging/imagetestsupport.h"
-#include "../scene/drawtestsupport.h"
+#include "support/imaging/imagetestsupport.h"
+#include "support/scene/drawtestsupport.h"
 #include "support/testenvironment.h"
 
 #include "zvrender/elements/zvimageelement.h"

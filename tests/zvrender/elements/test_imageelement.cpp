@@ -1,7 +1,7 @@
 // The image element playing: worker threads, the frame clock through scene passes, the
 // texture thread and drawing through the element's render into an off-screen target.
-#include "../gpu/rendertestsupport.h"
-#include "../imaging/imagetestsupport.h"
+#include "support/gpu/rendertestsupport.h"
+#include "support/imaging/imagetestsupport.h"
 #include "support/manualclock.h"
 #include "support/testenvironment.h"
 

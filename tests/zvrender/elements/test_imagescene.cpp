@@ -1,6 +1,6 @@
 // Animated image elements drawn through a real scene: zones on an off-screen target
 // under Mesa, the scene's passes driving the element's frame clock, pixels read back.
-#include "../imaging/imagetestsupport.h"
+#include "support/imaging/imagetestsupport.h"
 #include "support/manualclock.h"
 #include "support/testenvironment.h"
 #include "zonescene.h"

@@ -1,7 +1,7 @@
 // The capture and stream elements: their XML and rules, the addresses they may open,
 // a capture device played through a generated stand-in behind the same path, and network
 // streams made by ffmpeg on loopback (UDP MPEG-TS, HTTP), which drop and come back.
-#include "../media/mediafixtures.h"
+#include "support/media/mediafixtures.h"
 #include "support/testenvironment.h"
 #include "zonescene.h"
 

@@ -1,7 +1,7 @@
 // The video element on our player: its XML, the play-mode arithmetic against a player
 // whose counters the test sets, and real playback of generated media through a scene
 // (frames read back from the zone at chosen times, loops, play end, hand-over).
-#include "../media/mediafixtures.h"
+#include "support/media/mediafixtures.h"
 #include "support/elementevents.h"
 #include "support/testenvironment.h"
 #include "zonescene.h"

@@ -1,6 +1,6 @@
 // A worker's picture drawn through its zone's quad: an opaque picture at full alpha is
 // drawn without blending, and every other one is still blended over what lies under it.
-#include "../scene/drawtestsupport.h"
+#include "support/scene/drawtestsupport.h"
 
 #include "zvrender/elements/zonepicture.h"
 #include "zvrender/gpu/zvd3dbuffer.h"

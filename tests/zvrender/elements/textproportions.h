@@ -5,7 +5,7 @@
 // text kept its shape.
 
 #include "support/testenvironment.h"
-#include "../scene/drawtestsupport.h"
+#include "support/scene/drawtestsupport.h"
 
 #include "zvrender/scene/zvarearect.h"
 #include "zvrender/scene/zvcanvas.h"

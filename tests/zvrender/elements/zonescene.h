@@ -3,7 +3,7 @@
 // A real-time scene drawn into a 200 x 100 target: the element tests place their element
 // in a zone and read back what a scene pass shows.
 
-#include "../scene/drawtestsupport.h"
+#include "support/scene/drawtestsupport.h"
 
 #include "zvrender/scene/zvarearect.h"
 #include "zvrender/scene/zvcanvas.h"

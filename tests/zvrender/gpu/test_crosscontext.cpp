@@ -1,6 +1,6 @@
 // A texture written on one thread in one context and drawn on another thread in a second
 // context: the reader sees whole frames, in order, and the last one once the writer is done.
-#include "rendertestsupport.h"
+#include "support/gpu/rendertestsupport.h"
 
 #include "zvrender/gpu/zvkeyedmutex.h"
 

@@ -1,7 +1,7 @@
 // A keyed texture drawn in one context and written from another thread: draws of an
 // unchanged picture take no fence, one fence per frame covers them, and an upload waits
 // until the draws of the picture it replaces are covered by a fence.
-#include "rendertestsupport.h"
+#include "support/gpu/rendertestsupport.h"
 #include "support/testenvironment.h"
 
 #include "zvrender/gpu/zvcontextfence.h"

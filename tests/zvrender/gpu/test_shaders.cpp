@@ -1,7 +1,7 @@
 // Each picture shader against the colour arithmetic it must do, on known inputs, within
 // 1/255 per channel. Pictures are drawn over an opaque black clear with the blend state
 // on, so alpha shows as the blend result.
-#include "rendertestsupport.h"
+#include "support/gpu/rendertestsupport.h"
 
 #include "zvrender/gpu/zvshadersources.h"
 

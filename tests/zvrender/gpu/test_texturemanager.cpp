@@ -1,6 +1,6 @@
 // The texture thread: tasks become textures in the posting thread's ring, in order; tasks
 // before start and after stop are dropped.
-#include "rendertestsupport.h"
+#include "support/gpu/rendertestsupport.h"
 
 #include "zvrender/element/zvelement.h"
 #include "zvrender/gpu/zvkeyedmutex.h"

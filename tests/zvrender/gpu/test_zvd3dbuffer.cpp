@@ -1,5 +1,5 @@
 // Vertex, index and constant buffers, and the quad fillers.
-#include "rendertestsupport.h"
+#include "support/gpu/rendertestsupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The device: creation, clearing, viewports, samplers, stencil clipping, window mode.
-#include "rendertestsupport.h"
+#include "support/gpu/rendertestsupport.h"
 
 #include "zvrender/gpu/zvd3dresource.h"
 

@@ -1,6 +1,6 @@
 // Textures: creation, uploads in every layout, read-back, orientation through a
 // framebuffer, files, shared frames.
-#include "rendertestsupport.h"
+#include "support/gpu/rendertestsupport.h"
 
 #include "support/testenvironment.h"
 #include "zvrender/gpu/zvkeyedmutex.h"

@@ -1,7 +1,7 @@
 // Surfaces are made on the GUI thread for devices made on other threads; a GUI thread
 // that does not answer makes the device fail instead of hanging its caller; a surface
 // given back while the application goes is still destroyed.
-#include "rendertestsupport.h"
+#include "support/gpu/rendertestsupport.h"
 #include "support/testenvironment.h"
 
 #include "zvrender/gpu/zvsurfacefactory.h"

@@ -1,6 +1,6 @@
 // Pictures as base64 text in a named format: JPEG flattened on white, failures that
 // warn and leave the caller's sizes alone, picture files that are missing or broken.
-#include "imagetestsupport.h"
+#include "support/imaging/imagetestsupport.h"
 #include "support/testenvironment.h"
 #include "zvrender/imaging/imagebase64.h"
 

@@ -1,6 +1,6 @@
 // Picture readers: still pictures through Qt, frames of animations through FFmpeg, the
 // ten-frame cache, delays and the copying helpers. Media is made with ffmpeg at test time.
-#include "imagetestsupport.h"
+#include "support/imaging/imagetestsupport.h"
 #include "support/testenvironment.h"
 
 #include "zvrender/foundation/picturesizelimit.h"

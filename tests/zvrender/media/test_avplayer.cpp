@@ -1,7 +1,7 @@
 // The FFmpeg player on generated media: states, the audio clock, loops, seeking, frame
 // layouts, resolution changes and refused files. No sound card is needed: without one the
 // null sink consumes the sound in real time.
-#include "mediafixtures.h"
+#include "support/media/mediafixtures.h"
 #include "support/manualclock.h"
 #include "support/testenvironment.h"
 

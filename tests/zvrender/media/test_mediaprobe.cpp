@@ -1,6 +1,6 @@
 // File probes on generated media: what a clip holds, sound-only files, and paths that
 // would reach another protocol.
-#include "mediafixtures.h"
+#include "support/media/mediafixtures.h"
 #include "support/testenvironment.h"
 
 #include "zvrender/media/mediaprobe.h"

@@ -1,7 +1,7 @@
 // Frame grabs through the ffmpeg program: the argument list, real grabs from generated
 // clips, the two-at-a-time limit (with a stand-in ffmpeg in the program folder that
 // records when it runs), and the skip rules of the preview grab.
-#include "mediafixtures.h"
+#include "support/media/mediafixtures.h"
 #include "support/testenvironment.h"
 
 #include "zvrender/foundation/workspacefolders.h"

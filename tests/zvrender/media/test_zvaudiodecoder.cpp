@@ -1,6 +1,6 @@
 // ZvAudioDecoder on generated sound files, decoded on the test's own thread, and the whole
 // audio player in a program without an OpenGL device.
-#include "mediafixtures.h"
+#include "support/media/mediafixtures.h"
 #include "support/testenvironment.h"
 
 #include "zvrender/media/zvaudiodecoder.h"

@@ -3,7 +3,7 @@
 // (the two keyed-mutex ring textures that hardware-decoded frames use), and the player
 // drawing B8G8R8A8 itself; the cached picture before the second frame; new textures when
 // a stream changes its picture size.
-#include "../media/mediafixtures.h"
+#include "support/media/mediafixtures.h"
 #include "playertestsupport.h"
 #include "support/testenvironment.h"
 

@@ -1,6 +1,6 @@
 // ZvAudioPlayer on generated sound files with a real audio element: states, loops on the
 // sound clock, silent pre-compilation canvas, channel gains toward a sound map, seeks.
-#include "../media/mediafixtures.h"
+#include "support/media/mediafixtures.h"
 #include "playertestsupport.h"
 #include "support/testenvironment.h"
 

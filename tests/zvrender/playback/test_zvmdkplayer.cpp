@@ -1,7 +1,7 @@
 // ZvMDKPlayer on generated media with a real video element: play states, stop states,
 // loops counted, position in real time, seeks through the loop arithmetic, refused
 // files, the decoder list and its fallback.
-#include "../media/mediafixtures.h"
+#include "support/media/mediafixtures.h"
 #include "playertestsupport.h"
 #include "support/testenvironment.h"
 

@@ -1,7 +1,7 @@
 // Render loops read a scene's draw list while the GUI thread edits it. Run under
 // ThreadSanitizer (VELAMOR_TSAN) this must stay quiet.
 
-#include "fakeelement.h"
+#include "support/scene/fakeelement.h"
 
 #include "zvrender/foundation/zvelementtype.h"
 #include "zvrender/scene/zvscence.h"

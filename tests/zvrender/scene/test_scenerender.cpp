@@ -1,6 +1,6 @@
 // A scene drawn through real render targets: the editing canvas's frame, the output
 // preview clipped to the screens, the output windows' regions, and thumbnails.
-#include "drawtestsupport.h"
+#include "support/scene/drawtestsupport.h"
 
 #include "support/testenvironment.h"
 

@@ -1,4 +1,4 @@
-#include "fakeelement.h"
+#include "support/scene/fakeelement.h"
 #include "scenetestsupport.h"
 
 #include "zvrender/element/collectionregistry.h"

@@ -1,5 +1,5 @@
 // What a zone draws, read back from real render targets.
-#include "drawtestsupport.h"
+#include "support/scene/drawtestsupport.h"
 
 #include "zvrender/foundation/zvelementtype.h"
 #include "zvrender/scene/zvcanvas.h"

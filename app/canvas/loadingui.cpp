@@ -1,4 +1,4 @@
-#include "app/common/loadingui.h"
+#include "app/canvas/loadingui.h"
 
 #include "app/canvas/loadcoverwidget.h"
 #include "app/canvas/loadingwindow.h"

@@ -1,4 +1,4 @@
-#include "app/layout/splitrules.h"
+#include "app/canvas/splitrules.h"
 
 #include "app/common/lanstr.h"
 #include "app/common/zvmessagebox.h"

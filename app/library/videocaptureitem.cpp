@@ -1,7 +1,7 @@
-#include "app/programeditor/videocaptureitem.h"
+#include "app/library/videocaptureitem.h"
 
 #include "app/common/lanstr.h"
-#include "app/programeditor/programeditorresources.h"
+#include "app/library/libraryresources.h"
 
 #include <QLabel>
 #include <QPixmap>
@@ -10,7 +10,7 @@
 VideoCaptureItem::VideoCaptureItem(QWidget *parent)
     : QWidget(parent), m_icon(new QLabel), m_name(new QLabel), m_status(new QLabel)
 {
-    initProgramEditorResources();
+    initLibraryResources();
     setObjectName(QStringLiteral("VideoCaptureItem"));
     resize(160, 120);
     auto *column = new QVBoxLayout(this);

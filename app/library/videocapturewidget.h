@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/programeditor/capturedeviceentry.h"
+#include "app/library/capturedeviceentry.h"
 
 #include <QDialog>
 

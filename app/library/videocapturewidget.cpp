@@ -1,10 +1,10 @@
-#include "app/programeditor/videocapturewidget.h"
+#include "app/library/videocapturewidget.h"
 
 #include "app/common/lanstr.h"
 #include "app/common/stylename.h"
 #include "app/common/styletable.h"
 #include "app/common/zvcustomtitlebar.h"
-#include "app/programeditor/videocaptureitem.h"
+#include "app/library/videocaptureitem.h"
 
 #include <QComboBox>
 #include <QFormLayout>

@@ -1,2 +1,0 @@
-// The generated media of the media tests, shared here for the players.
-#include "../media/mediafixtures.cpp"
