@@ -4,8 +4,8 @@
 #include "shelltestsupport.h"
 
 #include "app/canvas/d3drenderbase.h"
+#include "app/canvas/loadingui.h"
 #include "app/canvas/loadingwindow.h"
-#include "app/common/loadingui.h"
 #include "app/common/shellvalues.h"
 #include "app/mainwindow/dockwidgetpanel.h"
 #include "app/mainwindow/mainwindow.h"
