@@ -11,7 +11,10 @@
 #include <mutex>
 #include <vector>
 
-// The ring between write() and the card's pull.
+// The ring between write() and the card's pull. Paused, it hands the card silence and
+// keeps what is queued: the output itself is never suspended, since an underrun that
+// Qt's PulseAudio output reports while it suspends leaves it idle, and its resume() then
+// does nothing, so that it never pulls again.
 class ZvAudioRingDevice : public QIODevice
 {
 public:
@@ -64,6 +67,11 @@ public:
         }
         m_changed.notify_all();
     }
+    void setPaused(bool paused)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_paused = paused;
+    }
     void setInterrupted(bool interrupted)
     {
         {
@@ -80,7 +88,7 @@ protected:
         int64_t taken = 0;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
-            taken = std::min<int64_t>(maxSize, m_fill);
+            taken = m_paused ? 0 : std::min<int64_t>(maxSize, m_fill);
             int64_t left = taken;
             char *out = data;
             while (left > 0) {
@@ -94,7 +102,7 @@ protected:
             m_consumedFrames += taken / m_frameBytes;
         }
         m_changed.notify_all();
-        std::memset(data + taken, 0, size_t(maxSize - taken)); // silence while dry
+        std::memset(data + taken, 0, size_t(maxSize - taken)); // silence while dry or paused
         return maxSize;
     }
     qint64 writeData(const char *, qint64) override { return -1; }
@@ -111,6 +119,7 @@ private:
     int64_t m_consumedFrames = 0;
     int64_t m_writtenFrames = 0;
     bool m_interrupted = false;
+    bool m_paused = true;
 };
 
 ZvQtAudioSink::ZvQtAudioSink(int sampleRate, int channels) : m_rate(sampleRate), m_channels(channels) {}
@@ -136,7 +145,8 @@ bool ZvQtAudioSink::start(const QAudioDeviceInfo &device)
 
     const int frameBytes = 2 * m_channels;
     m_ring = std::make_shared<ZvAudioRingDevice>(frameBytes, m_rate / 5);
-    m_ring->open(QIODevice::ReadOnly);
+    // Unbuffered: what the card has not pulled stays in the ring, where a pause holds it.
+    m_ring->open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     m_thread.reset(new QThread);
     m_thread->setObjectName(QStringLiteral("audio output"));
     m_thread->start();
@@ -151,7 +161,6 @@ bool ZvQtAudioSink::start(const QAudioDeviceInfo &device)
             m_output->setBufferSize(frameBytes * m_rate / 20); // 50 ms at the card
             m_output->start(m_ring.get());
             started = m_output->error() == QAudio::NoError && m_output->state() != QAudio::StoppedState;
-            if (started) m_output->suspend();
             m_latencyFrames = m_output->bufferSize() / frameBytes;
         },
         Qt::BlockingQueuedConnection);
@@ -198,11 +207,7 @@ int64_t ZvQtAudioSink::writtenFrames() const
 
 void ZvQtAudioSink::setPaused(bool paused)
 {
-    QMetaObject::invokeMethod(m_context, [this, paused] {
-        if (!m_output) return;
-        if (paused) m_output->suspend();
-        else m_output->resume();
-    });
+    m_ring->setPaused(paused);
 }
 
 void ZvQtAudioSink::flush()

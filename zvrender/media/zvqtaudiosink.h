@@ -13,7 +13,7 @@ class ZvAudioRingDevice;
 
 // A sound card through Qt Multimedia. The QAudioOutput lives on a thread of its own with
 // an event loop and pulls the samples from a ring that write() fills; when the ring runs
-// dry it plays silence, which the clock does not count.
+// dry, or the sink is paused, it plays silence, which the clock does not count.
 class ZvQtAudioSink : public ZvAudioSink
 {
 public:
