@@ -33,13 +33,13 @@ bool ZvCommandServer::ServerHost::setupServer(quint16 port, const QHostAddress &
     m_server->setOwnClient(localClientId, localClientToken());
     m_server->setLimits(limits);
     ZvCommandServer *owner = m_owner;
-    // Every setting before the workers' threads exist: they read the settings unlocked.
+    // Every setting and connection before the threads start: the workers read the
+    // settings unlocked, and nothing of the server changes under a running thread.
     m_server->setMessageHandler([owner](const QString &clientId, const QJsonObject &message, const ZvPeer &peer) {
         QMetaObject::invokeMethod(
             owner, [owner, clientId, message, peer] { owner->onServerMessage(clientId, message, peer); },
             Qt::QueuedConnection);
     });
-    m_server->startThread();
     QObject::connect(m_server, &ZvWebsocketServer::clientConnected, m_owner, &ZvCommandServer::clientConnected);
     QObject::connect(m_server, &ZvWebsocketServer::clientDisconnected, m_owner, &ZvCommandServer::clientDisconnected);
     // Queued behind every message of the session, so a login still being handled is
@@ -53,6 +53,7 @@ bool ZvCommandServer::ServerHost::setupServer(quint16 port, const QHostAddress &
         else
             qCritical() << "Failed to start command server on port" << port;
     }, Qt::DirectConnection);
+    m_server->startThread();
     // Waited for: the window's own client is made next and connects to the port this
     // gives, which with port 0 is known only once the server listens.
     return m_server->startAndWait();

@@ -70,6 +70,9 @@ void ZvNetworkWorker::shutdown()
     m_flushWindow->stop();
     delete m_upgrader;
     m_upgrader = nullptr;
+    // The worker is deleted outside its thread once that has ended: no timer of it may
+    // still run by then.
+    m_giveBackFreed->stop();
 }
 
 void ZvNetworkWorker::post(ZvSendInbox::Item item)

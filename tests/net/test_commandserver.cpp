@@ -58,8 +58,10 @@ TEST(CommandServer, RepeatedStartsWithConnectionsArrivingAtOnceEachServeALogin)
 {
     // Each start meets connections at once: a login, and plain sockets that come and go
     // while the workers start; each stop follows straight on. Once one start in three
-    // under load called a pure virtual method and every login then failed.
+    // under load called a pure virtual method and every login then failed. A stop leaves
+    // no timer of a worker running for its deletion outside the worker's ended thread.
     NetEnvironment env;
+    LogCapture log;
     ZvCommandServer *server = ZvCommandServer::instance();
     server->setTlsFiles(env.certificatePath, env.keyPath);
     server->setListenAddress(QHostAddress::LocalHost);
@@ -78,6 +80,7 @@ TEST(CommandServer, RepeatedStartsWithConnectionsArrivingAtOnceEachServeALogin)
         server->shutdown();
         EXPECT_FALSE(server->isRunning());
     }
+    EXPECT_FALSE(log.contains(QStringLiteral("Timers cannot be stopped from another thread")));
 }
 
 TEST(CommandServer, SecondInitChangesNothingAndTextThatIsNoObjectIsNotSent)
