@@ -25,6 +25,7 @@
 #include <QSet>
 #include <QLabel>
 #include <QLayout>
+#include <QLockFile>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTranslator>
@@ -153,8 +154,32 @@ TEST(DockLayout, DefaultSizesFollowTheWindow)
     }
 }
 
+namespace {
+
+// The launcher raises a running NdiCastTool instead of looking for its file, so the tests
+// that launch it take turns across test programs, each once no sender runs.
+class NdiCastTurn
+{
+public:
+    NdiCastTurn() : m_lock(QDir::temp().filePath(QStringLiteral("velamor-tests-ndicast.lock")))
+    {
+        m_lock.setStaleLockTime(0);
+        m_held = m_lock.tryLock(300000) &&
+                 testenv::waitServing([] { return !isProcessRunning("NdiCastTool"); }, 120000);
+    }
+    bool held() const { return m_held; }
+
+private:
+    QLockFile m_lock;
+    bool m_held = false;
+};
+
+} // namespace
+
 TEST(ToolLauncher, FindsRunningProgramsByFileNameInAnyCaseAndReportsAMissingOne)
 {
+    NdiCastTurn turn;
+    ASSERT_TRUE(turn.held()) << "another test's NDI sender never ended";
     EXPECT_TRUE(isProcessRunning("test_shell"));
     EXPECT_TRUE(isProcessRunning("TEST_SHELL"));
     EXPECT_FALSE(isProcessRunning("test_shel"));
@@ -212,8 +237,8 @@ TEST(ToolLauncher, TheNdiSenderOpensInTheInterfacesLanguageCentredOnItsScreen)
     testenv::TempDir programs;
     InitWorkspaceFolders(programs.widePath(), env.dataRoot().toStdWString());
     ASSERT_TRUE(QFile::link(VELAMOR_NDICAST_PROGRAM, programs.filePath("NdiCastTool")));
-    // A sender another test started is left alone by the launcher: wait for it to end.
-    ASSERT_TRUE(testenv::waitServing([] { return !isProcessRunning("NdiCastTool"); }, 120000));
+    NdiCastTurn turn;
+    ASSERT_TRUE(turn.held()) << "another test's NDI sender never ended";
 
     QWidget mainWindow;
     mainWindow.resize(640, 480);
