@@ -1,6 +1,7 @@
 #include "outsidelog.h"
 
-#include <QElapsedTimer>
+#include "zvrender/foundation/monotonicclock.h"
+
 #include <QHash>
 
 #include <mutex>
@@ -32,12 +33,7 @@ State &state()
 
 qint64 monotonicMs()
 {
-    static QElapsedTimer timer = [] {
-        QElapsedTimer t;
-        t.start();
-        return t;
-    }();
-    return timer.elapsed();
+    return MonotonicClock::steady()->nowUs() / 1000;
 }
 
 void emitLine(QtMsgType type, const QString &line)

@@ -2,7 +2,7 @@
 
 #include "sourceaddress.h"
 
-#include <QElapsedTimer>
+#include "zvrender/foundation/monotonicclock.h"
 
 #include <algorithm>
 #include <limits>
@@ -11,12 +11,7 @@ namespace {
 
 qint64 monotonicMs()
 {
-    static QElapsedTimer timer = [] {
-        QElapsedTimer t;
-        t.start();
-        return t;
-    }();
-    return timer.elapsed();
+    return MonotonicClock::steady()->nowUs() / 1000;
 }
 
 constexpr qint64 kLongAgo = std::numeric_limits<qint64>::min() / 4;
