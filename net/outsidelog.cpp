@@ -27,8 +27,9 @@ struct State
 
 State &state()
 {
-    static State s;
-    return s;
+    // Never destroyed: network threads may still log while the process ends.
+    static auto *s = new State;
+    return *s;
 }
 
 qint64 monotonicMs()

@@ -4,6 +4,7 @@
 #include "net/zvcommandenvelope.h"
 #include "net/zvcommandserver.h"
 
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -81,6 +82,22 @@ TEST(CommandServer, RepeatedStartsWithConnectionsArrivingAtOnceEachServeALogin)
         EXPECT_FALSE(server->isRunning());
     }
     EXPECT_FALSE(log.contains(QStringLiteral("Timers cannot be stopped from another thread")));
+}
+
+TEST(CommandServer, NetworkThreadsStillLoggingWhileTheProcessEndsFindTheLogAndTheClock)
+{
+    // The outside log and the login clock are reached by threads that a process leaving
+    // through exit() has not stopped, after the destructors of statics have begun. The
+    // program waits at its end until its writers have written more lines.
+    QProcess program;
+    program.start(QStringLiteral(VELAMOR_LOG_AT_EXIT_PROGRAM), QStringList());
+    ASSERT_TRUE(program.waitForStarted(30000));
+    ASSERT_TRUE(program.waitForFinished(180000));
+    const QString errors = QString::fromUtf8(program.readAllStandardError());
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << errors.toStdString();
+    EXPECT_EQ(program.exitCode(), 0) << errors.toStdString();
+    EXPECT_FALSE(errors.contains(QStringLiteral("pure virtual"))) << errors.toStdString();
+    EXPECT_FALSE(errors.contains(QStringLiteral("AddressSanitizer"))) << errors.toStdString();
 }
 
 TEST(CommandServer, SecondInitChangesNothingAndTextThatIsNoObjectIsNotSent)
