@@ -1,5 +1,7 @@
 #include "outsidelog.h"
 
+#include "commandlog.h"
+
 #include "zvrender/foundation/monotonicclock.h"
 
 #include <QHash>
@@ -40,7 +42,7 @@ qint64 monotonicMs()
 void emitLine(QtMsgType type, const QString &line)
 {
     if (type == QtInfoMsg) qInfo().noquote() << line;
-    else qWarning().noquote() << line;
+    else qCWarning(commandChannelLog).noquote() << line;
 }
 
 QString summary(const char *cause, const Cause &c)
