@@ -1,9 +1,11 @@
 // The command server hub: its start, the envelope of responses, and what it refuses.
 #include "nettestsupport.h"
 
+#include "net/outsidelog.h"
 #include "net/zvcommandenvelope.h"
 #include "net/zvcommandserver.h"
 
+#include <QLoggingCategory>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTcpServer>
@@ -29,6 +31,24 @@ TEST(CommandServer, BeforeInitResponsesAreRefusedAndBroadcastsDropped)
     EXPECT_EQ(log.count(QStringLiteral("ZvCommandServer not initialized")), 2);
     EXPECT_FALSE(server->isRunning());
     EXPECT_FALSE(server->isLoggedIn(QStringLiteral("x")));
+}
+
+TEST(CommandServer, ItsWarningsAndTheOutsideLogsFollowTheCommandChannelsLoggingRules)
+{
+    LogCapture log;
+    ZvCommandServer *server = ZvCommandServer::instance();
+    ASSERT_FALSE(server->isRunning());
+    QLoggingCategory::setFilterRules(QStringLiteral("velamor.commandchannel.warning=false"));
+    server->broadcast(QJsonObject{{"method", "m"}}, QString());
+    OutsideLog::warning("hidden by the rules", QStringLiteral("an outside line while hidden"));
+    QLoggingCategory::setFilterRules(QString());
+    EXPECT_FALSE(log.contains(QStringLiteral("ZvCommandServer not initialized")));
+    EXPECT_FALSE(log.contains(QStringLiteral("an outside line while hidden")));
+
+    server->broadcast(QJsonObject{{"method", "m"}}, QString());
+    OutsideLog::warning("shown by the rules", QStringLiteral("an outside line while shown"));
+    EXPECT_EQ(log.count(QStringLiteral("ZvCommandServer not initialized")), 1);
+    EXPECT_TRUE(log.contains(QStringLiteral("an outside line while shown")));
 }
 
 // The program makes its own client right after the server and connects it to the port
