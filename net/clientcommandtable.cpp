@@ -1,4 +1,5 @@
 #include "clientcommandtable.h"
+#include "commandlog.h"
 #include "noticefields.h"
 
 #include "scencemessages.h"
@@ -81,8 +82,8 @@ void ClientCommandTable::insert(const char *method, Shape shape, NoticeHandler h
         for (const QString &key : shape.strings) ok = ok && params.value(key).isString();
         if (ok && shape.check) ok = shape.check(params);
         if (!ok) {
-            if (shape.refusal && shape.refusalNamesClient) qWarning() << shape.refusal << clientId;
-            else if (shape.refusal) qWarning() << shape.refusal;
+            if (shape.refusal && shape.refusalNamesClient) qCWarning(commandChannelLog) << shape.refusal << clientId;
+            else if (shape.refusal) qCWarning(commandChannelLog) << shape.refusal;
             return;
         }
         handler(clientId, params);
@@ -190,9 +191,9 @@ void ClientCommandTable::handleLoginResult(const QJsonObject &params)
     if (code == QLatin1String("0"))
         qInfo() << "Logged in to the command server";
     else if (code == QLatin1String("-1"))
-        qWarning() << "The command server refused the program's own login: the stored login credentials do not match";
+        qCWarning(commandChannelLog) << "The command server refused the program's own login: the stored login credentials do not match";
     else if (code != QLatin1String("-3"))
-        qWarning() << "The command server answered the program's own login with" << code;
+        qCWarning(commandChannelLog) << "The command server answered the program's own login with" << code;
 }
 
 bool ClientCommandTable::isValidMessage(const QJsonObject &message)
@@ -205,19 +206,19 @@ void ClientCommandTable::dispatch(const QString &clientId, const QJsonObject &me
     // The server's answer to the handshake is no command; the transport has read it.
     if (message.value(QStringLiteral("type")).toString() == QLatin1String("handshake_response")) return;
     if (!isValidMessage(message)) {
-        qWarning() << "Invalid message format from server";
+        qCWarning(commandChannelLog) << "Invalid message format from server";
         return;
     }
     const QString method = message.value(QStringLiteral("method")).toString().toLower();
     const auto it = m_handlers.find(method);
     if (it == m_handlers.end()) {
-        qWarning() << "Unknown method" << method << "received from server";
+        qCWarning(commandChannelLog) << "Unknown method" << method << "received from server";
         return;
     }
     try {
         it->second(clientId, message.value(QStringLiteral("params")).toObject());
     } catch (const std::exception &e) {
-        qWarning() << "Error handling method" << method << ":" << e.what();
+        qCWarning(commandChannelLog) << "Error handling method" << method << ":" << e.what();
     }
 }
 
@@ -283,13 +284,13 @@ void ClientCommandTable::handleProjectData(const QJsonObject &params)
         for (const QJsonValue &item : thumbnails) {
             const QJsonObject entry = item.toObject();
             if (!isValidThumbnail(entry)) {
-                qWarning() << "Invalid thumbnail parameters";
+                qCWarning(commandChannelLog) << "Invalid thumbnail parameters";
                 continue;
             }
             QString name = entry.value(QStringLiteral("name")).toString();
             name = name.mid(std::max(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\'))) + 1);
             if (!isThumbnailName(name)) {
-                qWarning() << "Invalid thumbnail parameters";
+                qCWarning(commandChannelLog) << "Invalid thumbnail parameters";
                 continue;
             }
             writeThumbnail(folder + name, entry.value(QStringLiteral("image")).toString());
@@ -314,11 +315,11 @@ bool ClientCommandTable::writeThumbnail(const QString &path, const QString &base
     sweepSaveTemporariesOnce(path);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        qWarning() << "Cannot open file for writing:" << path << "Error:" << file.errorString();
+        qCWarning(commandChannelLog) << "Cannot open file for writing:" << path << "Error:" << file.errorString();
         return false;
     }
     if (file.write(bytes) != bytes.size() || !file.commit()) {
-        qWarning() << "Failed to write thumbnail to:" << path;
+        qCWarning(commandChannelLog) << "Failed to write thumbnail to:" << path;
         return false;
     }
     return true;
@@ -429,13 +430,13 @@ void ClientCommandTable::handleDeleteElement(const QString &clientId, const QJso
 {
     const QJsonArray elements = params.value(QStringLiteral("elements")).toArray();
     if (elements.isEmpty()) {
-        qWarning() << "elements数组为空，客户端:" << clientId;
+        qCWarning(commandChannelLog) << "elements数组为空，客户端:" << clientId;
         return;
     }
     ZvElementManager &library = ZvElementManager::GetInstance();
     for (const QJsonValue &item : elements) {
         if (!item.isObject()) {
-            qWarning() << "elements数组中的元素不是对象类型，客户端:" << clientId;
+            qCWarning(commandChannelLog) << "elements数组中的元素不是对象类型，客户端:" << clientId;
             continue;
         }
         const QJsonObject entry = item.toObject();

@@ -1,5 +1,6 @@
 // The zone notices of ClientCommandTable: a peer added, removed, moved or changed a zone.
 #include "clientcommandtable.h"
+#include "commandlog.h"
 #include "noticefields.h"
 
 #include "wirevalues.h"
@@ -32,7 +33,7 @@ void ClientCommandTable::handleAddArea(const QJsonObject &params)
     const QString id = params.value(kId).toString();
     ZVRectangle corners;
     if (!readCorners(params.value(QStringLiteral("rect")), corners)) {
-        qWarning() << "Invalid parameters for handleAddArea: \"rect\" needs eight numbers";
+        qCWarning(commandChannelLog) << "Invalid parameters for handleAddArea: \"rect\" needs eight numbers";
         return;
     }
     const std::shared_ptr<ZvScence> scene = sceneForType(type);
@@ -83,7 +84,7 @@ void ClientCommandTable::handleChangeZoneAttr(const QJsonObject &params)
     const int type = wireInt(params.value(kType));
     const ZvZonePtr zone = findZoneById(params.value(kId).toString(), type);
     if (!zone) {
-        qWarning() << "changezoneattr from client,zonelist is empty";
+        qCWarning(commandChannelLog) << "changezoneattr from client,zonelist is empty";
         return;
     }
     const std::shared_ptr<ZvScence> scene = sceneForType(type);
@@ -138,7 +139,7 @@ void ClientCommandTable::handleChangeZonePosAttr(const QJsonObject &params)
         if (!zone) continue;
         ZVRectangle corners;
         if (!readCorners(entry.value(QStringLiteral("rect")), corners)) {
-            qWarning() << "changezoneposattrnotify: \"rect\" of a zone needs eight numbers; zone left as it is";
+            qCWarning(commandChannelLog) << "changezoneposattrnotify: \"rect\" of a zone needs eight numbers; zone left as it is";
             continue;
         }
         switch (action) {

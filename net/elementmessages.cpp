@@ -75,7 +75,7 @@ QJsonObject playlistEntry(const std::shared_ptr<ZvElement> &child)
 QJsonObject deleteMessage(const char *method, const std::map<QString, QStringList> &removed)
 {
     if (removed.empty()) {
-        qWarning() << "删除元素ID列表为空";
+        qCWarning(commandChannelLog) << "删除元素ID列表为空";
         return QJsonObject();
     }
     QJsonArray list;
@@ -95,19 +95,19 @@ QJsonObject deleteMessage(const char *method, const std::map<QString, QStringLis
 QJsonObject buildAddElementNotify(const QString &targetId, const std::vector<std::shared_ptr<ZvElement>> &elements)
 {
     if (elements.empty()) {
-        qWarning() << "元素向量为空";
+        qCWarning(commandChannelLog) << "元素向量为空";
         return QJsonObject();
     }
     QJsonArray list;
     for (const std::shared_ptr<ZvElement> &element : elements) {
         if (!element) {
-            qWarning() << "遇到空元素指针，跳过";
+            qCWarning(commandChannelLog) << "遇到空元素指针，跳过";
             continue;
         }
         list.append(elementObject(element));
     }
     if (list.isEmpty()) {
-        qWarning() << "没有有效的元素可添加";
+        qCWarning(commandChannelLog) << "没有有效的元素可添加";
         return QJsonObject();
     }
     const QJsonObject message = makeNotice(QStringLiteral("addelementnotify"),
@@ -155,18 +155,18 @@ QJsonObject buildSendElementFileInfoMessage(const QString &targetId, const QStri
                                             unsigned port)
 {
     if (ids.size() != paths.size()) {
-        qWarning() << "ID列表和文件路径列表长度不匹配";
+        qCWarning(commandChannelLog) << "ID列表和文件路径列表长度不匹配";
         return QJsonObject();
     }
     if (ids.isEmpty()) {
-        qWarning() << "文件列表为空";
+        qCWarning(commandChannelLog) << "文件列表为空";
         return QJsonObject();
     }
     QJsonArray elements;
     for (int i = 0; i < ids.size(); ++i) {
         const QFileInfo info(paths.at(i));
         if (!info.isFile()) {
-            qWarning() << "文件不存在或不是有效文件:" << paths.at(i);
+            qCWarning(commandChannelLog) << "文件不存在或不是有效文件:" << paths.at(i);
             continue;
         }
         elements.append(QJsonObject{{QStringLiteral("id"), ids.at(i)},
@@ -175,7 +175,7 @@ QJsonObject buildSendElementFileInfoMessage(const QString &targetId, const QStri
                                     {QStringLiteral("md5"), QString()}});
     }
     if (elements.isEmpty()) {
-        qWarning() << "没有有效的文件可发送";
+        qCWarning(commandChannelLog) << "没有有效的文件可发送";
         return QJsonObject();
     }
     const QJsonObject message = makeNotice(

@@ -1,5 +1,7 @@
 #include "outsidelog.h"
 
+#include "commandlog.h"
+
 #include "zvrender/foundation/monotonicclock.h"
 
 #include <QHash>
@@ -27,8 +29,9 @@ struct State
 
 State &state()
 {
-    static State s;
-    return s;
+    // Never destroyed: network threads may still log while the process ends.
+    static auto *s = new State;
+    return *s;
 }
 
 qint64 monotonicMs()
@@ -39,7 +42,7 @@ qint64 monotonicMs()
 void emitLine(QtMsgType type, const QString &line)
 {
     if (type == QtInfoMsg) qInfo().noquote() << line;
-    else qWarning().noquote() << line;
+    else qCWarning(commandChannelLog).noquote() << line;
 }
 
 QString summary(const char *cause, const Cause &c)

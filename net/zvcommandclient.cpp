@@ -51,7 +51,7 @@ bool ZvCommandClient::init(const QString &clientId, const QString &url)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     if (m_initialized) {
-        qWarning() << "ZvCommandClient already initialized";
+        qCWarning(commandChannelLog) << "ZvCommandClient already initialized";
         return true;
     }
     auto *worker = new WorkerThread;
@@ -81,7 +81,7 @@ bool ZvCommandClient::isConnected() const
 void ZvCommandClient::sendCommand(const QJsonObject &command)
 {
     if (!m_initialized) {
-        qWarning() << "ZvCommandClient not initialized";
+        qCWarning(commandChannelLog) << "ZvCommandClient not initialized";
         emit errorOccurred(QStringLiteral("Sender not initialized"));
         return;
     }

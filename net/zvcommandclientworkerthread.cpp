@@ -83,7 +83,7 @@ void ZvCommandClient::WorkerThread::processQueue(Queue &queue)
         try {
             written = m_client->writeMessages(batch);
         } catch (const std::exception &e) {
-            qWarning() << "Failed to send command:" << e.what();
+            qCWarning(commandChannelLog) << "Failed to send command:" << e.what();
         }
         for (int i = 0; i < written; ++i)
             qCDebug(commandChannelLog) << "Command sent:" << batch.at(i).value(QStringLiteral("commandId")).toString();

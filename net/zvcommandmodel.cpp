@@ -1,5 +1,6 @@
 #include "zvcommandmodel.h"
 
+#include "commandlog.h"
 #include "elementmessages.h"
 #include "projectmessages.h"
 #include "scencemessages.h"
@@ -160,7 +161,7 @@ std::vector<std::shared_ptr<ZvElement>> ZvCommandModel::importReceivedFiles(cons
         // A guid that is taken would make two elements one.
         if (!isGuidText(id) || library.findElementByGuid(library.m_Collections, id) ||
             CollectionRegistry::instance().findByGuid(id)) {
-            qWarning() << "Received file" << file.fileName << "not imported: the id" << file.id
+            qCWarning(commandChannelLog) << "Received file" << file.fileName << "not imported: the id" << file.id
                        << "is not a free guid";
             continue;
         }
@@ -168,10 +169,10 @@ std::vector<std::shared_ptr<ZvElement>> ZvCommandModel::importReceivedFiles(cons
         try {
             element = GetImageInfomation(file.savePath.toStdWString());
         } catch (const std::exception &e) {
-            qWarning() << "Received file" << file.fileName << "not imported:" << e.what();
+            qCWarning(commandChannelLog) << "Received file" << file.fileName << "not imported:" << e.what();
         }
         if (!element) {
-            qWarning() << "Received file" << file.fileName << "not imported: no element kind takes it";
+            qCWarning(commandChannelLog) << "Received file" << file.fileName << "not imported: no element kind takes it";
             continue;
         }
         element->setGuid(id);

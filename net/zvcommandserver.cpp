@@ -61,7 +61,7 @@ bool ZvCommandServer::init(quint16 port)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     if (m_initialized) {
-        qWarning() << "ZvCommandServer already initialized";
+        qCWarning(commandChannelLog) << "ZvCommandServer already initialized";
         return true;
     }
     m_parseServer.setCommandServer(this);
@@ -108,7 +108,7 @@ quint16 ZvCommandServer::listeningPort() const
 void ZvCommandServer::sendResponse(const QString &clientId, const QJsonObject &message, quint64 session)
 {
     if (!m_initialized) {
-        qWarning() << "ZvCommandServer not initialized";
+        qCWarning(commandChannelLog) << "ZvCommandServer not initialized";
         emit errorOccurred(QStringLiteral("Server not initialized"));
         return;
     }
@@ -130,7 +130,7 @@ void ZvCommandServer::sendResponseText(const QString &clientId, const std::wstri
 void ZvCommandServer::broadcast(const QJsonObject &message, const QString &excludedId)
 {
     if (!m_initialized) {
-        qWarning() << "ZvCommandServer not initialized";
+        qCWarning(commandChannelLog) << "ZvCommandServer not initialized";
         return;
     }
     ZvWebsocketServer *server = webSocketServer();

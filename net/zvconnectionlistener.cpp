@@ -1,5 +1,7 @@
 #include "zvconnectionlistener.h"
 
+#include "commandlog.h"
+
 #include <QTimer>
 #include <QtDebug>
 
@@ -15,7 +17,7 @@ ZvConnectionListener::ZvConnectionListener(Handler handler, QObject *parent)
     // Qt stops accepting for good after an accept that failed for want of descriptors
     // or memory; the server must come back once some are free again.
     connect(this, &QTcpServer::acceptError, this, [this](QAbstractSocket::SocketError error) {
-        qWarning() << "Accepting a command connection failed:" << error << errorString() << "; trying again in"
+        qCWarning(commandChannelLog) << "Accepting a command connection failed:" << error << errorString() << "; trying again in"
                    << kResumeAfterMs << "ms";
         QTimer::singleShot(kResumeAfterMs, this, [this] {
             if (isListening()) resumeAccepting();

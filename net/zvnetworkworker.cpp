@@ -92,7 +92,7 @@ void ZvNetworkWorker::adopt(qintptr descriptor, quint64 ticket)
     // A child of the upgrader, which releases it when it goes before its upgrade.
     auto *tls = new ZvBoundedTlsSocket(limits.maxQueuedBytesBeforeLogin, m_upgrader);
     if (!tls->setSocketDescriptor(descriptor)) {
-        qWarning() << "Cannot take over an accepted connection:" << tls->errorString();
+        qCWarning(commandChannelLog) << "Cannot take over an accepted connection:" << tls->errorString();
         ::close(int(descriptor));
         m_admission.release(ticket);
         delete tls;
@@ -149,7 +149,7 @@ void ZvNetworkWorker::onUpgraded()
         ZvClientConnection *connection = tls ? m_connections.value(tls) : nullptr;
         if (!connection) {
             // Without it neither its output can be bounded nor its buffers released.
-            qWarning() << "No TLS socket found for the connection from" << socket->peerAddress().toString();
+            qCWarning(commandChannelLog) << "No TLS socket found for the connection from" << socket->peerAddress().toString();
             socket->abort();
             socket->deleteLater();
             continue;

@@ -1,5 +1,6 @@
 #include "zvtcpfilereceiver.h"
 
+#include "commandlog.h"
 #include "outsidetext.h"
 
 #include "zvrender/foundation/staletemporaries.h"
@@ -71,7 +72,7 @@ void ZvTcpFileReceiver::reset()
 
 void ZvTcpFileReceiver::fail(const QString &message)
 {
-    qWarning().noquote() << message;
+    qCWarning(commandChannelLog).noquote() << message;
     emit errorOccurred(message);
     reset();
     m_state = State::Idle;
@@ -205,9 +206,9 @@ void ZvTcpFileReceiver::finishCurrentFile()
     ReceiveFileEntry entry = m_entries.at(m_index);
     const QString digest = QString::fromLatin1(m_hash->result().toHex());
     bool keep = m_file->flush();
-    if (!keep) qWarning() << "文件写入失败:" << entry.fileName << m_file->errorString();
+    if (!keep) qCWarning(commandChannelLog) << "文件写入失败:" << entry.fileName << m_file->errorString();
     if (keep && !entry.md5.isEmpty() && entry.md5.compare(digest, Qt::CaseInsensitive) != 0) {
-        qWarning() << "文件校验失败，已丢弃:" << entry.fileName << "期望 MD5:" << entry.md5 << "实际:" << digest;
+        qCWarning(commandChannelLog) << "文件校验失败，已丢弃:" << entry.fileName << "期望 MD5:" << entry.md5 << "实际:" << digest;
         emit errorOccurred(QStringLiteral("文件校验失败: %1").arg(entry.fileName));
         keep = false;
     }
@@ -222,7 +223,7 @@ void ZvTcpFileReceiver::finishCurrentFile()
             stored = folder + QLatin1Char('/') + freeName(folder, entry.fileName);
             if (!QFile::rename(m_file->fileName(), stored)) {
                 QFile::remove(m_file->fileName());
-                qWarning() << "无法创建文件:" << stored;
+                qCWarning(commandChannelLog) << "无法创建文件:" << stored;
                 stored.clear();
             }
         }
@@ -275,7 +276,7 @@ void ZvTcpFileReceiver::onSocketError()
     if (!m_socket) return;
     if (m_socket->error() == QAbstractSocket::RemoteHostClosedError) return; // the disconnection handles it
     const QString message = QStringLiteral("网络错误: %1").arg(m_socket->errorString());
-    qWarning().noquote() << message;
+    qCWarning(commandChannelLog).noquote() << message;
     emit errorOccurred(message);
     // A connection that never came up is over; the start already said transferStopped.
     if (m_state == State::Connecting) {

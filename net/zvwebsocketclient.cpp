@@ -146,7 +146,7 @@ void ZvWebsocketClient::applyTlsConfiguration()
     QFile file(m_certificatePath);
     QSslCertificate pinned;
     if (file.open(QIODevice::ReadOnly)) pinned = QSslCertificate(&file, QSsl::Pem);
-    if (pinned.isNull()) qWarning() << "No server certificate to trust at" << m_certificatePath;
+    if (pinned.isNull()) qCWarning(commandChannelLog) << "No server certificate to trust at" << m_certificatePath;
 
     m_pinned = pinned;
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
@@ -186,7 +186,7 @@ bool ZvWebsocketClient::writeFrame(const QJsonObject &message, bool flush)
 void ZvWebsocketClient::handleSendMessage(const QJsonObject &message)
 {
     if (m_socket->state() != QAbstractSocket::ConnectedState || !writeFrame(message))
-        qWarning() << "Cannot send message - not connected to server";
+        qCWarning(commandChannelLog) << "Cannot send message - not connected to server";
 }
 
 void ZvWebsocketClient::handleSetAutoReconnect(bool enable, int interval)
@@ -216,7 +216,7 @@ void ZvWebsocketClient::onConnected()
     // Trusting the pinned certificate as an authority would also let through any
     // certificate signed with its key; only that very certificate will do.
     if (m_pinned.isNull() || m_socket->sslConfiguration().peerCertificate() != m_pinned) {
-        qWarning() << "TLS error, connection refused: the server's certificate is not the pinned one";
+        qCWarning(commandChannelLog) << "TLS error, connection refused: the server's certificate is not the pinned one";
         m_socket->abort();
         return;
     }
@@ -253,7 +253,7 @@ void ZvWebsocketClient::handleHandshakeResponse(const QJsonObject &response)
     const QString status = response.value(QStringLiteral("status")).toString();
     if (status != QLatin1String("success")) {
         // Our previous connection is still registered; try again after the interval.
-        qWarning() << "Server refused the handshake:" << status;
+        qCWarning(commandChannelLog) << "Server refused the handshake:" << status;
         m_socket->close(QWebSocketProtocol::CloseCodeNormal, QString());
         return;
     }
@@ -291,7 +291,7 @@ void ZvWebsocketClient::onTextMessageReceived(const QString &message)
     QString problem;
     const QJsonDocument doc = parseOutsideJson(message.toUtf8(), &problem);
     if (doc.isNull()) {
-        qWarning() << "Invalid JSON message:" << problem;
+        qCWarning(commandChannelLog) << "Invalid JSON message:" << problem;
         return;
     }
     const QJsonObject object = doc.object();
@@ -305,7 +305,7 @@ void ZvWebsocketClient::onTextMessageReceived(const QString &message)
 
 void ZvWebsocketClient::onError(QAbstractSocket::SocketError)
 {
-    qWarning() << "Socket error:" << m_socket->errorString();
+    qCWarning(commandChannelLog) << "Socket error:" << m_socket->errorString();
     emit errorOccurred(m_socket->errorString());
     if (m_socket->state() == QAbstractSocket::UnconnectedState) startReconnectTimer();
 }
@@ -331,5 +331,5 @@ void ZvWebsocketClient::onSslErrors(const QList<QSslError> &errors)
         m_socket->ignoreSslErrors(errors);
         return;
     }
-    for (const QSslError &error : errors) qWarning() << "TLS error, connection refused:" << error.errorString();
+    for (const QSslError &error : errors) qCWarning(commandChannelLog) << "TLS error, connection refused:" << error.errorString();
 }

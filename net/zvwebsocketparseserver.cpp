@@ -96,7 +96,7 @@ ZvWebSocketParseServer::ZvWebSocketParseServer()
     connect(&m_loginSummaryTimer, &QTimer::timeout, this, &ZvWebSocketParseServer::logLoginSummary);
     m_unlockTimer.setSingleShot(true);
     connect(&m_unlockTimer, &QTimer::timeout, this, [this] {
-        qWarning() << "Client" << m_unlockBlockedBy << "did not finish copying the project; unlocking is allowed again";
+        qCWarning(commandChannelLog) << "Client" << m_unlockBlockedBy << "did not finish copying the project; unlocking is allowed again";
         m_unlockBlockedBy.clear();
         unlockAllowed.exchange(true);
     });
@@ -273,9 +273,9 @@ void ZvWebSocketParseServer::dispatch(const QString &clientId, const QJsonObject
     try {
         it->second(clientId, checked, peer);
     } catch (const std::exception &e) {
-        qWarning() << "Error handling method" << method << "from client" << clientId << ":" << e.what();
+        qCWarning(commandChannelLog) << "Error handling method" << method << "from client" << clientId << ":" << e.what();
     } catch (...) {
-        qWarning() << "Error handling method" << method << "from client" << clientId << ":" << "unknown exception";
+        qCWarning(commandChannelLog) << "Error handling method" << method << "from client" << clientId << ":" << "unknown exception";
     }
 }
 
@@ -431,7 +431,7 @@ void ZvWebSocketParseServer::noteFailure(const QString &clientId, const ZvPeer &
 {
     // The first failure after a quiet minute is told at once; the rest are summed up.
     if (m_loginSummaryTimer.isActive()) return;
-    qWarning() << what << "refused for client" << outsideTextForLog(clientId) << "from" << peer.address.toString()
+    qCWarning(commandChannelLog) << what << "refused for client" << outsideTextForLog(clientId) << "from" << peer.address.toString()
                << "; further failed attempts are summed up every" << kLoginSummaryMs / 1000 << "s";
     m_throttle.takeSummary();
     m_loginSummaryTimer.start(kLoginSummaryMs);
@@ -444,7 +444,7 @@ void ZvWebSocketParseServer::logLoginSummary()
         m_loginSummaryTimer.stop();
         return;
     }
-    qWarning() << "Failed logins and control requests in the last" << kLoginSummaryMs / 1000 << "s:"
+    qCWarning(commandChannelLog) << "Failed logins and control requests in the last" << kLoginSummaryMs / 1000 << "s:"
                << summary.failures << "from" << summary.addresses << "addresses; the longest wait before a check was"
                << summary.longestWaitMs / 1000 << "s";
 }
@@ -453,7 +453,7 @@ void ZvWebSocketParseServer::countFailure(const QString &clientId, const ZvPeer 
 {
     if (checked) noteFailure(clientId, peer, what);
     if (!m_throttle.failed(peer, checked)) return;
-    qWarning() << "Client" << outsideTextForLog(clientId) << "from" << peer.address.toString() << "closed after"
+    qCWarning(commandChannelLog) << "Client" << outsideTextForLog(clientId) << "from" << peer.address.toString() << "closed after"
                << m_throttle.settings().closeAfterFailures << "failed attempts";
     if (m_commandServer) m_commandServer->closeSession(peer.session, QStringLiteral("Too many failed attempts"));
 }
@@ -637,13 +637,13 @@ void ZvWebSocketParseServer::handleDeleteElement(const QString &clientId, const 
     if (!params.contains(QStringLiteral("elements"))) return;
     const QJsonArray elements = params.value(QStringLiteral("elements")).toArray();
     if (elements.isEmpty()) {
-        qWarning() << "elements数组为空，客户端:" << clientId;
+        qCWarning(commandChannelLog) << "elements数组为空，客户端:" << clientId;
         return;
     }
     QList<QPair<QString, QStringList>> requests;
     for (const QJsonValue &item : elements) {
         if (!item.isObject()) {
-            qWarning() << "elements数组中的元素不是对象类型，客户端:" << clientId;
+            qCWarning(commandChannelLog) << "elements数组中的元素不是对象类型，客户端:" << clientId;
             continue;
         }
         const QJsonObject entry = item.toObject();
@@ -712,24 +712,24 @@ void ZvWebSocketParseServer::handleSendElementFileInfo(const QString &clientId, 
     const qint64 portValue = readInteger(params.value(QStringLiteral("port")));
     const quint16 port = portValue > 0 && portValue <= 65535 ? quint16(portValue) : 0;
     const QJsonArray elements = params.value(QStringLiteral("elements")).toArray();
-    if (elements.isEmpty()) qWarning() << "elements数组为空";
+    if (elements.isEmpty()) qCWarning(commandChannelLog) << "elements数组为空";
 
     QStringList ids;
     QList<ReceiveFileEntry> entries;
     for (const QJsonValue &item : elements) {
         if (!item.isObject()) {
-            qWarning() << "elements数组中的元素不是对象类型";
+            qCWarning(commandChannelLog) << "elements数组中的元素不是对象类型";
             continue;
         }
         const QJsonObject element = item.toObject();
         if (!element.value(kId).isString()) {
-            qWarning() << "元素缺少id字段或id不是字符串类型";
+            qCWarning(commandChannelLog) << "元素缺少id字段或id不是字符串类型";
             continue;
         }
         const QString id = element.value(kId).toString();
         // The id becomes the element's guid, which names its files.
         if (!isGuidText(id.toStdWString())) {
-            qWarning() << "sendelementfileinfo from client" << clientId << "refused: an element id is not a guid";
+            qCWarning(commandChannelLog) << "sendelementfileinfo from client" << clientId << "refused: an element id is not a guid";
             return;
         }
         ids << id;
@@ -747,7 +747,7 @@ void ZvWebSocketParseServer::handleSendElementFileInfo(const QString &clientId, 
         qCDebug(commandChannelLog) << "文件信息" << outsideTextForLog(fileName) << "文件大小" << size;
         entries.append(entry);
     }
-    if (entries.isEmpty()) qWarning() << "没有有效的文件信息";
+    if (entries.isEmpty()) qCWarning(commandChannelLog) << "没有有效的文件信息";
 
     if (isOwnClient(clientId)) {
         const QJsonObject notice = m_model->announcedElementsNotify(targetId, ids);

@@ -1,9 +1,12 @@
 // The command server hub: its start, the envelope of responses, and what it refuses.
 #include "nettestsupport.h"
 
+#include "net/outsidelog.h"
 #include "net/zvcommandenvelope.h"
 #include "net/zvcommandserver.h"
 
+#include <QLoggingCategory>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -28,6 +31,24 @@ TEST(CommandServer, BeforeInitResponsesAreRefusedAndBroadcastsDropped)
     EXPECT_EQ(log.count(QStringLiteral("ZvCommandServer not initialized")), 2);
     EXPECT_FALSE(server->isRunning());
     EXPECT_FALSE(server->isLoggedIn(QStringLiteral("x")));
+}
+
+TEST(CommandServer, ItsWarningsAndTheOutsideLogsFollowTheCommandChannelsLoggingRules)
+{
+    LogCapture log;
+    ZvCommandServer *server = ZvCommandServer::instance();
+    ASSERT_FALSE(server->isRunning());
+    QLoggingCategory::setFilterRules(QStringLiteral("velamor.commandchannel.warning=false"));
+    server->broadcast(QJsonObject{{"method", "m"}}, QString());
+    OutsideLog::warning("hidden by the rules", QStringLiteral("an outside line while hidden"));
+    QLoggingCategory::setFilterRules(QString());
+    EXPECT_FALSE(log.contains(QStringLiteral("ZvCommandServer not initialized")));
+    EXPECT_FALSE(log.contains(QStringLiteral("an outside line while hidden")));
+
+    server->broadcast(QJsonObject{{"method", "m"}}, QString());
+    OutsideLog::warning("shown by the rules", QStringLiteral("an outside line while shown"));
+    EXPECT_EQ(log.count(QStringLiteral("ZvCommandServer not initialized")), 1);
+    EXPECT_TRUE(log.contains(QStringLiteral("an outside line while shown")));
 }
 
 // The program makes its own client right after the server and connects it to the port
@@ -81,6 +102,22 @@ TEST(CommandServer, RepeatedStartsWithConnectionsArrivingAtOnceEachServeALogin)
         EXPECT_FALSE(server->isRunning());
     }
     EXPECT_FALSE(log.contains(QStringLiteral("Timers cannot be stopped from another thread")));
+}
+
+TEST(CommandServer, NetworkThreadsStillLoggingWhileTheProcessEndsFindTheLogAndTheClock)
+{
+    // The outside log and the login clock are reached by threads that a process leaving
+    // through exit() has not stopped, after the destructors of statics have begun. The
+    // program waits at its end until its writers have written more lines.
+    QProcess program;
+    program.start(QStringLiteral(VELAMOR_LOG_AT_EXIT_PROGRAM), QStringList());
+    ASSERT_TRUE(program.waitForStarted(30000));
+    ASSERT_TRUE(program.waitForFinished(180000));
+    const QString errors = QString::fromUtf8(program.readAllStandardError());
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << errors.toStdString();
+    EXPECT_EQ(program.exitCode(), 0) << errors.toStdString();
+    EXPECT_FALSE(errors.contains(QStringLiteral("pure virtual"))) << errors.toStdString();
+    EXPECT_FALSE(errors.contains(QStringLiteral("AddressSanitizer"))) << errors.toStdString();
 }
 
 TEST(CommandServer, SecondInitChangesNothingAndTextThatIsNoObjectIsNotSent)

@@ -19,6 +19,8 @@ public:
 
 std::shared_ptr<const MonotonicClock> MonotonicClock::steady()
 {
-    static const std::shared_ptr<const MonotonicClock> clock = std::make_shared<SteadyClock>();
-    return clock;
+    // Never destroyed: threads that outlive main, and destructors of statics made before
+    // it, still read it while the process ends.
+    static const auto *clock = new std::shared_ptr<const MonotonicClock>(std::make_shared<SteadyClock>());
+    return *clock;
 }
