@@ -157,6 +157,9 @@ void reportShown(QWidget &window, const QString &project)
             logStdout("Velamor: main window shown with the start page\n");
         else
             logStdout("Velamor: main window shown with the project %s\n", project.toUtf8().constData());
+        // Nothing on the first frame needs the default sound map's card: looked up now,
+        // before anything plays, rather than before the window.
+        QTimer::singleShot(0, [] { settingsInstance().resolveSoundCards(); });
         if (qEnvironmentVariableIntValue("VELAMOR_QUIT_WHEN_SHOWN") == 1) QCoreApplication::quit();
     });
 }

@@ -399,9 +399,16 @@ void SettingsStore::createDefaultSoundMap()
     // Start-up reads the interface language before it makes the store: the default map
     // is named in the language of the interface, as the maps the user adds are.
     SoundChannelMapPtr map = addSoundMap();
-    const std::vector<AudioEndpointInfo> endpoints = enumerateAudioRenderDevices();
-    if (!endpoints.empty())
-        map->setSoundCard(endpoints.front().name.toStdWString(), endpoints.front().id.toStdWString());
+    map->setSoundCardLookup([] {
+        const std::vector<AudioEndpointInfo> endpoints = enumerateAudioRenderDevices();
+        if (endpoints.empty()) return std::pair<std::wstring, std::wstring>();
+        return std::make_pair(endpoints.front().name.toStdWString(), endpoints.front().id.toStdWString());
+    });
+}
+
+void SettingsStore::resolveSoundCards() const
+{
+    for (const SoundChannelMapPtr &map : soundChannelMaps()) map->resolveSoundCard();
 }
 
 SettingsStore &settingsInstance()

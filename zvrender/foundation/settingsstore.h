@@ -89,8 +89,10 @@ public:
     void setSoundMapCard(int index, const std::wstring &cardName, const std::wstring &cardId);
     void setSoundMapChannelCount(int index, int count);
     std::vector<SoundChannelMapPtr> soundChannelMaps() const;
-    // Makes map 0 from the first audio output when the list is empty.
+    // Makes map 0 when the list is empty; its card, the first audio output, is looked up
+    // when first read or by resolveSoundCards.
     void createDefaultSoundMap();
+    void resolveSoundCards() const;
 
     std::wstring filePath() const;
 

@@ -20,6 +20,29 @@ SoundChannelMap::SoundChannelMap(const SoundChannelMap &other)
 {
 }
 
+void SoundChannelMap::setSoundCardLookup(SoundCardLookup lookup)
+{
+    std::lock_guard<std::mutex> lock(m_lookupMutex);
+    m_lookup = std::move(lookup);
+    m_lookupPending.store(bool(m_lookup));
+}
+
+void SoundChannelMap::resolveSoundCard() const
+{
+    if (!m_lookupPending.load()) return;
+    std::lock_guard<std::mutex> lookupLock(m_lookupMutex);
+    if (!m_lookup) return;
+    const SoundCardLookup lookup = std::move(m_lookup);
+    m_lookup = nullptr;
+    const std::pair<std::wstring, std::wstring> card = lookup();
+    if (!card.first.empty()) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_soundCardName = card.first;
+        m_soundCardId = card.second;
+    }
+    m_lookupPending.store(false);
+}
+
 void SoundChannelMap::load(const pt::wptree &node)
 {
     std::wstring name = xmlAttrText(node, L"mapName", L"");
@@ -29,6 +52,9 @@ void SoundChannelMap::load(const pt::wptree &node)
     if (id.empty()) id = newGuidString();
     const int channels = xmlAttrInt(node, L"channelCount", 2);
     {
+        std::lock_guard<std::mutex> lookupLock(m_lookupMutex);
+        m_lookup = nullptr;
+        m_lookupPending.store(false);
         std::lock_guard<std::mutex> lock(m_mutex);
         m_mapName = name;
         m_soundCardName = card;
@@ -40,6 +66,7 @@ void SoundChannelMap::load(const pt::wptree &node)
 
 void SoundChannelMap::save(pt::wptree &node) const
 {
+    resolveSoundCard();
     std::lock_guard<std::mutex> lock(m_mutex);
     node.put(L"<xmlattr>.mapName", m_mapName);
     node.put(L"<xmlattr>.soundCardName", m_soundCardName);
@@ -56,12 +83,14 @@ std::wstring SoundChannelMap::mapName() const
 
 std::wstring SoundChannelMap::soundCardName() const
 {
+    resolveSoundCard();
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_soundCardName;
 }
 
 std::wstring SoundChannelMap::soundCardId() const
 {
+    resolveSoundCard();
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_soundCardId;
 }
@@ -80,6 +109,10 @@ void SoundChannelMap::setMapName(const std::wstring &name)
 
 void SoundChannelMap::setSoundCard(const std::wstring &name, const std::wstring &id)
 {
+    // A card chosen replaces one still to be looked up.
+    std::lock_guard<std::mutex> lookupLock(m_lookupMutex);
+    m_lookup = nullptr;
+    m_lookupPending.store(false);
     std::lock_guard<std::mutex> lock(m_mutex);
     m_soundCardName = name;
     m_soundCardId = id;

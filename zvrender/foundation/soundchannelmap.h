@@ -4,9 +4,11 @@
 #include <boost/property_tree/ptree_fwd.hpp>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 
 // A named audio output: the sound card an element's sound goes to and how many output
 // channels drive it. Maps are machine-wide and live in the settings store.
@@ -35,12 +37,25 @@ public:
     void setGuid(const std::wstring &guid);
     void setChannelCount(int count);
 
+    // The card's name and id (an empty name: none found), looked up on the first read of
+    // the card, of a copy or of a save, or by resolveSoundCard. Asking the audio layer
+    // for its cards costs a start some tens of milliseconds before its first frame.
+    using SoundCardLookup = std::function<std::pair<std::wstring, std::wstring>()>;
+    void setSoundCardLookup(SoundCardLookup lookup);
+    void resolveSoundCard() const;
+
 private:
+    // Lock order: m_lookupMutex, then m_mutex. A reader that meets a lookup under way
+    // waits for its card rather than reading the one before it.
+    mutable std::mutex m_lookupMutex;
+    mutable SoundCardLookup m_lookup;
+    mutable std::atomic<bool> m_lookupPending{false};
     // Players read the texts on their own threads while the GUI thread edits them.
     mutable std::mutex m_mutex;
     std::wstring m_mapName;
-    std::wstring m_soundCardName;
-    std::wstring m_soundCardId;
+    // Filled in by a reader's lookup.
+    mutable std::wstring m_soundCardName;
+    mutable std::wstring m_soundCardId;
     std::wstring m_guid;
     RelaxedAtomic<int> m_channelCount{2};
 };

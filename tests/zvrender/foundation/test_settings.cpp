@@ -1,6 +1,8 @@
 #include "zvrender/foundation/engineconfig.h"
+#include "platform/audioendpoints.h"
 #include "zvrender/foundation/installationconfig.h"
 #include "zvrender/foundation/settingsstore.h"
+#include "zvrender/foundation/soundchannelmap.h"
 #include "zvrender/foundation/statictables.h"
 #include "zvrender/foundation/workspacefolders.h"
 #include "support/killwhilewriting.h"
@@ -12,10 +14,18 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include <boost/property_tree/ptree.hpp>
+
+#include <atomic>
 #include <cstdlib>
 #include <functional>
+#include <future>
+#include <utility>
+#include <vector>
 
 namespace {
+
+namespace pt = boost::property_tree;
 
 // A program folder with its shipped installation file beside a fresh data root.
 class SettingsTest : public ::testing::Test
@@ -240,6 +250,11 @@ TEST_F(SettingsTest, ProcessWideStoreHasLockCredentialsAndTheDefaultMap)
         ASSERT_EQ(store.soundChannelMaps().size(), 1u);
         EXPECT_EQ(store.soundChannelMaps()[0]->mapName(), L"映射1"); // no interface language set: code 0
         EXPECT_FALSE(QFile::exists(settingsPath()));                // a first start writes nothing
+        // The default map's card is the first audio output's.
+        const std::vector<AudioEndpointInfo> outputs = enumerateAudioRenderDevices();
+        store.resolveSoundCards();
+        EXPECT_EQ(store.soundChannelMaps()[0]->soundCardName(),
+                  outputs.empty() ? std::wstring(L"N/A") : outputs.front().name.toStdWString());
 
         SettingsStore copy(store);
         copy.lockCredentials(user, pass);
@@ -350,6 +365,80 @@ TEST_F(SettingsTest, SoundMapsReadBackWithTheirDefaults)
     again.loadSettings();
     ASSERT_EQ(again.soundChannelMaps().size(), 2u);
     EXPECT_EQ(again.soundChannelMaps()[1]->guid(), maps[1]->guid());
+}
+
+// The default map's card is looked up when someone first needs it: a start does not wait
+// for the audio layer's list of cards.
+TEST(SoundChannelMapCard, LookedUpOnceOnFirstNeed)
+{
+    using Card = std::pair<std::wstring, std::wstring>;
+    struct Case
+    {
+        const char *what;
+        Card found;
+        std::function<void(SoundChannelMap &)> before; // what happens before the first read
+        std::wstring name, id;
+        int lookups;
+    };
+    const Case cases[] = {
+        {"read", {L"Speakers", L"spk"}, nullptr, L"Speakers", L"spk", 1},
+        {"no card found keeps N/A", {}, nullptr, L"N/A", L"", 1},
+        {"a card chosen first wins", {L"Speakers", L"spk"},
+         [](SoundChannelMap &m) { m.setSoundCard(L"HDMI", L"hdmi"); }, L"HDMI", L"hdmi", 0},
+        {"a loaded card wins", {L"Speakers", L"spk"},
+         [](SoundChannelMap &m) {
+             pt::wptree node;
+             node.put(L"<xmlattr>.soundCardName", L"USB");
+             node.put(L"<xmlattr>.soundCardId", L"usb");
+             m.load(node);
+         },
+         L"USB", L"usb", 0},
+        {"a copy reads it", {L"Speakers", L"spk"}, [](SoundChannelMap &m) { SoundChannelMap copy(m); }, L"Speakers",
+         L"spk", 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        int lookups = 0;
+        SoundChannelMap map;
+        map.setSoundCardLookup([&] {
+            ++lookups;
+            return c.found;
+        });
+        EXPECT_EQ(map.mapName(), L"");
+        EXPECT_EQ(lookups, 0) << "nothing but the card asks for it";
+        if (c.before) c.before(map);
+        EXPECT_EQ(map.soundCardName(), c.name);
+        EXPECT_EQ(map.soundCardId(), c.id);
+        map.resolveSoundCard();
+        pt::wptree saved;
+        map.save(saved);
+        EXPECT_EQ(saved.get<std::wstring>(L"<xmlattr>.soundCardName"), c.name);
+        EXPECT_EQ(lookups, c.lookups);
+    }
+}
+
+TEST(SoundChannelMapCard, ReadersDuringTheLookupWaitForItsCard)
+{
+    SoundChannelMap map;
+    std::atomic<int> lookups{0};
+    std::promise<void> entered;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    map.setSoundCardLookup([&] {
+        ++lookups;
+        entered.set_value();
+        released.wait();
+        return std::make_pair(std::wstring(L"Speakers"), std::wstring(L"spk"));
+    });
+    std::vector<std::future<std::wstring>> readers;
+    readers.push_back(std::async(std::launch::async, [&] { return map.soundCardName(); }));
+    entered.get_future().wait();
+    for (int i = 0; i < 4; ++i)
+        readers.push_back(std::async(std::launch::async, [&] { return map.soundCardId() + map.soundCardName(); }));
+    release.set_value();
+    EXPECT_EQ(readers[0].get(), L"Speakers");
+    for (size_t i = 1; i < readers.size(); ++i) EXPECT_EQ(readers[i].get(), L"spkSpeakers");
+    EXPECT_EQ(lookups.load(), 1);
 }
 
 TEST_F(SettingsTest, OfficeValuesAndTheEngineCopies)
