@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <cstring>
 #include <sstream>
 #include <stdexcept>
 
@@ -72,7 +73,7 @@ bool parseXmlUtf8(QByteArray bytes, pt::wptree &tree)
 {
     try {
         // Files written on Windows in text mode end their lines with CR LF.
-        bytes.replace("\r\n", "\n");
+        if (std::memchr(bytes.constData(), '\r', size_t(bytes.size()))) bytes.replace("\r\n", "\n");
         if (xmlNestingDepth(std::string_view(bytes.constData(), size_t(bytes.size()))) > kMaxXmlDepth) return false;
 
         QString text = QString::fromUtf8(bytes);
