@@ -97,6 +97,30 @@ TEST(XmlFile, NestingDepthIgnoresCommentsTextAndSelfClosedTags)
     EXPECT_EQ(xmlNestingDepth(""), 0);
 }
 
+TEST(XmlFile, NestingDepthSkipsQuotedValuesWhole)
+{
+    std::string many = "<a";
+    for (int i = 0; i < 100; ++i) many += " k" + std::to_string(i) + "=\"v>\" q" + std::to_string(i) + "='>'";
+    many += "><b/></a>";
+    const std::pair<const char *, int> cases[] = {
+        {"<a x='>' y=\"'\"><b/></a>", 2},               // each quote kind inside the other
+        {"<a x='\"' y=\"'\" z='>'><b></b></a>", 2},
+        {"<a x=\"1>2\"><b y='\"'><c/></b></a>", 3},
+        {"<a x=\"><b><c>\">", 1},                        // tags inside a value are text
+        {"<a x='><b>' y=\"><c>\" z='<d>'>", 1},
+        {"<a><b x=\"never closed><c><d>", 2},          // the rest is one value
+        {"<a><b", 2},                                   // a start tag without its end
+        {"<a x=\"/\"><b>", 2},                          // a slash in a value does not close
+        {"<a x=\">/\"/><b>", 1},
+        {"<a x=\"\"\"\"><b></b></a>", 2},                 // empty values side by side
+        {"<a\n\tx\n=\n'1'\n>", 1},
+        {"<a x='1'", 1},
+        {"<", 1},
+    };
+    for (const auto &[text, depth] : cases) EXPECT_EQ(xmlNestingDepth(text), depth) << text;
+    EXPECT_EQ(xmlNestingDepth(many), 2);
+}
+
 TEST(XmlFile, ReadsWindowsLineEndsLikeTextMode)
 {
     testenv::TempDir tmp;
