@@ -49,8 +49,7 @@ ZvElement::ZvElement(int type, const std::wstring &path)
 ZvElement::ZvElement(int type, const pt::wptree &node)
 {
     setType(type);
-    initBase();
-    readNode(type, node);
+    readNode(type, node); // the guid and the records, made only where the node has none
     m_dispatcher.start();
 }
 
@@ -91,8 +90,9 @@ void ZvElement::readNode(int type, const pt::wptree &node)
     } else if (isGuidText(guid)) {
         m_guid = guid;
     } else {
-        // Guids name files on disk: a malformed one keeps the fresh guid.
+        // Guids name files on disk: a malformed one is replaced by a fresh guid.
         qCWarning(logElement).noquote() << "element: malformed guid replaced:" << QString::fromStdWString(guid);
+        m_guid = newGuidString();
     }
 
     m_entryEffect.store(xmlAttrInt(node, L"entryEffect", 0));
@@ -109,8 +109,8 @@ void ZvElement::readNode(int type, const pt::wptree &node)
     m_thumb = resolved.empty() ? xmlAttrText(node, L"thumb", std::wstring()) : resolved;
     m_previewThumb = xmlAttrText(node, L"previewThumb", std::wstring());
 
+    int filled = 0;
     if (const auto bases = node.get_child_optional(L"bases")) {
-        int filled = 0;
         for (const auto &child : *bases) {
             if (child.first != L"base") continue;
             if (filled >= 2) break;
@@ -118,6 +118,7 @@ void ZvElement::readNode(int type, const pt::wptree &node)
             ++filled;
         }
     }
+    for (; filled < 2; ++filled) setPlaySettings(filled, std::make_shared<ZvElementBase>());
 }
 
 void ZvElement::initBase()

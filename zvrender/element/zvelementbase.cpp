@@ -5,7 +5,6 @@
 
 #include <boost/property_tree/ptree.hpp>
 
-#include <cerrno>
 #include <climits>
 #include <cwchar>
 #include <cwctype>
@@ -21,18 +20,43 @@ SoundChannelMapPtr firstSoundMap()
     return maps.empty() ? nullptr : maps.front();
 }
 
-// One matrix value, converted as std::stoi does (leading blanks, a sign, trailing
-// characters ignored) but without throwing.
-bool parseMatrixValue(const std::wstring &piece, int &value)
+// One matrix value read in place from p up to the next comma or end, converted as
+// std::wcstol does in base 10 (leading blanks, a sign, characters after the digits
+// ignored) but without a copy of the piece; false without digits or beyond int.
+bool parseMatrixValue(const wchar_t *&p, const wchar_t *end, int &value)
 {
-    const wchar_t *begin = piece.c_str();
-    while (*begin && std::iswspace(*begin)) ++begin;
-    wchar_t *end = nullptr;
-    errno = 0;
-    const long v = std::wcstol(begin, &end, 10);
-    if (end == begin || errno == ERANGE || v < INT_MIN || v > INT_MAX) return false;
+    while (p != end && (*p < L'0' || *p > L'9') && *p != L'-' && *p != L'+' && *p != L',' && std::iswspace(*p)) ++p;
+    bool negative = false;
+    if (p != end && (*p == L'+' || *p == L'-')) negative = *p++ == L'-';
+    if (p == end || *p < L'0' || *p > L'9') return false;
+    long long v = 0;
+    bool beyond = false;
+    for (; p != end && *p >= L'0' && *p <= L'9'; ++p) {
+        if (!beyond) v = v * 10 + (*p - L'0');
+        beyond = beyond || v > -static_cast<long long>(INT_MIN);
+    }
+    if (negative) v = -v;
+    if (beyond || v < INT_MIN || v > INT_MAX) return false;
     value = static_cast<int>(v);
     return true;
+}
+
+// The whole matrix or nothing: exactly kChannels x kChannels comma-separated values that
+// all convert.
+bool parseMatrix(const std::wstring &text, int (&values)[ZvElementBase::kChannels * ZvElementBase::kChannels])
+{
+    constexpr int kCount = ZvElementBase::kChannels * ZvElementBase::kChannels;
+    const wchar_t *p = text.data();
+    const wchar_t *const end = p + text.size();
+    for (int i = 0; i < kCount; ++i) {
+        if (i > 0) {
+            if (p == end) return false; // fewer values
+            ++p;                        // the comma
+        }
+        if (!parseMatrixValue(p, end, values[i])) return false;
+        while (p != end && *p != L',') ++p;
+    }
+    return p == end; // more values otherwise
 }
 
 template <typename T> void copyAtomic(RelaxedAtomic<T> &to, const RelaxedAtomic<T> &from)
@@ -122,19 +146,9 @@ void ZvElementBase::load(const pt::wptree &node)
 
     // A matrix is taken only whole: 64 values that all convert. Anything else leaves
     // the matrix as it was rather than failing the load.
-    const std::wstring text = xmlAttrText(node, L"soundChannels", std::wstring());
-    std::vector<std::wstring> pieces;
-    size_t from = 0;
-    while (true) {
-        const size_t comma = text.find(L',', from);
-        pieces.push_back(text.substr(from, comma == std::wstring::npos ? std::wstring::npos : comma - from));
-        if (comma == std::wstring::npos) break;
-        from = comma + 1;
-    }
-    if (pieces.size() != kChannels * kChannels) return;
+    const std::wstring *text = xmlAttrFind(node, L"soundChannels");
     int values[kChannels * kChannels];
-    for (size_t i = 0; i < pieces.size(); ++i)
-        if (!parseMatrixValue(pieces[i], values[i])) return;
+    if (!text || !parseMatrix(*text, values)) return;
     for (int i = 0; i < kChannels * kChannels; ++i) soundChannels[i / kChannels][i % kChannels].store(values[i]);
 }
 

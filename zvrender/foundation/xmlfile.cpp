@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <cstring>
 #include <sstream>
 #include <stdexcept>
 
@@ -21,6 +22,33 @@ size_t skipPast(std::string_view s, size_t from, const char *terminator)
 {
     const size_t at = s.find(terminator, from);
     return at == std::string_view::npos ? s.size() : at + std::char_traits<char>::length(terminator);
+}
+
+// Where c is first found in s[from, to), or to.
+size_t findBefore(std::string_view s, size_t from, size_t to, char c)
+{
+    if (from >= to) return to;
+    const void *at = std::memchr(s.data() + from, c, to - from);
+    return at ? size_t(static_cast<const char *>(at) - s.data()) : to;
+}
+
+// The '>' that ends the start tag whose '<' is at i, outside quoted attribute values (a
+// value may hold '>'), or s.size(). Values are skipped whole, a search for each quote:
+// attribute-heavy files are mostly inside start tags.
+size_t startTagEnd(std::string_view s, size_t i)
+{
+    const size_t n = s.size();
+    size_t j = i + 1;
+    size_t gt = findBefore(s, j, n, '>');
+    for (;;) {
+        const size_t dq = findBefore(s, j, gt, '"');
+        const size_t quote = findBefore(s, j, dq, '\'');
+        if (quote == gt) return gt; // no value opens before the '>'
+        const size_t close = findBefore(s, quote + 1, n, s[quote]);
+        if (close == n) return n; // a value never closed
+        j = close + 1;
+        if (j > gt) gt = findBefore(s, j, n, '>');
+    }
 }
 
 } // namespace
@@ -43,19 +71,7 @@ int xmlNestingDepth(std::string_view s)
             --depth;
             i = skipPast(s, i + 2, ">");
         } else {
-            // A start tag: find its end outside quoted attribute values.
-            char quote = 0;
-            size_t j = i + 1;
-            for (; j < s.size(); ++j) {
-                const char c = s[j];
-                if (quote) {
-                    if (c == quote) quote = 0;
-                } else if (c == '"' || c == '\'') {
-                    quote = c;
-                } else if (c == '>') {
-                    break;
-                }
-            }
+            const size_t j = startTagEnd(s, i);
             const bool selfClosing = j < s.size() && j > i && s[j - 1] == '/';
             if (!selfClosing && ++depth > deepest) deepest = depth;
             if (selfClosing && depth + 1 > deepest) deepest = depth + 1;
@@ -72,7 +88,7 @@ bool parseXmlUtf8(QByteArray bytes, pt::wptree &tree)
 {
     try {
         // Files written on Windows in text mode end their lines with CR LF.
-        bytes.replace("\r\n", "\n");
+        if (std::memchr(bytes.constData(), '\r', size_t(bytes.size()))) bytes.replace("\r\n", "\n");
         if (xmlNestingDepth(std::string_view(bytes.constData(), size_t(bytes.size()))) > kMaxXmlDepth) return false;
 
         QString text = QString::fromUtf8(bytes);

@@ -9,22 +9,34 @@
 #include <cmath>
 #include <cstdlib>
 #include <cwchar>
+#include <cwctype>
 
 namespace pt = boost::property_tree;
 
 namespace {
 
 // Project loads read tens of attributes of tens of thousands of nodes: the keys are
-// looked up without making a path or a key string each time.
+// looked up without making a path or a key string each time. A node's few attributes are
+// scanned in file order (the first of equal names, as the tree's own find gives); only
+// a node with many goes through the tree's index.
 const std::wstring *attribute(const pt::wptree &node, const wchar_t *name)
 {
     static const std::wstring attributesKey = L"<xmlattr>";
+    constexpr size_t kScanned = 32;
     const auto attrs = node.find(attributesKey);
     if (attrs == node.not_found()) return nullptr;
+    const pt::wptree &list = attrs->second;
+    if (list.size() <= kScanned) {
+        const size_t length = std::wcslen(name);
+        for (const auto &child : list)
+            if (child.first.size() == length && std::wmemcmp(child.first.data(), name, length) == 0)
+                return &child.second.data();
+        return nullptr;
+    }
     thread_local std::wstring key;
     key.assign(name);
-    const auto it = attrs->second.find(key);
-    return it == attrs->second.not_found() ? nullptr : &it->second.data();
+    const auto it = list.find(key);
+    return it == list.not_found() ? nullptr : &it->second.data();
 }
 
 bool isBlank(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\n' || c == L'\r'; }
@@ -33,14 +45,25 @@ bool isBlank(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\n' || c == L
 
 bool parseDecimalInt(const std::wstring &text, int &value)
 {
-    size_t b = 0, e = text.size();
-    while (b < e && isBlank(text[b])) ++b;
-    while (e > b && isBlank(text[e - 1])) --e;
-    if (b == e) return false;
-    wchar_t *end = nullptr;
-    errno = 0;
-    const long long v = std::wcstoll(text.c_str() + b, &end, 10);
-    if (errno != 0 || end != text.c_str() + e || v < INT_MIN || v > INT_MAX) return false;
+    const wchar_t *p = text.data();
+    const wchar_t *end = p + text.size();
+    while (p != end && isBlank(*p)) ++p;
+    while (end != p && isBlank(end[-1])) --end;
+    if (p == end) return false;
+    // As std::wcstoll in base 10, converted in place: other blanks before the sign, a
+    // sign, digits up to the end.
+    while (p != end && *p != L'-' && *p != L'+' && (*p < L'0' || *p > L'9') && std::iswspace(*p)) ++p;
+    bool negative = false;
+    if (p != end && (*p == L'+' || *p == L'-')) negative = *p++ == L'-';
+    if (p == end) return false;
+    long long v = 0;
+    for (; p != end; ++p) {
+        if (*p < L'0' || *p > L'9') return false;
+        v = v * 10 + (*p - L'0');
+        if (v > -static_cast<long long>(INT_MIN)) return false;
+    }
+    if (negative) v = -v;
+    if (v < INT_MIN || v > INT_MAX) return false;
     value = static_cast<int>(v);
     return true;
 }
@@ -79,6 +102,11 @@ double xmlAttrDouble(const pt::wptree &node, const wchar_t *name, double fallbac
 {
     const double v = xmlAttrDouble(node, name, fallback);
     return v < low || v > high ? fallback : v;
+}
+
+const std::wstring *xmlAttrFind(const pt::wptree &node, const wchar_t *name)
+{
+    return attribute(node, name);
 }
 
 std::wstring xmlAttrText(const pt::wptree &node, const wchar_t *name, const std::wstring &fallback)

@@ -19,6 +19,8 @@ double xmlAttrDouble(const boost::property_tree::wptree &node, const wchar_t *na
                      double high);
 std::wstring xmlAttrText(const boost::property_tree::wptree &node, const wchar_t *name,
                          const std::wstring &fallback);
+// The attribute's text in the tree, or null when it is missing: read without a copy.
+const std::wstring *xmlAttrFind(const boost::property_tree::wptree &node, const wchar_t *name);
 
 void xmlPutInt(boost::property_tree::wptree &node, const wchar_t *name, long long value);
 void xmlPutBool(boost::property_tree::wptree &node, const wchar_t *name, bool value);

@@ -186,7 +186,10 @@ int ZvVideoDecoder::receive(AVFrame *out, bool &hardware)
 
 int ZvVideoDecoder::normalize(AVFrame *frame, AVFrame *out)
 {
-    if (passesAsIs(frame->format)) return av_frame_ref(out, frame);
+    if (passesAsIs(frame->format)) {
+        av_frame_move_ref(out, frame); // the decoder's own buffers, neither copied nor counted again
+        return 0;
+    }
     const AVPixFmtDescriptor *desc = av_pix_fmt_desc_get(AVPixelFormat(frame->format));
     AVPixelFormat target = AV_PIX_FMT_YUV420P;
     if (desc && desc->comp[0].depth > 8 && sws_isSupportedOutput(AV_PIX_FMT_P010LE)) target = AV_PIX_FMT_P010LE;

@@ -91,6 +91,20 @@ TEST_F(ElementBase, ReadsTheCommonNode)
     EXPECT_EQ(bare.getType(), ZV_ELEMENT_WORD);
     EXPECT_EQ(bare.guid(), L"");
     EXPECT_EQ(bare.playSettings(0)->volume, 100);
+
+    // One record: the other canvas plays with a new record's defaults.
+    pt::wptree one = elementNode({{L"guid", L"0c6f3b0e-4e7a-4d54-a0a8-6f3c1b7d2e90"}});
+    pt::wptree base;
+    base.put(L"<xmlattr>.volume", 44);
+    one.add_child(L"bases.base", base);
+    const ZvElement half(ZV_ELEMENT_VIDEO, one);
+    EXPECT_EQ(half.playSettings(0)->volume, 44);
+    EXPECT_EQ(half.playSettings(0)->modeEnd, 0);
+    EXPECT_EQ(half.playSettings(1)->volume, 100);
+    EXPECT_EQ(half.playSettings(1)->modeEnd, 4);
+    ASSERT_TRUE(half.playSettings(1)->soundMap());
+    EXPECT_EQ(half.playSettings(1)->soundMap()->guid(), elementtest::kSoundMapGuid);
+    EXPECT_NE(half.playSettings(0), half.playSettings(1));
 }
 
 TEST_F(ElementBase, PackedNamesResolveInsideTheirFolders)

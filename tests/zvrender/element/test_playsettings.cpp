@@ -94,12 +94,22 @@ TEST_F(PlaySettings, SoundChannelsTakeOnlyAWholeConvertibleMatrix)
     std::wstring withLetters = matrixText(64, 0);
     withLetters.replace(withLetters.find(L",5,"), 3, L",x,");
     std::wstring outOfRange = L"99999999999," + matrixText(63, 1);
+    std::wstring justBeyond = L"2147483648," + matrixText(63, 1);
+    std::wstring signAlone = matrixText(63, 0) + L",-";
+    std::wstring blankAfterSign = L"- 1," + matrixText(63, 1);
+    std::wstring blankPiece = matrixText(32, 0) + L", ," + matrixText(31, 33);
     const Case cases[] = {
         {"63 values", matrixText(63, 0), false},
         {"65 values", matrixText(65, 0), false},
         {"64 values", matrixText(64, 0), true},
         {"64 values, one not a number", withLetters, false},
         {"64 values, one beyond int", outOfRange, false},
+        {"64 values, one just beyond int", justBeyond, false},
+        {"64 values, the last a sign alone", signAlone, false},
+        {"64 values, a blank after a sign", blankAfterSign, false},
+        {"64 places, one blank", blankPiece, false},
+        {"64 values and a comma", matrixText(64, 0) + L",", false},
+        {"a comma and 64 values", L"," + matrixText(64, 0), false},
         {"empty", L"", false},
     };
     for (const Case &c : cases) {
@@ -120,6 +130,14 @@ TEST_F(PlaySettings, SoundChannelsTakeOnlyAWholeConvertibleMatrix)
     EXPECT_EQ(record.channel(0, 0), -3);
     EXPECT_EQ(record.channel(0, 1), 4);
     EXPECT_EQ(record.channel(0, 2), 5);
+
+    // The ends of int are values like any other.
+    std::wstring ends = L"-2147483648,\t2147483647";
+    for (int i = 2; i < 64; ++i) ends += L",0";
+    const ZvElementBase extremes(baseNode({{L"soundChannels", ends}}));
+    EXPECT_EQ(extremes.channel(0, 0), -2147483647 - 1);
+    EXPECT_EQ(extremes.channel(0, 1), 2147483647);
+    EXPECT_EQ(extremes.channel(7, 7), 0);
 }
 
 TEST_F(PlaySettings, MalformedNumbersTakeTheirDefaults)

@@ -97,6 +97,30 @@ TEST(XmlFile, NestingDepthIgnoresCommentsTextAndSelfClosedTags)
     EXPECT_EQ(xmlNestingDepth(""), 0);
 }
 
+TEST(XmlFile, NestingDepthSkipsQuotedValuesWhole)
+{
+    std::string many = "<a";
+    for (int i = 0; i < 100; ++i) many += " k" + std::to_string(i) + "=\"v>\" q" + std::to_string(i) + "='>'";
+    many += "><b/></a>";
+    const std::pair<const char *, int> cases[] = {
+        {"<a x='>' y=\"'\"><b/></a>", 2},               // each quote kind inside the other
+        {"<a x='\"' y=\"'\" z='>'><b></b></a>", 2},
+        {"<a x=\"1>2\"><b y='\"'><c/></b></a>", 3},
+        {"<a x=\"><b><c>\">", 1},                        // tags inside a value are text
+        {"<a x='><b>' y=\"><c>\" z='<d>'>", 1},
+        {"<a><b x=\"never closed><c><d>", 2},          // the rest is one value
+        {"<a><b", 2},                                   // a start tag without its end
+        {"<a x=\"/\"><b>", 2},                          // a slash in a value does not close
+        {"<a x=\">/\"/><b>", 1},
+        {"<a x=\"\"\"\"><b></b></a>", 2},                 // empty values side by side
+        {"<a\n\tx\n=\n'1'\n>", 1},
+        {"<a x='1'", 1},
+        {"<", 1},
+    };
+    for (const auto &[text, depth] : cases) EXPECT_EQ(xmlNestingDepth(text), depth) << text;
+    EXPECT_EQ(xmlNestingDepth(many), 2);
+}
+
 TEST(XmlFile, ReadsWindowsLineEndsLikeTextMode)
 {
     testenv::TempDir tmp;
@@ -188,6 +212,64 @@ TEST(XmlValues, AttributesTakeTheirDefaultWhenMissingOrNotWholeNumbers)
     EXPECT_DOUBLE_EQ(xmlAttrDouble(node, L"letters", 3), 3);
 }
 
+TEST(XmlValues, AttributesAreFoundAmongFewAndMany)
+{
+    for (const int count : {1, 32, 33, 200}) {
+        pt::wptree node;
+        node.add_child(L"child", pt::wptree(L"not an attribute"));
+        for (int i = 0; i < count; ++i) xmlPutInt(node, (L"a" + std::to_wstring(i)).c_str(), i * 3);
+        for (int i = 0; i < count; ++i)
+            EXPECT_EQ(xmlAttrInt(node, (L"a" + std::to_wstring(i)).c_str(), -1), i * 3) << count;
+        EXPECT_EQ(xmlAttrInt(node, L"a", -1), -1) << count;  // a prefix of a name
+        EXPECT_EQ(xmlAttrInt(node, L"a00", -1), -1) << count; // a longer name
+        EXPECT_EQ(xmlAttrFind(node, L"child"), nullptr) << count;
+        // Two of one name, as a file can hold them: the first counts.
+        node.get_child(L"<xmlattr>").add(L"twice", L"1");
+        node.get_child(L"<xmlattr>").add(L"twice", L"2");
+        EXPECT_EQ(xmlAttrText(node, L"twice", L""), L"1") << count;
+    }
+    EXPECT_EQ(xmlAttrFind(pt::wptree(), L"a0"), nullptr);
+}
+
+TEST(XmlValues, WholeDecimalNumbersWithinIntConvert)
+{
+    struct Case
+    {
+        const wchar_t *text;
+        bool converts;
+        int value;
+    };
+    const Case cases[] = {
+        {L"0", true, 0},
+        {L"-0", true, 0},
+        {L"+7", true, 7},
+        {L"\t\r\n 12 \n", true, 12},
+        {L"\v5", true, 5}, // the standard conversion's own blanks before the number
+        {L"2147483647", true, 2147483647},
+        {L"-2147483648", true, -2147483647 - 1},
+        {L"2147483648", false, 0},
+        {L"-2147483649", false, 0},
+        {L"000000000000000000000042", true, 42},
+        {L"99999999999999999999999", false, 0},
+        {L"-", false, 0},
+        {L"+", false, 0},
+        {L"- 5", false, 0},
+        {L"1 2", false, 0},
+        {L"5\v", false, 0},
+        {L"0x10", false, 0},
+        {L"--5", false, 0},
+        {L"\x0664", false, 0}, // a digit of another script
+    };
+    for (const Case &c : cases) {
+        int value = -99;
+        EXPECT_EQ(parseDecimalInt(c.text, value), c.converts) << wideToUtf8(c.text);
+        EXPECT_EQ(value, c.converts ? c.value : -99) << wideToUtf8(c.text);
+    }
+    int value = -99;
+    EXPECT_FALSE(parseDecimalInt(std::wstring(L"4\0" L"2", 3), value)); // stops at the nul
+    EXPECT_EQ(value, -99);
+}
+
 TEST(Md5, FileDigestMatchesOneShotAcrossBlockBoundaries)
 {
     testenv::TempDir tmp;
@@ -236,7 +318,7 @@ TEST(TextHelpers, HexColoursExtensionsAndSolidBuffers)
     const struct { const wchar_t *text; int value; } colours[] = {
         {L"#ff0000", 0xff0000}, {L"ff", 255}, {L"#fff", 0}, {L"#00ff00", 0xff00},
         {L"#12345", 0}, {L"", 0}, {L"#zz", 0}, {L"#FFFFFF", 0xffffff}};
-    for (const auto &c : colours) EXPECT_EQ(parseHexColor(c.text), c.value) << QString::fromWCharArray(c.text).toStdString();
+    for (const auto &c : colours) EXPECT_EQ(parseHexColor(c.text), c.value) << wideToUtf8(c.text);
 
     EXPECT_EQ(fileExtension(L"clip.final.mp4"), L"mp4");
     EXPECT_EQ(fileExtension(L"README"), L"README");
@@ -273,5 +355,5 @@ TEST(Guid, RecognisesOnlyTheUuidForm)
         {L"0f8fad5b/d9cb-469f-a165-70867728950e", false},
         {L"0f8fad5bxd9cb-469f-a165-70867728950e", false},
         {L"", false}};
-    for (const auto &c : cases) EXPECT_EQ(isGuidText(c.text), c.ok) << QString::fromWCharArray(c.text).toStdString();
+    for (const auto &c : cases) EXPECT_EQ(isGuidText(c.text), c.ok) << wideToUtf8(c.text);
 }
