@@ -367,6 +367,17 @@ QMap<QByteArray, ThreadTime> threadTimes(qint64 pid)
     return times;
 }
 
+// How often a thread of a process has waited for something and been woken since it
+// started (its voluntary context switches), or 0 when that cannot be read.
+double threadWakeUps(qint64 pid, qint64 tid)
+{
+    QFile status(QStringLiteral("/proc/%1/task/%2/status").arg(pid).arg(tid));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("voluntary_ctxt_switches:")) return line.mid(line.indexOf(':') + 1).trimmed().toDouble();
+    return 0;
+}
+
 // A run of the outside clients, repeated: the spread of the repetitions beside their
 // median.
 void repeated(benchmark::internal::Benchmark *b)
@@ -383,6 +394,7 @@ QMap<QByteArray, double> runClients(QProcess &serverProcess, quint16 serverPort,
 {
     const qint64 pid = serverProcess.processId();
     const QMap<QByteArray, ThreadTime> before = threadTimes(pid);
+    const double wakeUpsBefore = threadWakeUps(pid, pid);
     const auto stealBefore = processorStealSample();
     QProcess client;
     client.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -406,6 +418,7 @@ QMap<QByteArray, double> runClients(QProcess &serverProcess, quint16 serverPort,
     // The thread that relays: the main thread, whose id is the process's.
     const QByteArray main = QByteArray::number(pid);
     values.insert("server_main_thread_cpu_s", after.value(main).seconds - before.value(main).seconds);
+    values.insert("server_main_thread_wakeups", threadWakeUps(pid, pid) - wakeUpsBefore);
     QByteArray line;
     for (size_t i = 0; i < used.size() && used[i].first >= 0.01; ++i)
         line += QByteArray(" ") + used[i].second + '=' + QByteArray::number(used[i].first, 'f', 2);
@@ -672,6 +685,8 @@ void BM_RelayProgramBesideServer(benchmark::State &state)
         state.counters["alone_cpu_s"] = alone.value("server_cpu_s");
         state.counters["main_thread_cpu_s"] = main.value("server_main_thread_cpu_s");
         state.counters["alone_main_thread_cpu_s"] = alone.value("server_main_thread_cpu_s");
+        state.counters["main_thread_wakeups"] = main.value("server_main_thread_wakeups");
+        state.counters["alone_main_thread_wakeups"] = alone.value("server_main_thread_wakeups");
         state.counters["p99_ratio"] = aloneP99 > 0 ? main.value("p99_ms") / aloneP99 : -1;
         state.counters["steal_pct"] = std::max(main.value("steal_pct", -1), alone.value("steal_pct", -1));
     }
