@@ -4,38 +4,18 @@
 #include <QObject>
 #include <QThread>
 
-#include <mutex>
-
-namespace {
-
-// Read by a new thread of Qt's as it makes its event loop; other threads than the main
-// one then run the plain loop.
-constexpr char kPlainLoopVariable[] = "QT_NO_THREADED_GLIB";
-
-} // namespace
+#include <QtCore/private/qeventdispatcher_unix_p.h>
 
 QThread *startObjectThread(QObject *object, const char *name, ObjectThreadLoop loop)
 {
     auto *thread = new QThread();
     thread->setObjectName(QString::fromLatin1(name));
+    // Given before the start, the thread makes no loop of its own. Choosing it through
+    // Qt's environment variable instead would change the environment while other threads
+    // (drivers, players) may be reading it.
+    if (loop == ObjectThreadLoop::Plain) thread->setEventDispatcher(new QEventDispatcherUNIX);
     object->moveToThread(thread);
-    if (loop == ObjectThreadLoop::Default) {
-        thread->start(QThread::InheritPriority);
-        return thread;
-    }
-    // The variable is set only until this thread has made its loop.
-    static std::mutex starting;
-    std::lock_guard<std::mutex> lock(starting);
-    const bool wasSet = qEnvironmentVariableIsSet(kPlainLoopVariable);
-    const QByteArray previous = qgetenv(kPlainLoopVariable);
-    qputenv(kPlainLoopVariable, "1");
     thread->start(QThread::InheritPriority);
-    // Its loop is made before it handles its first event.
-    QMetaObject::invokeMethod(object, [] {}, Qt::BlockingQueuedConnection);
-    if (wasSet)
-        qputenv(kPlainLoopVariable, previous);
-    else
-        qunsetenv(kPlainLoopVariable);
     return thread;
 }
 

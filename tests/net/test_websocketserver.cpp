@@ -8,6 +8,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QJsonArray>
+#include <QProcess>
 #include <QThread>
 #include <QWebSocket>
 
@@ -239,8 +240,7 @@ TEST(WebsocketServerAlone, MessageOverTheSizeCapClosesTheConnection)
 TEST(WebsocketServerAlone, WorkersRunThePlainLoopAndLeaveOtherThreadsTheirs)
 {
     NetEnvironment env;
-    constexpr char kVariable[] = "QT_NO_THREADED_GLIB";
-    ASSERT_FALSE(qEnvironmentVariableIsSet(kVariable));
+    const QStringList environment = QProcess::systemEnvironment();
     const auto loopOfANewThread = [] {
         QThread thread;
         QString loop;
@@ -265,7 +265,7 @@ TEST(WebsocketServerAlone, WorkersRunThePlainLoopAndLeaveOtherThreadsTheirs)
     server.startThread();
     server.start();
     ASSERT_TRUE(waitUntil([&] { return server.isRunning(); }, 10000));
-    EXPECT_FALSE(qEnvironmentVariableIsSet(kVariable));
+    EXPECT_EQ(QProcess::systemEnvironment(), environment);
 
     EXPECT_EQ(loopOfANewThread(), usualLoop);
 
