@@ -14,9 +14,9 @@
 // - 200 simultaneous logins (goal: all within 2 s);
 // - the same relay at 5,000 commands/s to 200 and 500 clients of the main program (the
 //   sample project open, nothing playing) and of the command server alone, in pairs
-//   whose order alternates (goals: the program within 1.1 x of the server alone, p99
-//   under 10 ms to 200 and under 25 ms to 500, nothing lost). It needs a display (run
-//   under xvfb-run); without one it is skipped.
+//   whose order alternates, after an untimed warm-up of both (goals: the program within
+//   1.1 x of the server alone, p99 under 10 ms to 200 and under 25 ms to 500, nothing
+//   lost). It needs a display (run under xvfb-run); without one it is skipped.
 // Every case repeats five times and prints min, median and max beside each run, and the
 // machine's one-minute load average at the end of each run (load1) and the share of the
 // processors' time that the hypervisor took during it (steal_pct): a figure taken on a
@@ -43,6 +43,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSet>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QTemporaryDir>
@@ -366,6 +367,17 @@ QMap<QByteArray, ThreadTime> threadTimes(qint64 pid)
     return times;
 }
 
+// How often a thread of a process has waited for something and been woken since it
+// started (its voluntary context switches), or 0 when that cannot be read.
+double threadWakeUps(qint64 pid, qint64 tid)
+{
+    QFile status(QStringLiteral("/proc/%1/task/%2/status").arg(pid).arg(tid));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("voluntary_ctxt_switches:")) return line.mid(line.indexOf(':') + 1).trimmed().toDouble();
+    return 0;
+}
+
 // A run of the outside clients, repeated: the spread of the repetitions beside their
 // median.
 void repeated(benchmark::internal::Benchmark *b)
@@ -382,6 +394,7 @@ QMap<QByteArray, double> runClients(QProcess &serverProcess, quint16 serverPort,
 {
     const qint64 pid = serverProcess.processId();
     const QMap<QByteArray, ThreadTime> before = threadTimes(pid);
+    const double wakeUpsBefore = threadWakeUps(pid, pid);
     const auto stealBefore = processorStealSample();
     QProcess client;
     client.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -405,6 +418,7 @@ QMap<QByteArray, double> runClients(QProcess &serverProcess, quint16 serverPort,
     // The thread that relays: the main thread, whose id is the process's.
     const QByteArray main = QByteArray::number(pid);
     values.insert("server_main_thread_cpu_s", after.value(main).seconds - before.value(main).seconds);
+    values.insert("server_main_thread_wakeups", threadWakeUps(pid, pid) - wakeUpsBefore);
     QByteArray line;
     for (size_t i = 0; i < used.size() && used[i].first >= 0.01; ++i)
         line += QByteArray(" ") + used[i].second + '=' + QByteArray::number(used[i].first, 'f', 2);
@@ -612,25 +626,46 @@ std::unique_ptr<MainProgram> program;
 
 // One client sends at 5,000 commands/s for 5 s to N logged-in others, of the main
 // program and of the command server alone, one run after the other in an order that
-// alternates from pair to pair. Goals: the program's p99 to the slowest within 1.1 x
-// of the server alone's, under 10 ms to 200 and under 25 ms to 500; nothing lost.
+// alternates from pair to pair, with the same clients and commands. Goals: the program's
+// p99 to the slowest within 1.1 x of the server alone's, under 10 ms to 200 and under
+// 25 ms to 500; nothing lost. Before the first pair of each N both take an untimed
+// second of the same relay, so that neither pair pays for the other's first run (the
+// program's first hundreds of sessions, its allocator growing). The receivers get a
+// thread per 64 of them, at least 4 and at most 8: with 125 connections a thread, the
+// clients' own turn around them was a third of the p99 to 500 (client_lag_p99_ms and
+// alone_client_lag_p99_ms show what is left of it).
 void BM_RelayProgramBesideServer(benchmark::State &state)
 {
     static int pairs = 0;
+    static QSet<int64_t> warmed;
     if (!program) program = std::make_unique<MainProgram>();
     if (!program->start()) {
         state.SkipWithError("cannot start the main program (it needs a display: run under xvfb-run)");
         return;
     }
-    const QStringList arguments{"--mode", "rate", "--receivers", QString::number(state.range(0)), "--commands",
-                                "25000", "--rate", "5000", "--window", "256", "--threads", "4"};
+    const int64_t receivers = state.range(0);
+    const int64_t threads = std::clamp<int64_t>((receivers + 63) / 64, 4, 8);
+    const auto relay = [&](const char *commands) {
+        return QStringList{"--mode", "rate", "--receivers", QString::number(receivers), "--commands", commands,
+                           "--rate", "5000", "--window", "256", "--threads", QString::number(threads)};
+    };
+    const QStringList arguments = relay("25000");
+    const auto runOn = [&](bool onProgram, const QStringList &args) {
+        return onProgram ? runClients(program->process, program->port, args, program->cert, program->user,
+                                      program->password)
+                         : runClients(*server, port, args);
+    };
+    if (!warmed.contains(receivers)) {
+        warmed.insert(receivers);
+        runOn(false, relay("5000"));
+        runOn(true, relay("5000"));
+    }
+    state.counters["receiver_threads"] = double(threads);
     for (auto _ : state) {
         QMap<QByteArray, double> alone, main;
-        const auto runAlone = [&] { alone = runClients(*server, port, arguments); };
-        const auto runMain = [&] {
-            main = runClients(program->process, program->port, arguments, program->cert, program->user,
-                              program->password);
-        };
+        state.counters["load1_before"] = machineLoadAverage();
+        const auto runAlone = [&] { alone = runOn(false, arguments); };
+        const auto runMain = [&] { main = runOn(true, arguments); };
         if (pairs++ % 2 == 0) {
             runAlone();
             runMain();
@@ -646,9 +681,12 @@ void BM_RelayProgramBesideServer(benchmark::State &state)
         state.counters["alone_p50_ms"] = alone.value("p50_ms");
         state.counters["alone_p99_ms"] = aloneP99;
         state.counters["alone_lost"] = alone.value("lost", -1);
+        state.counters["alone_client_lag_p99_ms"] = alone.value("client_lag_p99_ms", -1);
         state.counters["alone_cpu_s"] = alone.value("server_cpu_s");
         state.counters["main_thread_cpu_s"] = main.value("server_main_thread_cpu_s");
         state.counters["alone_main_thread_cpu_s"] = alone.value("server_main_thread_cpu_s");
+        state.counters["main_thread_wakeups"] = main.value("server_main_thread_wakeups");
+        state.counters["alone_main_thread_wakeups"] = alone.value("server_main_thread_wakeups");
         state.counters["p99_ratio"] = aloneP99 > 0 ? main.value("p99_ms") / aloneP99 : -1;
         state.counters["steal_pct"] = std::max(main.value("steal_pct", -1), alone.value("steal_pct", -1));
     }

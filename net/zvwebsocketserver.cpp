@@ -93,7 +93,7 @@ void ZvWebsocketServer::startThread()
                 Qt::DirectConnection);
         connect(worker, &ZvNetworkWorker::sessionEnded, this, &ZvWebsocketServer::sessionEnded, Qt::DirectConnection);
         m_workers.push_back(worker);
-        m_workerThreads.push_back(startObjectThread(worker, "ZvNetworkWorker"));
+        m_workerThreads.push_back(startObjectThread(worker, "ZvNetworkWorker", ObjectThreadLoop::Plain));
     }
     m_thread = startObjectThread(this, "ZvWebsocketServer");
 }

@@ -6,12 +6,16 @@
 #include "net/zvcredentials.h"
 #include "net/zvwebsocketserver.h"
 
+#include <QAbstractEventDispatcher>
 #include <QJsonArray>
+#include <QProcess>
+#include <QThread>
 #include <QWebSocket>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <mutex>
 
 using namespace nettest;
 
@@ -228,6 +232,53 @@ TEST(WebsocketServerAlone, MessageOverTheSizeCapClosesTheConnection)
     client.sendText(message(cap + 1));
     EXPECT_TRUE(client.waitClosed(10000));
     EXPECT_EQ(accepted.load(), 2);
+}
+
+// The workers run Qt's plain poll loop, whose cost per write does not grow with the
+// sockets a worker holds, and leave the environment as it was: a thread started after
+// them, and the programs the process starts, get the loop they would have had.
+TEST(WebsocketServerAlone, WorkersRunThePlainLoopAndLeaveOtherThreadsTheirs)
+{
+    NetEnvironment env;
+    const QStringList environment = QProcess::systemEnvironment();
+    const auto loopOfANewThread = [] {
+        QThread thread;
+        QString loop;
+        QObject::connect(&thread, &QThread::started, [&] {
+            loop = QString::fromLatin1(QAbstractEventDispatcher::instance()->metaObject()->className());
+        });
+        thread.start();
+        thread.quit();
+        EXPECT_TRUE(thread.wait(10000));
+        return loop;
+    };
+    const QString usualLoop = loopOfANewThread();
+    std::mutex mutex;
+    QString workerLoop; // outlives the server that writes it
+    ZvWebsocketServer server(0);
+    server.setTlsFiles(env.certificatePath, env.keyPath);
+    server.setListenAddress(QHostAddress::LocalHost);
+    server.setMessageHandler([&](const QString &, const QJsonObject &, const ZvPeer &) {
+        std::lock_guard<std::mutex> lock(mutex);
+        workerLoop = QString::fromLatin1(QAbstractEventDispatcher::instance()->metaObject()->className());
+    });
+    server.startThread();
+    server.start();
+    ASSERT_TRUE(waitUntil([&] { return server.isRunning(); }, 10000));
+    EXPECT_EQ(QProcess::systemEnvironment(), environment);
+
+    EXPECT_EQ(loopOfANewThread(), usualLoop);
+
+    TestClient client(env.certificatePath);
+    ASSERT_TRUE(client.open(server.port()));
+    client.handshake(QStringLiteral("loop"));
+    client.send(QStringLiteral("Login"), QJsonObject());
+    ASSERT_TRUE(waitUntil([&] {
+        std::lock_guard<std::mutex> lock(mutex);
+        return !workerLoop.isEmpty();
+    }, 10000));
+    std::lock_guard<std::mutex> lock(mutex);
+    EXPECT_EQ(workerLoop, QStringLiteral("QEventDispatcherUNIX"));
 }
 
 TEST(WebsocketServerAlone, ConnectionWithoutHandshakeIsClosedAfterTheTimeLimit)
