@@ -4,6 +4,8 @@
 #include <link.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -19,12 +21,17 @@ bool isMesaDriver(const char *path)
 
 void keepGraphicsDriversLoaded()
 {
+    // Names first, loads after the walk: a dlopen inside the walk takes the loader's lock
+    // under the walk's own, the reverse of the order a thread that unloads a library (a
+    // player's sound plug-in) takes them, and the two threads then wait for each other.
+    std::vector<std::string> drivers;
     dl_iterate_phdr(
-        [](dl_phdr_info *info, size_t, void *) {
-            // RTLD_NOLOAD takes only what is there already; RTLD_NODELETE keeps it.
+        [](dl_phdr_info *info, size_t, void *found) {
             if (info->dlpi_name != nullptr && isMesaDriver(info->dlpi_name))
-                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+                static_cast<std::vector<std::string> *>(found)->emplace_back(info->dlpi_name);
             return 0;
         },
-        nullptr);
+        &drivers);
+    // RTLD_NOLOAD takes only what is there still; RTLD_NODELETE keeps it.
+    for (const std::string &path : drivers) dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
 }
