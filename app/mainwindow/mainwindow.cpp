@@ -425,6 +425,10 @@ bool MainWindow::closeWithoutAsking()
 void MainWindow::showEvent(QShowEvent *event)
 {
     DemoDockWindow::showEvent(event);
+    // The window system shows the window again when it is restored from minimised, at
+    // every start too: nothing the menus show has changed by that, and building them
+    // again cost the first frame a tenth of its time.
+    if (event->spontaneous() && menuBar) return;
     refreshTexts();
 }
 
