@@ -119,6 +119,25 @@ TEST_F(MainWindowTest, RestoringFromMinimisedKeepsTheMenusItBuilt)
     EXPECT_EQ(menuTitles(window->menuBarWidget()), titles);
 }
 
+// Opening a project in the language of the first show keeps the menus built then, and
+// turns on the ones the start page had off.
+TEST_F(MainWindowTest, OpeningAProjectKeepsTheMenusOfTheFirstShowAndTurnsThemOn)
+{
+    const QString project = env.copySampleProject();
+    auto window = makeMainWindow();
+    const QStringList titles = menuTitles(window->menuBarWidget());
+    QPointer<QMenu> projectMenu = menuNamed(window->menuBarWidget(), "projectMenu");
+    ASSERT_TRUE(projectMenu);
+
+    ASSERT_TRUE(window->openProject(project));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(projectMenu) << "the menus were built again";
+    EXPECT_EQ(menuNamed(window->menuBarWidget(), "projectMenu"), projectMenu.data());
+    EXPECT_EQ(menuTitles(window->menuBarWidget()), titles);
+    for (const char *name : {"projectMenu", "materialMenu", "viewMenu"})
+        EXPECT_TRUE(menuNamed(window->menuBarWidget(), name)->isEnabled()) << name;
+}
+
 TEST_F(MainWindowTest, TheStatusLineSaysWhenAnotherProgramHoldsTheCommandPort)
 {
     QTcpServer other;
