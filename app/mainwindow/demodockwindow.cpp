@@ -251,7 +251,10 @@ void DemoDockWindow::styleIndexChanged(int index)
 
 void DemoDockWindow::applyThemePalette(bool dark)
 {
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    // A new style polishes every widget there is again; Fusion already in use stays, and
+    // the palette and the polish below are all a theme needs.
+    if (QApplication::style()->objectName() != QLatin1String("fusion"))
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setPalette(dark ? darkPalette() : lightPalette());
     for (QWidget *window : QApplication::topLevelWidgets()) repolishUnder(window);
 }

@@ -174,6 +174,20 @@ protected:
 
 private:
     void createMenuBar();
+    // What the menus show beside their texts. A refresh that finds it as at the last
+    // build, with no language change and no show by the program since, keeps the menus.
+    struct MenuInputs
+    {
+        int language = -1;
+        bool startPage = false;
+        bool extendedDisplay = false;
+        bool operator==(const MenuInputs &other) const
+        {
+            return language == other.language && startPage == other.startPage &&
+                   extendedDisplay == other.extendedDisplay;
+        }
+    };
+    MenuInputs currentMenuInputs() const;
     // Outputs, canvases, browser windows and the other top-level windows go.
     void closeEverything();
     void buildTitleWidget();
@@ -236,6 +250,8 @@ private:
     // from a file decodes it.
     QHash<QString, QIcon> decodedIcons;
     bool menusEnabled = false;
+    MenuInputs builtMenuInputs;
+    bool menusStale = true;
     bool inResize = false;
     bool closing = false;
 };

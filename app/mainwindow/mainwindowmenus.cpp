@@ -1,4 +1,4 @@
-// The title row and the menus of the main window, rebuilt whole at every refresh.
+// The title row and the menus of the main window, rebuilt whole when what they show changes.
 #include "app/attributes/attributemanagement.h"
 #include "app/common/lanstr.h"
 #include "app/common/openfilelist.h"

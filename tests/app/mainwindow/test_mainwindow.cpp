@@ -3,6 +3,7 @@
 #include "shelltestsupport.h"
 
 #include "app/common/shellvalues.h"
+#include "app/common/zvmenu.h"
 #include "app/mainwindow/mainwindow.h"
 #include "app/mainwindow/startpage.h"
 #include "net/zvcommandserver.h"
@@ -15,6 +16,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTcpServer>
@@ -82,6 +84,58 @@ TEST_F(MainWindowTest, StartsOnTheStartPageWithProjectControlsOff)
         << window->statusText()->text().toStdString();
     EXPECT_TRUE(window->statusText()->text().contains("Memory: "));
     saveScreenshot(window.get(), "startpage-light");
+}
+
+// Restored from minimised, as at every start, the window keeps the menus it built: the
+// same objects, titles and enabling.
+TEST_F(MainWindowTest, RestoringFromMinimisedKeepsTheMenusItBuilt)
+{
+    auto window = makeMainWindow();
+    const QStringList titles = menuTitles(window->menuBarWidget());
+    QPointer<QMenu> project = menuNamed(window->menuBarWidget(), "projectMenu");
+    QPointer<QMenu> view = static_cast<QMenu *>(window->viewMenuWidget());
+    ASSERT_TRUE(project);
+    ASSERT_TRUE(view);
+
+    window->showMinimized();
+    QCoreApplication::processEvents();
+    window->showMaximized();
+    ASSERT_TRUE(waitFor([&] { return window->isVisible() && !window->isMinimized(); }));
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    EXPECT_TRUE(project) << "the menus were built again";
+    EXPECT_EQ(menuNamed(window->menuBarWidget(), "projectMenu"), project.data());
+    EXPECT_EQ(static_cast<QMenu *>(window->viewMenuWidget()), view.data());
+    EXPECT_EQ(menuTitles(window->menuBarWidget()), titles);
+    for (const char *name : {"projectMenu", "materialMenu", "viewMenu"})
+        EXPECT_FALSE(menuNamed(window->menuBarWidget(), name)->isEnabled()) << name;
+
+    // Shown again by the program itself, it builds them anew, as before.
+    window->hide();
+    window->show();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(project);
+    EXPECT_EQ(menuTitles(window->menuBarWidget()), titles);
+}
+
+// Opening a project in the language of the first show keeps the menus built then, and
+// turns on the ones the start page had off.
+TEST_F(MainWindowTest, OpeningAProjectKeepsTheMenusOfTheFirstShowAndTurnsThemOn)
+{
+    const QString project = env.copySampleProject();
+    auto window = makeMainWindow();
+    const QStringList titles = menuTitles(window->menuBarWidget());
+    QPointer<QMenu> projectMenu = menuNamed(window->menuBarWidget(), "projectMenu");
+    ASSERT_TRUE(projectMenu);
+
+    ASSERT_TRUE(window->openProject(project));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(projectMenu) << "the menus were built again";
+    EXPECT_EQ(menuNamed(window->menuBarWidget(), "projectMenu"), projectMenu.data());
+    EXPECT_EQ(menuTitles(window->menuBarWidget()), titles);
+    for (const char *name : {"projectMenu", "materialMenu", "viewMenu"})
+        EXPECT_TRUE(menuNamed(window->menuBarWidget(), name)->isEnabled()) << name;
 }
 
 TEST_F(MainWindowTest, TheStatusLineSaysWhenAnotherProgramHoldsTheCommandPort)

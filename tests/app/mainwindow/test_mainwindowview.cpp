@@ -27,6 +27,8 @@
 #include "zvrender/scene/zvscence.h"
 
 #include <QApplication>
+#include <QPalette>
+#include <QStyle>
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QCursor>
@@ -384,9 +386,13 @@ TEST_F(ProjectWindowTest, ThemesRestyleTheFrameAndAreKeptForTheNextStart)
     EXPECT_EQ(currentTheme, "Light");
     EXPECT_TRUE(window->lightAction()->isChecked());
     saveScreenshot(window.get(), "project-light");
+    const QStyle *style = QApplication::style();
+    ASSERT_EQ(style->objectName(), "fusion");
 
     window->darkAction()->trigger();
     EXPECT_EQ(currentTheme, "Dark");
+    EXPECT_EQ(QApplication::style(), style) << "Fusion in use is kept: a new one polishes every widget again";
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), QColor(0x2b, 0x33, 0x3d)) << "the dark palette";
     EXPECT_EQ(currentStyleName(), "Dark") << "the render loops take the same theme";
     EXPECT_TRUE(window->darkAction()->isChecked());
     EXPECT_FALSE(window->lightAction()->isChecked());
