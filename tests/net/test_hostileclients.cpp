@@ -113,6 +113,30 @@ TEST(HostileClients, LoggedInClientsThatPingAndNeverReadAreCutAtTheirBoundAndThe
     EXPECT_TRUE(client.connectAndLogin(server.port, QStringLiteral("after")));
 }
 
+TEST(HostileClients, ControllersThatLogInCopyTheProjectAndLeaveGiveBackAllTheyTook)
+{
+    NetEnvironment env;
+    ServerProcess server(env, {"--show", "2", "--heap-peak"});
+    ASSERT_TRUE(server.start());
+    const auto cycles = [&](int count) {
+        return hostile(server, env, "login-cycles",
+                       {"--count", QString::number(count), "--parallel", "12", "--sync"});
+    };
+    // On a loaded machine a cycle may miss the client's time limit; what the others
+    // leave behind is the point here.
+    ASSERT_TRUE(cycles(100).startsWith(QStringLiteral("CYCLES ")));
+    double base = 0;
+    double peak = 0;
+    ASSERT_TRUE(server.heapMiB(base, peak));
+    // Half of them cut their socket. Each copy once left some 600 bytes behind.
+    const QStringList done = cycles(1500).split(QLatin1Char(' '));
+    ASSERT_EQ(done.size(), 4);
+    EXPECT_GE(done[1].toInt(), 1400);
+    double now = 0;
+    EXPECT_TRUE(waitUntil([&] { return server.heapMiB(now, peak) && now - base < 0.25; }, 60000))
+        << (now - base) * 1024 << " KiB more than before";
+}
+
 TEST(HostileClients, ACrowdThatKeepsMakingRoomWritesASummaryLineNotALineEach)
 {
     NetEnvironment env;

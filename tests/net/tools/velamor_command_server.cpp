@@ -68,6 +68,8 @@ bool openShow(const QString &root, int zones)
     if (!image.save(picture)) return false;
     std::shared_ptr<ZvElement> element;
     if (ZvElementManager::GetInstance().addLibraryMediaFile(picture.toStdWString(), element, nullptr) != 0) return false;
+    // Its own thumbnail, as the program makes one: the project copy composes the library's.
+    element->setThumb(picture.toStdWString());
     auto scheme = std::make_shared<ZvScheme>();
     setCurScheme(scheme);
     const auto real = scheme->getRealScence();
