@@ -32,7 +32,8 @@ RelayValueRules::RelayValueRules()
     add("setplaymode", "value", K::Integer, -1, kIntMax, relayed);
     add("setendmode", "action", K::Integer, 0, 4, relayed, relayed);
     add("setendmode", "value", K::GuidOrEmpty);
-    add("setswitchfrombeginning", "action", K::Flag);
+    // A negative flag means "unchanged" here alone: the program ignores it, and relays it.
+    add("setswitchfrombeginning", "action", K::Flag, 0, 0, relayed);
     add("setzonemute", "action", K::Flag);
     add("setlockratio", "action", K::Flag);
     add("zonelock", "action", K::Flag);
@@ -40,7 +41,8 @@ RelayValueRules::RelayValueRules()
     // Codes the program acts on; any other it ignores, and relays.
     add("leveladjust", "action", K::Integer, 0, 3, relayed, relayed);
     add("pagechange", "action", K::Integer, 0, 2, relayed, relayed);
-    add("pagechange", "value", K::Integer, -1, kIntMax, relayed);
+    // A page the document does not have is ignored by the element, and relayed.
+    add("pagechange", "value", K::Integer, -1, kIntMax, relayed, relayed);
     add("zoneaction", "action", K::Integer, 0, 3, relayed, relayed);
     // A child index below "none" is brought to it: the element would take it as given.
     add("zoneaction", "index", K::Integer, -1, kIntMax);
@@ -149,7 +151,12 @@ bool RelayValueRules::applyLeaf(const Rule &rule, QJsonValue &value, QString *wh
         store(std::clamp(n, rule.lo, rule.hi));
         return true;
     }
-    case Kind::Flag: store(integer() != 0 ? 1 : 0); return true;
+    case Kind::Flag: {
+        const double n = integer();
+        if (n < 0 && rule.relayedBelow) return true;
+        store(n != 0 ? 1 : 0);
+        return true;
+    }
     case Kind::Angle: {
         const double degrees = std::fmod(integer(), 360.0);
         store(degrees < 0 ? degrees + 360 : degrees);

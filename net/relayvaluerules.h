@@ -26,7 +26,7 @@ private:
     enum class Kind
     {
         Integer,    // lo..hi, each end clamped or relayed as it came
-        Flag,       // "1" when not 0, else "0"
+        Flag,       // "1" when not 0, else "0"; below 0 relayed as it came where so marked
         Angle,      // whole degrees, brought into 0..359
         Coordinate, // a finite number within -lo..hi, clamped
         GuidOrEmpty,

@@ -7,7 +7,12 @@
 // and what the WebSocket layer writes by itself (the upgrade answer, pongs, close
 // frames), so that a peer that sends pings and never reads cannot make it grow. Past the
 // bound nothing more is kept and overflowed() is told once; the owner drops the
-// connection. Its thread only.
+// connection.
+//
+// Its input is read in bounded passes as well: a peer's flood is read no faster than its
+// reader takes it, and each pass is small, so that the answers one pass brings about (a
+// pong for every ping) and the copies the TLS layer makes of what it reads stay small
+// beside the bound. Its thread only.
 class ZvBoundedTlsSocket : public QSslSocket
 {
     Q_OBJECT
@@ -29,6 +34,13 @@ public:
     // Called just before the owner writes bytes it held back.
     void releaseHeld(qint64 size) { m_held -= size; }
 
+    // From now on input is read in passes of about chunk bytes; while the reader waits
+    // for a message longer than that, the passes grow, up to longest (the largest frame
+    // the reader takes, with its header). Call once the reader is connected: the check
+    // after each of its passes must come after it.
+    void paceReading(qint64 chunk, qint64 longest);
+    void setLongestRead(qint64 bytes) { m_longestRead = bytes; }
+
 signals:
     // Emitted from inside a write: connect it queued.
     void overflowed(qint64 backlog);
@@ -42,8 +54,12 @@ private:
     // True when size more bytes stay within the bound; otherwise marks the socket
     // overflowed (telling it once) and returns false.
     bool admit(qint64 size);
+    // After the reader's pass: what it left means it waits for more of one message.
+    void afterReaderPass();
 
     qint64 m_bound;
     qint64 m_held = 0;
     bool m_overflowed = false;
+    qint64 m_readChunk = 0; // 0: input is not paced
+    qint64 m_longestRead = 0;
 };

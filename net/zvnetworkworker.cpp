@@ -29,6 +29,10 @@ namespace {
 // What the upgrade may read before the request is whole: far more than any real
 // request, far less than what a peer that never ends its headers could send meanwhile.
 constexpr qint64 kUpgradeReadBuffer = 64 * 1024;
+// Input is read in passes of this much once upgraded; a longer frame grows them.
+constexpr qint64 kReadPass = 64 * 1024;
+// The longest header of a WebSocket frame, with its mask.
+constexpr qint64 kFrameHeader = 14;
 
 // How long a write to a client waits for more to join it once a write has just gone. At
 // a few thousand notices a second this turns one TLS record and one send per notice and
@@ -155,10 +159,9 @@ void ZvNetworkWorker::onUpgraded()
             continue;
         }
         connection->attach(socket);
-        // The frame limits hold from here; the read buffer would stall a frame longer
-        // than itself.
-        tls->setReadBufferSize(0);
+        // The frame limits hold from here; the read passes grow for a longer frame.
         const quint64 limit = std::min(m_settings.limits.maxMessageSize, m_settings.limits.maxMessageSizeBeforeLogin);
+        tls->paceReading(kReadPass, qint64(limit) + kFrameHeader);
         socket->setMaxAllowedIncomingFrameSize(limit);
         socket->setMaxAllowedIncomingMessageSize(limit);
         // Small command frames must not wait for Nagle's timer.
@@ -484,6 +487,7 @@ void ZvNetworkWorker::logIn(const QString &clientId, quint64 session)
     connection->loggedIn = true;
     m_admission.loggedIn(connection->ticket);
     connection->tls()->setBound(m_settings.limits.maxQueuedBytes);
+    connection->tls()->setLongestRead(qint64(m_settings.limits.maxMessageSize) + kFrameHeader);
     armDeadline(connection);
     connection->socket()->setMaxAllowedIncomingFrameSize(m_settings.limits.maxMessageSize);
     connection->socket()->setMaxAllowedIncomingMessageSize(m_settings.limits.maxMessageSize);

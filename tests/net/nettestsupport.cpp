@@ -274,6 +274,21 @@ bool ServerProcess::resetPeakResident() const
     return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
 }
 
+bool ServerProcess::heapMiB(double &now, double &peak)
+{
+    if (!m_process) return false;
+    const int answered = log().count(QStringLiteral("HEAP "));
+    m_process->write("heap\n");
+    if (!waitUntil([&] { return log().count(QStringLiteral("HEAP ")) > answered; }, 20000)) return false;
+    const QString text = log();
+    const int at = text.lastIndexOf(QStringLiteral("HEAP "));
+    const QStringList words = text.mid(at, text.indexOf(QLatin1Char('\n'), at) - at).split(QLatin1Char(' '));
+    if (words.size() != 4) return false;
+    now = words[1].toDouble() / (1 << 20);
+    peak = words[3].toDouble() / (1 << 20);
+    return true;
+}
+
 QString ServerProcess::log()
 {
     if (m_process) m_log += m_process->readAllStandardError();

@@ -84,6 +84,9 @@ public:
     double peakResidentMiB() const;
     // The peak starts again from the resident memory now.
     bool resetPeakResident() const;
+    // With --heap-peak: the bytes its allocator has handed out now, and their highest
+    // value since the last call, in MiB; false when it does not answer.
+    bool heapMiB(double &now, double &peak);
     // Everything it logged so far.
     QString log();
     bool waitForLog(const QString &text, int timeoutMs = 20000);

@@ -78,28 +78,63 @@ TEST(HostileClients, PingsFromAClientThatNeverReadsGetItCutWithoutGrowingTheServ
 TEST(HostileClients, LoggedInClientsThatPingAndNeverReadAreCutAtTheirBoundAndTheirMemoryComesBack)
 {
     NetEnvironment env;
-    ServerProcess server(env);
+    ServerProcess server(env, {"--heap-peak"});
     keepLittleFreedMemory(server);
     ASSERT_TRUE(server.start());
     const double before = server.residentMiB();
-    for (int round = 0; round < 3; ++round) {
-        SCOPED_TRACE(round);
+    // What the server holds for each is its 16 MiB bound and little more: the pongs of
+    // one read, the records of its connection. A client once cost 20 MiB and more: all
+    // that waited in the kernel was read at once, and the TLS layer copied it thrice.
+    constexpr double kBoundMiB = 16;
+    constexpr double kMarginMiB = 2;
+    for (const int clients : {1, 8, 8}) {
+        SCOPED_TRACE(clients);
         ASSERT_TRUE(server.resetPeakResident());
         const double start = server.residentMiB();
-        // Each connection is cut at its bound. The peak on the way (once 67 MiB a client) is
-        // printed, not asserted: the allocator's share of it differs between builds.
-        const QString output =
-            hostile(server, env, "ping-flood", {"--seconds", "120", "--limit-mib", "512", "--clients", "8", "--logged-in"});
+        double heapStart = 0;
+        double heapPeak = 0;
+        ASSERT_TRUE(server.heapMiB(heapStart, heapPeak));
+        const QString output = hostile(server, env, "ping-flood",
+                                       {"--seconds", "120", "--limit-mib", "512", "--clients", QString::number(clients),
+                                        "--logged-in"});
         EXPECT_TRUE(output.startsWith(QStringLiteral("CUT "))) << output.toStdString();
         const double peak = server.peakResidentMiB();
+        double heapNow = 0;
+        ASSERT_TRUE(server.heapMiB(heapNow, heapPeak));
+        EXPECT_LT(heapPeak - heapStart, clients * kBoundMiB + kMarginMiB);
         // Once they have gone, what they took goes back to the system.
         EXPECT_TRUE(waitUntil([&] { return server.residentMiB() - before < 32.0; }, 60000))
             << server.residentMiB() - before << " MiB more than before";
-        std::printf("round %d: %.1f MiB at the start, peak %.1f MiB, after %.1f MiB\n", round, start, peak,
-                    server.residentMiB());
+        std::printf("%d clients: heap %.1f MiB at the start, peak %.1f MiB; resident %.1f MiB at the start, peak "
+                    "%.1f MiB, after %.1f MiB\n",
+                    clients, heapStart, heapPeak, start, peak, server.residentMiB());
     }
     TestClient client(env.certificatePath);
     EXPECT_TRUE(client.connectAndLogin(server.port, QStringLiteral("after")));
+}
+
+TEST(HostileClients, ControllersThatLogInCopyTheProjectAndLeaveGiveBackAllTheyTook)
+{
+    NetEnvironment env;
+    ServerProcess server(env, {"--show", "2", "--heap-peak"});
+    ASSERT_TRUE(server.start());
+    const auto cycles = [&](int count) {
+        return hostile(server, env, "login-cycles",
+                       {"--count", QString::number(count), "--parallel", "12", "--sync"});
+    };
+    // On a loaded machine a cycle may miss the client's time limit; what the others
+    // leave behind is the point here.
+    ASSERT_TRUE(cycles(100).startsWith(QStringLiteral("CYCLES ")));
+    double base = 0;
+    double peak = 0;
+    ASSERT_TRUE(server.heapMiB(base, peak));
+    // Half of them cut their socket. Each copy once left some 600 bytes behind.
+    const QStringList done = cycles(1500).split(QLatin1Char(' '));
+    ASSERT_EQ(done.size(), 4);
+    EXPECT_GE(done[1].toInt(), 1400);
+    double now = 0;
+    EXPECT_TRUE(waitUntil([&] { return server.heapMiB(now, peak) && now - base < 0.25; }, 60000))
+        << (now - base) * 1024 << " KiB more than before";
 }
 
 TEST(HostileClients, ACrowdThatKeepsMakingRoomWritesASummaryLineNotALineEach)

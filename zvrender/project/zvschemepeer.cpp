@@ -15,7 +15,6 @@
 #include <QFile>
 #include <QImage>
 #include <QString>
-#include <QTemporaryFile>
 
 #include <sstream>
 
@@ -69,17 +68,18 @@ std::wstring ZvScheme::toPtreeForPeer(PeerFiles &peerFiles)
     const std::wstring id = getGuid();
     const std::wstring picture = dataRoot() + L"thumbnail/" + id + L".webp";
     {
-        // The library pictures are composed into a JPEG first, then made WebP.
-        QTemporaryFile sheet(QString::fromStdWString(dataRoot() + L"thumbnail/XXXXXX.jpg"));
-        if (sheet.open()) {
-            sheet.close();
-            const std::wstring sheetPath = sheet.fileName().toStdWString();
-            ZvElementManager::GetInstance().makeProjectThumbnail(sheetPath);
-            const QImage image(sheet.fileName());
-            if (image.isNull() || !writeWebpFile(image, picture, kPeerPictureQuality)) {
-                // Nothing to show: no stale picture of an older library goes out.
-                QFile::remove(QString::fromStdWString(picture));
-            }
+        // The library pictures are composed into a JPEG first, then made WebP. The sheet
+        // has one name per project: the picture writer remembers every name it saved to,
+        // and a name of its own for each copy grew that memory with every peer's copy.
+        const std::wstring sheetPath = dataRoot() + L"thumbnail/" + id + L".sheet.jpg";
+        const QString sheet = QString::fromStdWString(sheetPath);
+        QFile::remove(sheet);
+        ZvElementManager::GetInstance().makeProjectThumbnail(sheetPath);
+        const QImage image(sheet);
+        QFile::remove(sheet);
+        if (image.isNull() || !writeWebpFile(image, picture, kPeerPictureQuality)) {
+            // Nothing to show: no stale picture of an older library goes out.
+            QFile::remove(QString::fromStdWString(picture));
         }
     }
     setThumbnailPath(picture);

@@ -8,6 +8,7 @@
 //       [--max-queued-mib N] [--max-pending-per-address N] [--max-connections N]
 //       [--login-budget-burst N] [--login-budget-interval-ms N]
 //       [--show N] [--own-client] [--progress-relay] [--side-channels] [--until-eof]
+//       [--heap-peak]
 //
 // --project-open opens an empty project; --show N a project whose library holds a
 // picture and whose real-time canvas shows it in N zones, with a program "Show" copied
@@ -20,7 +21,13 @@
 // --until-eof ends it, as the program ends, when its standard input closes: the
 // sanitizer's leak check runs at a normal end only.
 //
+// --heap-peak samples the bytes the allocator has handed out; each line "heap" on
+// standard input is answered on standard error by "HEAP <now> PEAK <highest since the
+// last answer>", in bytes.
+//
 // Prints "LISTENING <port>" on standard output once it listens.
+#include "heappeak.h"
+
 #include "net/zvcommandmodel.h"
 #include "net/zvcommandclient.h"
 #include "net/zvcommandserver.h"
@@ -61,6 +68,8 @@ bool openShow(const QString &root, int zones)
     if (!image.save(picture)) return false;
     std::shared_ptr<ZvElement> element;
     if (ZvElementManager::GetInstance().addLibraryMediaFile(picture.toStdWString(), element, nullptr) != 0) return false;
+    // Its own thumbnail, as the program makes one: the project copy composes the library's.
+    element->setThumb(picture.toStdWString());
     auto scheme = std::make_shared<ZvScheme>();
     setCurScheme(scheme);
     const auto real = scheme->getRealScence();
@@ -112,9 +121,11 @@ int main(int argc, char *argv[])
     const QCommandLineOption untilEof("until-eof", "End when standard input closes.");
     const QCommandLineOption show("show", "Open a project with this many zones of one picture.", "n");
     const QCommandLineOption ownClient("own-client", "Run the program's own command client.");
+    const QCommandLineOption heapPeak("heap-peak", "Answer \"heap\" on standard input with the allocated bytes.");
     parser.addOptions({cert, key, dataRootOption, port, address, user, password, lockUser, lockPassword, localId,
                        projectOpen, verbose, loginTimeout, handshakeTimeout, loginDelay, maxQueued, maxPending,
-                       maxConnections, budgetBurst, budgetInterval, progressRelay, sideChannels, show, ownClient, untilEof});
+                       maxConnections, budgetBurst, budgetInterval, progressRelay, sideChannels, show, ownClient, untilEof,
+                       heapPeak});
     parser.process(app);
     if (!parser.isSet(cert) || !parser.isSet(key) || !parser.isSet(dataRootOption)) {
         std::fprintf(stderr, "--cert, --key and --data-root are required\n");
@@ -159,13 +170,21 @@ int main(int argc, char *argv[])
 
     server->init(quint16(parser.value(port).toUInt()));
 
+    std::unique_ptr<HeapPeak> heap;
+    if (parser.isSet(heapPeak)) heap = std::make_unique<HeapPeak>();
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
-    input.setEnabled(parser.isSet(untilEof));
+    input.setEnabled(parser.isSet(untilEof) || heap);
     QObject::connect(&input, &QSocketNotifier::activated, &app, [&] {
         char bytes[256];
-        if (::read(STDIN_FILENO, bytes, sizeof bytes) <= 0) {
+        const ssize_t got = ::read(STDIN_FILENO, bytes, sizeof bytes);
+        if (got <= 0) {
             input.setEnabled(false);
-            app.quit();
+            if (parser.isSet(untilEof)) app.quit();
+            return;
+        }
+        if (heap && QByteArray(bytes, int(got)).contains("heap")) {
+            const long long peak = heap->takePeak();
+            std::fprintf(stderr, "HEAP %lld PEAK %lld\n", static_cast<long long>(HeapPeak::allocatedBytes()), peak);
         }
     });
 

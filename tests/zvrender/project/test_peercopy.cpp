@@ -10,16 +10,34 @@
 #include <boost/property_tree/ptree.hpp>
 #include <boost/property_tree/xml_parser.hpp>
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
 
 #include <sstream>
 
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
+#endif
+
 using namespace projecttest;
 namespace pt = boost::property_tree;
 
 namespace {
+
+// What the allocator has handed out and not had back: what the process holds.
+long long allocatedBytes()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return static_cast<long long>(__sanitizer_get_current_allocated_bytes());
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<long long>(info.uordblks + info.hblkhd);
+#endif
+}
 
 constexpr const wchar_t *kA = L"5e1ec7d1-1111-4222-8333-0000000a00d1";
 constexpr const wchar_t *kB = L"5e1ec7d2-1111-4222-8333-0000000a00d2";
@@ -162,6 +180,22 @@ TEST_F(PeerCopy, ReceivingSideFindsThePicturesInItsDataRoot)
     EXPECT_EQ(programs.front()->getThumbnail(), root() + L"thumbnail/" + kScene1 + L".webp");
     const std::wstring replaced = sender->getScenceGroup(L"G").back()->getGuid();
     EXPECT_EQ(programs.back()->getThumbnail(), root() + L"thumbnail/" + replaced + L".webp");
+}
+
+TEST_F(PeerCopy, EveryPeersCopyLeavesNothingBehindInMemoryOrInTheThumbnailFolder)
+{
+    // Each copy composes the library's pictures on a sheet: once under a name of its own,
+    // which the picture writer remembered, some 600 bytes a copy that a login with its
+    // "syncproject" never gave back.
+    const auto scheme = project();
+    ZvScheme::PeerFiles files;
+    for (int i = 0; i < 20; ++i) scheme->toPtreeForPeer(files);
+    const long long before = allocatedBytes();
+    constexpr int kCopies = 300;
+    for (int i = 0; i < kCopies; ++i) scheme->toPtreeForPeer(files);
+    EXPECT_LT(allocatedBytes() - before, 16 * 1024) << "bytes held after " << kCopies << " copies";
+    EXPECT_EQ(QDir(QString::fromStdWString(root() + L"thumbnail/")).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QString::fromStdWString(scheme->getGuid() + L".webp")});
 }
 
 } // namespace
