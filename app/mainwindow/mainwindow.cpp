@@ -258,6 +258,11 @@ void MainWindow::reloadProjectView()
     hideLoadingWindow();
 }
 
+void MainWindow::showProjectTitle(const QString &name)
+{
+    if (titleLabel) titleLabel->setText(name);
+}
+
 void MainWindow::refreshPanels()
 {
     if (const auto scheme = getCurScheme()) QApplication::setApplicationName(QString::fromStdWString(scheme->getName()));
