@@ -19,7 +19,6 @@
 #include <vector>
 
 class CustomWidget;
-class D3DMainWidget;
 class FBaseTreeWidget;
 class LibraryImporter;
 class MaterialCollection;
@@ -54,8 +53,8 @@ public:
     // that owns the window (empty: the entry does nothing).
     struct Hooks
     {
-        // Puts an element on an editing canvas (0 real-time, 1 pre-compilation) in place
-        // of the canvases given by setCanvases.
+        // Puts an element on an editing canvas (0 real-time, 1 pre-compilation); the
+        // program editor, which owns the canvases, fills it.
         std::function<void(int canvasKind, const ElementPtr &, const QPoint &)> placeOnCanvas;
         std::function<void(bool intoFolder)> addWebsite;
         // The media file dialog; returns the chosen paths.
@@ -70,8 +69,6 @@ public:
     ~mediaLibraryWidget() override;
 
     Hooks &hooks() { return m_hooks; }
-    // The two editing canvases that library elements and tools are placed on (not owned).
-    void setCanvases(D3DMainWidget *realCanvas, D3DMainWidget *preCanvas);
     // Where commands go (the program's command client unless replaced).
     void setCommandSender(std::function<void(const QJsonObject &)> sender) { m_sendCommand = std::move(sender); }
     void setCommandTextSender(std::function<void(const std::wstring &)> sender) { m_sendCommandText = std::move(sender); }
@@ -255,8 +252,6 @@ private:
     int m_rowTextHeight = 0;
     int m_currentTab = 0;
     QPointer<MedialibrayDeleteTip> m_deleteTip;
-    QPointer<D3DMainWidget> m_realCanvas;
-    QPointer<D3DMainWidget> m_preCanvas;
     MaterialCollection *m_collectionEditor = nullptr;
     QPointer<CustomWidget> m_usageDialog;
     // Clock, caption, then four tiles that are named but never shown. The tool list owns

@@ -89,7 +89,8 @@ MainWindow::MainWindow(QWidget *parent) : DemoDockWindow(parent)
     connect(qApp, &QGuiApplication::screenAdded, outputPort_, &OutputPort::onScreenAdded);
     connect(qApp, &QGuiApplication::screenRemoved, outputPort_, &OutputPort::onScreenRemoved);
     projectCommands_ = new ProjectCommands(this);
-    engineEvents_ = new EngineEvents(this);
+    engineEvents_ = new EngineEvents(outputPort_, this);
+    connect(engineEvents_, &EngineEvents::maximizeRequested, this, &MainWindow::maximizeWindow);
     connect(outputPort_, &OutputPort::keyPressed, engineEvents_, &EngineEvents::handleKeyPress);
     ZvCommandPanels::install(std::make_shared<ShellCommandPanels>(this));
     // Playing web elements ask for their browser windows through the emitter.

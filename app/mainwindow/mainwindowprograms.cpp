@@ -37,8 +37,6 @@ void MainWindow::createProgramPanels()
         editor->initData(false);
         panelWidgets[size_t(ProgramEditor - 1)] = editor;
         events->setCanvases(editor->realCanvas(), editor->preCanvas());
-        // Library drops and generated elements are placed on these canvases.
-        if (mediaLibrary()) mediaLibrary()->setCanvases(editor->realCanvas(), editor->preCanvas());
         // A zone renamed on a canvas shows its new name in the attributes panel.
         if (auto *attributes = qobject_cast<AttributeManagement *>(panelWidgets[size_t(Attribute - 1)])) {
             for (D3DMainWidget *canvas : {editor->realCanvas(), editor->preCanvas()})
