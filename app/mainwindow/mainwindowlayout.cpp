@@ -41,7 +41,7 @@ void MainWindow::openScreenManagement()
 {
     if (!getCurScheme()) return;
     if (!screenManagementDialog) {
-        auto *made = new ScreenManagement(this);
+        auto *made = new ScreenManagement(getCurScheme(), this);
         screenManagementDialog = made;
         connect(made, &ScreenManagement::Destruct, this, &MainWindow::DeleteSM);
         connect(engineEvents(), &EngineEvents::outputAreaSignal, made, &ScreenManagement::updateFromModel);
