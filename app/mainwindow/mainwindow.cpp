@@ -72,6 +72,8 @@ MainWindow::MainWindow(QWidget *parent) : DemoDockWindow(parent)
     appFont.setPixelSize(14);
     QApplication::setFont(appFont);
 
+    // First of the slots: every panel's own reaction reads the project it was handed.
+    connect(this, &MainWindow::projectChanged, this, &MainWindow::handProjectToPanels);
     restoreAppearance();
     {
         auto settings = createAppSettings();
@@ -240,6 +242,7 @@ void MainWindow::refreshTexts()
 
 void MainWindow::reloadProjectView()
 {
+    handProjectToPanels();
     sendLoginOut(1);
     for (QMenu *menu : {static_cast<QMenu *>(viewMenu), static_cast<QMenu *>(projectMenu),
                         static_cast<QMenu *>(materialMenu)})

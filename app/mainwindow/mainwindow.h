@@ -193,6 +193,8 @@ private:
     void updateOutputIcons(bool open);
     void createProgramPanels();
     void createOutputPanel();
+    // The panels that exist take the open project; called wherever it is replaced.
+    void handProjectToPanels();
     QMenu *buildMenu(int index, const QString &title);
     QIcon cachedIcon(const char *path);
 

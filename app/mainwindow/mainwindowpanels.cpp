@@ -129,6 +129,7 @@ void MainWindow::createDockPanels()
 void MainWindow::initZVShowData()
 {
     WriteDebugLog("initZVShowData begin");
+    handProjectToPanels();
     if (projectDataReady) {
         reloadProjectView();
         return;

@@ -26,6 +26,12 @@ programManagementWidget *MainWindow::programManagement() const
     return qobject_cast<programManagementWidget *>(panelWidgets[size_t(ProgramManagement - 1)]);
 }
 
+void MainWindow::handProjectToPanels()
+{
+    const std::shared_ptr<ZvScheme> scheme = getCurScheme();
+    if (programManagementWidget *management = programManagement()) management->setScheme(scheme);
+}
+
 void MainWindow::createProgramPanels()
 {
     EngineEvents *events = engineEvents();
@@ -52,6 +58,7 @@ void MainWindow::createProgramPanels()
     }
     if (!panelWidgets[size_t(ProgramManagement - 1)]) {
         auto *management = new programManagementWidget;
+        management->setScheme(getCurScheme());
         panelWidgets[size_t(ProgramManagement - 1)] = management;
         connect(management, &programManagementWidget::emitStopDraw, events, &EngineEvents::stopDrawWindow);
         connect(management, &programManagementWidget::emitStartDraw, events, &EngineEvents::startDrawWindow);
