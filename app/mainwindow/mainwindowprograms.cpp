@@ -29,6 +29,7 @@ programManagementWidget *MainWindow::programManagement() const
 void MainWindow::handProjectToPanels()
 {
     const std::shared_ptr<ZvScheme> scheme = getCurScheme();
+    if (programEditorWidget *editor = programEditor()) editor->setScheme(scheme);
     if (programManagementWidget *management = programManagement()) management->setScheme(scheme);
 }
 
@@ -38,6 +39,7 @@ void MainWindow::createProgramPanels()
     if (!panelWidgets[size_t(ProgramEditor - 1)]) {
         auto *editor = new programEditorWidget;
         editor->setObjectName(QStringLiteral("programEditor"));
+        editor->setScheme(getCurScheme());
         editor->setCanvases(editor->realCanvas(), editor->preCanvas());
         editor->setMediaLibrary(mediaLibrary());
         editor->initData(false);
