@@ -31,6 +31,7 @@ void MainWindow::handProjectToPanels()
     const std::shared_ptr<ZvScheme> scheme = getCurScheme();
     if (programEditorWidget *editor = programEditor()) editor->setScheme(scheme);
     if (programManagementWidget *management = programManagement()) management->setScheme(scheme);
+    if (StstusWidget *progress = playProgress()) progress->setScheme(scheme);
 }
 
 void MainWindow::createProgramPanels()
@@ -73,6 +74,7 @@ void MainWindow::createProgramPanels()
     }
     if (!panelWidgets[size_t(PlayProgress - 1)]) {
         auto *progress = new StstusWidget;
+        progress->setScheme(getCurScheme());
         panelWidgets[size_t(PlayProgress - 1)] = progress;
         progress->refreshProgressLists();
         progress->translateUi();
