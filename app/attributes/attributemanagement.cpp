@@ -83,7 +83,7 @@ void AttributeManagement::dispatchScenceSignal(int code)
 
 void AttributeManagement::slot_DispatchZoneSignal(int canvasType)
 {
-    const auto scheme = getCurScheme();
+    const auto scheme = m_scheme.lock();
     if (!scheme) return;
     scene = canvasType != 0 ? scheme->getPreScence() : scheme->getRealScence();
     showZone(scene ? scene->getSelectedZone() : nullptr);
@@ -129,7 +129,7 @@ void AttributeManagement::showZone(const std::shared_ptr<ZvZone> &shown)
 
 void AttributeManagement::slot_DispatchScenceSignal(int)
 {
-    const auto scheme = getCurScheme();
+    const auto scheme = m_scheme.lock();
     const auto program = scheme ? scheme->getCurrentProgram() : nullptr;
     if (!program) return;
     if (program == scene && displayMode == 0) {

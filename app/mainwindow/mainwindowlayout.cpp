@@ -20,6 +20,7 @@ void MainWindow::createOutputPanel()
 {
     if (panelWidgets[size_t(Output - 1)]) return;
     auto *panel = new OutputManagement;
+    panel->setScheme(getCurScheme());
     panel->hide();
     panel->translateUi();
     panelWidgets[size_t(Output - 1)] = panel;

@@ -26,14 +26,6 @@ programManagementWidget *MainWindow::programManagement() const
     return qobject_cast<programManagementWidget *>(panelWidgets[size_t(ProgramManagement - 1)]);
 }
 
-void MainWindow::handProjectToPanels()
-{
-    const std::shared_ptr<ZvScheme> scheme = getCurScheme();
-    if (programEditorWidget *editor = programEditor()) editor->setScheme(scheme);
-    if (programManagementWidget *management = programManagement()) management->setScheme(scheme);
-    if (StstusWidget *progress = playProgress()) progress->setScheme(scheme);
-}
-
 void MainWindow::createProgramPanels()
 {
     EngineEvents *events = engineEvents();
