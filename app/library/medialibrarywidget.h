@@ -33,6 +33,7 @@ class ThumbnailWorkers;
 class ToolWidget;
 class ZvElement;
 class ZvFolderElement;
+class ZvScheme;
 class ZvZone;
 
 // The media library panel: the library of the open project as a tree of folders and
@@ -69,6 +70,9 @@ public:
     ~mediaLibraryWidget() override;
 
     Hooks &hooks() { return m_hooks; }
+    // The project whose zones the library's rows are placed in and looked up in (not
+    // owned); the opener hands each project that is made current.
+    void setScheme(const std::shared_ptr<ZvScheme> &scheme) { m_scheme = scheme; }
     // Where commands go (the program's command client unless replaced).
     void setCommandSender(std::function<void(const QJsonObject &)> sender) { m_sendCommand = std::move(sender); }
     void setCommandTextSender(std::function<void(const std::wstring &)> sender) { m_sendCommandText = std::move(sender); }
@@ -251,6 +255,7 @@ private:
     MyDelegate *m_compilationDelegate = nullptr;
     int m_rowTextHeight = 0;
     int m_currentTab = 0;
+    std::weak_ptr<ZvScheme> m_scheme;
     QPointer<MedialibrayDeleteTip> m_deleteTip;
     MaterialCollection *m_collectionEditor = nullptr;
     QPointer<CustomWidget> m_usageDialog;

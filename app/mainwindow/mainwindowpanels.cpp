@@ -160,6 +160,7 @@ void MainWindow::initZVShowData()
 void MainWindow::handProjectToPanels()
 {
     const std::shared_ptr<ZvScheme> scheme = getCurScheme();
+    if (mediaLibraryWidget *library = mediaLibrary()) library->setScheme(scheme);
     if (programEditorWidget *editor = programEditor()) editor->setScheme(scheme);
     if (programManagementWidget *management = programManagement()) management->setScheme(scheme);
     if (StstusWidget *progress = playProgress()) progress->setScheme(scheme);
@@ -170,7 +171,11 @@ void MainWindow::handProjectToPanels()
 
 void MainWindow::initDockPanels()
 {
-    if (!panelWidgets[size_t(MediaLibrary - 1)]) panelWidgets[size_t(MediaLibrary - 1)] = new mediaLibraryWidget;
+    if (!panelWidgets[size_t(MediaLibrary - 1)]) {
+        auto *library = new mediaLibraryWidget;
+        library->setScheme(getCurScheme());
+        panelWidgets[size_t(MediaLibrary - 1)] = library;
+    }
     if (!panelWidgets[size_t(Attribute - 1)]) {
         auto *attributes = AttributeManagement::makeDockPanel();
         connect(mediaLibrary(), &mediaLibraryWidget::changeAtrributeZoneName, attributes,

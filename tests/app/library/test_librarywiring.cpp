@@ -44,6 +44,7 @@ protected:
         LibraryTest::SetUp();
         scheme = std::make_shared<ZvScheme>();
         setCurScheme(scheme);
+        panel->setScheme(scheme);
         loadFixtureLibrary();
         panel->reloadLibrary();
         tree = panel->materialTree();
