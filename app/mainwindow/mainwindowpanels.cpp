@@ -10,6 +10,7 @@
 #include "app/mainwindow/engineevents.h"
 #include "app/mainwindow/mainwindow.h"
 #include "app/mainwindow/startpage.h"
+#include "app/output/outputport.h"
 #include "app/programeditor/programeditorwidget.h"
 #include "app/programeditor/ststuswidget.h"
 #include "app/programs/programmanagementwidget.h"
@@ -160,6 +161,7 @@ void MainWindow::initZVShowData()
 void MainWindow::handProjectToPanels()
 {
     const std::shared_ptr<ZvScheme> scheme = getCurScheme();
+    outputPort()->setScheme(scheme);
     if (mediaLibraryWidget *library = mediaLibrary()) library->setScheme(scheme);
     if (programEditorWidget *editor = programEditor()) editor->setScheme(scheme);
     if (programManagementWidget *management = programManagement()) management->setScheme(scheme);
