@@ -89,10 +89,18 @@ void AttributeManagement::slot_DispatchZoneSignal(int canvasType)
     showZone(scene ? scene->getSelectedZone() : nullptr);
 }
 
+void AttributeManagement::setScheme(const std::shared_ptr<ZvScheme> &scheme)
+{
+    m_scheme = scheme;
+    if (zoneWidget) zoneWidget->setScheme(scheme);
+    if (programWidget) programWidget->setScheme(scheme);
+}
+
 ZoneAttributeWidget *AttributeManagement::ensureZoneWidget()
 {
     if (zoneWidget) return zoneWidget;
     zoneWidget = new ZoneAttributeWidget;
+    zoneWidget->setScheme(m_scheme.lock());
     zoneWidget->setObjectName(QStringLiteral("zoneWidget"));
     zoneWidget->setMinimumWidth(400);
     zoneWidget->updateStyle();

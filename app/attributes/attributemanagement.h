@@ -33,7 +33,7 @@ public:
     void connectSignals();
     // The project whose zones and programs the dock shows (not owned); the opener hands
     // each project that is made current.
-    void setScheme(const std::shared_ptr<ZvScheme> &scheme) { m_scheme = scheme; }
+    void setScheme(const std::shared_ptr<ZvScheme> &scheme);
 
     // Made when a zone is first selected: its tables are most of the dock, and the dock
     // opens empty.
