@@ -192,6 +192,7 @@ void StstusWidget::insertZoneRows(QListWidget *l, int index, const std::shared_p
         row = new ListHeaderProgressbar;
     else
         row = new NormalProgressbarList;
+    row->painter()->setScheme(m_scheme.lock());
     row->setCommandSink(m_sink);
     row->initRow();
     row->applyButtonStyle();
