@@ -72,14 +72,9 @@ SIDEWAYS = {
     ("zvrender/media", "zvrender/gpu"),
     ("zvrender/imaging", "zvrender/gpu"),
 }
-# Includes that still point up, left from before the check; each is to go. A new one
-# fails the check; one that is gone is reported so that it is dropped from here.
-KNOWN = {
-    # The project commands (open, save, package) drive the main window they belong to: its
-    # panels, its output port and its autosave. To go once the window hands them an
-    # interface of what they use.
-    ("app/project/projectcommands.cpp", "app/mainwindow/mainwindow.h"),
-}
+# Includes that may point up, each with its reason; none is left. A new one fails the
+# check; one that is gone is reported so that it is dropped from here.
+KNOWN = set()
 # Folders that are not layers of the product.
 SKIP = {"tests", "bench", "build", "cmake", "resources", "scripts", "source"}
 # Programs beside the main one sit at the top.

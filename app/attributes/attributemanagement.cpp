@@ -83,16 +83,24 @@ void AttributeManagement::dispatchScenceSignal(int code)
 
 void AttributeManagement::slot_DispatchZoneSignal(int canvasType)
 {
-    const auto scheme = getCurScheme();
+    const auto scheme = m_scheme.lock();
     if (!scheme) return;
     scene = canvasType != 0 ? scheme->getPreScence() : scheme->getRealScence();
     showZone(scene ? scene->getSelectedZone() : nullptr);
+}
+
+void AttributeManagement::setScheme(const std::shared_ptr<ZvScheme> &scheme)
+{
+    m_scheme = scheme;
+    if (zoneWidget) zoneWidget->setScheme(scheme);
+    if (programWidget) programWidget->setScheme(scheme);
 }
 
 ZoneAttributeWidget *AttributeManagement::ensureZoneWidget()
 {
     if (zoneWidget) return zoneWidget;
     zoneWidget = new ZoneAttributeWidget;
+    zoneWidget->setScheme(m_scheme.lock());
     zoneWidget->setObjectName(QStringLiteral("zoneWidget"));
     zoneWidget->setMinimumWidth(400);
     zoneWidget->updateStyle();
@@ -129,7 +137,7 @@ void AttributeManagement::showZone(const std::shared_ptr<ZvZone> &shown)
 
 void AttributeManagement::slot_DispatchScenceSignal(int)
 {
-    const auto scheme = getCurScheme();
+    const auto scheme = m_scheme.lock();
     const auto program = scheme ? scheme->getCurrentProgram() : nullptr;
     if (!program) return;
     if (program == scene && displayMode == 0) {

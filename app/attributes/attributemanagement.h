@@ -11,6 +11,7 @@ class ProgramWidget;
 class ZoneAttributeWidget;
 class ZvElement;
 class ZvScence;
+class ZvScheme;
 class ZvZone;
 
 // The "Attribute" dock's content, "Parameter Setting": the zone frame for the selected
@@ -30,6 +31,9 @@ public:
     void translateUi();
     // Follows the engine's signals straight from the emitter (without the main window).
     void connectSignals();
+    // The project whose zones and programs the dock shows (not owned); the opener hands
+    // each project that is made current.
+    void setScheme(const std::shared_ptr<ZvScheme> &scheme);
 
     // Made when a zone is first selected: its tables are most of the dock, and the dock
     // opens empty.
@@ -56,4 +60,5 @@ private:
     ZoneAttributeWidget *ensureZoneWidget();
     QVBoxLayout *m_stack = nullptr;
     bool m_zoneEverShown = false;
+    std::weak_ptr<ZvScheme> m_scheme;
 };

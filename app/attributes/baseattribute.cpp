@@ -448,7 +448,7 @@ void BaseAttribute::refreshProgramList()
 {
     const QSignalBlocker blocker(programBox);
     programBox->clear();
-    if (const auto scheme = getCurScheme())
+    if (const auto scheme = m_scheme.lock())
         for (const ZvScenceGroup &group : scheme->getScenceGroups())
             for (const auto &program : group.scenes)
                 if (program)

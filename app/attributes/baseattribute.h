@@ -3,6 +3,7 @@
 #include "app/attributes/zoneattributewidgetbase.h"
 
 #include <cstdint>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -18,12 +19,16 @@ class QTimeEdit;
 // canvas the editor switch names, so that a zone of the other canvas is never confused
 // with a look-alike of the edit scene. A refresh only shows the model; it writes
 // nothing back.
+class ZvScheme;
+
 class BaseAttribute : public ZoneAttributeWidgetBase
 {
     Q_OBJECT
 
 public:
     explicit BaseAttribute(QWidget *parent = nullptr);
+    // The project whose programs the end rule offers (not owned).
+    void setScheme(const std::shared_ptr<ZvScheme> &scheme) { m_scheme = scheme; }
 
     void initUi() override;
     void updateUi() override;
@@ -57,6 +62,8 @@ public:
     int speedRow = 1;
 
 private:
+    std::weak_ptr<ZvScheme> m_scheme;
+
     void fillModeBoxes();
     void setVolumeFrom(int value, QWidget *source);
     void toggleMute();

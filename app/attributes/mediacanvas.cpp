@@ -189,7 +189,7 @@ void mediaCanvas::fillEndModeMenu()
 void mediaCanvas::fillProgramEntries(ZvMenu *menu)
 {
     menu->clear();
-    const auto scheme = getCurScheme();
+    const auto scheme = m_scheme.lock();
     if (!scheme) return;
     const bool specified = zone && zone->getModeEnd() == 3;
     const std::wstring chosen = scence ? scence->getSpecifyGuid() : std::wstring();

@@ -11,6 +11,7 @@ class QLabel;
 class QToolButton;
 class ZvMenu;
 class ZvScence;
+class ZvScheme;
 class ZvZone;
 
 // One zone of a program in the program panel: thumbnail, name, main-file mark, and the
@@ -29,6 +30,8 @@ public:
     void applyBorderlessStyle();
     void setZone(const std::shared_ptr<ZvZone> &zone, int thumbnailHeight);
     void setScence(const std::shared_ptr<ZvScence> &program);
+    // The project whose programs the end rule offers (not owned).
+    void setScheme(const std::shared_ptr<ZvScheme> &scheme) { m_scheme = scheme; }
     void buildEndModeMenu();
     void refreshControls();
     void setMainFileMark(bool lit);
@@ -70,6 +73,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    std::weak_ptr<ZvScheme> m_scheme;
+
     void fillEndModeMenu();
     void fillProgramEntries(ZvMenu *menu);
     void chooseProgram(const QString &guid);

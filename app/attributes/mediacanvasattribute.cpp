@@ -54,6 +54,13 @@ mediaCanvas *MediaCanvasAttribute::row(int index) const
     return qobject_cast<mediaCanvas *>(cellWidget(index, 0));
 }
 
+void MediaCanvasAttribute::setScheme(const std::shared_ptr<ZvScheme> &scheme)
+{
+    m_scheme = scheme;
+    for (int index = 1; index < rowCount(); ++index)
+        if (mediaCanvas *line = row(index)) line->setScheme(scheme);
+}
+
 void MediaCanvasAttribute::updateUi()
 {
     headerButton->setIcon(QIcon(QStringLiteral(":/resource/PainterProgressbar/jiaoBiaoBlue.png")));
@@ -67,6 +74,7 @@ void MediaCanvasAttribute::updateUi()
             line->applyBorderlessStyle();
             line->setZone(zone, 32);
             line->setScence(scence);
+            line->setScheme(m_scheme.lock());
             line->buildEndModeMenu();
             line->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
             const int index = rowCount();

@@ -3,6 +3,7 @@
 #include "app/attributes/programattributewidgetbase.h"
 
 class QPushButton;
+class ZvScheme;
 class mediaCanvas;
 
 // The "Mediafile-canvas" table: a collapsible header and one row per zone of the shown
@@ -22,6 +23,8 @@ public:
     void expand() override;
 
     void setScence(const std::shared_ptr<ZvScence> &program);
+    // The project whose programs the rows offer (not owned).
+    void setScheme(const std::shared_ptr<ZvScheme> &scheme);
     void refreshIfChanged();
     void translateUi();
     void toggleCollapsed();
@@ -34,4 +37,6 @@ public:
 
 private:
     void refreshRows();
+
+    std::weak_ptr<ZvScheme> m_scheme;
 };

@@ -17,6 +17,11 @@ ProgramWidget::ProgramWidget(QWidget *parent) : QWidget(parent)
     setFont(panelFont);
 }
 
+void ProgramWidget::setScheme(const std::shared_ptr<ZvScheme> &scheme)
+{
+    if (mediaTable) mediaTable->setScheme(scheme);
+}
+
 void ProgramWidget::initTables()
 {
     programTable = new ProgramAttributeWidgetBase(this);

@@ -7,6 +7,7 @@
 class MediaCanvasAttribute;
 class ProgramAttributeWidgetBase;
 class ZvScence;
+class ZvScheme;
 
 // The program panel: the program's name table above one row per zone.
 class ProgramWidget : public QWidget
@@ -19,6 +20,8 @@ public:
     void initTables();
     void updateStyle();
     void setScence(const std::shared_ptr<ZvScence> &program);
+    // The project whose programs the rows offer (not owned).
+    void setScheme(const std::shared_ptr<ZvScheme> &scheme);
     void refresh();
     void translateUi();
 

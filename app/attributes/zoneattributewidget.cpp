@@ -28,11 +28,19 @@ void ZoneAttributeWidget::resetLayout()
     m_layout->addStretch();
 }
 
+void ZoneAttributeWidget::setScheme(const std::shared_ptr<ZvScheme> &scheme)
+{
+    m_scheme = scheme;
+    if (const auto it = tables.find(0); it != tables.end()) static_cast<BaseAttribute *>(it->second)->setScheme(scheme);
+}
+
 void ZoneAttributeWidget::createTables()
 {
     tables[-1] = new ZoneAttributeWidgetBase(this);
     tables[-1]->setObjectName(QStringLiteral("headerTable"));
-    tables[0] = new BaseAttribute(this);
+    auto *base = new BaseAttribute(this);
+    base->setScheme(m_scheme.lock());
+    tables[0] = base;
     tables[0]->setObjectName(QStringLiteral("BaseAttribute"));
     tables[1] = new SoundChannelMapAttribute(this);
     tables[1]->setObjectName(QStringLiteral("SoundChannelMapAttribute"));

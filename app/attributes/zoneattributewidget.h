@@ -9,6 +9,7 @@
 class QVBoxLayout;
 class ZoneAttributeWidgetBase;
 class ZvScence;
+class ZvScheme;
 class ZvZone;
 
 // The zone frame: the header table, then the tables the zone's element offers (base,
@@ -26,6 +27,8 @@ public:
 
     void resetLayout();
     void createTables();
+    // The project whose programs the base table offers (not owned).
+    void setScheme(const std::shared_ptr<ZvScheme> &scheme);
     void setZone(const std::shared_ptr<ZvScence> &scene, const std::shared_ptr<ZvZone> &zone);
     void updateTables();
     void translateUi();
@@ -47,4 +50,5 @@ private:
     bool m_fitQueued = false;
     std::shared_ptr<ZvScence> m_scene;
     std::shared_ptr<ZvZone> m_zone;
+    std::weak_ptr<ZvScheme> m_scheme;
 };

@@ -32,8 +32,8 @@ QString colonText(const char *text)
 
 } // namespace
 
-CustomDisplay::CustomDisplay(QWidget *parent)
-    : QDialog(parent), m_nameLabel(new QLabel), m_nameEdit(new QLineEdit),
+CustomDisplay::CustomDisplay(const std::shared_ptr<ZvScheme> &scheme, QWidget *parent)
+    : QDialog(parent), m_scheme(scheme), m_nameLabel(new QLabel), m_nameEdit(new QLineEdit),
       m_outputsLabel(new QLabel), m_table(new QTableView), m_sizeLabel(new QLabel), m_w(new QLineEdit),
       m_h(new QLineEdit), m_add(new QPushButton), m_close(new QPushButton)
 {
@@ -142,7 +142,7 @@ void CustomDisplay::loadOutputs()
     m_table->verticalHeader()->setDefaultSectionSize(30);
     const std::list<MonitorInfo> monitors = EnumerateMonitors();
     QStringList bound;
-    if (const std::shared_ptr<ZvScheme> scheme = getCurScheme())
+    if (const std::shared_ptr<ZvScheme> scheme = m_scheme.lock())
         for (const auto &display : scheme->getTempDisplays())
             if (display) bound << QString::fromStdWString(display->getDeviceId());
 

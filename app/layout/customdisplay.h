@@ -3,12 +3,15 @@
 #include <QDialog>
 #include <QModelIndex>
 
+#include <memory>
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStandardItemModel;
 class QTableView;
 class ZvCustomTitleBar;
+class ZvScheme;
 
 // "Add display": the PC's monitors and a "Custom" entry in a table; the operator picks
 // one, may change the size, and the dialog announces the display to add. The screen
@@ -21,7 +24,8 @@ public:
     // Columns of the table.
     enum Column { NameColumn, LocationColumn, ResolutionColumn, BindingColumn };
 
-    explicit CustomDisplay(QWidget *parent = nullptr);
+    // The binding column looks at that project's displays (not owned).
+    explicit CustomDisplay(const std::shared_ptr<ZvScheme> &scheme, QWidget *parent = nullptr);
     ~CustomDisplay() override;
 
     void retranslate();
@@ -45,6 +49,7 @@ public slots:
     void on_pushButtonClose_clicked();
 
 private:
+    std::weak_ptr<ZvScheme> m_scheme;
     ZvCustomTitleBar *m_titleBar = nullptr;
     QLabel *m_nameLabel;
     QLineEdit *m_nameEdit;

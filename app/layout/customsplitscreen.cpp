@@ -39,8 +39,8 @@ QLabel *tipLabel(const char *name)
 
 } // namespace
 
-CustomSplitScreen::CustomSplitScreen(QWidget *parent)
-    : QDialog(parent), m_wayLabel(new QLabel), m_equal(new QRadioButton),
+CustomSplitScreen::CustomSplitScreen(const std::shared_ptr<ZvScheme> &scheme, QWidget *parent)
+    : QDialog(parent), m_scheme(scheme), m_wayLabel(new QLabel), m_equal(new QRadioButton),
       m_specify(new QRadioButton), m_pages(new QStackedWidget), m_width(spinBox("spinBox_W", 96000)),
       m_height(spinBox("spinBox_H", 46000)), m_count(spinBox("spinBox_Count", 64)),
       m_rows(spinBox("spinBox_Row", 1024)), m_columns(spinBox("spinBox_Column", 1024)),
@@ -149,7 +149,7 @@ void CustomSplitScreen::on_radioButton_2_clicked()
 
 void CustomSplitScreen::on_pushButton_ok_clicked()
 {
-    const std::shared_ptr<ZvScheme> scheme = getCurScheme();
+    const std::shared_ptr<ZvScheme> scheme = m_scheme.lock();
     const std::shared_ptr<ZvAreaBase> area = scheme ? scheme->getCurrentDisplay() : nullptr;
     if (!area || area->getKind() != ZvAreaBase::kDisplay) return;
     const auto display = std::static_pointer_cast<ZvDisplay>(area);

@@ -11,6 +11,7 @@ class QRadioButton;
 class QSpinBox;
 class QStackedWidget;
 class ZvCustomTitleBar;
+class ZvScheme;
 class ZvScreenStencil;
 
 // "Custom split screen": cuts the current display of screen management into screens,
@@ -24,7 +25,8 @@ public:
     // Pages of the stacked widget.
     enum Page { SizePage = 0, GridPage = 1 };
 
-    explicit CustomSplitScreen(QWidget *parent = nullptr);
+    // Splits the current display of that project (not owned).
+    explicit CustomSplitScreen(const std::shared_ptr<ZvScheme> &scheme, QWidget *parent = nullptr);
     ~CustomSplitScreen() override;
 
     void retranslate();
@@ -47,6 +49,7 @@ public slots:
     void on_pushButton_cancel_clicked();
 
 private:
+    std::weak_ptr<ZvScheme> m_scheme;
     ZvCustomTitleBar *m_titleBar = nullptr;
     QLabel *m_wayLabel;
     QRadioButton *m_equal;

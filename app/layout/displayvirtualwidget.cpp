@@ -64,8 +64,8 @@ void addRow(QVBoxLayout *column, QLabel *title, const QList<QWidget *> &fields)
 
 } // namespace
 
-DisplayVirtualWidget::DisplayVirtualWidget(QWidget *parent)
-    : QWidget(parent), m_name(new QLineEdit), m_x(spin("spinBox_x", 0, 99999)), m_y(spin("spinBox_y", 0, 99999)),
+DisplayVirtualWidget::DisplayVirtualWidget(const std::shared_ptr<ZvScheme> &scheme, QWidget *parent)
+    : QWidget(parent), m_scheme(scheme), m_name(new QLineEdit), m_x(spin("spinBox_x", 0, 99999)), m_y(spin("spinBox_y", 0, 99999)),
       m_w(spin("spinBox_w", 0, 99999)), m_h(spin("spinBox_h", 0, 99999)), m_port(new QComboBox),
       m_physical(new QWidget), m_px(spin("spinBox_x_Physical", -96000, 96000)),
       m_py(spin("spinBox_y_Physical", -96000, 96000)), m_pw(spin("spinBox_w_Physical", 0, 16384)),
@@ -171,7 +171,7 @@ void DisplayVirtualWidget::updateStyle()
 
 std::shared_ptr<ZvDisplay> DisplayVirtualWidget::selectedDisplay() const
 {
-    const std::shared_ptr<ZvScheme> scheme = getCurScheme();
+    const std::shared_ptr<ZvScheme> scheme = m_scheme.lock();
     const std::shared_ptr<ZvAreaBase> area = scheme ? scheme->getCurrentDisplay() : nullptr;
     if (!area || area->getKind() != ZvAreaBase::kDisplay) return nullptr;
     return std::static_pointer_cast<ZvDisplay>(area);
@@ -301,7 +301,7 @@ void DisplayVirtualWidget::on_spinBox_h_Physical_valueChanged(int value)
 
 void DisplayVirtualWidget::onLayoutButton(int index)
 {
-    const std::shared_ptr<ZvScheme> scheme = getCurScheme();
+    const std::shared_ptr<ZvScheme> scheme = m_scheme.lock();
     const std::shared_ptr<ZvDisplay> display = selectedDisplay();
     if (!scheme || !display || index < 0 || index >= 8) return;
     const LayoutButton &button = kLayoutButtons[index];

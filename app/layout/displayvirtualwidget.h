@@ -14,6 +14,7 @@ class QSpinBox;
 class QStackedWidget;
 class ZvAreaBase;
 class ZvDisplay;
+class ZvScheme;
 class ZvScreenStencil;
 
 // The property panel of one display in screen management: its name, its place and size on
@@ -34,7 +35,8 @@ public:
     };
     static const LayoutButton kLayoutButtons[8];
 
-    explicit DisplayVirtualWidget(QWidget *parent = nullptr);
+    // The displays are that project's (not owned: it goes with the project).
+    explicit DisplayVirtualWidget(const std::shared_ptr<ZvScheme> &scheme, QWidget *parent = nullptr);
     ~DisplayVirtualWidget() override;
 
     void setArea(const std::shared_ptr<ZvAreaBase> &area);
@@ -65,6 +67,7 @@ private:
     // The current area of the project when it is a display.
     std::shared_ptr<ZvDisplay> selectedDisplay() const;
 
+    std::weak_ptr<ZvScheme> m_scheme;
     std::shared_ptr<ZvDisplay> m_display;
     QLineEdit *m_name;
     QSpinBox *m_x, *m_y, *m_w, *m_h;

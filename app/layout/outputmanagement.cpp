@@ -29,13 +29,13 @@ QPushButton *playerButton(const char *name, const char *icon)
     return button;
 }
 
-std::shared_ptr<ZvScence> realScene()
+} // namespace
+
+std::shared_ptr<ZvScence> OutputManagement::realScene() const
 {
-    const std::shared_ptr<ZvScheme> scheme = getCurScheme();
+    const std::shared_ptr<ZvScheme> scheme = m_scheme.lock();
     return scheme ? scheme->getRealScence() : nullptr;
 }
-
-} // namespace
 
 OutputManagement::OutputManagement(QWidget *parent)
     : QWidget(parent), m_pause(playerButton("pushButton_pause", ":/resource/programEditor/pause.png")),
@@ -109,7 +109,7 @@ void OutputManagement::showEvent(QShowEvent *event)
 
 void OutputManagement::startPreview()
 {
-    if (!getCurScheme() || !m_output->isVisible()) return;
+    if (!m_scheme.lock() || !m_output->isVisible()) return;
     if (m_output->isInited())
         m_output->StartDraw();
     else

@@ -2,8 +2,12 @@
 
 #include <QWidget>
 
+#include <memory>
+
 class D3DOutputWidget;
 class QPushButton;
+class ZvScence;
+class ZvScheme;
 
 // The panel of the main window's "Output" dock: what the outputs show, live, with play,
 // pause and stop for the open project's real-time scene.
@@ -15,6 +19,9 @@ public:
     explicit OutputManagement(QWidget *parent = nullptr);
     ~OutputManagement() override;
 
+    // The project whose real-time scene the buttons play (not owned); the opener hands
+    // each project that is made current.
+    void setScheme(const std::shared_ptr<ZvScheme> &scheme) { m_scheme = scheme; }
     D3DOutputWidget *outputWidget() const { return m_output; }
     void translateUi();
     void updateStyle();
@@ -34,6 +41,9 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    std::shared_ptr<ZvScence> realScene() const;
+
+    std::weak_ptr<ZvScheme> m_scheme;
     D3DOutputWidget *m_output;
     QPushButton *m_pause;
     QPushButton *m_play;

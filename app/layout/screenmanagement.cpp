@@ -44,8 +44,8 @@ const char *const kToolTipStyle = "QToolTip { background - color:#000000 !import
 
 } // namespace
 
-ScreenManagement::ScreenManagement(QWidget *parent)
-    : QDialog(parent), ui(new ScreenManagementForm), m_sink(&ZoneCommandSink::commandClient())
+ScreenManagement::ScreenManagement(const std::shared_ptr<ZvScheme> &scheme, QWidget *parent)
+    : QDialog(parent), ui(new ScreenManagementForm), m_sink(&ZoneCommandSink::commandClient()), m_scheme(scheme)
 {
     ui->setupUi(this);
     virtualCanvas = ui->widget_virtual;
@@ -60,7 +60,7 @@ ScreenManagement::ScreenManagement(QWidget *parent)
 
     panelLayout = new QVBoxLayout(ui->widget_dynamic);
     panelLayout->setContentsMargins(0, 0, 0, 0);
-    outputPanel = new DisplayVirtualWidget;
+    outputPanel = new DisplayVirtualWidget(scheme);
     outputPanel->setEnabled(false);
     screenPanel = new ScreenOutput;
     screenPanel->hide();
@@ -75,7 +75,7 @@ ScreenManagement::~ScreenManagement()
     if (!closeLogged) WriteDebugLog("ScreenManagement::closeEvent start");
     virtualCanvas->StopDraw();
     realCanvas->StopDraw();
-    if (const std::shared_ptr<ZvScheme> scheme = getCurScheme()) {
+    if (const std::shared_ptr<ZvScheme> scheme = m_scheme.lock()) {
         scheme->selectArea(nullptr);
         scheme->selectAreaQuiet(nullptr);
     }
@@ -166,7 +166,7 @@ void ScreenManagement::initToolButtons()
 {
     if (toolButtonsReady) return;
     toolButtonsReady = true;
-    const std::shared_ptr<ZvScheme> scheme = getCurScheme();
+    const std::shared_ptr<ZvScheme> scheme = m_scheme.lock();
     if (scheme) {
         virtualCanvas->setCanvas(scheme->displayCanvas);
         realCanvas->setCanvas(scheme->screenCanvas);
@@ -198,9 +198,9 @@ void ScreenManagement::initToolButtons()
     connect(realCanvas, &D3DRealOutputWidget::AddScreen, this, &ScreenManagement::addScreenRow);
     connect(outputPanel, &DisplayVirtualWidget::AddScreen, this, &ScreenManagement::addScreenRow);
     connect(virtualCanvas, &D3DVirtualWidget::AddScreens, this, &ScreenManagement::addScreenRows);
-    connect(virtualCanvas, &D3DVirtualWidget::CustomSplitAsked, virtualCanvas, [canvas = virtualCanvas] {
+    connect(virtualCanvas, &D3DVirtualWidget::CustomSplitAsked, virtualCanvas, [this, canvas = virtualCanvas] {
         // Lives on its own after the menu closes; its screens come back through the canvas.
-        auto *dialog = new CustomSplitScreen(nullptr);
+        auto *dialog = new CustomSplitScreen(m_scheme.lock(), nullptr);
         connect(dialog, &CustomSplitScreen::AddScreen, canvas, &D3DVirtualWidget::AddScreen);
         connect(dialog, &CustomSplitScreen::AddScreens, canvas, &D3DVirtualWidget::AddScreens);
         dialog->show();
@@ -212,7 +212,7 @@ void ScreenManagement::initToolButtons()
 
 void ScreenManagement::refreshToggleIcons()
 {
-    const std::shared_ptr<ZvScheme> scheme = getCurScheme();
+    const std::shared_ptr<ZvScheme> scheme = m_scheme.lock();
     if (!scheme) return;
     ui->pushButton_real_previewDisplay->setIcon(QIcon(scheme->isPreviewDisplay()
                                                           ? QStringLiteral(":/resource/zvicon/previewShow_24.png")
@@ -262,7 +262,7 @@ void ScreenManagement::translateUi()
 
 void ScreenManagement::loadOutputList()
 {
-    const std::shared_ptr<ZvScheme> scheme = getCurScheme();
+    const std::shared_ptr<ZvScheme> scheme = m_scheme.lock();
     if (!scheme) return;
     // Edits left from an earlier opening that was not applied are dropped here.
     scheme->beginTempLists();
@@ -352,17 +352,17 @@ void ScreenManagement::selectRowOf(QListWidget *list, const std::shared_ptr<ZvAr
 
 void ScreenManagement::selectCurrentOutputRow()
 {
-    if (const auto scheme = getCurScheme()) selectRowOf(ui->listWidget_output, scheme->getCurrentDisplay());
+    if (const auto scheme = m_scheme.lock()) selectRowOf(ui->listWidget_output, scheme->getCurrentDisplay());
 }
 
 void ScreenManagement::selectCurrentScreenRow()
 {
-    if (const auto scheme = getCurScheme()) selectRowOf(ui->listWidget_screen, scheme->getCurrentScreen());
+    if (const auto scheme = m_scheme.lock()) selectRowOf(ui->listWidget_screen, scheme->getCurrentScreen());
 }
 
 void ScreenManagement::updateCurrentScreenRowText(const QString &name, uint32_t width, uint32_t height)
 {
-    const auto scheme = getCurScheme();
+    const auto scheme = m_scheme.lock();
     if (!scheme) return;
     const std::shared_ptr<ZvAreaBase> screen = scheme->getCurrentScreen();
     for (int i = 0; i < ui->listWidget_screen->count(); ++i) {
@@ -374,7 +374,7 @@ void ScreenManagement::updateCurrentScreenRowText(const QString &name, uint32_t 
 void ScreenManagement::on_listWidget_output_itemClicked(QListWidgetItem *item)
 {
     const ScreenManagementList *row = rowOf(item);
-    const auto scheme = getCurScheme();
+    const auto scheme = m_scheme.lock();
     if (row && scheme) scheme->selectArea(row->getArea());
 }
 
@@ -393,7 +393,7 @@ void ScreenManagement::syncBoth(bool virtualFromOther, bool realFromOther)
 
 void ScreenManagement::updateFromModel(int code)
 {
-    const std::shared_ptr<ZvScheme> scheme = getCurScheme();
+    const std::shared_ptr<ZvScheme> scheme = m_scheme.lock();
     switch (code) {
     case 4: {
         const std::shared_ptr<ZvAreaBase> area = scheme ? scheme->getCurrentDisplay() : nullptr;
@@ -433,7 +433,7 @@ void ScreenManagement::updateFromModel(int code)
 
 void ScreenManagement::switchPanel(int kind)
 {
-    const std::shared_ptr<ZvScheme> scheme = getCurScheme();
+    const std::shared_ptr<ZvScheme> scheme = m_scheme.lock();
     if (kind == 2) {
         if (panelKind == 0) {
             qDebug() << "map 1";
@@ -471,7 +471,7 @@ void ScreenManagement::switchPanel(int kind)
 
 void ScreenManagement::on_pushButton_output_add_clicked()
 {
-    auto *dialog = new CustomDisplay(this);
+    auto *dialog = new CustomDisplay(m_scheme.lock(), this);
     // Closed, it has no further use.
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->resize(500, 600);
@@ -484,7 +484,7 @@ void ScreenManagement::on_pushButton_output_add_clicked()
 
 void ScreenManagement::addOutput(int x, int y, int width, int height, const QString &name, const QString &deviceId)
 {
-    const std::shared_ptr<ZvScheme> scheme = getCurScheme();
+    const std::shared_ptr<ZvScheme> scheme = m_scheme.lock();
     if (!scheme) return;
     const auto display = scheme->addDisplay(x, y, width, height, name.toStdWString(), deviceId.toStdWString(), 1);
     appendRow(ui->listWidget_output, 0, display, rowText(name.toStdWString(), width, height));
@@ -493,14 +493,14 @@ void ScreenManagement::addOutput(int x, int y, int width, int height, const QStr
 
 void ScreenManagement::on_pushButton_sceen_add_clicked()
 {
-    const std::shared_ptr<ZvScheme> scheme = getCurScheme();
+    const std::shared_ptr<ZvScheme> scheme = m_scheme.lock();
     if (!scheme) return;
     addScreenRow(scheme->addScreen());
 }
 
 void ScreenManagement::addScreenRow(const std::shared_ptr<ZvScreenStencil> &screen)
 {
-    const std::shared_ptr<ZvScheme> scheme = getCurScheme();
+    const std::shared_ptr<ZvScheme> scheme = m_scheme.lock();
     if (!screen || !scheme) return;
     appendRow(ui->listWidget_screen, 1, screen, rowText(screen->getName(), screen->getWidth(), screen->getHeight()));
     scheme->selectArea(screen);
@@ -508,7 +508,7 @@ void ScreenManagement::addScreenRow(const std::shared_ptr<ZvScreenStencil> &scre
 
 void ScreenManagement::addScreenRows(const std::list<std::shared_ptr<ZvScreenStencil>> &screens)
 {
-    const std::shared_ptr<ZvScheme> scheme = getCurScheme();
+    const std::shared_ptr<ZvScheme> scheme = m_scheme.lock();
     if (screens.empty() || !scheme) return;
     for (const auto &screen : screens)
         if (screen)
@@ -523,13 +523,13 @@ void ScreenManagement::removeOutputRow(const std::shared_ptr<ZvAreaBase> &area)
         removeScreenRow(area);
         return;
     }
-    const std::shared_ptr<ZvScheme> scheme = getCurScheme();
+    const std::shared_ptr<ZvScheme> scheme = m_scheme.lock();
     if (takeRowOf(ui->listWidget_output, area) && scheme) scheme->removeTempArea(area);
 }
 
 void ScreenManagement::removeScreenRow(const std::shared_ptr<ZvAreaBase> &area)
 {
-    const std::shared_ptr<ZvScheme> scheme = getCurScheme();
+    const std::shared_ptr<ZvScheme> scheme = m_scheme.lock();
     const auto screen = std::dynamic_pointer_cast<ZvScreenStencil>(area);
     if (screen && takeRowOf(ui->listWidget_screen, area) && scheme) scheme->removeTempScreen(screen);
 }
@@ -538,14 +538,14 @@ void ScreenManagement::removeScreenRow(const std::shared_ptr<ZvAreaBase> &area)
 
 void ScreenManagement::sendScreenChange()
 {
-    const std::shared_ptr<ZvScheme> scheme = getCurScheme();
+    const std::shared_ptr<ZvScheme> scheme = m_scheme.lock();
     if (!scheme) return;
     m_sink->sendCommand(buildScreenChangeMessage(scheme->getTempScreens()));
 }
 
 void ScreenManagement::on_pushButton_8_clicked()
 {
-    const std::shared_ptr<ZvScheme> scheme = getCurScheme();
+    const std::shared_ptr<ZvScheme> scheme = m_scheme.lock();
     if (!scheme) return;
     // The project takes copies: what is edited after this stays out of it until the next
     // Apply, and the output windows never draw an area the dialog is changing.
@@ -606,19 +606,19 @@ void ScreenManagement::clearDisplayMarks()
 
 void ScreenManagement::on_pushButton_virtual_screenLinkage_clicked()
 {
-    if (const auto scheme = getCurScheme()) scheme->setScreenLinkage(!scheme->isScreenLinkage());
+    if (const auto scheme = m_scheme.lock()) scheme->setScreenLinkage(!scheme->isScreenLinkage());
     refreshToggleIcons();
 }
 
 void ScreenManagement::on_pushButton_real_previewDisplay_clicked()
 {
-    if (const auto scheme = getCurScheme()) scheme->setPreviewDisplay(!scheme->isPreviewDisplay());
+    if (const auto scheme = m_scheme.lock()) scheme->setPreviewDisplay(!scheme->isPreviewDisplay());
     refreshToggleIcons();
 }
 
 void ScreenManagement::on_pushButton_real_screenNameDisplay_clicked()
 {
-    if (const auto scheme = getCurScheme()) scheme->setScreenNameDisplay(!scheme->isScreenNameDisplay());
+    if (const auto scheme = m_scheme.lock()) scheme->setScreenNameDisplay(!scheme->isScreenNameDisplay());
     refreshToggleIcons();
 }
 
@@ -626,7 +626,7 @@ void ScreenManagement::on_pushButton_real_screenNameDisplay_clicked()
 
 void ScreenManagement::updateVirtualScrollBars()
 {
-    const std::shared_ptr<ZvScheme> scheme = getCurScheme();
+    const std::shared_ptr<ZvScheme> scheme = m_scheme.lock();
     if (!scheme || !scheme->displayCanvas) return;
     const ZvCanvas &canvas = *scheme->displayCanvas;
     if (canvas.getScrollRangeY() != 1) ui->verticalScrollBar_virtual->setMaximum(canvas.getScrollRangeY());
@@ -637,7 +637,7 @@ void ScreenManagement::updateVirtualScrollBars()
 
 void ScreenManagement::updateRealScrollBars()
 {
-    const std::shared_ptr<ZvScheme> scheme = getCurScheme();
+    const std::shared_ptr<ZvScheme> scheme = m_scheme.lock();
     if (!scheme || !scheme->screenCanvas) return;
     const ZvCanvas &canvas = *scheme->screenCanvas;
     if (canvas.getScrollRangeY() != 1) ui->verticalScrollBar_real->setMaximum(canvas.getScrollRangeY());
@@ -663,23 +663,23 @@ void wheel(D3DWidget *canvas, const std::shared_ptr<ZvCanvas> &bound, QScrollBar
 
 void ScreenManagement::onVirtualWheelVertical(int step)
 {
-    if (const auto scheme = getCurScheme())
+    if (const auto scheme = m_scheme.lock())
         wheel(virtualCanvas, scheme->displayCanvas, ui->verticalScrollBar_virtual, step, true);
 }
 
 void ScreenManagement::onVirtualWheelHorizontal(int step)
 {
-    if (const auto scheme = getCurScheme())
+    if (const auto scheme = m_scheme.lock())
         wheel(virtualCanvas, scheme->displayCanvas, ui->horizontalScrollBar_virtual, step, false);
 }
 
 void ScreenManagement::onRealWheelVertical(int step)
 {
-    if (const auto scheme = getCurScheme()) wheel(realCanvas, scheme->screenCanvas, ui->verticalScrollBar_real, step, true);
+    if (const auto scheme = m_scheme.lock()) wheel(realCanvas, scheme->screenCanvas, ui->verticalScrollBar_real, step, true);
 }
 
 void ScreenManagement::onRealWheelHorizontal(int step)
 {
-    if (const auto scheme = getCurScheme())
+    if (const auto scheme = m_scheme.lock())
         wheel(realCanvas, scheme->screenCanvas, ui->horizontalScrollBar_real, step, false);
 }

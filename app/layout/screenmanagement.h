@@ -16,6 +16,7 @@ class ScreenManagementList;
 class ScreenOutput;
 class ZoneCommandSink;
 class ZvAreaBase;
+class ZvScheme;
 class ZvScreenStencil;
 class D3DRealOutputWidget;
 class D3DVirtualWidget;
@@ -32,7 +33,8 @@ class ScreenManagement : public QDialog
     Q_OBJECT
 
 public:
-    explicit ScreenManagement(QWidget *parent = nullptr);
+    // Edits that project's displays and screens (not owned: it goes with the project).
+    explicit ScreenManagement(const std::shared_ptr<ZvScheme> &scheme, QWidget *parent = nullptr);
     ~ScreenManagement() override;
 
     // Shows the dialog as the tool bar opens it: shown, sized, its tool buttons wired once,
@@ -118,4 +120,5 @@ private:
     // has written them before the main window destroys it.
     bool closeLogged = false;
     ZoneCommandSink *m_sink;
+    std::weak_ptr<ZvScheme> m_scheme;
 };

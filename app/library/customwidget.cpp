@@ -17,9 +17,8 @@
 
 namespace {
 
-std::vector<ElementUsage> usageOf(const std::shared_ptr<ZvElement> &element)
+std::vector<ElementUsage> usageOf(const std::shared_ptr<ZvScheme> &scheme, const std::shared_ptr<ZvElement> &element)
 {
-    const std::shared_ptr<ZvScheme> scheme = getCurScheme();
     if (!scheme || !element) return {};
     return scheme->findElementUsage(element, lanStr("Real-time canvas").toStdWString(),
                                     lanStr("Pre-compilation canvas").toStdWString());
@@ -99,7 +98,7 @@ void CustomWidget::setElement(std::shared_ptr<ZvElement> element)
     setWindowTitle(title);
     m_titleBar->setTitle(title);
 
-    const std::vector<ElementUsage> usage = usageOf(m_element);
+    const std::vector<ElementUsage> usage = usageOf(m_scheme.lock(), m_element);
     m_usageCount = int(usage.size());
     ui.label_3->setText(lanStr("Total") + " " + QString::number(m_usageCount) + " " + lanStr("terms"));
 
@@ -130,7 +129,7 @@ bool CustomWidget::locate(const QModelIndex &index)
     // The project may have changed since the list was made: a zone or program that has
     // gone would send the jump nowhere.
     bool stillThere = false;
-    for (const ElementUsage &usage : usageOf(m_element))
+    for (const ElementUsage &usage : usageOf(m_scheme.lock(), m_element))
         if (usage.kind == kind && placeId(usage) == id) stillThere = true;
     if (!stillThere) {
         setElement(m_element);

@@ -15,6 +15,7 @@ class QTableView;
 class QVBoxLayout;
 class ZvCustomTitleBar;
 class ZvElement;
+class ZvScheme;
 
 // The usage window of a library item: every place of the open project that shows the
 // element (zones of the two current canvases, programs of the program groups), one row
@@ -30,6 +31,8 @@ public:
     void setPanel(LibraryPanelHost *panel) { m_panel = panel; }
     // Lists the element's places as the project holds them now; empty changes nothing.
     void setElement(std::shared_ptr<ZvElement> element);
+    // The project whose places are listed (not owned); set before setElement.
+    void setScheme(const std::shared_ptr<ZvScheme> &scheme) { m_scheme = scheme; }
 
     int usageCount() const { return m_usageCount; }
     QStandardItemModel *usageModel() const { return m_usageModel; }
@@ -60,6 +63,7 @@ private:
     std::shared_ptr<ZvElement> m_element;
     QStandardItemModel *m_usageModel = nullptr;
     LibraryPanelHost *m_panel = nullptr;
+    std::weak_ptr<ZvScheme> m_scheme;
     ZvCustomTitleBar *m_titleBar = nullptr;
     int m_usageCount = 0;
 };

@@ -94,6 +94,7 @@ void mediaLibraryWidget::showDeleteTip(const std::vector<ElementPtr> &refused)
     if (!m_deleteTip) m_deleteTip = new MedialibrayDeleteTip(dialogParent());
     m_deleteTip->resize(500, 400);
     m_deleteTip->setLibraryWidget(this);
+    m_deleteTip->setScheme(m_scheme.lock());
     m_deleteTip->showUsages(refused);
     m_deleteTip->show();
 }

@@ -415,6 +415,7 @@ void mediaLibraryWidget::queryMaterialUsage()
     const ElementPtr element = ui->treeWidget->elementOfItem(ui->treeWidget->currentItem());
     if (!element) return;
     m_usageDialog->setPanel(this);
+    m_usageDialog->setScheme(m_scheme.lock());
     m_usageDialog->setElement(element);
     m_usageDialog->show();
 }
@@ -435,6 +436,7 @@ void mediaLibraryWidget::queryCollectionUsage()
         return;
     }
     window->setPanel(this);
+    window->setScheme(m_scheme.lock());
     window->setElement(element);
     window->show();
 }
@@ -528,7 +530,7 @@ void mediaLibraryWidget::on_treeWidget_itemDoubleClicked(QTreeWidgetItem *item, 
 {
     const ElementPtr element = ui->treeWidget->elementOfItem(item);
     if (!element || element->getType() == ZV_ELEMENT_FOLDER) return;
-    const std::shared_ptr<ZvScheme> scheme = getCurScheme();
+    const std::shared_ptr<ZvScheme> scheme = m_scheme.lock();
     const std::shared_ptr<ZvScence> scene = scheme ? scheme->getEditScence() : nullptr;
     const std::shared_ptr<ZvZone> zone = scene ? scene->getSelectedZone() : nullptr;
     if (!zone) return;
@@ -546,7 +548,7 @@ void mediaLibraryWidget::on_treeWidget_Compilation_itemDoubleClicked(QTreeWidget
 {
     const ElementPtr element = ui->treeWidget_Compilation->elementOfItem(item);
     if (!element) return;
-    const std::shared_ptr<ZvScheme> scheme = getCurScheme();
+    const std::shared_ptr<ZvScheme> scheme = m_scheme.lock();
     const std::shared_ptr<ZvScence> scene = scheme ? scheme->getEditScence() : nullptr;
     const std::shared_ptr<ZvZone> zone = scene ? scene->getSelectedZone() : nullptr;
     if (!zone) return;

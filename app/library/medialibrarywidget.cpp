@@ -1,6 +1,5 @@
 #include "app/library/medialibrarywidget.h"
 
-#include "app/canvas/d3dmainwidget.h"
 #include "app/common/lanstr.h"
 #include "app/common/openfilelist.h"
 #include "app/common/shellvalues.h"
@@ -620,18 +619,7 @@ void mediaLibraryWidget::onToolDropped(const QPoint &pos, int toolKind)
 
 void mediaLibraryWidget::placeOnCanvas(int canvasKind, const ElementPtr &element, const QPoint &pos)
 {
-    if (m_hooks.placeOnCanvas) {
-        m_hooks.placeOnCanvas(canvasKind == 1 ? 1 : 0, element, pos);
-        return;
-    }
-    D3DMainWidget *canvas = canvasKind == 1 ? m_preCanvas : m_realCanvas;
-    if (canvas) canvas->addElementAt(pos, element);
-}
-
-void mediaLibraryWidget::setCanvases(D3DMainWidget *realCanvas, D3DMainWidget *preCanvas)
-{
-    m_realCanvas = realCanvas;
-    m_preCanvas = preCanvas;
+    if (m_hooks.placeOnCanvas) m_hooks.placeOnCanvas(canvasKind == 1 ? 1 : 0, element, pos);
 }
 
 void mediaLibraryWidget::setCurrentTab(int index) { ui->tabWidget->setCurrentIndex(index); }

@@ -19,7 +19,6 @@
 #include <vector>
 
 class CustomWidget;
-class D3DMainWidget;
 class FBaseTreeWidget;
 class LibraryImporter;
 class MaterialCollection;
@@ -34,6 +33,7 @@ class ThumbnailWorkers;
 class ToolWidget;
 class ZvElement;
 class ZvFolderElement;
+class ZvScheme;
 class ZvZone;
 
 // The media library panel: the library of the open project as a tree of folders and
@@ -54,8 +54,8 @@ public:
     // that owns the window (empty: the entry does nothing).
     struct Hooks
     {
-        // Puts an element on an editing canvas (0 real-time, 1 pre-compilation) in place
-        // of the canvases given by setCanvases.
+        // Puts an element on an editing canvas (0 real-time, 1 pre-compilation); the
+        // program editor, which owns the canvases, fills it.
         std::function<void(int canvasKind, const ElementPtr &, const QPoint &)> placeOnCanvas;
         std::function<void(bool intoFolder)> addWebsite;
         // The media file dialog; returns the chosen paths.
@@ -70,8 +70,9 @@ public:
     ~mediaLibraryWidget() override;
 
     Hooks &hooks() { return m_hooks; }
-    // The two editing canvases that library elements and tools are placed on (not owned).
-    void setCanvases(D3DMainWidget *realCanvas, D3DMainWidget *preCanvas);
+    // The project whose zones the library's rows are placed in and looked up in (not
+    // owned); the opener hands each project that is made current.
+    void setScheme(const std::shared_ptr<ZvScheme> &scheme) { m_scheme = scheme; }
     // Where commands go (the program's command client unless replaced).
     void setCommandSender(std::function<void(const QJsonObject &)> sender) { m_sendCommand = std::move(sender); }
     void setCommandTextSender(std::function<void(const std::wstring &)> sender) { m_sendCommandText = std::move(sender); }
@@ -254,9 +255,8 @@ private:
     MyDelegate *m_compilationDelegate = nullptr;
     int m_rowTextHeight = 0;
     int m_currentTab = 0;
+    std::weak_ptr<ZvScheme> m_scheme;
     QPointer<MedialibrayDeleteTip> m_deleteTip;
-    QPointer<D3DMainWidget> m_realCanvas;
-    QPointer<D3DMainWidget> m_preCanvas;
     MaterialCollection *m_collectionEditor = nullptr;
     QPointer<CustomWidget> m_usageDialog;
     // Clock, caption, then four tiles that are named but never shown. The tool list owns

@@ -91,7 +91,7 @@ MedialibrayDeleteTip::~MedialibrayDeleteTip() = default;
 void MedialibrayDeleteTip::showUsages(const std::vector<std::shared_ptr<ZvElement>> &elements)
 {
     std::vector<ElementUsage> records;
-    if (const std::shared_ptr<ZvScheme> scheme = getCurScheme()) {
+    if (const std::shared_ptr<ZvScheme> scheme = m_scheme.lock()) {
         const std::wstring realTime = lanStr("Real-time canvas").toStdWString();
         const std::wstring preCompilation = lanStr("Pre-compilation canvas").toStdWString();
         for (const std::shared_ptr<ZvElement> &element : elements) {

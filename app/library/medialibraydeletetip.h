@@ -13,6 +13,7 @@ class QStandardItemModel;
 class QTableView;
 class ZvCustomTitleBar;
 class ZvElement;
+class ZvScheme;
 class mediaLibraryWidget;
 
 // Lists every place where materials whose deletion was refused are still used; a click
@@ -26,6 +27,8 @@ public:
     ~MedialibrayDeleteTip() override;
 
     void setLibraryWidget(mediaLibraryWidget *panel) { m_panel = panel; }
+    // The project whose places are listed (not owned); set before showUsages.
+    void setScheme(const std::shared_ptr<ZvScheme> &scheme) { m_scheme = scheme; }
     void showUsages(const std::vector<std::shared_ptr<ZvElement>> &elements);
     int rowCount() const { return m_rowCount; }
     QTableView *tableView() const { return m_table; }
@@ -42,5 +45,6 @@ private:
     QPushButton *m_close = nullptr;
     QStandardItemModel *m_model = nullptr;
     QPointer<mediaLibraryWidget> m_panel;
+    std::weak_ptr<ZvScheme> m_scheme;
     int m_rowCount = 0;
 };

@@ -1,7 +1,6 @@
 #include "app/mainwindow/engineevents.h"
 
 #include "app/canvas/d3dmainwidget.h"
-#include "app/mainwindow/mainwindow.h"
 #include "app/output/outputport.h"
 #include "net/scencemessages.h"
 #include "net/zonemessages.h"
@@ -18,7 +17,7 @@
 #include <QKeyEvent>
 #include <QMetaMethod>
 
-EngineEvents::EngineEvents(MainWindow *window) : QObject(window), window(window)
+EngineEvents::EngineEvents(OutputPort *port, QObject *parent) : QObject(parent), port(port)
 {
     SignalEmitter::registerMetaTypes();
     SignalEmitter *emitter = signalEmitterInstance;
@@ -55,7 +54,7 @@ void EngineEvents::slot_DispatchZoneSignal(int code)
         emit outputAreaSignal(code);
     } else if (code == 8) {
         // The display list was replaced: open windows are rebuilt for the new one.
-        if (window->outputPort()->isOutputOpen()) window->outputPort()->openOutputPort(false);
+        if (port->isOutputOpen()) port->openOutputPort(false);
     }
 }
 
@@ -140,7 +139,6 @@ bool EngineEvents::handleKeyPress(QKeyEvent *event)
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     const bool ctrlAlt = modifiers == (Qt::ControlModifier | Qt::AltModifier);
     const bool ctrl = modifiers.testFlag(Qt::ControlModifier);
-    OutputPort *port = window->outputPort();
     D3DMainWidget *active = activeCanvas();
     const std::shared_ptr<ZvScheme> scheme = getCurScheme();
     switch (event->key()) {
@@ -155,7 +153,7 @@ bool EngineEvents::handleKeyPress(QKeyEvent *event)
         return true;
     case Qt::Key_Q:
         if (!ctrl || !active) return false;
-        window->maximizeWindow();
+        emit maximizeRequested();
         return true;
     case Qt::Key_Z:
         if (!ctrl || !active) return false;

@@ -9,7 +9,7 @@
 #include <memory>
 
 class D3DMainWidget;
-class MainWindow;
+class OutputPort;
 class QKeyEvent;
 class ZvElement;
 class ZvScence;
@@ -25,7 +25,8 @@ class EngineEvents : public QObject
     Q_OBJECT
 
 public:
-    explicit EngineEvents(MainWindow *window);
+    // The keys and the display list act on that port (not owned).
+    EngineEvents(OutputPort *port, QObject *parent);
 
     // The two editing canvases once the program editor has made them.
     void setCanvases(D3DMainWidget *real, D3DMainWidget *pre);
@@ -62,9 +63,11 @@ signals:
     // The program editor shows that canvas; program management selects that program.
     void editorModeRequested(int mode);
     void programSelectionRequested(const QString &guid);
+    // Ctrl+Q: the window is maximised or restored.
+    void maximizeRequested();
 
 private:
-    MainWindow *window;
+    OutputPort *port;
     QPointer<D3DMainWidget> realCanvas;
     QPointer<D3DMainWidget> preCanvas;
 };

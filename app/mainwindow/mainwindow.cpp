@@ -73,6 +73,8 @@ MainWindow::MainWindow(QWidget *parent) : DemoDockWindow(parent)
     appFont.setPixelSize(14);
     QApplication::setFont(appFont);
 
+    // First of the slots: every panel's own reaction reads the project it was handed.
+    connect(this, &MainWindow::projectChanged, this, &MainWindow::handProjectToPanels);
     restoreAppearance();
     {
         auto settings = createAppSettings();
@@ -90,7 +92,8 @@ MainWindow::MainWindow(QWidget *parent) : DemoDockWindow(parent)
     connect(qApp, &QGuiApplication::screenAdded, outputPort_, &OutputPort::onScreenAdded);
     connect(qApp, &QGuiApplication::screenRemoved, outputPort_, &OutputPort::onScreenRemoved);
     projectCommands_ = new ProjectCommands(this);
-    engineEvents_ = new EngineEvents(this);
+    engineEvents_ = new EngineEvents(outputPort_, this);
+    connect(engineEvents_, &EngineEvents::maximizeRequested, this, &MainWindow::maximizeWindow);
     connect(outputPort_, &OutputPort::keyPressed, engineEvents_, &EngineEvents::handleKeyPress);
     ZvCommandPanels::install(std::make_shared<ShellCommandPanels>(this));
     // Playing web elements ask for their browser windows through the emitter.
@@ -253,6 +256,7 @@ void MainWindow::refreshTexts()
 
 void MainWindow::reloadProjectView()
 {
+    handProjectToPanels();
     sendLoginOut(1);
     for (QMenu *menu : {static_cast<QMenu *>(viewMenu), static_cast<QMenu *>(projectMenu),
                         static_cast<QMenu *>(materialMenu)})
@@ -270,6 +274,11 @@ void MainWindow::reloadProjectView()
     if (const auto scheme = getCurScheme(); scheme && titleLabel)
         titleLabel->setText(QString::fromStdWString(scheme->getName()));
     hideLoadingWindow();
+}
+
+void MainWindow::showProjectTitle(const QString &name)
+{
+    if (titleLabel) titleLabel->setText(name);
 }
 
 void MainWindow::refreshPanels()

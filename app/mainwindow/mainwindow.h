@@ -2,6 +2,7 @@
 
 #include "app/mainwindow/demodockwindow.h"
 #include "app/mainwindow/dockwidgetpanel.h"
+#include "app/project/projecthost.h"
 
 #include <QHash>
 #include <QIcon>
@@ -33,7 +34,7 @@ class ZvMenu;
 // The one main window: title row with the menus, the "Standard" tool bar, the start
 // page until a project is open and then the six dock panels, the status bar and the
 // shutdown of the window's services. GUI thread only.
-class MainWindow : public DemoDockWindow
+class MainWindow : public DemoDockWindow, public ProjectHost
 {
     Q_OBJECT
 
@@ -60,9 +61,9 @@ public:
     explicit MainWindow(QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    void refreshTexts();
+    void refreshTexts() override;
     void createStatusBar();
-    void reloadProjectView();
+    void reloadProjectView() override;
     // The media library panel once the panels exist; null before.
     mediaLibraryWidget *mediaLibrary() const;
     // The program editor with the two editing canvases once the panels exist; null before.
@@ -75,7 +76,7 @@ public:
     ScreenManagement *screenManagement() const;
     // Opens it (the tool bar's "Output Management"), or brings the open one forward.
     void openScreenManagement();
-    void refreshPanels();
+    void refreshPanels() override;
     bool isOutputRequested() const;
     bool isOutputOpen() const;
     void updateStyle() override;
@@ -90,14 +91,14 @@ public:
     void closeOutputPort(bool fromPeer);
     void openOutputsOnStart();
     // Back to the start page after Close Project: project controls off, panels closed.
-    void showProjectClosed();
-    void sendLoginOut(int result);
+    void showProjectClosed() override;
+    void sendLoginOut(int result) override;
     // The program is told to end (a signal): the close button's way without its question.
     // The project is written as the auto-save writes it, the outputs close and the event
     // loop ends with 0. False, doing nothing, while a project command runs.
     bool closeWithoutAsking();
-    void rebuildRecentProjectsMenu();
-    OutputPort *outputPort() const { return outputPort_; }
+    void rebuildRecentProjectsMenu() override;
+    OutputPort *outputPort() const override { return outputPort_; }
     ProjectCommands *projectCommands() const { return projectCommands_; }
     EngineEvents *engineEvents() const { return engineEvents_; }
 
@@ -111,10 +112,15 @@ public:
     ZvMenu *viewMenuWidget() const { return viewMenu; }
     DockWidgetPanel *panel(int number) const;
     const PanelActions &panelActionsOf(int number) const { return panelActions[size_t(number - 1)]; }
-    bool menusAreEnabled() const { return menusEnabled; }
-    bool projectPanelsReady() const { return projectDataReady; }
+    bool menusAreEnabled() const override { return menusEnabled; }
+    bool projectPanelsReady() const override { return projectDataReady; }
     StartPage *startPageWidget() const { return startPage; }
     QWidget *titleBarWidget() const { return titleWidget; }
+
+    QWidget *projectWindow() override { return this; }
+    void announceProjectAboutToChange() override { emit projectAboutToChange(); }
+    void announceProjectChanged() override { emit projectChanged(); }
+    void showProjectTitle(const QString &name) override;
 
 signals:
     // Before the open project is replaced or closed, and after: panels stop and restart
@@ -139,7 +145,7 @@ public slots:
     void ToolbarSlots();
     // The dialog closed: forgotten now, deleted once control is back in the event loop.
     void DeleteSM();
-    void initZVShowData();
+    void initZVShowData() override;
     void RecoveryLayout();
     void enableActions();
     void enableFeatures();
@@ -201,6 +207,8 @@ private:
     void updateOutputIcons(bool open);
     void createProgramPanels();
     void createOutputPanel();
+    // The panels that exist take the open project; called wherever it is replaced.
+    void handProjectToPanels();
     QMenu *buildMenu(int index, const QString &title);
     QIcon cachedIcon(const char *path);
 

@@ -20,6 +20,7 @@ void MainWindow::createOutputPanel()
 {
     if (panelWidgets[size_t(Output - 1)]) return;
     auto *panel = new OutputManagement;
+    panel->setScheme(getCurScheme());
     panel->hide();
     panel->translateUi();
     panelWidgets[size_t(Output - 1)] = panel;
@@ -41,7 +42,7 @@ void MainWindow::openScreenManagement()
 {
     if (!getCurScheme()) return;
     if (!screenManagementDialog) {
-        auto *made = new ScreenManagement(this);
+        auto *made = new ScreenManagement(getCurScheme(), this);
         screenManagementDialog = made;
         connect(made, &ScreenManagement::Destruct, this, &MainWindow::DeleteSM);
         connect(engineEvents(), &EngineEvents::outputAreaSignal, made, &ScreenManagement::updateFromModel);

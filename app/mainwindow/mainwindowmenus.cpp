@@ -23,6 +23,7 @@
 #include "zvrender/foundation/monitors.h"
 #include "zvrender/foundation/recentprojects.h"
 #include "zvrender/foundation/statictables.h"
+#include "zvrender/project/zvscheme.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -395,7 +396,7 @@ void MainWindow::onProjectMenu()
         break;
     }
     case 5: {
-        auto *dialog = new ProjectPackaging(this);
+        auto *dialog = new ProjectPackaging(getCurScheme(), this);
         connect(dialog, &ProjectPackaging::PackProjectClose, this, &MainWindow::slot_PackProjectProject);
         dialog->show();
         break;

@@ -4,11 +4,16 @@
 #include "app/common/lanstr.h"
 #include "app/common/zvmenu.h"
 #include "app/editors/elementeditors.h"
+#include "app/layout/outputmanagement.h"
 #include "app/library/medialibrarywidget.h"
 #include "app/mainwindow/docklayout.h"
 #include "app/mainwindow/engineevents.h"
 #include "app/mainwindow/mainwindow.h"
 #include "app/mainwindow/startpage.h"
+#include "app/output/outputport.h"
+#include "app/programeditor/programeditorwidget.h"
+#include "app/programeditor/ststuswidget.h"
+#include "app/programs/programmanagementwidget.h"
 #include "app/webview/webviewmanager.h"
 #include "zvrender/foundation/debuglog.h"
 #include "zvrender/project/zvscheme.h"
@@ -129,6 +134,7 @@ void MainWindow::createDockPanels()
 void MainWindow::initZVShowData()
 {
     WriteDebugLog("initZVShowData begin");
+    handProjectToPanels();
     if (projectDataReady) {
         reloadProjectView();
         return;
@@ -152,9 +158,26 @@ void MainWindow::initZVShowData()
     hideLoadingWindow();
 }
 
+void MainWindow::handProjectToPanels()
+{
+    const std::shared_ptr<ZvScheme> scheme = getCurScheme();
+    outputPort()->setScheme(scheme);
+    if (mediaLibraryWidget *library = mediaLibrary()) library->setScheme(scheme);
+    if (programEditorWidget *editor = programEditor()) editor->setScheme(scheme);
+    if (programManagementWidget *management = programManagement()) management->setScheme(scheme);
+    if (StstusWidget *progress = playProgress()) progress->setScheme(scheme);
+    if (auto *attributes = qobject_cast<AttributeManagement *>(panelWidgets[size_t(Attribute - 1)]))
+        attributes->setScheme(scheme);
+    if (OutputManagement *output = outputPanel()) output->setScheme(scheme);
+}
+
 void MainWindow::initDockPanels()
 {
-    if (!panelWidgets[size_t(MediaLibrary - 1)]) panelWidgets[size_t(MediaLibrary - 1)] = new mediaLibraryWidget;
+    if (!panelWidgets[size_t(MediaLibrary - 1)]) {
+        auto *library = new mediaLibraryWidget;
+        library->setScheme(getCurScheme());
+        panelWidgets[size_t(MediaLibrary - 1)] = library;
+    }
     if (!panelWidgets[size_t(Attribute - 1)]) {
         auto *attributes = AttributeManagement::makeDockPanel();
         connect(mediaLibrary(), &mediaLibraryWidget::changeAtrributeZoneName, attributes,
@@ -162,6 +185,7 @@ void MainWindow::initDockPanels()
         connect(engineEvents(), &EngineEvents::zoneSignal, attributes, &AttributeManagement::dispatchZoneSignal);
         connect(engineEvents(), &EngineEvents::scenceSignal, attributes, &AttributeManagement::dispatchScenceSignal);
         connect(this, &MainWindow::projectAboutToChange, attributes, &AttributeManagement::hideAttributes);
+        attributes->setScheme(getCurScheme());
         panelWidgets[size_t(Attribute - 1)] = attributes;
     }
     ElementEditors::install();

@@ -32,13 +32,12 @@ void MainWindow::createProgramPanels()
     if (!panelWidgets[size_t(ProgramEditor - 1)]) {
         auto *editor = new programEditorWidget;
         editor->setObjectName(QStringLiteral("programEditor"));
+        editor->setScheme(getCurScheme());
         editor->setCanvases(editor->realCanvas(), editor->preCanvas());
         editor->setMediaLibrary(mediaLibrary());
         editor->initData(false);
         panelWidgets[size_t(ProgramEditor - 1)] = editor;
         events->setCanvases(editor->realCanvas(), editor->preCanvas());
-        // Library drops and generated elements are placed on these canvases.
-        if (mediaLibrary()) mediaLibrary()->setCanvases(editor->realCanvas(), editor->preCanvas());
         // A zone renamed on a canvas shows its new name in the attributes panel.
         if (auto *attributes = qobject_cast<AttributeManagement *>(panelWidgets[size_t(Attribute - 1)])) {
             for (D3DMainWidget *canvas : {editor->realCanvas(), editor->preCanvas()})
@@ -54,6 +53,7 @@ void MainWindow::createProgramPanels()
     }
     if (!panelWidgets[size_t(ProgramManagement - 1)]) {
         auto *management = new programManagementWidget;
+        management->setScheme(getCurScheme());
         panelWidgets[size_t(ProgramManagement - 1)] = management;
         connect(management, &programManagementWidget::emitStopDraw, events, &EngineEvents::stopDrawWindow);
         connect(management, &programManagementWidget::emitStartDraw, events, &EngineEvents::startDrawWindow);
@@ -66,6 +66,7 @@ void MainWindow::createProgramPanels()
     }
     if (!panelWidgets[size_t(PlayProgress - 1)]) {
         auto *progress = new StstusWidget;
+        progress->setScheme(getCurScheme());
         panelWidgets[size_t(PlayProgress - 1)] = progress;
         progress->refreshProgressLists();
         progress->translateUi();

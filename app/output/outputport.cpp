@@ -34,7 +34,7 @@ void OutputPort::retire(D3DFinalWidget *window)
 
 void OutputPort::saveFinalDisplaySnapshot()
 {
-    const std::shared_ptr<ZvScheme> scheme = getCurScheme();
+    const std::shared_ptr<ZvScheme> scheme = m_scheme.lock();
     if (!scheme) return;
     displayRects.clear();
     for (const std::shared_ptr<ZvDisplay> &display : scheme->getDisplays())
@@ -56,7 +56,7 @@ void OutputPort::closeAllWindows()
 
 void OutputPort::restoreDisplayWindows()
 {
-    const std::shared_ptr<ZvScheme> scheme = getCurScheme();
+    const std::shared_ptr<ZvScheme> scheme = m_scheme.lock();
     if (!scheme) return;
     closeAllWindows();
     scheme->mapScreensToDisplays();
@@ -128,7 +128,7 @@ void OutputPort::reopenOutputWindows()
 
 void OutputPort::onScreenAdded(QScreen *)
 {
-    const std::shared_ptr<ZvScheme> scheme = getCurScheme();
+    const std::shared_ptr<ZvScheme> scheme = m_scheme.lock();
     if (scheme && scheme->getDisplays().size() == 1 && outputRequested) reopenOutputWindows();
 }
 

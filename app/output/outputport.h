@@ -5,11 +5,13 @@
 #include <QPointer>
 #include <QRect>
 
+#include <memory>
 #include <vector>
 
 class D3DFinalWidget;
 class QKeyEvent;
 class QScreen;
+class ZvScheme;
 
 // The output port: one full-screen output window per display of the open project, at
 // the display's desktop rectangle, each drawing the real-time scene through its
@@ -22,6 +24,10 @@ class OutputPort : public QObject
 public:
     explicit OutputPort(QObject *parent = nullptr);
     ~OutputPort() override;
+
+    // The project whose displays the windows show (not owned); the opener hands each
+    // project that is made current.
+    void setScheme(const std::shared_ptr<ZvScheme> &scheme) { m_scheme = scheme; }
 
     // fromPeer: the request came over the command channel, so nothing is sent back.
     void openOutputPort(bool fromPeer);
@@ -59,6 +65,7 @@ private:
     void sendOutputAction(int action);
     void retire(D3DFinalWidget *window);
 
+    std::weak_ptr<ZvScheme> m_scheme;
     QList<D3DFinalWidget *> outputWindows;
     // Closed windows waiting for the event loop to delete them.
     QList<QPointer<D3DFinalWidget>> retiring;

@@ -133,14 +133,14 @@ void programEditorWidget::buildForm()
     connect(button("pushButton_pre_pause"), &QPushButton::clicked, this, [this] { playScene(1, 3); });
     connect(button("pushButton_pre_stop"), &QPushButton::clicked, this, [this] { playScene(1, 4); });
     connect(button("pushButton_pre_export"), &QPushButton::clicked, this, [this] {
-        const auto scheme = getCurScheme();
+        const auto scheme = m_scheme.lock();
         if (!scheme) return;
         scheme->exportPreToReal();
         if (m_realCanvas) m_realCanvas->resetDragState();
         sendScenceAction(scheme->getPreScence()->getGuid(), 1, 0);
     });
     auto lockAll = [this](int type, bool lock) {
-        const auto scheme = getCurScheme();
+        const auto scheme = m_scheme.lock();
         if (!scheme) return;
         const auto scene = type == 0 ? scheme->getRealScence() : scheme->getPreScence();
         for (const auto &zone : scene->getDrawList()) zone->setLock(lock);
@@ -194,7 +194,7 @@ void programEditorWidget::buildForm()
 
     QPushButton *volumeButton = button("pushButton_sceneVolume");
     connect(volumeButton, &QPushButton::clicked, this, [this, volumeButton] {
-        const auto scheme = getCurScheme();
+        const auto scheme = m_scheme.lock();
         if (!scheme) return;
         if (scheme->isSoundOff()) {
             scheme->setSoundOff(false);
@@ -208,7 +208,7 @@ void programEditorWidget::buildForm()
     connect(horizontalSlider_sceneVolume, &QSlider::valueChanged, this,
             [this](int value) { applySceneVolume(value, false, false); });
     connect(horizontalSlider_sceneVolume, &QSlider::sliderReleased, this, [this, volumeButton] {
-        const auto scheme = getCurScheme();
+        const auto scheme = m_scheme.lock();
         if (!scheme) return;
         const int value = horizontalSlider_sceneVolume->value();
         scheme->setVolume(value);
@@ -455,7 +455,7 @@ void programEditorWidget::initData(bool styleOnly)
     if (m_realCanvas && m_preCanvas) {
         connectCanvas(m_realCanvas, verticalScrollBar_real, horizontalScrollBar_real);
         connectCanvas(m_preCanvas, verticalScrollBar_pre, horizontalScrollBar_pre);
-        if (const auto scheme = getCurScheme()) {
+        if (const auto scheme = m_scheme.lock()) {
             scheme->realCanvas->updateScrollRanges();
             scheme->preCanvas->updateScrollRanges();
         }
@@ -468,7 +468,7 @@ void programEditorWidget::initData(bool styleOnly)
 
 void programEditorWidget::reloadScrollBars(D3DMainWidget *canvas)
 {
-    const auto scheme = getCurScheme();
+    const auto scheme = m_scheme.lock();
     if (!scheme || !canvas) return;
     const std::shared_ptr<ZvCanvas> c = canvas == m_preCanvas ? scheme->preCanvas : scheme->realCanvas;
     QScrollBar *vertical = canvas == m_preCanvas ? verticalScrollBar_pre : verticalScrollBar_real;
@@ -493,7 +493,7 @@ void programEditorWidget::applyCanvasState()
             hideButton->setIcon(icon(kHiddenIcon));
         }
     }
-    const auto scheme = getCurScheme();
+    const auto scheme = m_scheme.lock();
     if (!scheme) return;
     button("pushButton_sceneVolume")
         ->setIcon(icon(scheme->isSoundOff() ? ":/resource/programEditor/mute.png" : ":/resource/programEditor/volume.png"));
@@ -521,7 +521,7 @@ void programEditorWidget::showPage(int index)
     stackedWidget->setCurrentIndex(index);
     // A canvas starts drawing on its first show; later switches keep it running.
     D3DMainWidget *canvas = index == 1 ? m_preCanvas : m_realCanvas;
-    if (canvas && canvas->isVisible() && !canvas->isInited() && getCurScheme()) canvas->onFirstShow();
+    if (canvas && canvas->isVisible() && !canvas->isInited() && m_scheme.lock()) canvas->onFirstShow();
 }
 
 void programEditorWidget::stopCanvases()
@@ -533,7 +533,7 @@ void programEditorWidget::stopCanvases()
 
 void programEditorWidget::startCanvases()
 {
-    if (!getCurScheme()) return;
+    if (!m_scheme.lock()) return;
     // A project reopened after a close shows the docks again just before this: their
     // layouts are still pending, and a canvas started now would fit the view to the size
     // it had while hidden.
@@ -553,7 +553,7 @@ void programEditorWidget::startCanvases()
 
 void programEditorWidget::playScene(int type, int action)
 {
-    const auto scheme = getCurScheme();
+    const auto scheme = m_scheme.lock();
     if (!scheme) return;
     const auto scene = type == 0 ? scheme->getRealScence() : scheme->getPreScence();
     switch (action) {
@@ -584,7 +584,7 @@ void programEditorWidget::toggleFit(D3DMainWidget *canvas, QPushButton *fitButto
 
 void programEditorWidget::applySceneVolume(int volume, bool mute, bool fromPeer)
 {
-    const auto scheme = getCurScheme();
+    const auto scheme = m_scheme.lock();
     if (!scheme) return;
     // A peer's value is outside input: the slider and the gain know 0 to 100 only.
     volume = std::clamp(volume, 0, 100);

@@ -3,6 +3,8 @@
 #include <QButtonGroup>
 #include <QWidget>
 
+#include <memory>
+
 class D3DMainWidget;
 class QGroupBox;
 class QPushButton;
@@ -11,6 +13,7 @@ class QSlider;
 class QStackedWidget;
 class VUMeterWidget;
 class ZoneCommandSink;
+class ZvScheme;
 class mediaLibraryWidget;
 
 // The "Program editor" dock panel: the real-time canvas (what the outputs show) and the
@@ -33,6 +36,9 @@ public:
     void setMediaLibrary(mediaLibraryWidget *library);
     // Where commands go: the program's command client unless replaced (tests).
     void setCommandSink(ZoneCommandSink &sink);
+    // The project the panel plays and edits (not owned); the opener hands each project
+    // that is made current.
+    void setScheme(const std::shared_ptr<ZvScheme> &scheme) { m_scheme = scheme; }
 
     void initData(bool styleOnly);
     void updateStyle();
@@ -79,6 +85,7 @@ private:
     QButtonGroup m_realPlayGroup;
     QButtonGroup m_prePlayGroup;
     ZoneCommandSink *m_sink;
+    std::weak_ptr<ZvScheme> m_scheme;
 
     QGroupBox *groupBox = nullptr;
     QWidget *widget_RNP = nullptr;

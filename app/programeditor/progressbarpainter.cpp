@@ -96,7 +96,7 @@ void ProgressbarPainter::updatePainterProgressBars()
         m_position = m_element->getPosition(canvas);
         m_duration = m_element->getDuration(canvas);
         loopText = m_zone->getPlayMode() != 0 ? lanStr("No") : lanStr("Yes");
-        const auto scheme = getCurScheme();
+        const auto scheme = m_scheme.lock();
         m_canvas = scheme ? (canvas != 0 ? scheme->preCanvas : scheme->realCanvas) : nullptr;
         if (!m_canvas) return;
         const auto scene = m_canvas->getScene();

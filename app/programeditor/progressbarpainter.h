@@ -10,6 +10,7 @@ class ProgressbarList;
 class ZoneCommandSink;
 class ZvCanvas;
 class ZvElement;
+class ZvScheme;
 class ZvZone;
 
 // The painted bar of one progress row: name, thumbnail, position text, the progress
@@ -22,6 +23,8 @@ class ProgressbarPainter : public QWidget
 public:
     ProgressbarPainter(ProgressbarList *owner, QWidget *parent = nullptr);
     ~ProgressbarPainter() override;
+    // The project whose canvases the row looks at (not owned).
+    void setScheme(const std::shared_ptr<ZvScheme> &scheme) { m_scheme = scheme; }
 
     void setZone(const std::shared_ptr<ZvZone> &zone) { m_zone = zone; }
     void setElement(const std::shared_ptr<ZvElement> &element) { m_element = element; }
@@ -72,6 +75,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    std::weak_ptr<ZvScheme> m_scheme;
+
     bool inSeekBand(int y) const;
     int positionAt(int x) const;
 

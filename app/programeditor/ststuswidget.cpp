@@ -149,7 +149,7 @@ std::vector<StstusWidget::RowKey> StstusWidget::rowKeys(QListWidget *l) const
 
 void StstusWidget::slot_DispatchScenceSignal(int code)
 {
-    const auto scheme = getCurScheme();
+    const auto scheme = m_scheme.lock();
     if (!scheme) return;
     const int canvas = code != 0 ? 1 : 0;
     const auto scene = canvas ? scheme->getPreScence() : scheme->getRealScence();
@@ -192,6 +192,7 @@ void StstusWidget::insertZoneRows(QListWidget *l, int index, const std::shared_p
         row = new ListHeaderProgressbar;
     else
         row = new NormalProgressbarList;
+    row->painter()->setScheme(m_scheme.lock());
     row->setCommandSink(m_sink);
     row->initRow();
     row->applyButtonStyle();
@@ -245,7 +246,7 @@ void StstusWidget::clearHighlights(QListWidget *l)
 
 void StstusWidget::slot_DispatchZoneSignal(int code)
 {
-    const auto scheme = getCurScheme();
+    const auto scheme = m_scheme.lock();
     if (!scheme) return;
     const auto scene = code == 0 ? scheme->getRealScence() : scheme->getPreScence();
     const auto zone = scene ? scene->getSelectedZone() : nullptr;
@@ -261,7 +262,7 @@ void StstusWidget::onItemClicked(int canvas, QListWidgetItem *item)
     auto *row = item ? qobject_cast<ProgressbarList *>(l->itemWidget(item)) : nullptr;
     if (!row) return;
     row->highlight();
-    const auto scheme = getCurScheme();
+    const auto scheme = m_scheme.lock();
     if (!scheme) return;
     const auto c = canvas == 0 ? scheme->realCanvas : scheme->preCanvas;
     (canvas == 0 ? m_realCanvas : m_preCanvas) = c;
@@ -309,7 +310,7 @@ void StstusWidget::slot_ProgressBarMenu()
 {
     auto *action = qobject_cast<QAction *>(sender());
     if (!action || !m_currentZone) return;
-    const auto scheme = getCurScheme();
+    const auto scheme = m_scheme.lock();
     if (!scheme) return;
     const int canvas = m_currentZone->canvasType.load() != 0 ? 1 : 0;
     QListWidget *l = list(canvas);

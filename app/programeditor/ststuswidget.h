@@ -12,6 +12,7 @@ class QTabWidget;
 class ProgressbarList;
 class ZoneCommandSink;
 class ZvCanvas;
+class ZvScheme;
 class ZvElement;
 class ZvMenu;
 class ZvScence;
@@ -30,6 +31,9 @@ public:
     ~StstusWidget() override;
 
     void setCommandSink(ZoneCommandSink &sink) { m_sink = &sink; }
+    // The project whose scenes the rows follow (not owned); the opener hands each project
+    // that is made current.
+    void setScheme(const std::shared_ptr<ZvScheme> &scheme) { m_scheme = scheme; }
     void refreshProgressLists();
     void clearLists();
     void updateStyle();
@@ -67,4 +71,5 @@ private:
     std::shared_ptr<ZvCanvas> m_realCanvas;
     std::shared_ptr<ZvCanvas> m_preCanvas;
     ZoneCommandSink *m_sink;
+    std::weak_ptr<ZvScheme> m_scheme;
 };

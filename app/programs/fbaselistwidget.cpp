@@ -174,7 +174,7 @@ void FBaseListWidget::moveTiles(const QList<QListWidgetItem *> &dragged, QListWi
 
     std::list<std::wstring> guids;
     QList<int> rows;
-    const std::shared_ptr<ZvScheme> scheme = getCurScheme();
+    const std::shared_ptr<ZvScheme> scheme = m_scheme.lock();
     for (auto it = dragged.crbegin(); it != dragged.crend(); ++it) {
         ProgramList *tile = qobject_cast<ProgramList *>(itemWidget(*it));
         if (!tile || !tile->program()) continue;
@@ -235,7 +235,7 @@ void FBaseListWidget::moveProgramsByGuid(const std::wstring &targetGuid, const s
     if (rows.contains(targetRow)) return;
     const std::shared_ptr<ZvScence> targetProgram = targetRow > 0 ? tileAt(targetRow)->program() : nullptr;
     QList<int> reversed;
-    const std::shared_ptr<ZvScheme> scheme = getCurScheme();
+    const std::shared_ptr<ZvScheme> scheme = m_scheme.lock();
     for (auto it = rows.crbegin(); it != rows.crend(); ++it) {
         if (scheme) scheme->moveProgram(tileAt(*it)->program(), targetProgram);
         reversed << *it;

@@ -3,11 +3,13 @@
 #include <QListWidget>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 class ProgramList;
 class ZoneCommandSink;
+class ZvScheme;
 
 // The program tiles of one group. Tiles are reordered by dragging within the list:
 // the programs move in the project and "movescence" tells the peers. Qt deletes an
@@ -26,6 +28,8 @@ public:
     // The group "movescence" names.
     void setGroupName(std::function<QString()> groupName) { m_groupName = std::move(groupName); }
     void setCommandSink(ZoneCommandSink *sink) { m_sink = sink; }
+    // The project whose programs the tiles move (not owned).
+    void setScheme(const std::shared_ptr<ZvScheme> &scheme) { m_scheme = scheme; }
 
     ProgramList *tileAt(int row) const;
     // Another client's move: the tiles and programs with these guids go before the target.
@@ -54,6 +58,7 @@ private:
     // Puts the tiles (in order) before row (count: at the end) as new items.
     QList<QListWidgetItem *> reinsertTiles(const QList<int> &rows, int beforeRow);
 
+    std::weak_ptr<ZvScheme> m_scheme;
     QPoint m_pressPos;
     QListWidgetItem *m_pressedItem = nullptr;
     QList<QListWidgetItem *> m_dragged;

@@ -57,7 +57,7 @@ void programManagementWidget::keyPressEvent(QKeyEvent *event)
 QString programManagementWidget::nextProgramName() const
 {
     std::set<QString> used;
-    if (const auto scheme = getCurScheme())
+    if (const auto scheme = m_scheme.lock())
         for (const ZvScenceGroup &group : scheme->getScenceGroups())
             for (const auto &program : group.scenes) used.insert(QString::fromStdWString(program->getName()));
     for (int n = 1;; ++n) {
@@ -68,7 +68,7 @@ QString programManagementWidget::nextProgramName() const
 
 void programManagementWidget::on_pbtn_insert_clicked()
 {
-    const auto scheme = getCurScheme();
+    const auto scheme = m_scheme.lock();
     if (!scheme) return;
     const std::set<std::wstring> names = groupNames(*scheme);
     QString name;
@@ -83,7 +83,7 @@ void programManagementWidget::on_pbtn_insert_clicked()
 
 void programManagementWidget::createProgram()
 {
-    const auto scheme = getCurScheme();
+    const auto scheme = m_scheme.lock();
     if (!scheme || !m_currentList) return;
     const QString name = nextProgramName();
     const auto program = scheme->newProgramFromCanvas(m_currentGroup.toStdWString(), name.toStdWString(), L"");
@@ -121,7 +121,7 @@ void programManagementWidget::slot_PasteScence()
 
 void programManagementWidget::pastePrograms(int targetRow)
 {
-    const auto scheme = getCurScheme();
+    const auto scheme = m_scheme.lock();
     if (!scheme || !m_currentList) {
         m_clipboard.clear();
         return;
@@ -166,7 +166,7 @@ QString programManagementWidget::takeProgram(int row, const QString &groupName)
     ProgramList *tile = list ? list->tileAt(row) : nullptr;
     if (!tile || !tile->program()) return QString();
     const std::shared_ptr<ZvScence> program = tile->program();
-    if (const auto scheme = getCurScheme()) scheme->removeProgram(program);
+    if (const auto scheme = m_scheme.lock()) scheme->removeProgram(program);
     delete list->takeItem(row);
     updateScenceNumbers(list);
     refreshGroupButtonByName(group);
@@ -231,7 +231,7 @@ void programManagementWidget::slot_GroupMenu(int row, int code)
         return;
     }
     if (code != 0) return;
-    const auto scheme = getCurScheme();
+    const auto scheme = m_scheme.lock();
     if (!scheme) return;
     std::list<std::wstring> names;
     scheme->getScenceGroupNames(names);
@@ -250,7 +250,7 @@ void programManagementWidget::slot_GroupMenu(int row, int code)
 
 void programManagementWidget::slot_RenameGroup(const QString &oldName, const QString &newName, GroupButton *button)
 {
-    const auto scheme = getCurScheme();
+    const auto scheme = m_scheme.lock();
     if (!scheme || !button) return;
     const std::set<std::wstring> names = groupNames(*scheme);
     QString candidate = newName;
@@ -267,7 +267,7 @@ void programManagementWidget::slot_RenameGroup(const QString &oldName, const QSt
 
 QString programManagementWidget::addProgram(const std::wstring &groupName, const std::wstring &guid)
 {
-    const auto scheme = getCurScheme();
+    const auto scheme = m_scheme.lock();
     if (!scheme) return QString();
     // The guid names a thumbnail file and is the program's identity: a peer's must be a
     // proper, unused one.
@@ -289,7 +289,7 @@ QString programManagementWidget::addProgram(const std::wstring &groupName, const
 
 void programManagementWidget::removePrograms(const std::set<std::wstring> &guids, const QString &groupName)
 {
-    const auto scheme = getCurScheme();
+    const auto scheme = m_scheme.lock();
     if (!scheme) return;
     FBaseListWidget *list = m_groupLists.value(groupName, nullptr);
     for (const auto &program : scheme->getScenceGroup(groupName.toStdWString())) {
@@ -315,7 +315,7 @@ void programManagementWidget::movePrograms(const std::wstring &groupName, const 
         updateScenceNumbers(list);
         return;
     }
-    const auto scheme = getCurScheme();
+    const auto scheme = m_scheme.lock();
     if (!scheme) return;
     std::shared_ptr<ZvScence> target;
     std::vector<std::shared_ptr<ZvScence>> moved;

@@ -22,7 +22,7 @@
 
 void programManagementWidget::slot_PlayProgram(ProgramList *tile)
 {
-    const auto scheme = getCurScheme();
+    const auto scheme = m_scheme.lock();
     if (!scheme || !tile || !tile->program() || !m_currentList) return;
     for (int row = 1; row < m_currentList->count(); ++row)
         if (m_currentList->tileAt(row) == tile) m_currentList->setCurrentRow(row);
@@ -39,7 +39,7 @@ void programManagementWidget::slot_PlayProgram(ProgramList *tile)
 
 int programManagementWidget::programPlayState(const std::shared_ptr<ZvScence> &program) const
 {
-    const auto scheme = getCurScheme();
+    const auto scheme = m_scheme.lock();
     if (!scheme || !program) return 0;
     const std::wstring guid = program->getGuid();
     if (scheme->getRealScence()->getSourceGuid() == guid) return 1;
@@ -110,7 +110,7 @@ ZvMenu *programManagementWidget::buildEmptyTileMenu()
 
 ZvMenu *programManagementWidget::buildProgramMenu(ProgramList *tile)
 {
-    const auto scheme = getCurScheme();
+    const auto scheme = m_scheme.lock();
     const std::shared_ptr<ZvScence> program = tile ? tile->program() : nullptr;
     if (scheme && program) scheme->setCurrentProgram(program);
     auto *menu = new ZvMenu(this);
@@ -203,7 +203,7 @@ void programManagementWidget::slot_ProgramMenu()
     const int code = action->data().toInt();
     ProgramList *tile = m_currentList->tileAt(m_currentList->currentRow());
     if (!tile) return;
-    const auto scheme = getCurScheme();
+    const auto scheme = m_scheme.lock();
     switch (code) {
     case 1: slot_RenameScence(); break;
     case 2: slot_CutScence(); break;
@@ -280,7 +280,7 @@ void programManagementWidget::slot_NullProgramMenu()
     if (code == 0) {
         pastePrograms(-1);
     } else if (code == 2) {
-        if (const auto scheme = getCurScheme()) scheme->clearPlayingMarks();
+        if (const auto scheme = m_scheme.lock()) scheme->clearPlayingMarks();
         for (FBaseListWidget *list : m_groupLists)
             for (int row = 1; list && row < list->count(); ++row)
                 if (ProgramList *tile = list->tileAt(row)) tile->updateNumberStyle();

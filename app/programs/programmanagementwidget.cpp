@@ -63,6 +63,13 @@ void programManagementWidget::setCommandSink(ZoneCommandSink &sink)
         if (list) list->setCommandSink(&sink);
 }
 
+void programManagementWidget::setScheme(const std::shared_ptr<ZvScheme> &scheme)
+{
+    m_scheme = scheme;
+    for (FBaseListWidget *list : m_groupLists)
+        if (list) list->setScheme(scheme);
+}
+
 void programManagementWidget::buildForm()
 {
     setObjectName(QStringLiteral("programManagementWidget"));
@@ -167,7 +174,7 @@ void programManagementWidget::loadProgramGroups()
     m_groupRow->setSpacing(3);
     // The old lists go: their tiles hold programs of the previous project.
     for (const QString &name : m_groupLists.keys()) dropList(name);
-    const auto scheme = getCurScheme();
+    const auto scheme = m_scheme.lock();
     if (!scheme) return;
     std::list<std::wstring> names;
     scheme->getScenceGroupNames(names);
@@ -178,12 +185,13 @@ void programManagementWidget::showGroup(const QString &name, bool force)
 {
     if (name == m_currentGroup) return;
     m_currentGroup = name;
-    const auto scheme = getCurScheme();
+    const auto scheme = m_scheme.lock();
     FBaseListWidget *list = m_groupLists.value(name, nullptr);
     if (!list) {
         list = new FBaseListWidget(groupBox);
         list->setObjectName(QStringLiteral("listWidget_program"));
         list->setCommandSink(m_sink);
+        list->setScheme(m_scheme.lock());
         list->setGroupName([this] { return m_currentGroup; });
         list->setTileFactory([this, list](ProgramList *old) {
             ProgramList *tile = makeTile(old ? old->program() : nullptr, list);
@@ -250,7 +258,7 @@ void programManagementWidget::relayoutList(FBaseListWidget *list)
 
 void programManagementWidget::showGroupPage(int page, bool force)
 {
-    const auto scheme = getCurScheme();
+    const auto scheme = m_scheme.lock();
     std::list<std::wstring> names;
     if (scheme) scheme->getScenceGroupNames(names);
     const int n = int(names.size());
@@ -311,7 +319,7 @@ void programManagementWidget::refreshGroupButtonByName(const QString &name)
 
 void programManagementWidget::refreshGroupButton(int row, GroupButton *button, const QString &name)
 {
-    const auto scheme = getCurScheme();
+    const auto scheme = m_scheme.lock();
     const int count = scheme ? int(scheme->getScenceGroup(name.toStdWString()).size()) : 0;
     const QSize size = button->setLabel(name, count);
     if (QListWidgetItem *item = m_groupRow->item(row)) item->setSizeHint(QSize(size.width(), 30));
@@ -380,7 +388,7 @@ int programManagementWidget::findProgramItem(const QString &groupName, const std
 
 bool programManagementWidget::selectProgram(const QString &guid)
 {
-    const auto scheme = getCurScheme();
+    const auto scheme = m_scheme.lock();
     if (!scheme) return false;
     for (const ZvScenceGroup &group : scheme->getScenceGroups()) {
         for (const auto &program : group.scenes) {
@@ -419,7 +427,7 @@ void programManagementWidget::on_listWidget_program_itemClicked(QListWidgetItem 
     }
     ProgramList *tile = m_currentList->tileAt(row);
     if (tile && tile->program())
-        if (const auto scheme = getCurScheme()) scheme->setCurrentProgram(tile->program());
+        if (const auto scheme = m_scheme.lock()) scheme->setCurrentProgram(tile->program());
 }
 
 void programManagementWidget::on_listWidget_program_itemDoubleClicked(QListWidgetItem *item)
@@ -522,7 +530,7 @@ void programManagementWidget::translateUi()
 void programManagementWidget::refreshProgramVolumeIcon()
 {
     refreshPlayMarks();
-    const auto scheme = getCurScheme();
+    const auto scheme = m_scheme.lock();
     const auto current = scheme ? scheme->getCurrentProgram() : nullptr;
     if (!current) return;
     for (const ZvScenceGroup &group : scheme->getScenceGroups())

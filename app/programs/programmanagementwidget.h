@@ -21,6 +21,7 @@ class ProgramList;
 class ZoneCommandSink;
 class ZvMenu;
 class ZvScence;
+class ZvScheme;
 
 // The "Program management" dock panel: the program groups of the open project as a
 // row of group buttons (the first group on every page, six more per page) and the
@@ -38,6 +39,9 @@ public:
 
     // Where commands go: the program's command client unless replaced (tests).
     void setCommandSink(ZoneCommandSink &sink);
+    // The project whose programs the panel shows and edits (not owned); the opener hands
+    // each project that is made current.
+    void setScheme(const std::shared_ptr<ZvScheme> &scheme);
 
     void loadProgramGroups();
     bool selectProgram(const QString &guid);
@@ -144,6 +148,7 @@ private:
     int m_currentPage = 0;
     int m_pageCount = 1;
     ZoneCommandSink *m_sink;
+    std::weak_ptr<ZvScheme> m_scheme;
 
     QGroupBox *groupBox = nullptr;
     QPushButton *m_insert = nullptr;

@@ -15,8 +15,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-ProjectPackaging::ProjectPackaging(QWidget *parent)
-    : QDialog(parent), m_name(new QLineEdit), m_path(new QLineEdit), m_size(new QLabel), m_used(new QRadioButton),
+ProjectPackaging::ProjectPackaging(const std::shared_ptr<ZvScheme> &scheme, QWidget *parent)
+    : QDialog(parent), m_scheme(scheme), m_name(new QLineEdit), m_path(new QLineEdit), m_size(new QLabel), m_used(new QRadioButton),
       m_all(new QRadioButton), m_pack(new QPushButton)
 {
     setObjectName(QStringLiteral("ProjectPackaging"));
@@ -82,7 +82,7 @@ ProjectPackaging::ProjectPackaging(QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowModality(Qt::ApplicationModal);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    m_size->setText(sizeText(true));
+    m_size->setText(sizeText(m_scheme.lock(), true));
     m_path->setText(projectFolder());
     m_name->setText(lanStr("Project") + QStringLiteral("-") +
                     QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-hh-mm-ss")));
@@ -98,21 +98,20 @@ ProjectPackaging::ProjectPackaging(QWidget *parent)
     connect(cancel, &QPushButton::clicked, this, &ProjectPackaging::on_pushButton_cancel_2_clicked);
 }
 
-QString ProjectPackaging::sizeText(bool allMaterial)
+QString ProjectPackaging::sizeText(const std::shared_ptr<ZvScheme> &scheme, bool allMaterial)
 {
     // Without an open project there is nothing to pack.
-    const auto scheme = getCurScheme();
     return scheme ? QString::fromStdString(scheme->packageSizeText(allMaterial)) : QStringLiteral("0.00B");
 }
 
 void ProjectPackaging::on_radioButton_clicked()
 {
-    m_size->setText(sizeText(false));
+    m_size->setText(sizeText(m_scheme.lock(), false));
 }
 
 void ProjectPackaging::on_radioButton_2_clicked()
 {
-    m_size->setText(sizeText(true));
+    m_size->setText(sizeText(m_scheme.lock(), true));
 }
 
 void ProjectPackaging::on_pushButton_choose_2_clicked()

@@ -3,11 +3,13 @@
 #include <QDialog>
 
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class ZvScheme;
 
 // Asks where and under which name the open project is packed with its media, and
 // whether all media of the library go in or only those programs use; shows the size.
@@ -16,7 +18,8 @@ class ProjectPackaging : public QDialog
     Q_OBJECT
 
 public:
-    explicit ProjectPackaging(QWidget *parent = nullptr);
+    // Packs that project (not owned: it goes with the project).
+    explicit ProjectPackaging(const std::shared_ptr<ZvScheme> &scheme, QWidget *parent = nullptr);
 
     void setFolderChooser(std::function<QString()> chooser) { m_chooseFolder = std::move(chooser); }
     QLineEdit *nameEdit() const { return m_name; }
@@ -25,8 +28,8 @@ public:
     QRadioButton *usedOnly() const { return m_used; }
     QRadioButton *allMedia() const { return m_all; }
     QPushButton *packButton() const { return m_pack; }
-    // The size text of the open project's media; "0.00B" without a project.
-    static QString sizeText(bool allMaterial);
+    // The size text of the project's media; "0.00B" without a project.
+    static QString sizeText(const std::shared_ptr<ZvScheme> &scheme, bool allMaterial);
 
 signals:
     void PackProjectClose(QString path, QString name, bool allMaterial);
@@ -39,6 +42,7 @@ public slots:
     void on_pushButton_cancel_2_clicked();
 
 private:
+    std::weak_ptr<ZvScheme> m_scheme;
     QLineEdit *m_name;
     QLineEdit *m_path;
     QLabel *m_size;

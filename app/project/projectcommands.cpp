@@ -3,7 +3,7 @@
 #include "app/canvas/loadingui.h"
 #include "app/common/lanstr.h"
 #include "app/common/zvmessagebox.h"
-#include "app/mainwindow/mainwindow.h"
+#include "app/project/projecthost.h"
 #include "app/output/outputport.h"
 #include "zvrender/foundation/debuglog.h"
 #include "zvrender/foundation/settingsstore.h"
@@ -14,11 +14,11 @@
 #include "zvrender/scene/zvscence.h"
 
 #include <QAbstractButton>
-#include <QLabel>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <QWidget>
 
 #include <boost/property_tree/ptree.hpp>
 
@@ -73,7 +73,8 @@ struct BusyFlag
 
 } // namespace
 
-ProjectCommands::ProjectCommands(MainWindow *window) : QObject(window), window(window), timer(new QTimer(this))
+ProjectCommands::ProjectCommands(ProjectHost *host)
+    : QObject(host->projectWindow()), host(host), window(host->projectWindow()), timer(new QTimer(this))
 {
     connect(timer, &QTimer::timeout, this, &ProjectCommands::autoSaveNow);
     timer->start(kAutoSaveIntervalMs);
@@ -107,7 +108,7 @@ bool ProjectCommands::loadWith(const std::function<SchemePtr()> &loader, bool ma
     {
         BusyFlag guard(busy);
         window->repaint();
-        window->refreshTexts();
+        host->refreshTexts();
         StartLoadZvSchemeUI();
         auto future = runProjectTask(loader);
         scheme = waitServing(future);
@@ -117,16 +118,16 @@ bool ProjectCommands::loadWith(const std::function<SchemePtr()> &loader, bool ma
         showTip(lanStr("Loading failed, the file is damaged or lost!"));
         return false;
     }
-    emit window->projectAboutToChange();
+    host->announceProjectAboutToChange();
     setCurScheme(scheme);
-    window->initZVShowData();
+    host->initZVShowData();
     stopScenes(scheme);
-    if (QLabel *title = window->titleText()) title->setText(QString::fromStdWString(scheme->getName()));
-    window->refreshPanels();
+    host->showProjectTitle(QString::fromStdWString(scheme->getName()));
+    host->refreshPanels();
     // Open outputs showed the displays of the project that went.
-    OutputPort *port = window->outputPort();
+    OutputPort *port = host->outputPort();
     if (port->isOutputOpen()) port->reopenOutputWindows();
-    emit window->projectChanged();
+    host->announceProjectChanged();
     hideLoadingWindow();
     if (mayOpenOutputs && settingsInstance().canvasPlayDefault() && !port->isOutputOpen()) port->openOutputsOnStart();
     return true;
@@ -175,7 +176,7 @@ bool ProjectCommands::saveProject()
     const SchemePtr scheme = getCurScheme();
     const bool saved = runBehindCover(QStringLiteral("The project is being saved."),
                                       [scheme] { return saveCurrentProjectTask(scheme); });
-    window->rebuildRecentProjectsMenu();
+    host->rebuildRecentProjectsMenu();
     return saved;
 }
 
@@ -186,8 +187,8 @@ bool ProjectCommands::saveProjectAs(const QString &folder, const QString &name)
     const std::wstring f = QDir::fromNativeSeparators(folder).toStdWString(), n = name.toStdWString();
     const bool saved = runBehindCover(QStringLiteral("The project is being saved."),
                                       [scheme, f, n] { return scheme->SaveProjectTo(f, n); });
-    if (saved && window->titleText()) window->titleText()->setText(QString::fromStdWString(scheme->getName()));
-    window->rebuildRecentProjectsMenu();
+    if (saved) host->showProjectTitle(QString::fromStdWString(scheme->getName()));
+    host->rebuildRecentProjectsMenu();
     showTip(saved ? lanStr("success!") : lanStr("The project could not be saved."));
     return saved;
 }
@@ -217,22 +218,22 @@ bool ProjectCommands::newProject(const QString &folder, const QString &name)
         return false;
     }
     StartLoadZvSchemeUI();
-    emit window->projectAboutToChange();
+    host->announceProjectAboutToChange();
     // The display list is the desktop's, read here on the GUI thread.
     const SchemePtr scheme = ZvScheme::newProject(QDir::fromNativeSeparators(folder).toStdWString(), n);
     if (!scheme) {
         hideLoadingWindow();
-        emit window->projectChanged();
+        host->announceProjectChanged();
         showTip(lanStr("New project failed!"));
         return false;
     }
-    if (window->projectPanelsReady())
-        window->reloadProjectView();
+    if (host->projectPanelsReady())
+        host->reloadProjectView();
     else
-        window->initZVShowData();
-    if (QLabel *title = window->titleText()) title->setText(QString::fromStdWString(scheme->getName()));
-    if (window->outputPort()->isOutputOpen()) window->outputPort()->reopenOutputWindows();
-    emit window->projectChanged();
+        host->initZVShowData();
+    host->showProjectTitle(QString::fromStdWString(scheme->getName()));
+    if (host->outputPort()->isOutputOpen()) host->outputPort()->reopenOutputWindows();
+    host->announceProjectChanged();
     hideLoadingWindow();
     // On disk where the dialog named it from the start: a crash before the first save,
     // or before the first auto-save a minute on, would lose the project otherwise.
@@ -257,20 +258,20 @@ bool ProjectCommands::closeProject()
     if (!save && clicked != box.button(QMessageBox::No)) return false;
 
     const SchemePtr scheme = getCurScheme();
-    if (save) window->sendLoginOut(1);
-    emit window->projectAboutToChange();
+    if (save) host->sendLoginOut(1);
+    host->announceProjectAboutToChange();
     stopScenes(scheme);
-    window->outputPort()->closeOutputPort(false);
+    host->outputPort()->closeOutputPort(false);
     if (save && !saveProject()) {
         // Nothing is lost silently: the project stays open.
-        emit window->projectChanged();
+        host->announceProjectChanged();
         ZvMessageBox::critical(window, lanStr("Tips"), lanStr("The project could not be saved."));
         return false;
     }
-    window->showProjectClosed();
+    host->showProjectClosed();
     stopScenes(scheme);
     setCurScheme(nullptr);
-    emit window->projectChanged();
+    host->announceProjectChanged();
     return true;
 }
 
@@ -290,7 +291,7 @@ void ProjectCommands::openRecentProject(const QString &path)
 
 bool ProjectCommands::autoSaveNow()
 {
-    if (!window->menusAreEnabled() || !settingsInstance().autoSave()) return false;
+    if (!host->menusAreEnabled() || !settingsInstance().autoSave()) return false;
     return writeInBackground();
 }
 

@@ -6,11 +6,12 @@
 #include <future>
 #include <memory>
 
-class MainWindow;
+class ProjectHost;
 class QTimer;
+class QWidget;
 class ZvScheme;
 
-// The main window's project commands: open, open what a peer sent, new, save, save as,
+// The window's project commands: open, open what a peer sent, new, save, save as,
 // pack, close and the silent auto-save. Loads, saves and packing run on the project
 // worker behind the loading cover while the window keeps serving events; that worker
 // runs one task at a time, so two writers never meet on one project file, and every
@@ -22,7 +23,7 @@ class ProjectCommands : public QObject
 public:
     static constexpr int kAutoSaveIntervalMs = 60000;
 
-    explicit ProjectCommands(MainWindow *window);
+    explicit ProjectCommands(ProjectHost *host);
     ~ProjectCommands() override; // waits for a running auto-save
 
     // False (after the message box) when the file does not load; the open project,
@@ -66,7 +67,8 @@ private:
     // The auto-save's write ended; a failure is shown once.
     void autoSaveEnded(bool written);
 
-    MainWindow *window;
+    ProjectHost *host;
+    QWidget *window;
     QTimer *timer;
     std::future<bool> autoSaveFuture;
     bool busy = false;

@@ -47,6 +47,7 @@ class AttributeDockTest : public ::testing::Test
 protected:
     AttributeDockTest()
     {
+        dock.setScheme(project.scheme);
         dock.connectSignals();
         dock.resize(460, 900);
         dock.show();

@@ -30,6 +30,7 @@ class BaseTableTest : public ::testing::Test
 protected:
     BaseTableTest()
     {
+        frame.setScheme(project.scheme);
         frame.resize(460, 800);
         frame.show();
         base = static_cast<BaseAttribute *>(frame.tables.at(0));

@@ -42,6 +42,7 @@ protected:
         program = project.scheme->newProgramFromCanvas(L"Group", L"Program with a long name", L"");
         project.scheme->newProgramFromCanvas(L"Group", L"Other", L"");
         project.scheme->setCurrentProgram(program);
+        dock.setScheme(project.scheme);
         dock.connectSignals();
         dock.resize(460, 700);
         dock.show();

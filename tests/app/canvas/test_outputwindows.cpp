@@ -316,6 +316,7 @@ TEST_F(OutputWindows, TheOutputDockStartsItsPreviewWhenShown)
 
     // As the main window docks it: nothing but showing the panel starts the preview.
     OutputManagement dock;
+    dock.setScheme(project.scheme);
     dock.setGeometry(QRect(slot(6), QSize(360, 330)));
     dock.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dock));

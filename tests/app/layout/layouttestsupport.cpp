@@ -42,7 +42,7 @@ LayoutTest::~LayoutTest()
 
 ScreenManagement *LayoutTest::open()
 {
-    dialog = new ScreenManagement(nullptr);
+    dialog = new ScreenManagement(scheme, nullptr);
     dialog->setCommandSink(commands);
     // As the main window hands the model's notices on.
     QObject::connect(signalEmitterInstance, &SignalEmitter::sendZoneSignal, dialog, [this](int code) {

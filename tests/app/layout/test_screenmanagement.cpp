@@ -354,7 +354,7 @@ TEST_F(LayoutTest, TheSplitDialogCutsByGridAndBySizeAndRefusesTooManyCells)
     scheme->selectArea(display);
     std::list<std::shared_ptr<ZvScreenStencil>> last;
     auto openSplit = [&] {
-        auto *split = new CustomSplitScreen(nullptr);
+        auto *split = new CustomSplitScreen(scheme, nullptr);
         QObject::connect(split, &CustomSplitScreen::AddScreens, dialog->virtualCanvas, &D3DVirtualWidget::AddScreens);
         QObject::connect(split, &CustomSplitScreen::AddScreens,
                          [&](std::list<std::shared_ptr<ZvScreenStencil>> screens) { last = screens; });

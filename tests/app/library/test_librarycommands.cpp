@@ -122,6 +122,7 @@ TEST_F(LibraryCommands, AUsedMaterialStaysAndTheTipListsItsUsesTheOthersGo)
 {
     auto scheme = std::make_shared<ZvScheme>();
     setCurScheme(scheme);
+    panel->setScheme(scheme);
     const auto top = elementNamed("top.png");
     const auto real = scheme->getRealScence()->addZone(top, ZvAreaRect(0, 0, 100, 100, 1), 1, 0, false, false, L"");
     const auto pre = scheme->getPreScence()->addZone(top, ZvAreaRect(0, 0, 100, 100, 1), 1, 1, false, false, L"");
@@ -269,6 +270,7 @@ TEST_F(LibraryCommands, DoubleClickReplacesTheSelectedZoneAndOnlyThenTellsThePee
 {
     auto scheme = std::make_shared<ZvScheme>();
     setCurScheme(scheme);
+    panel->setScheme(scheme);
     const auto scene = scheme->getEditScence();
     ASSERT_NE(scene, nullptr);
     const auto zone = scene->addZone(elementNamed("top.png"), ZvAreaRect(0, 0, 100, 100, 1), 1, 0, false, true, L"");

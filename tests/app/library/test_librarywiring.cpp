@@ -44,6 +44,7 @@ protected:
         LibraryTest::SetUp();
         scheme = std::make_shared<ZvScheme>();
         setCurScheme(scheme);
+        panel->setScheme(scheme);
         loadFixtureLibrary();
         panel->reloadLibrary();
         tree = panel->materialTree();
@@ -102,7 +103,10 @@ TEST_F(LibraryWiring, ALibraryRowDroppedOnTheCanvasBecomesAZoneOfItsElement)
     canvas.onFirstShow();
     ASSERT_TRUE(QTest::qWaitFor([&] { return canvas.framesPresented() >= 2; }, 60000));
     canvas.canvas()->fitToScreen = false;
-    panel->setCanvases(&canvas, nullptr);
+    // As the program editor places the library's drops on its canvases.
+    panel->hooks().placeOnCanvas = [&](int kind, const std::shared_ptr<ZvElement> &element, const QPoint &pos) {
+        if (kind == 0) canvas.addElementAt(pos, element);
+    };
     QObject::connect(&canvas, &D3DWidget::itemDropped, panel.get(), &mediaLibraryWidget::onItemDropped);
 
     QTreeWidgetItem *row = rowNamed(tree, "top.png");

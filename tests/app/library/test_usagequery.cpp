@@ -35,6 +35,7 @@ protected:
         scheme = std::make_shared<ZvScheme>();
         setCurScheme(scheme);
         window.setPanel(&panel);
+        window.setScheme(scheme);
     }
 
     static ZvZonePtr place(const std::shared_ptr<ZvScence> &scene, const std::shared_ptr<ZvElement> &e)
@@ -68,6 +69,7 @@ TEST_F(UsageQuery, AnUnusedElementListsNothing)
 
     // Without a project the window still opens, with nothing in it.
     setCurScheme(nullptr);
+    window.setScheme(nullptr);
     window.setElement(element);
     EXPECT_EQ(total(), "Total 0 terms");
     // An empty pointer keeps what is shown.
@@ -130,6 +132,7 @@ TEST_F(UsageQuery, ClicksWithoutPanelDoNothing)
     auto element = std::make_shared<ShownElement>(L"Harbour");
     place(scheme->getRealScence(), element);
     CustomWidget alone;
+    alone.setScheme(scheme);
     alone.setElement(element);
     alone.on_tableView_clicked(alone.usageModel()->index(0, 0));
     alone.on_tableView_doubleClicked(alone.usageModel()->index(0, 0));

@@ -167,6 +167,7 @@ TEST(ProgressRowRules, MainZoneFirstAndPlayListItemsKeepTheirWidth)
     RecordingSink sink;
     StstusWidget dock;
     dock.setCommandSink(sink);
+    dock.setScheme(scheme);
     dock.resize(600, 400);
     dock.show();
     dock.refreshProgressLists();

@@ -25,6 +25,7 @@ protected:
         setCurScheme(scheme);
         setCurrentCanvasType(0);
         panel.setCommandSink(sink);
+        panel.setScheme(scheme);
         panel.setCanvases(panel.realCanvas(), panel.preCanvas());
     }
     void TearDown() override

@@ -60,6 +60,7 @@ protected:
         first = names.front();
         panel = std::make_unique<programManagementWidget>();
         panel->setCommandSink(sink);
+        panel->setScheme(scheme);
         panel->resize(900, 400);
         panel->show();
     }

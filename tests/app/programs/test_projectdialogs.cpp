@@ -164,7 +164,7 @@ TEST_F(ProjectDialogs, NewProjectChecksInOrder)
 
 TEST_F(ProjectDialogs, PackagingShowsTheSizeAndLeadsToAPackage)
 {
-    EXPECT_EQ(ProjectPackaging::sizeText(true), "0.00B") << "no project, no crash";
+    EXPECT_EQ(ProjectPackaging::sizeText(nullptr, true), "0.00B") << "no project, no crash";
     // A project whose library holds one picture that no program uses.
     const QString picture = dir.filePath("pic.png");
     QImage image(64, 64, QImage::Format_RGB32);
@@ -176,7 +176,7 @@ TEST_F(ProjectDialogs, PackagingShowsTheSizeAndLeadsToAPackage)
     ASSERT_EQ(ZvElementManager::GetInstance().addLibraryMediaFile(picture.toStdWString(), element, nullptr), 0);
     const qint64 bytes = QFileInfo(picture).size();
 
-    auto *dialog = new ProjectPackaging;
+    auto *dialog = new ProjectPackaging(scheme);
     QPointer<ProjectPackaging> alive(dialog);
     dialog->show();
     EXPECT_TRUE(dialog->allMedia()->isChecked());

@@ -15,6 +15,7 @@
 #include "app/programs/newproject.h"
 #include "app/output/outputport.h"
 #include "app/programeditor/programeditorwidget.h"
+#include "app/programs/programmanagementwidget.h"
 #include "app/project/projectcommands.h"
 #include "zvrender/element/zvelementmanager.h"
 #include "zvrender/foundation/recentprojects.h"
@@ -599,4 +600,39 @@ TEST_F(ProjectCommandsTest, TheRecentSubmenuShowsSixPathsAndAsksBeforeReplacingT
     EXPECT_EQ(answer.text(), "Do you need to save the project?");
     EXPECT_EQ(inodeOf(project), before) << "No saves nothing";
     EXPECT_EQ(window->titleText()->text(), "recent7") << "the second entry, opened";
+}
+
+// A project opened in place of another is the one that the panels edit, through their
+// buttons as a person clicks them: a new group of the program panel and the mute of the
+// program editor land in it, and the project that went keeps what it had.
+TEST_F(ProjectCommandsTest, AProjectOpenedInPlaceOfAnotherIsTheOneItsPanelsEdit)
+{
+    ASSERT_TRUE(window->openProject(project));
+    const std::shared_ptr<ZvScheme> first = getCurScheme();
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(window->openProject(project));
+    const std::shared_ptr<ZvScheme> second = getCurScheme();
+    ASSERT_TRUE(second);
+    ASSERT_NE(second, first);
+
+    auto groupCount = [](const ZvScheme &scheme) {
+        std::list<std::wstring> names;
+        scheme.getScenceGroupNames(names);
+        return names.size();
+    };
+    const size_t firstGroups = groupCount(*first);
+    const size_t secondGroups = groupCount(*second);
+    programManagementWidget *programs = window->programManagement();
+    ASSERT_TRUE(programs && programs->insertButton());
+    QTest::mouseClick(programs->insertButton(), Qt::LeftButton);
+    EXPECT_EQ(groupCount(*second), secondGroups + 1);
+    EXPECT_EQ(groupCount(*first), firstGroups);
+
+    const bool firstMuted = first->isSoundOff();
+    const bool secondMuted = second->isSoundOff();
+    auto *mute = window->programEditor()->findChild<QPushButton *>("pushButton_sceneVolume");
+    ASSERT_TRUE(mute);
+    QTest::mouseClick(mute, Qt::LeftButton);
+    EXPECT_EQ(second->isSoundOff(), !secondMuted);
+    EXPECT_EQ(first->isSoundOff(), firstMuted);
 }
