@@ -32,8 +32,6 @@ public:
 
     void onFirstShow() override;
     void renderLoop() override;
-    void StartDraw() override;
-    void StopDraw() override;
 
     // a x b fitted into w x h, never enlarged, centred (64-bit products).
     static QRect fitPage(int a, int b, int w, int h);

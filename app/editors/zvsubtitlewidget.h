@@ -28,8 +28,6 @@ public:
 
     void onFirstShow() override;
     void renderLoop() override;
-    void StartDraw() override;
-    void StopDraw() override;
 
     // Where a box of bw x bh goes in a widget of w x h: scaled down only, keeping its
     // proportions, centred. 64-bit products: a box may be far larger than the widget.
