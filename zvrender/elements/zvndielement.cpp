@@ -18,7 +18,7 @@ namespace pt = boost::property_tree;
 
 std::atomic<int> liveNdiCount{0};
 
-ZvNDIElement::ZvNDIElement(const pt::wptree &node) : ZvWorkerElement(ZV_ELEMENT_NDI, node)
+ZvNDIElement::ZvNDIElement(const pt::wptree &node) : ZvWorkerPairElement(ZV_ELEMENT_NDI, node)
 {
     ++liveNdiCount;
     m_width.store(xmlAttrInt(node, L"width", 0));
@@ -32,13 +32,13 @@ ZvNDIElement::ZvNDIElement(const pt::wptree &node) : ZvWorkerElement(ZV_ELEMENT_
 }
 
 ZvNDIElement::ZvNDIElement(const std::wstring &sourceName, int width, int height, int flag)
-    : ZvWorkerElement(ZV_ELEMENT_NDI, sourceName), m_flag(flag)
+    : ZvWorkerPairElement(ZV_ELEMENT_NDI, sourceName), m_flag(flag)
 {
     ++liveNdiCount;
     setSize(width, height);
 }
 
-ZvNDIElement::ZvNDIElement(const std::shared_ptr<ZvNDIElement> &other) : ZvWorkerElement(other)
+ZvNDIElement::ZvNDIElement(const std::shared_ptr<ZvNDIElement> &other) : ZvWorkerPairElement(other)
 {
     ++liveNdiCount;
     if (!other) return;
@@ -57,11 +57,6 @@ ZvNDIElement::~ZvNDIElement()
     --liveNdiCount;
 }
 
-std::shared_ptr<ZvNDIThread> ZvNDIElement::thread(int index) const
-{
-    return m_threads.at(slot(index));
-}
-
 // Bound every time: a copy of an element may reach play without init.
 std::shared_ptr<ZvNDIThread> ZvNDIElement::madeThread(int index)
 {
@@ -73,8 +68,6 @@ std::shared_ptr<ZvNDIThread> ZvNDIElement::madeThread(int index)
     t->resetTiming();
     return t;
 }
-
-std::shared_ptr<ElementThread> ZvNDIElement::worker(int index) const { return thread(index); }
 
 std::shared_ptr<ElementThread> ZvNDIElement::madeWorker(int index) { return madeThread(index); }
 
@@ -112,7 +105,7 @@ void ZvNDIElement::rewind(int index)
 
 void ZvNDIElement::stop(int index, bool rewind, bool release)
 {
-    ZvWorkerElement::stop(index, rewind, release);
+    ZvWorkerPairElement::stop(index, rewind, release);
     if (release) releaseTexture();
 }
 

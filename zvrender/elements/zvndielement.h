@@ -1,7 +1,6 @@
 #pragma once
 
-#include "elements/canvasthreads.h"
-#include "elements/zvworkerelement.h"
+#include "elements/zvworkerpairelement.h"
 #include "foundation/relaxedatomic.h"
 
 #include <atomic>
@@ -16,7 +15,7 @@ extern std::atomic<int> liveNdiCount;
 
 // The video of one NDI source (type 26). Each canvas index has a worker that receives
 // the source's pictures and hands them to the texture thread; the zone draws the newest.
-class ZvNDIElement : public ZvWorkerElement
+class ZvNDIElement : public ZvWorkerPairElement<ZvNDIThread>
 {
 public:
     explicit ZvNDIElement(const boost::property_tree::wptree &node);
@@ -41,8 +40,6 @@ public:
     void makePreview() override;
     bool isFileMedia() const override;
 
-    std::shared_ptr<ZvNDIThread> thread(int index) const;
-
     void setSize(int width, int height);
     // The source as the NDI layer names it, in UTF-8.
     void setSource(const std::string &name, const std::string &url);
@@ -52,7 +49,6 @@ public:
 
 protected:
     int cycleMs() const override;
-    std::shared_ptr<ElementThread> worker(int index) const override;
     std::shared_ptr<ElementThread> madeWorker(int index) override;
     void rewind(int index) override;
     void handOverTiming() override;
@@ -71,5 +67,4 @@ private:
     RelaxedAtomic<int> m_frames{1};
     RelaxedAtomic<bool> m_imageOpt{false};
     int m_flag = 0;
-    CanvasThreads<ZvNDIThread> m_threads;
 };

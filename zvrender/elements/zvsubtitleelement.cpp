@@ -32,7 +32,7 @@ bool scrolls(int code) { return code == 3 || code == 5 || code == 7 || code == 9
 
 } // namespace
 
-ZvSubtitleElement::ZvSubtitleElement(const pt::wptree &node) : ZvWorkerElement(ZV_ELEMENT_CAPTION, node)
+ZvSubtitleElement::ZvSubtitleElement(const pt::wptree &node) : ZvWorkerPairElement(ZV_ELEMENT_CAPTION, node)
 {
     ++liveCaptionCount;
     m_attri.read(node);
@@ -42,12 +42,13 @@ ZvSubtitleElement::ZvSubtitleElement(const pt::wptree &node) : ZvWorkerElement(Z
     CustomHeight.store(xmlAttrInt(node, L"CustomHeight", -1));
 }
 
-ZvSubtitleElement::ZvSubtitleElement(const std::wstring &name, int, int, int) : ZvWorkerElement(ZV_ELEMENT_CAPTION, name)
+ZvSubtitleElement::ZvSubtitleElement(const std::wstring &name, int, int, int)
+    : ZvWorkerPairElement(ZV_ELEMENT_CAPTION, name)
 {
     ++liveCaptionCount;
 }
 
-ZvSubtitleElement::ZvSubtitleElement(const std::shared_ptr<ZvSubtitleElement> &other) : ZvWorkerElement(other)
+ZvSubtitleElement::ZvSubtitleElement(const std::shared_ptr<ZvSubtitleElement> &other) : ZvWorkerPairElement(other)
 {
     ++liveCaptionCount;
     if (!other) return;
@@ -63,18 +64,6 @@ ZvSubtitleElement::~ZvSubtitleElement()
     m_threads.shutdownAll(true);
     releaseTexture();
     --liveCaptionCount;
-}
-
-std::shared_ptr<ZvSubtitleThread> ZvSubtitleElement::thread(int index) const
-{
-    return m_threads.at(slot(index));
-}
-
-std::shared_ptr<ElementThread> ZvSubtitleElement::worker(int index) const { return thread(index); }
-
-std::shared_ptr<ElementThread> ZvSubtitleElement::madeWorker(int index)
-{
-    return m_threads.ensure(slot(index), shared_from_this());
 }
 
 void ZvSubtitleElement::save(pt::wptree &node) const

@@ -1,9 +1,8 @@
 #pragma once
 
 #include "elements/attriowner.h"
-#include "elements/canvasthreads.h"
 #include "elements/subtitleelementattri.h"
-#include "elements/zvworkerelement.h"
+#include "elements/zvworkerpairelement.h"
 #include "foundation/relaxedatomic.h"
 
 #include <atomic>
@@ -25,7 +24,7 @@ extern std::atomic<int> liveCaptionCount;
 // force under the attribute mutex, so a flip during a render never hands it a record
 // being written. Lock order: the attribute mutex is innermost; a record's text mutex
 // is taken inside it.
-class ZvSubtitleElement : public ZvWorkerElement, public AttriOwner<SubtitleElementAttri>
+class ZvSubtitleElement : public ZvWorkerPairElement<ZvSubtitleThread>, public AttriOwner<SubtitleElementAttri>
 {
 public:
     explicit ZvSubtitleElement(const boost::property_tree::wptree &node);
@@ -53,8 +52,6 @@ public:
     // Makes this caption show what the other shows: common fields, both records, sizes.
     void assignFrom(const std::shared_ptr<ZvSubtitleElement> &other);
 
-    std::shared_ptr<ZvSubtitleThread> thread(int index) const;
-
     // The distance of one pass of the effect, in steps of size 1: eight periods of the
     // picture along its moving axis, 1000 for the other codes.
     static uint32_t effectDistance(int code, int pictureWidth, int pictureHeight);
@@ -68,8 +65,6 @@ public:
     RelaxedAtomic<int> CustomHeight{-1};
 
 protected:
-    std::shared_ptr<ElementThread> worker(int index) const override;
-    std::shared_ptr<ElementThread> madeWorker(int index) override;
     void rewind(int index) override;
     // The picture moved by the canvas's effect, repeated across the box as it scrolls.
     bool drawPicture(int index, const ZvElementBase &settings, const std::shared_ptr<ZvD3DBuffer> &vertexBuffer,
@@ -78,6 +73,4 @@ protected:
 
 private:
     int currentCode() const;
-
-    CanvasThreads<ZvSubtitleThread> m_threads;
 };

@@ -21,7 +21,7 @@ namespace pt = boost::property_tree;
 
 std::atomic<int> liveClockCount{0};
 
-ZvTimeElement::ZvTimeElement(const pt::wptree &node) : ZvWorkerElement(ZV_ELEMENT_CLOCK, node)
+ZvTimeElement::ZvTimeElement(const pt::wptree &node) : ZvWorkerPairElement(ZV_ELEMENT_CLOCK, node)
 {
     ++liveClockCount;
     width.store(xmlAttrInt(node, L"width", 0));
@@ -29,14 +29,14 @@ ZvTimeElement::ZvTimeElement(const pt::wptree &node) : ZvWorkerElement(ZV_ELEMEN
     m_attri.read(node);
 }
 
-ZvTimeElement::ZvTimeElement(int w, int h) : ZvWorkerElement(ZV_ELEMENT_CLOCK)
+ZvTimeElement::ZvTimeElement(int w, int h) : ZvWorkerPairElement(ZV_ELEMENT_CLOCK)
 {
     ++liveClockCount;
     width.store(w);
     height.store(h);
 }
 
-ZvTimeElement::ZvTimeElement(const std::shared_ptr<ZvTimeElement> &other) : ZvWorkerElement(other)
+ZvTimeElement::ZvTimeElement(const std::shared_ptr<ZvTimeElement> &other) : ZvWorkerPairElement(other)
 {
     ++liveClockCount;
     if (!other) return;
@@ -50,18 +50,6 @@ ZvTimeElement::~ZvTimeElement()
     m_threads.shutdownAll(true);
     releaseTexture();
     --liveClockCount;
-}
-
-std::shared_ptr<ZvTimeThread> ZvTimeElement::thread(int index) const
-{
-    return m_threads.at(slot(index));
-}
-
-std::shared_ptr<ElementThread> ZvTimeElement::worker(int index) const { return thread(index); }
-
-std::shared_ptr<ElementThread> ZvTimeElement::madeWorker(int index)
-{
-    return m_threads.ensure(slot(index), shared_from_this());
 }
 
 void ZvTimeElement::save(pt::wptree &node) const
@@ -131,8 +119,8 @@ bool ZvTimeElement::drawPicture(int index, const ZvElementBase &settings,
     fitQuadToProportions(vertices, renderData->m_D3DResource->viewport(), float(picture->width()),
                          float(picture->height()));
     if (vertices.size() >= 24) vertexBuffer->updateRange(vertices.data(), 0, 4);
-    return ZvWorkerElement::drawPicture(index, settings, vertexBuffer, renderData, picture, transparency, brightness,
-                                        saturation, contrast);
+    return ZvWorkerPairElement::drawPicture(index, settings, vertexBuffer, renderData, picture, transparency,
+                                            brightness, saturation, contrast);
 }
 
 int ZvTimeElement::getWidth() const { return width.load(); }

@@ -1,9 +1,8 @@
 #pragma once
 
 #include "elements/attriowner.h"
-#include "elements/canvasthreads.h"
 #include "elements/timeelementattri.h"
-#include "elements/zvworkerelement.h"
+#include "elements/zvworkerpairelement.h"
 #include "foundation/relaxedatomic.h"
 
 #include <atomic>
@@ -22,7 +21,7 @@ extern std::atomic<int> liveClockCount;
 // current with swapAttri or pushAttri; the workers copy the record in force under the
 // attribute mutex, so a flip never hands them a record being written. The attribute
 // mutex is innermost.
-class ZvTimeElement : public ZvWorkerElement, public AttriOwner<TimeElementAttri>
+class ZvTimeElement : public ZvWorkerPairElement<ZvTimeThread>, public AttriOwner<TimeElementAttri>
 {
 public:
     explicit ZvTimeElement(const boost::property_tree::wptree &node);
@@ -38,21 +37,14 @@ public:
     int getHeight() const override;
     void makeThumbnail() override;
 
-    std::shared_ptr<ZvTimeThread> thread(int index) const;
-
     // Follows the rendered text; written by the clock workers and the GUI thread.
     RelaxedAtomic<int> width{0};
     RelaxedAtomic<int> height{0};
 
 protected:
-    std::shared_ptr<ElementThread> worker(int index) const override;
-    std::shared_ptr<ElementThread> madeWorker(int index) override;
     void rewind(int index) override;
     // The clock text keeps its proportions in a zone of other ones.
     bool drawPicture(int index, const ZvElementBase &settings, const std::shared_ptr<ZvD3DBuffer> &vertexBuffer,
                      const std::shared_ptr<ZvD3DData> &renderData, const std::shared_ptr<ZvD3DTexture> &picture,
                      int transparency, int brightness, int saturation, int contrast) override;
-
-private:
-    CanvasThreads<ZvTimeThread> m_threads;
 };

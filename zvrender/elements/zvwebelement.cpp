@@ -18,7 +18,7 @@
 
 namespace pt = boost::property_tree;
 
-ZvWebElement::ZvWebElement(const pt::wptree &node) : ZvWorkerElement(ZV_ELEMENT_WEB, node)
+ZvWebElement::ZvWebElement(const pt::wptree &node) : ZvWorkerPairElement(ZV_ELEMENT_WEB, node)
 {
     const int width = xmlAttrInt(node, L"width", 1920);
     const int height = xmlAttrInt(node, L"height", 1080);
@@ -30,9 +30,9 @@ ZvWebElement::ZvWebElement(const pt::wptree &node) : ZvWorkerElement(ZV_ELEMENT_
     m_height.store(std::min(height, m_maxHeight.load()));
 }
 
-ZvWebElement::ZvWebElement(const std::wstring &url) : ZvWorkerElement(ZV_ELEMENT_WEB, url) {}
+ZvWebElement::ZvWebElement(const std::wstring &url) : ZvWorkerPairElement(ZV_ELEMENT_WEB, url) {}
 
-ZvWebElement::ZvWebElement(const std::shared_ptr<ZvWebElement> &other) : ZvWorkerElement(other)
+ZvWebElement::ZvWebElement(const std::shared_ptr<ZvWebElement> &other) : ZvWorkerPairElement(other)
 {
     if (!other) return;
     m_width.store(other->m_width.load());
@@ -60,18 +60,6 @@ ZvWebElement::~ZvWebElement()
     releaseTexture();
 }
 
-std::shared_ptr<ZvWebThread> ZvWebElement::thread(int index) const
-{
-    return m_threads.at(slot(index));
-}
-
-std::shared_ptr<ElementThread> ZvWebElement::worker(int index) const { return thread(index); }
-
-std::shared_ptr<ElementThread> ZvWebElement::madeWorker(int index)
-{
-    return m_threads.ensure(slot(index), shared_from_this());
-}
-
 // The guid and the play settings stay as read or made.
 void ZvWebElement::init()
 {
@@ -82,12 +70,12 @@ void ZvWebElement::init()
 void ZvWebElement::resume(int index)
 {
     if (startWebViewHook) startWebViewHook(shared_from_this());
-    ZvWorkerElement::resume(index);
+    ZvWorkerPairElement::resume(index);
 }
 
 void ZvWebElement::stop(int index, bool rewind, bool release)
 {
-    ZvWorkerElement::stop(index, rewind, release);
+    ZvWorkerPairElement::stop(index, rewind, release);
     if (release && eraseWebViewHook) eraseWebViewHook(shared_from_this());
 }
 

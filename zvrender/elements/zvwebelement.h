@@ -1,7 +1,6 @@
 #pragma once
 
-#include "elements/canvasthreads.h"
-#include "elements/zvworkerelement.h"
+#include "elements/zvworkerpairelement.h"
 #include "foundation/relaxedatomic.h"
 
 #include <atomic>
@@ -15,7 +14,7 @@ class ZvWebThread;
 // hook), and the window hands back the capture window whose pictures the element's two
 // capture threads, one per canvas, pass to the texture thread for the zones to draw.
 // Stopping with unloading asks the user interface to close the window.
-class ZvWebElement : public ZvWorkerElement
+class ZvWebElement : public ZvWorkerPairElement<ZvWebThread>
 {
 public:
     explicit ZvWebElement(const boost::property_tree::wptree &node);
@@ -52,18 +51,13 @@ public:
     // null withdraws the window. An index without a thread yet receives nothing.
     void setCaptureWindow(int index, std::shared_ptr<ZvCaptureWindow> window);
 
-    std::shared_ptr<ZvWebThread> thread(int index) const;
-
 protected:
     int cycleMs() const override;
-    std::shared_ptr<ElementThread> worker(int index) const override;
-    std::shared_ptr<ElementThread> madeWorker(int index) override;
     // The user interface opens the browser window, or keeps the one it has.
     void resume(int index) override;
     void handOverTiming() override;
 
 private:
-    CanvasThreads<ZvWebThread> m_threads;
     RelaxedAtomic<int> m_width{1920};
     RelaxedAtomic<int> m_height{1080};
     RelaxedAtomic<int> m_startX{0};
