@@ -52,11 +52,6 @@ void ExcelPreview::showEvent(QShowEvent *event)
     StartDraw();
 }
 
-void ExcelPreview::onFirstShow()
-{
-    StartDraw();
-}
-
 QRect ExcelPreview::fitPage(int a, int b, int w, int h)
 {
     if (a <= 0 || b <= 0 || w <= 0 || h <= 0) return QRect();

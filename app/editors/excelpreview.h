@@ -30,7 +30,6 @@ public:
     explicit ExcelPreview(const std::shared_ptr<ZvExcelElement> &element, QWidget *parent = nullptr);
     ~ExcelPreview() override;
 
-    void onFirstShow() override;
     void renderLoop() override;
 
     // a x b fitted into w x h, never enlarged, centred (64-bit products).

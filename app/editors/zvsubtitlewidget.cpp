@@ -40,11 +40,6 @@ void ZvSubtitleWidget::showEvent(QShowEvent *event)
     StartDraw();
 }
 
-void ZvSubtitleWidget::onFirstShow()
-{
-    StartDraw();
-}
-
 QRect ZvSubtitleWidget::fitBox(int bw, int bh, int w, int h)
 {
     long long boxW = bw, boxH = bh;

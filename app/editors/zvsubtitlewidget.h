@@ -26,7 +26,6 @@ public:
 
     void setElement(const std::shared_ptr<ZvElement> &element);
 
-    void onFirstShow() override;
     void renderLoop() override;
 
     // Where a box of bw x bh goes in a widget of w x h: scaled down only, keeping its
