@@ -36,26 +36,7 @@ D3DFinalWidget::~D3DFinalWidget()
     m_RenderData.reset();
 }
 
-void D3DFinalWidget::onFirstShow()
-{
-    if (inited) return;
-    inited = true;
-    StartDraw();
-}
-
-void D3DFinalWidget::StartDraw()
-{
-    if (running || !inited) return;
-    running = true;
-    startRenderTask();
-}
-
-void D3DFinalWidget::StopDraw()
-{
-    if (!running || !isDrawing()) return;
-    running = false;
-    waitRenderTask();
-}
+bool D3DFinalWidget::beginDraw() { return inited; }
 
 void D3DFinalWidget::showOnDisplay()
 {

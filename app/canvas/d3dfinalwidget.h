@@ -28,10 +28,7 @@ public:
     explicit D3DFinalWidget(QWidget *parent = nullptr);
     ~D3DFinalWidget() override;
 
-    void onFirstShow() override;
     void renderLoop() override;
-    void StartDraw() override;
-    void StopDraw() override;
 
     // What a host does on "Open output port": the display's desktop position and size
     // (fixed), shown, remembered screen, drawing started.
@@ -56,6 +53,9 @@ public slots:
     void onMenuAction();
 
 protected:
+    // Once the widget is inited.
+    bool beginDraw() override;
+
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;

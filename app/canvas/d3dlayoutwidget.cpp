@@ -37,38 +37,28 @@ D3DLayoutWidget::~D3DLayoutWidget()
 
 // ---- Drawing ----
 
-void D3DLayoutWidget::StartDraw()
+bool D3DLayoutWidget::beginDraw()
 {
-    if (running || !inited) return;
+    if (!inited) return false;
     const std::shared_ptr<ZvScheme> scheme = getCurScheme();
     const std::shared_ptr<ZvCanvas> canvas = scheme ? boundCanvas(*scheme) : nullptr;
     if (!canvas) {
         qCWarning(logCanvas, "layout canvas: no project is open; the canvas stays black");
-        return;
+        return false;
     }
     m_Canvas = canvas;
     m_editor.setCanvas(canvas);
     m_Canvas->setViewportHeight(height());
     m_Canvas->setViewportWidth(width());
-    running = true;
     fitToContent();
     refreshHandleScale();
     publishGuideArea();
-    startRenderTask();
+    return true;
 }
 
-void D3DLayoutWidget::StopDraw()
+void D3DLayoutWidget::drawEnded()
 {
-    if (!running) return;
-    running = false;
-    waitRenderTask();
-    if (!m_blackOnStop) return;
-    // The loop has returned: the device is this thread's now.
-    if (m_RenderData && m_RenderData->m_D3DResource) {
-        m_RenderData->m_D3DResource->beginFrame(0x000000, 3);
-        m_RenderData->m_D3DResource->endFrame(1);
-        m_RenderData->m_D3DResource->doneCurrent();
-    }
+    if (m_blackOnStop) presentBlackFrame();
 }
 
 void D3DLayoutWidget::renderLoop()

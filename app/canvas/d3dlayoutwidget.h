@@ -34,8 +34,6 @@ public:
     ~D3DLayoutWidget() override;
 
     void renderLoop() override;
-    void StartDraw() override;
-    void StopDraw() override;
     void zoomIn() override;
     void zoomOut() override;
 
@@ -67,6 +65,12 @@ public slots:
     void onAreaMenuAction();
 
 protected:
+    // Once inited: binds the project's canvas of this layout (none leaves it black) and
+    // fits the view to it.
+    bool beginDraw() override;
+    // With m_blackOnStop, a black frame over the last picture.
+    void drawEnded() override;
+
     void mousePressEvent(QMouseEvent *event) override;
     // Right button: the canvas's menu for the area under the point (none on empty space).
     virtual void showAreaMenu(const QPoint &point) = 0;

@@ -84,34 +84,38 @@ void D3DMainWidget::setCommandSink(ZoneCommandSink &sink)
 
 void D3DMainWidget::StartDraw()
 {
-    if (!running && inited) {
-        const std::shared_ptr<SceneProject> project = currentSceneProject();
-        const std::shared_ptr<ZvCanvas> canvas = project ? project->canvasOf(canvasKind) : nullptr;
-        if (canvas) {
-            m_Canvas = canvas;
-            syncedEditor();
-            m_Canvas->setViewportHeight(height());
-            m_Canvas->setViewportWidth(width());
-            m_Canvas->resetDefaultView();
-            running = true;
-            startRenderTask();
-            if (const std::shared_ptr<ZvScence> s = scene()) {
-                s->prepare();
-                if (canvasKind == 0 && settingsInstance().canvasPlayDefault()) s->play();
-            }
-        } else {
-            qCWarning(logCanvas, "D3DMainWidget: no project is open; the canvas stays black");
-        }
-    }
+    D3DWidget::StartDraw();
     emit signalEmitterInstance->sendScenceSignal(canvasKind);
 }
 
-void D3DMainWidget::StopDraw()
+bool D3DMainWidget::beginDraw()
 {
-    if (!running) return;
+    if (!inited) return false;
+    const std::shared_ptr<SceneProject> project = currentSceneProject();
+    const std::shared_ptr<ZvCanvas> canvas = project ? project->canvasOf(canvasKind) : nullptr;
+    if (!canvas) {
+        qCWarning(logCanvas, "D3DMainWidget: no project is open; the canvas stays black");
+        return false;
+    }
+    m_Canvas = canvas;
+    syncedEditor();
+    m_Canvas->setViewportHeight(height());
+    m_Canvas->setViewportWidth(width());
+    m_Canvas->resetDefaultView();
+    return true;
+}
+
+void D3DMainWidget::drawStarted()
+{
+    if (const std::shared_ptr<ZvScence> s = scene()) {
+        s->prepare();
+        if (canvasKind == 0 && settingsInstance().canvasPlayDefault()) s->play();
+    }
+}
+
+void D3DMainWidget::endingDraw()
+{
     if (const std::shared_ptr<ZvScence> s = scene()) s->pause();
-    running = false;
-    waitRenderTask();
 }
 
 void D3DMainWidget::renderLoop()

@@ -53,8 +53,8 @@ public:
     ~D3DMainWidget() override;
 
     void renderLoop() override;
+    // Tells the program's panels which canvas asked, started or not.
     void StartDraw() override;
-    void StopDraw() override;
     void drawAxisLines();
     // On the render thread: the zones drawn now, and the view state the picture depends
     // on besides them, hashed (IdleFrameGate).
@@ -116,6 +116,13 @@ public slots:
     void onZoneMenuAction();
 
 protected:
+    // Once inited: binds the open project's canvas of this kind (none leaves it black).
+    bool beginDraw() override;
+    // The scene prepares, and on the real-time canvas plays when so set.
+    void drawStarted() override;
+    // The scene pauses.
+    void endingDraw() override;
+
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 

@@ -38,38 +38,21 @@ D3DOutputWidget::Bounds D3DOutputWidget::computeScreensBounds(const std::list<st
     return Bounds{left, top, std::fabs(right - left), std::fabs(bottom - top)};
 }
 
-void D3DOutputWidget::onFirstShow()
+bool D3DOutputWidget::beginDraw()
 {
-    if (inited) return;
-    inited = true;
-    StartDraw();
-}
-
-void D3DOutputWidget::StartDraw()
-{
-    if (running || !inited) return;
+    if (!inited) return false;
     const std::shared_ptr<ZvScheme> scheme = getCurScheme();
     m_Canvas = scheme ? scheme->outputCanvas : nullptr;
     if (m_Canvas) {
         m_Canvas->setViewportHeight(height());
         m_Canvas->setViewportWidth(width());
     }
-    running = true;
-    startRenderTask();
+    return true;
 }
 
-void D3DOutputWidget::StopDraw()
+void D3DOutputWidget::drawEnded()
 {
-    if (!running) return;
-    running = false;
-    waitRenderTask();
-    // The loop has returned: the device is this thread's now.
-    if (m_RenderData && m_RenderData->m_D3DResource) {
-        m_RenderData->m_D3DResource->beginFrame(0x000000, 3);
-        m_RenderData->m_D3DResource->endFrame(1);
-        m_RenderData->m_D3DResource->doneCurrent();
-        ++m_blackFrames;
-    }
+    if (presentBlackFrame()) ++m_blackFrames;
 }
 
 void D3DOutputWidget::renderLoop()

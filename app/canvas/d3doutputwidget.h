@@ -33,10 +33,7 @@ public:
     explicit D3DOutputWidget(QWidget *parent = nullptr);
     ~D3DOutputWidget() override;
 
-    void onFirstShow() override;
     void renderLoop() override;
-    void StartDraw() override;
-    void StopDraw() override;
 
     // Black frames presented by StopDraw.
     int blackFramesOnStop() const { return m_blackFrames; }
@@ -46,6 +43,11 @@ signals:
     void keyPressed(QKeyEvent *event);
 
 protected:
+    // Once inited: binds the project's output canvas (none leaves it black).
+    bool beginDraw() override;
+    // A black frame over the last picture.
+    void drawEnded() override;
+
     void keyPressEvent(QKeyEvent *event) override;
 
 private:

@@ -37,6 +37,42 @@ D3DRenderBase::~D3DRenderBase()
     m_RenderData.reset();
 }
 
+void D3DRenderBase::onFirstShow()
+{
+    if (inited) return;
+    inited = true;
+    StartDraw();
+}
+
+void D3DRenderBase::StartDraw()
+{
+    if (running || !beginDraw()) return;
+    running = true;
+    if (!startRenderTask()) {
+        running = false;
+        return;
+    }
+    drawStarted();
+}
+
+void D3DRenderBase::StopDraw()
+{
+    if (!running) return;
+    endingDraw();
+    running = false;
+    waitRenderTask();
+    drawEnded();
+}
+
+bool D3DRenderBase::presentBlackFrame()
+{
+    if (!m_RenderData || !m_RenderData->m_D3DResource) return false;
+    m_RenderData->m_D3DResource->beginFrame(0x000000, 3);
+    m_RenderData->m_D3DResource->endFrame(1);
+    m_RenderData->m_D3DResource->doneCurrent();
+    return true;
+}
+
 void D3DRenderBase::prepareNativeWindow()
 {
     QWindow *window = windowHandle();

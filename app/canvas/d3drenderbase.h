@@ -21,7 +21,10 @@ class ZvD3DData;
 // its own, into which one render loop presents directly, past Qt's backing store. A host
 // calls onFirstShow once the widget is visible (the first call starts drawing) and
 // StopDraw before hiding or closing it; StopDraw returns once the loop has returned, and
-// StartDraw may start it again with the render data kept.
+// StartDraw may start it again with the render data kept. The base keeps whether drawing
+// is started (running, which the loop also reads): both calls may come at any time and
+// do nothing when there is nothing to do; a subclass adds its own steps in the hooks
+// around them.
 //
 // Threads: the GUI thread constructs, shows, starts, stops and destroys; renderLoop runs
 // on a thread of its own (not the global pool, which is kept for short tasks). What the
@@ -40,10 +43,13 @@ public:
     // first when their loop uses their own members.
     ~D3DRenderBase() override;
 
-    virtual void onFirstShow() = 0;
+    // The first call marks the widget inited and starts drawing.
+    virtual void onFirstShow();
     virtual void renderLoop() = 0;
-    virtual void StartDraw() = 0;
-    virtual void StopDraw() = 0;
+    // Starts the loop unless drawing is started or beginDraw refuses.
+    virtual void StartDraw();
+    // Stops started drawing and returns once the loop has returned.
+    void StopDraw();
 
     // Qt never paints these widgets: the loop presents into the window.
     QPaintEngine *paintEngine() const override { return nullptr; }
@@ -77,6 +83,17 @@ protected:
     // changing a widget's window flags may give it a new window, so subclasses call this
     // again after setWindowFlags.
     void prepareNativeWindow();
+
+    // A subclass's steps around starting and stopping, on the GUI thread. beginDraw binds
+    // what the loop draws; false leaves the widget stopped (black). drawStarted follows a
+    // loop that started; endingDraw comes before started drawing is asked to stop, and
+    // drawEnded once the loop has returned (the device is then this thread's).
+    virtual bool beginDraw() { return true; }
+    virtual void drawStarted() {}
+    virtual void endingDraw() {}
+    virtual void drawEnded() {}
+    // After the loop has returned: one black frame into the window; false without a device.
+    bool presentBlackFrame();
 
     // Starts renderLoop on the render thread (false when a loop is still alive).
     bool startRenderTask();

@@ -76,13 +76,6 @@ std::shared_ptr<ZvScence> D3DWidget::scene() const
     return m_Canvas ? m_Canvas->getScene() : nullptr;
 }
 
-void D3DWidget::onFirstShow()
-{
-    if (inited) return;
-    inited = true;
-    StartDraw();
-}
-
 int D3DWidget::canvasToWidget(int x, int y, int *outX, int *outY)
 {
     const int zoom = m_Canvas->getZoom();

@@ -44,10 +44,7 @@ public:
     explicit D3DWidget(QWidget *parent = nullptr);
     ~D3DWidget() override;
 
-    void onFirstShow() override;
     void renderLoop() override {}
-    void StartDraw() override {}
-    void StopDraw() override {}
 
     // Widget pixel <-> canvas unit through the view position and zoom; widget points
     // truncate towards zero. Both return 0.
@@ -179,6 +176,9 @@ signals:
     void itemToolDropped(QPoint point, DRAG_TYPE type);
 
 protected:
+    // A bare editable canvas draws nothing: its subclasses bind a canvas and draw it.
+    bool beginDraw() override { return false; }
+
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;

@@ -82,19 +82,15 @@ void loadingwindow::prepareAnimation(const QString &shown)
     prepared = true;
 }
 
-void loadingwindow::StartDraw()
+bool loadingwindow::beginDraw()
 {
-    if (running || !prepared) return;
+    if (!prepared) return false;
     m_styleName = currentStyleName();
-    running = true;
-    startRenderTask();
+    return true;
 }
 
-void loadingwindow::StopDraw()
+void loadingwindow::drawEnded()
 {
-    if (!running || !isDrawing()) return;
-    running = false;
-    waitRenderTask();
     m_textTexture.reset();
     m_RenderData.reset();
 }

@@ -47,14 +47,17 @@ public:
     void prepareAnimation(const QString &text);
     void onFirstShow() override {}
     void renderLoop() override;
-    void StartDraw() override;
-    void StopDraw() override;
 
     bool isPrepared() const { return prepared; }
     QString shownText() const { return text; }
     int frameCount() const { return m_frameCount; }
 
 protected:
+    // Once prepared: takes the style the animation is drawn in.
+    bool beginDraw() override;
+    // Frees the text and the device.
+    void drawEnded() override;
+
     void resizeEvent(QResizeEvent *event) override;
 
 private:

@@ -52,25 +52,6 @@ void ExcelPreview::showEvent(QShowEvent *event)
     StartDraw();
 }
 
-void ExcelPreview::onFirstShow()
-{
-    StartDraw();
-}
-
-void ExcelPreview::StartDraw()
-{
-    if (running && isDrawing()) return;
-    running = true;
-    if (!startRenderTask()) running = false;
-}
-
-void ExcelPreview::StopDraw()
-{
-    if (!isDrawing()) return;
-    running = false;
-    waitRenderTask();
-}
-
 QRect ExcelPreview::fitPage(int a, int b, int w, int h)
 {
     if (a <= 0 || b <= 0 || w <= 0 || h <= 0) return QRect();

@@ -30,10 +30,7 @@ public:
     explicit ExcelPreview(const std::shared_ptr<ZvExcelElement> &element, QWidget *parent = nullptr);
     ~ExcelPreview() override;
 
-    void onFirstShow() override;
     void renderLoop() override;
-    void StartDraw() override;
-    void StopDraw() override;
 
     // a x b fitted into w x h, never enlarged, centred (64-bit products).
     static QRect fitPage(int a, int b, int w, int h);

@@ -40,25 +40,6 @@ void ZvSubtitleWidget::showEvent(QShowEvent *event)
     StartDraw();
 }
 
-void ZvSubtitleWidget::onFirstShow()
-{
-    StartDraw();
-}
-
-void ZvSubtitleWidget::StartDraw()
-{
-    if (running && isDrawing()) return;
-    running = true;
-    if (!startRenderTask()) running = false;
-}
-
-void ZvSubtitleWidget::StopDraw()
-{
-    if (!isDrawing()) return;
-    running = false;
-    waitRenderTask();
-}
-
 QRect ZvSubtitleWidget::fitBox(int bw, int bh, int w, int h)
 {
     long long boxW = bw, boxH = bh;

@@ -26,10 +26,7 @@ public:
 
     void setElement(const std::shared_ptr<ZvElement> &element);
 
-    void onFirstShow() override;
     void renderLoop() override;
-    void StartDraw() override;
-    void StopDraw() override;
 
     // Where a box of bw x bh goes in a widget of w x h: scaled down only, keeping its
     // proportions, centred. 64-bit products: a box may be far larger than the widget.

@@ -33,6 +33,13 @@ public:
         return made;
     }
 
+    // The slot's worker; an emptied slot is filled first, as makeBound does.
+    std::shared_ptr<Thread> ensure(int slot, const std::shared_ptr<ZvElement> &element)
+    {
+        if (std::shared_ptr<Thread> t = at(slot)) return t;
+        return makeBound(slot, element);
+    }
+
     // Empties both slots and ends their workers; stopFirst stops them (rewound) before.
     void shutdownAll(bool stopFirst)
     {

@@ -54,8 +54,8 @@ public:
     // Launches the worker once; clears halted; play state 11.
     virtual void start();
     // Play state 10; halted; with reset the frame clock restarts (stop state 20, else 22).
-    void stop(bool reset);
-    void pause();
+    virtual void stop(bool reset);
+    virtual void pause();
     void resume();
     void resetTiming();
     // The play clock of workers that keep time themselves (captions, clocks): the

@@ -26,28 +26,23 @@
 
 namespace pt = boost::property_tree;
 
-ZvAudioElement::ZvAudioElement(const pt::wptree &node, int type) : ZvElement(type, node)
+ZvAudioElement::ZvAudioElement(const pt::wptree &node, int type) : ZvPlayerElement(type, node)
 {
-    m_totalTime.store(xmlAttrInt(node, L"totalTime", 60000));
+    setTotalTime(xmlAttrInt(node, L"totalTime", 60000));
 }
 
-ZvAudioElement::ZvAudioElement(const std::wstring &path, int type) : ZvElement(type, path)
+ZvAudioElement::ZvAudioElement(const std::wstring &path, int type) : ZvPlayerElement(type, path)
 {
 }
 
-ZvAudioElement::ZvAudioElement(const std::shared_ptr<ZvAudioElement> &other) : ZvElement(other)
+ZvAudioElement::ZvAudioElement(const std::shared_ptr<ZvAudioElement> &other) : ZvPlayerElement(other)
 {
-    if (other) m_totalTime.store(other->totalTime());
+    if (other) setTotalTime(other->totalTime());
 }
 
 ZvAudioElement::~ZvAudioElement()
 {
     m_threads.shutdownAll(false);
-}
-
-std::shared_ptr<ZvAudioPlayer> ZvAudioElement::player(int index) const
-{
-    return std::atomic_load(&m_players[slot(index)]);
 }
 
 std::shared_ptr<ZvAudioThread> ZvAudioElement::thread(int index) const
@@ -76,7 +71,7 @@ void ZvAudioElement::init()
             auto p = std::make_shared<ZvAudioPlayer>();
             p->setCanvasIndex(i);
             p->setElement(self);
-            std::atomic_store(&m_players[i], p);
+            storePlayer(i, p);
         }
         if (const auto t = thread(i)) t->bindElement(self);
     }
@@ -85,11 +80,6 @@ void ZvAudioElement::init()
 ZvElement::ModeOptions ZvAudioElement::getModeOptions() const { return modeOptionsDisabling({2, 3}); }
 int ZvAudioElement::getWidth() const { return kPictureWidth; }
 int ZvAudioElement::getHeight() const { return kPictureHeight; }
-
-std::string ZvAudioElement::mediaUrl() const
-{
-    return Unicode2Utf8(getPath());
-}
 
 void ZvAudioElement::prepare(int index)
 {
@@ -123,41 +113,14 @@ void ZvAudioElement::play(int index)
 
 void ZvAudioElement::pause(int index)
 {
-    if (const std::shared_ptr<ZvAudioPlayer> p = player(index)) {
-        p->setPlaying(false);
-        p->pause();
-    }
+    ZvPlayerElement::pause(index);
     CanvasPlayback::pause(thread(index));
-}
-
-// The worker keeps running: the zone goes on showing the picture while the scene lets it.
-void ZvAudioElement::stop(int index, bool rewind, bool release)
-{
-    const std::shared_ptr<ZvAudioPlayer> p = player(index);
-    if (!p) return;
-    p->setPlaying(false);
-    p->stop(rewind, release);
 }
 
 void ZvAudioElement::close(int index)
 {
-    if (const std::shared_ptr<ZvAudioPlayer> p = player(index)) {
-        p->setPlaying(false);
-        p->stop(true, true);
-    }
+    ZvPlayerElement::close(index);
     CanvasPlayback::stop(thread(index), true);
-}
-
-void ZvAudioElement::seek(int index, int positionMs)
-{
-    if (const std::shared_ptr<ZvAudioPlayer> p = player(index)) p->seek(positionMs);
-}
-
-// The background's frame clock is not advanced: the picture stays on its first frame.
-bool ZvAudioElement::beginPlay(int index)
-{
-    setStarted(true, index);
-    return !isFinished(index);
 }
 
 bool ZvAudioElement::render(const std::shared_ptr<ZvD3DBuffer> &vertexBuffer,
@@ -199,91 +162,9 @@ void ZvAudioElement::syncPlaySettings()
     seek(0, mediaHandOverPosition(loops, totalTime(), position));
 }
 
-void ZvAudioElement::setVolume(int index, int volume, int scale)
-{
-    ZvElement::setVolume(index, volume, scale);
-    const int stored = playSettings(index)->volume.load();
-    if (const std::shared_ptr<ZvAudioPlayer> p = player(index)) p->setVolume(scale * stored / 100);
-}
-
-int ZvAudioElement::getDuration(int index) const
-{
-    if (const std::shared_ptr<ZvAudioPlayer> p = player(index)) return clampToInt(p->totalPlayTime());
-    return mediaPlayLength(*playSettings(index), totalTime());
-}
-
-int ZvAudioElement::getPosition(int index) const
-{
-    const std::shared_ptr<ZvAudioPlayer> p = player(index);
-    if (!p) return 0;
-    return clampToInt(mediaPosition(*playSettings(index), p->completedLoops(), totalTime(), p->position()));
-}
-
-bool ZvAudioElement::isPlaying(int index) const
-{
-    const std::shared_ptr<ZvAudioPlayer> p = player(index);
-    return p && p->isPlaying();
-}
-
-bool ZvAudioElement::isFinished(int index) const
-{
-    const std::shared_ptr<ZvAudioPlayer> p = player(index);
-    if (!p) return false;
-    const ZvElementBasePtr base = playSettings(index);
-    return mediaFinished(*base, p->completedLoops(),
-                         mediaPosition(*base, p->completedLoops(), totalTime(), p->position()));
-}
-
-void ZvAudioElement::setPlayDuration(int index, int ms)
-{
-    ZvElement::setPlayDuration(index, ms);
-    if (const std::shared_ptr<ZvAudioPlayer> p = player(index)) p->setLoopForever();
-}
-
-void ZvAudioElement::setPlayMode(int mode, int index)
-{
-    ZvElement::setPlayMode(mode, index);
-    if (const std::shared_ptr<ZvAudioPlayer> p = player(index)) p->clearPlayCounter();
-}
-
-void ZvAudioElement::setModeEnd(int endMode, int index)
-{
-    ZvElement::setModeEnd(endMode, index);
-    if (const std::shared_ptr<ZvAudioPlayer> p = player(index)) p->clearPlayCounter();
-}
-
 bool ZvAudioElement::hasTimeline() const { return getType() == ZV_ELEMENT_AUDIO; }
-bool ZvAudioElement::hasAudio() const { return true; }
-
-void ZvAudioElement::applyPlayModeRule(int mode, int &playMode, int &modeEnd) const
-{
-    applyMediaPlayModeRule(mode, playMode, modeEnd);
-}
-
-void ZvAudioElement::applyModeEndRule(int endMode, int &playMode, int &modeEnd) const
-{
-    applyMediaModeEndRule(endMode, playMode, modeEnd);
-}
 
 bool ZvAudioElement::supportsStopLastFrame() const { return false; }
-std::wstring ZvAudioElement::getDurationText() const { return durationText(totalTime()); }
-bool ZvAudioElement::canOpenFolder() const { return true; }
-
-void ZvAudioElement::applySoundMap(int index)
-{
-    const std::shared_ptr<ZvAudioPlayer> p = player(index);
-    const SoundChannelMapPtr map = playSettings(index)->soundMap();
-    if (!p || !map) return;
-    p->setAudioDevice(map->soundCardName());
-    p->applyChannelMatrix();
-}
-
-int ZvAudioElement::getChannelCount() const { return m_channelCount.load(); }
-
-void ZvAudioElement::applySoundChannels(int index)
-{
-    if (const std::shared_ptr<ZvAudioPlayer> p = player(index)) p->applyChannelMatrix();
-}
 
 void ZvAudioElement::makeThumbnail()
 {

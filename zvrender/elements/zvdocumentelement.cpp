@@ -1,10 +1,7 @@
 #include "elements/zvdocumentelement.h"
 
 #include "element/elementxml.h"
-#include "element/playmoderules.h"
-#include "elements/canvasplayback.h"
 #include "elements/officeconversion.h"
-#include "elements/zonepicture.h"
 #include "elements/zvwordthread.h"
 #include "gpu/zvd3ddata.h"
 
@@ -14,14 +11,14 @@
 
 namespace pt = boost::property_tree;
 
-ZvDocumentElement::ZvDocumentElement(const pt::wptree &node, int type) : ZvElement(type, node)
+ZvDocumentElement::ZvDocumentElement(const pt::wptree &node, int type) : ZvWorkerElement(type, node)
 {
     m_settings.read(node);
 }
 
-ZvDocumentElement::ZvDocumentElement(const std::wstring &path, int type) : ZvElement(type, path) {}
+ZvDocumentElement::ZvDocumentElement(const std::wstring &path, int type) : ZvWorkerElement(type, path) {}
 
-ZvDocumentElement::ZvDocumentElement(const std::shared_ptr<ZvDocumentElement> &other) : ZvElement(other)
+ZvDocumentElement::ZvDocumentElement(const std::shared_ptr<ZvDocumentElement> &other) : ZvWorkerElement(other)
 {
     if (other) m_settings.copyFrom(other->m_settings);
 }
@@ -56,96 +53,27 @@ std::shared_ptr<ZvWordThread> ZvDocumentElement::ensureThread(int index)
     return made;
 }
 
+std::shared_ptr<ElementThread> ZvDocumentElement::worker(int index) const { return thread(index); }
+
+std::shared_ptr<ElementThread> ZvDocumentElement::madeWorker(int index) { return ensureThread(index); }
+
 // The guid and the play settings stay as read or made.
 void ZvDocumentElement::init()
 {
     for (int i = 0; i < 2; ++i) ensureThread(i);
 }
 
-ZvTextureRing *ZvDocumentElement::textureRing(int index)
-{
-    if (index != 0 && index != 1) return nullptr;
-    return thread(index).get();
-}
-
-ZvElement::ModeOptions ZvDocumentElement::getModeOptions() const { return modeOptionsDisabling({1}); }
-
-void ZvDocumentElement::prepare(int index)
-{
-    const std::shared_ptr<ZvWordThread> t = ensureThread(index);
-    if (!t->isCounting()) t->start();
-}
-
-void ZvDocumentElement::close(int index) { CanvasPlayback::stop(thread(index), true); }
-
-void ZvDocumentElement::play(int index)
-{
-    if (getPlayState(index) == ZV_PLAY_STOPPED) {
-        ensureThread(index)->resetTiming();
-        prepare(index);
-    }
-    if (const auto t = thread(index)) t->play();
-    playSettings(index)->endHandled.store(false);
-}
-
-void ZvDocumentElement::pause(int index) { CanvasPlayback::pause(thread(index)); }
-
-void ZvDocumentElement::stop(int index, bool rewind, bool) { CanvasPlayback::stop(thread(index), rewind); }
-
-void ZvDocumentElement::seek(int index, int positionMs) { CanvasPlayback::seek(thread(index), positionMs); }
-
-bool ZvDocumentElement::beginPlay(int index) { return CanvasPlayback::beginPlay(thread(index), *this, index); }
-
-bool ZvDocumentElement::render(const std::shared_ptr<ZvD3DBuffer> &vertexBuffer,
-                               const std::shared_ptr<ZvD3DData> &renderData, int index, int transparency,
-                               int brightness, int saturation, int contrast)
-{
-    const std::shared_ptr<ZvWordThread> t = thread(index);
-    if (!t || !vertexBuffer || !renderData || !renderData->m_D3DResource) return false;
-    const ZvElementBasePtr base = playSettings(index);
-    if (getPlayState(index) == ZV_PLAY_STOPPED && !(isFinished(index) && base->modeEnd.load() == 1)) return false;
-    const std::shared_ptr<ZvD3DTexture> front = t->frontTexture();
-    if (!front) return false;
-    if (base->entryDurtion.load() != 0) return true;
-    drawZonePicture(vertexBuffer, *renderData, front, base->transparency.load(), transparency, brightness, saturation,
-                    contrast);
-    return true;
-}
-
 int ZvDocumentElement::getWidth() const { return m_settings.width.load(); }
 int ZvDocumentElement::getHeight() const { return m_settings.height.load(); }
 
-void ZvDocumentElement::syncPlaySettings()
+void ZvDocumentElement::handOverTiming()
 {
-    ZvElement::syncPlaySettings();
     const std::shared_ptr<ZvWordThread> realTime = ensureThread(0);
     if (const auto preCompilation = thread(1)) realTime->copyTiming(*preCompilation);
 }
 
 int ZvDocumentElement::getDuration(int index) const { return playSettings(index)->playDuration.load(); }
 
-int ZvDocumentElement::getPosition(int index) const { return CanvasPlayback::position(thread(index)); }
-
-bool ZvDocumentElement::isPlaying(int index) const { return CanvasPlayback::isCounting(thread(index)); }
-
-bool ZvDocumentElement::isFinished(int index) const { return CanvasPlayback::isFinished(thread(index), *this, index); }
-
-void ZvDocumentElement::applyPlayModeRule(int mode, int &playMode, int &modeEnd) const
-{
-    applyStillPlayModeRule(mode, playMode, modeEnd);
-}
-
-void ZvDocumentElement::applyModeEndRule(int endMode, int &playMode, int &modeEnd) const
-{
-    applyStillModeEndRule(endMode, playMode, modeEnd);
-}
-
-void ZvDocumentElement::clearBuffers(int index)
-{
-    if (const auto t = thread(index)) t->clearBuffers();
-}
-
-bool ZvDocumentElement::supportsStopLastFrame() const { return false; }
 bool ZvDocumentElement::canOpenFolder() const { return true; }
 bool ZvDocumentElement::isDocument() const { return true; }
 

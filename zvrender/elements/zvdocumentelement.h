@@ -1,8 +1,7 @@
 #pragma once
 
-#include "element/zvelement.h"
 #include "elements/documentsettings.h"
-#include "gpu/zvtextureringowner.h"
+#include "elements/zvworkerelement.h"
 
 #include <QStringList>
 
@@ -15,7 +14,7 @@ class ZvWordThread;
 // that the office converter made once into the page cache, one page worker per canvas
 // index (ZvWordThread), page turning by time or on request, and the settings of the
 // office editor. The kinds differ in the converter's job and the worker they make.
-class ZvDocumentElement : public ZvElement, public ZvTextureRingOwner
+class ZvDocumentElement : public ZvWorkerElement
 {
 public:
     ZvDocumentElement(const boost::property_tree::wptree &node, int type);
@@ -25,28 +24,10 @@ public:
 
     void save(boost::property_tree::wptree &node) const override;
     void init() override;
-    ModeOptions getModeOptions() const override;
-    void prepare(int index) override;
-    void close(int index) override;
-    bool render(const std::shared_ptr<ZvD3DBuffer> &vertexBuffer, const std::shared_ptr<ZvD3DData> &renderData,
-                int index, int transparency, int brightness, int saturation, int contrast) override;
-    void play(int index) override;
-    void pause(int index) override;
-    void stop(int index, bool rewind, bool release) override;
-    void seek(int index, int positionMs) override;
-    bool beginPlay(int index) override;
     int getWidth() const override;
     int getHeight() const override;
-    void syncPlaySettings() override;
     int getDuration(int index) const override;
-    int getPosition(int index) const override;
-    bool isPlaying(int index) const override;
     void makeThumbnail() override;
-    bool isFinished(int index) const override;
-    void applyPlayModeRule(int mode, int &playMode, int &modeEnd) const override;
-    void applyModeEndRule(int endMode, int &playMode, int &modeEnd) const override;
-    void clearBuffers(int index) override;
-    bool supportsStopLastFrame() const override;
     bool canOpenFolder() const override;
     bool isDocument() const override;
     void nextPage(int index) override;
@@ -57,7 +38,6 @@ public:
     int getPageNumberFontSize() const override;
     bool showsPageNumber() const override;
     bool hasFrame(int index) const override;
-    ZvTextureRing *textureRing(int index) override;
 
     // The page folder of the element's digest, ending in "/"; empty without a digest.
     std::wstring pageFolder() const;
@@ -89,6 +69,9 @@ public:
     std::shared_ptr<ZvWordThread> thread(int index) const;
 
 protected:
+    std::shared_ptr<ElementThread> worker(int index) const override;
+    std::shared_ptr<ElementThread> madeWorker(int index) override;
+    void handOverTiming() override;
     // Runs the converter for this kind (or finds the pages cached) and stores its answer.
     bool convertWith(const char *jobWord, const std::string &officeWord, const QStringList &extra);
     virtual std::shared_ptr<ZvWordThread> makePageThread() const = 0;

@@ -2,7 +2,6 @@
 
 #include "element/elementkind.h"
 #include "element/elementxml.h"
-#include "element/playmoderules.h"
 #include "foundation/xmlvalues.h"
 #include "foundation/zvelementtype.h"
 
@@ -31,7 +30,7 @@ const wchar_t *const kMarginNames[4] = {L"topMargin", L"bottomMargin", L"leftMar
 
 } // namespace
 
-ZvExcelElement::ZvExcelElement(const pt::wptree &node) : ZvElement(ZV_ELEMENT_EXCEL, node)
+ZvExcelElement::ZvExcelElement(const pt::wptree &node) : ZvWorkerElement(ZV_ELEMENT_EXCEL, node)
 {
     m_width.store(xmlAttrInt(node, L"width", 0));
     m_height.store(xmlAttrInt(node, L"height", 0));
@@ -55,9 +54,9 @@ ZvExcelElement::ZvExcelElement(const pt::wptree &node) : ZvElement(ZV_ELEMENT_EX
     m_pages.store(xmlAttrInt(node, L"pages", 0));
 }
 
-ZvExcelElement::ZvExcelElement(const std::wstring &path) : ZvElement(ZV_ELEMENT_EXCEL, path) {}
+ZvExcelElement::ZvExcelElement(const std::wstring &path) : ZvWorkerElement(ZV_ELEMENT_EXCEL, path) {}
 
-ZvExcelElement::ZvExcelElement(const std::shared_ptr<ZvExcelElement> &other) : ZvElement(other)
+ZvExcelElement::ZvExcelElement(const std::shared_ptr<ZvExcelElement> &other) : ZvWorkerElement(other)
 {
     if (other) applySettingsFrom(*other);
 }
@@ -140,22 +139,10 @@ void ZvExcelElement::init()
     }
 }
 
-ZvElement::ModeOptions ZvExcelElement::getModeOptions() const { return modeOptionsDisabling({1}); }
 int ZvExcelElement::getWidth() const { return m_width.load(); }
 int ZvExcelElement::getHeight() const { return m_height.load(); }
 int ZvExcelElement::getDuration(int index) const { return playSettings(index)->playDuration.load(); }
 
-void ZvExcelElement::applyPlayModeRule(int mode, int &playMode, int &modeEnd) const
-{
-    applyStillPlayModeRule(mode, playMode, modeEnd);
-}
-
-void ZvExcelElement::applyModeEndRule(int endMode, int &playMode, int &modeEnd) const
-{
-    applyStillModeEndRule(endMode, playMode, modeEnd);
-}
-
-bool ZvExcelElement::supportsStopLastFrame() const { return false; }
 bool ZvExcelElement::canOpenFolder() const { return true; }
 bool ZvExcelElement::isDocument() const { return true; }
 int ZvExcelElement::getPageCount() const { return m_frames.load(); }

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "element/zvelement.h"
 #include "elements/excelstrip.h"
+#include "elements/zvworkerelement.h"
 #include "foundation/relaxedatomic.h"
-#include "gpu/zvtextureringowner.h"
 
 #include <atomic>
 #include <cstdint>
@@ -17,7 +16,7 @@ class ZvExcelThread;
 // An Excel workbook (type 19): the converter's strip of sheet images cut into output
 // pages, shown page by page or scrolled. One page worker per canvas index composes the
 // pages (ZvExcelThread); the scroll effect moves from one composed page into the next.
-class ZvExcelElement : public ZvElement, public ZvTextureRingOwner
+class ZvExcelElement : public ZvWorkerElement
 {
 public:
     explicit ZvExcelElement(const boost::property_tree::wptree &node);
@@ -27,13 +26,9 @@ public:
 
     void save(boost::property_tree::wptree &node) const override;
     void init() override;
-    ModeOptions getModeOptions() const override;
     int getWidth() const override;
     int getHeight() const override;
     int getDuration(int index) const override;
-    void applyPlayModeRule(int mode, int &playMode, int &modeEnd) const override;
-    void applyModeEndRule(int endMode, int &playMode, int &modeEnd) const override;
-    bool supportsStopLastFrame() const override;
     bool canOpenFolder() const override;
     bool isDocument() const override;
     int getPageCount() const override;
@@ -42,27 +37,18 @@ public:
     bool hasMargins() const override;
     int getMargin(int side) const override; // 0 top, 1 bottom, 2 left, 3 right
 
-    void prepare(int index) override;
-    void close(int index) override;
+    // The margins in the background colour, then the newest page or the scroll between
+    // two pages; nothing during an entry effect.
     bool render(const std::shared_ptr<ZvD3DBuffer> &vertexBuffer, const std::shared_ptr<ZvD3DData> &renderData,
                 int index, int transparency, int brightness, int saturation, int contrast) override;
-    void play(int index) override;
-    void pause(int index) override;
+    // A stop with a scroll effect starts the scroll over from the page shown.
     void stop(int index, bool rewind, bool release) override;
-    void seek(int index, int positionMs) override;
-    bool beginPlay(int index) override;
-    void syncPlaySettings() override;
-    int getPosition(int index) const override;
-    bool isPlaying(int index) const override;
-    bool isFinished(int index) const override;
     bool hasFrame(int index) const override;
-    void clearBuffers(int index) override;
     void makeThumbnail() override;
     void nextPage(int index) override;
     void previousPage(int index) override;
     void gotoPage(int page, int index) override;
     int getCurrentPage(int index) const override;
-    ZvTextureRing *textureRing(int index) override;
 
     // The page folder of the digest, ending in "/"; empty without one.
     std::wstring pageFolder() const;
@@ -120,6 +106,16 @@ public:
     // One output page with its margins.
     int paddedWidth() const;
     int paddedHeight() const;
+
+protected:
+    std::shared_ptr<ElementThread> worker(int index) const override;
+    std::shared_ptr<ElementThread> madeWorker(int index) override;
+    // Back to the first page as well.
+    void rewind(int index) override;
+    // A play after a stop composes its page again.
+    void resume(int index) override;
+    // The real-time canvas shows the page the pre-compilation one shows.
+    void handOverTiming() override;
 
 private:
     std::shared_ptr<ZvExcelThread> ensureThread(int index);

@@ -2,7 +2,6 @@
 // scrolling transition.
 #include "elements/zvexcelelement.h"
 
-#include "elements/canvasplayback.h"
 #include "elements/zvexcelthread.h"
 #include "elements/zvmultivbomoveeffect.h"
 #include "gpu/zvd3dbuffer.h"
@@ -46,11 +45,9 @@ void ZvExcelElement::wakeThreads()
         if (const auto t = thread(i)) t->wake();
 }
 
-ZvTextureRing *ZvExcelElement::textureRing(int index)
-{
-    if (index != 0 && index != 1) return nullptr;
-    return thread(index).get();
-}
+std::shared_ptr<ElementThread> ZvExcelElement::worker(int index) const { return thread(index); }
+
+std::shared_ptr<ElementThread> ZvExcelElement::madeWorker(int index) { return ensureThread(index); }
 
 void ZvExcelElement::createEffect(int index)
 {
@@ -71,60 +68,31 @@ void ZvExcelElement::setFrames(int frames)
     }
 }
 
-void ZvExcelElement::prepare(int index)
-{
-    const std::shared_ptr<ZvExcelThread> t = ensureThread(index);
-    if (!t->isCounting()) t->start();
-}
+void ZvExcelElement::rewind(int index) { ensureThread(index)->rewind(); }
 
-void ZvExcelElement::close(int index) { CanvasPlayback::stop(thread(index), true); }
-
-void ZvExcelElement::play(int index)
+void ZvExcelElement::resume(int index)
 {
-    if (getPlayState(index) == ZV_PLAY_STOPPED) {
-        ensureThread(index)->rewind();
-        prepare(index);
-    }
     if (const auto t = thread(index)) t->play();
-    playSettings(index)->endHandled.store(false);
 }
 
-void ZvExcelElement::pause(int index) { CanvasPlayback::pause(thread(index)); }
-
-void ZvExcelElement::stop(int index, bool rewind, bool)
+void ZvExcelElement::stop(int index, bool rewind, bool release)
 {
-    CanvasPlayback::stop(thread(index), rewind);
+    ZvWorkerElement::stop(index, rewind, release);
     if (currentEffect(index)) m_pageChanged[slot(index)].store(true);
 }
 
-void ZvExcelElement::seek(int index, int positionMs) { CanvasPlayback::seek(thread(index), positionMs); }
-
-bool ZvExcelElement::beginPlay(int index) { return CanvasPlayback::beginPlay(thread(index), *this, index); }
-
-void ZvExcelElement::syncPlaySettings()
+void ZvExcelElement::handOverTiming()
 {
-    ZvElement::syncPlaySettings();
     const std::shared_ptr<ZvExcelThread> realTime = ensureThread(0);
     if (const auto preCompilation = thread(1)) realTime->copyTiming(*preCompilation);
     // The copied page counts from 0; the page operation from 1.
     gotoPage(realTime->getCurrentPage() + 1, 0);
 }
 
-int ZvExcelElement::getPosition(int index) const { return CanvasPlayback::position(thread(index)); }
-
-bool ZvExcelElement::isPlaying(int index) const { return CanvasPlayback::isCounting(thread(index)); }
-
-bool ZvExcelElement::isFinished(int index) const { return CanvasPlayback::isFinished(thread(index), *this, index); }
-
 bool ZvExcelElement::hasFrame(int index) const
 {
     const auto t = thread(index);
     return t && t->currentTexture() != nullptr;
-}
-
-void ZvExcelElement::clearBuffers(int index)
-{
-    if (const auto t = thread(index)) t->clearBuffers();
 }
 
 void ZvExcelElement::nextPage(int index)

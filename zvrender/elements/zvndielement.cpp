@@ -2,10 +2,7 @@
 
 #include "element/elementkind.h"
 #include "element/elementxml.h"
-#include "element/playmoderules.h"
-#include "elements/canvasplayback.h"
 #include "elements/mediatiming.h"
-#include "elements/zonepicture.h"
 #include "elements/zvndithread.h"
 #include "foundation/stringconversion.h"
 #include "foundation/xmlvalues.h"
@@ -21,7 +18,7 @@ namespace pt = boost::property_tree;
 
 std::atomic<int> liveNdiCount{0};
 
-ZvNDIElement::ZvNDIElement(const pt::wptree &node) : ZvElement(ZV_ELEMENT_NDI, node)
+ZvNDIElement::ZvNDIElement(const pt::wptree &node) : ZvWorkerPairElement(ZV_ELEMENT_NDI, node)
 {
     ++liveNdiCount;
     m_width.store(xmlAttrInt(node, L"width", 0));
@@ -35,13 +32,13 @@ ZvNDIElement::ZvNDIElement(const pt::wptree &node) : ZvElement(ZV_ELEMENT_NDI, n
 }
 
 ZvNDIElement::ZvNDIElement(const std::wstring &sourceName, int width, int height, int flag)
-    : ZvElement(ZV_ELEMENT_NDI, sourceName), m_flag(flag)
+    : ZvWorkerPairElement(ZV_ELEMENT_NDI, sourceName), m_flag(flag)
 {
     ++liveNdiCount;
     setSize(width, height);
 }
 
-ZvNDIElement::ZvNDIElement(const std::shared_ptr<ZvNDIElement> &other) : ZvElement(other)
+ZvNDIElement::ZvNDIElement(const std::shared_ptr<ZvNDIElement> &other) : ZvWorkerPairElement(other)
 {
     ++liveNdiCount;
     if (!other) return;
@@ -60,11 +57,6 @@ ZvNDIElement::~ZvNDIElement()
     --liveNdiCount;
 }
 
-std::shared_ptr<ZvNDIThread> ZvNDIElement::thread(int index) const
-{
-    return m_threads.at(slot(index));
-}
-
 // Bound every time: a copy of an element may reach play without init.
 std::shared_ptr<ZvNDIThread> ZvNDIElement::madeThread(int index)
 {
@@ -77,11 +69,7 @@ std::shared_ptr<ZvNDIThread> ZvNDIElement::madeThread(int index)
     return t;
 }
 
-ZvTextureRing *ZvNDIElement::textureRing(int index)
-{
-    if (index != 0 && index != 1) return nullptr;
-    return thread(index).get();
-}
+std::shared_ptr<ElementThread> ZvNDIElement::madeWorker(int index) { return madeThread(index); }
 
 void ZvNDIElement::save(pt::wptree &node) const
 {
@@ -110,48 +98,27 @@ void ZvNDIElement::prepare(int index)
     t->start();
 }
 
-void ZvNDIElement::close(int index) { CanvasPlayback::stop(thread(index), true); }
-
-void ZvNDIElement::play(int index)
+void ZvNDIElement::rewind(int index)
 {
-    if (getPlayState(index) == ZV_PLAY_STOPPED) {
-        if (const auto t = thread(index)) t->resetTiming();
-        prepare(index);
-    }
-    if (const auto t = thread(index)) t->resume();
-    playSettings(index)->endHandled.store(false);
+    if (const auto t = thread(index)) t->resetTiming();
 }
-
-void ZvNDIElement::pause(int index) { CanvasPlayback::pause(thread(index)); }
 
 void ZvNDIElement::stop(int index, bool rewind, bool release)
 {
-    CanvasPlayback::stop(thread(index), rewind);
+    ZvWorkerPairElement::stop(index, rewind, release);
     if (release) releaseTexture();
 }
 
-bool ZvNDIElement::beginPlay(int index) { return CanvasPlayback::beginPlay(thread(index), *this, index); }
+void ZvNDIElement::seek(int, int) {}
 
-void ZvNDIElement::syncPlaySettings()
+void ZvNDIElement::handOverTiming()
 {
-    ZvElement::syncPlaySettings();
     std::shared_ptr<ZvNDIThread> realTime = thread(0);
     if (!realTime) {
         realTime = madeThread(0);
         realTime->setSource(sourceName(), sourceUrl());
     }
     if (const auto preCompilation = thread(1)) realTime->copyFrom(*preCompilation);
-}
-
-int ZvNDIElement::getPosition(int index) const { return CanvasPlayback::position(thread(index)); }
-
-bool ZvNDIElement::isPlaying(int index) const { return CanvasPlayback::isCounting(thread(index)); }
-
-bool ZvNDIElement::isFinished(int index) const { return CanvasPlayback::isFinished(thread(index), *this, index); }
-
-void ZvNDIElement::clearBuffers(int index)
-{
-    if (const auto t = thread(index)) t->release();
 }
 
 int ZvNDIElement::getFrameRate(int index) const
@@ -172,42 +139,20 @@ void ZvNDIElement::makePreview()
     if (previewThumb().empty()) setPreviewThumb(programDir() + L"../source/loading.png");
 }
 
-// The newest picture (or the loading picture) through the zone's quad.
-bool ZvNDIElement::render(const std::shared_ptr<ZvD3DBuffer> &vertexBuffer,
-                          const std::shared_ptr<ZvD3DData> &renderData, int index, int transparency, int brightness,
-                          int saturation, int contrast)
+std::shared_ptr<ZvD3DTexture> ZvNDIElement::shownPicture(const ElementThread &worker,
+                                                         const std::shared_ptr<ZvD3DResource> &device)
 {
-    const std::shared_ptr<ZvNDIThread> t = thread(index);
-    if (!t || !vertexBuffer || !renderData || !renderData->m_D3DResource) return false;
-    const ZvElementBasePtr base = playSettings(index);
-    if (getPlayState(index) == ZV_PLAY_STOPPED && !(isFinished(index) && base->modeEnd.load() == 1)) return false;
-    const std::shared_ptr<ZvD3DResource> device = renderData->m_D3DResource;
-    std::shared_ptr<ZvD3DTexture> texture = t->frontTexture();
-    if (!texture) texture = getCurrentTexture(device);
-    if (!texture) return false;
-    if (base->entryDurtion.load() != 0) return true;
-    drawZonePicture(vertexBuffer, *renderData, texture, base->transparency.load(), transparency, brightness, saturation,
-                    contrast);
-    return true;
+    if (std::shared_ptr<ZvD3DTexture> texture = worker.frontTexture()) return texture;
+    return getCurrentTexture(device);
 }
 
 int ZvNDIElement::getWidth() const { return m_width.load(); }
 int ZvNDIElement::getHeight() const { return m_height.load(); }
 
-int ZvNDIElement::getDuration(int index) const
-{
-    return stillPlayLength(*playSettings(index), ZvNDIThread::kCycleMs);
-}
+int ZvNDIElement::cycleMs() const { return ZvNDIThread::kCycleMs; }
 
-void ZvNDIElement::applyPlayModeRule(int mode, int &playMode, int &modeEnd) const
-{
-    applyStillPlayModeRule(mode, playMode, modeEnd);
-}
-
-void ZvNDIElement::applyModeEndRule(int endMode, int &playMode, int &modeEnd) const
-{
-    applyStillModeEndRule(endMode, playMode, modeEnd);
-}
+// Every play mode is offered.
+ZvElement::ModeOptions ZvNDIElement::getModeOptions() const { return ZvElement::getModeOptions(); }
 
 bool ZvNDIElement::isFileMedia() const { return false; }
 
@@ -235,9 +180,6 @@ std::string ZvNDIElement::sourceUrl() const
     std::lock_guard<std::mutex> lock(m_sourceMutex);
     return m_sourceUrl;
 }
-
-// The still rule refuses the end mode that stops at the last frame.
-bool ZvNDIElement::supportsStopLastFrame() const { return false; }
 
 namespace {
 

@@ -1,9 +1,7 @@
 #pragma once
 
-#include "element/zvelement.h"
-#include "elements/canvasthreads.h"
+#include "elements/zvworkerpairelement.h"
 #include "foundation/relaxedatomic.h"
-#include "gpu/zvtextureringowner.h"
 
 #include <atomic>
 #include <memory>
@@ -17,7 +15,7 @@ extern std::atomic<int> liveNdiCount;
 
 // The video of one NDI source (type 26). Each canvas index has a worker that receives
 // the source's pictures and hands them to the texture thread; the zone draws the newest.
-class ZvNDIElement : public ZvElement, public ZvTextureRingOwner
+class ZvNDIElement : public ZvWorkerPairElement<ZvNDIThread>
 {
 public:
     explicit ZvNDIElement(const boost::property_tree::wptree &node);
@@ -28,32 +26,19 @@ public:
 
     void save(boost::property_tree::wptree &node) const override;
     void init() override;
+    ModeOptions getModeOptions() const override;
+    // Connects the worker to the element's source when it starts.
     void prepare(int index) override;
-    void close(int index) override;
-    bool render(const std::shared_ptr<ZvD3DBuffer> &vertexBuffer, const std::shared_ptr<ZvD3DData> &renderData,
-                int index, int transparency, int brightness, int saturation, int contrast) override;
-    void play(int index) override;
-    void pause(int index) override;
+    // With unloading the textures go too.
     void stop(int index, bool rewind, bool release) override;
-    bool beginPlay(int index) override;
+    // A live source has no position to move to.
+    void seek(int index, int positionMs) override;
     int getWidth() const override;
     int getHeight() const override;
-    void syncPlaySettings() override;
-    int getDuration(int index) const override;
-    int getPosition(int index) const override;
-    bool isPlaying(int index) const override;
-    bool isFinished(int index) const override;
-    void clearBuffers(int index) override;
     int getFrameRate(int index) const override;
     void makeThumbnail() override;
     void makePreview() override;
-    void applyPlayModeRule(int mode, int &playMode, int &modeEnd) const override;
-    void applyModeEndRule(int endMode, int &playMode, int &modeEnd) const override;
-    bool supportsStopLastFrame() const override;
     bool isFileMedia() const override;
-
-    ZvTextureRing *textureRing(int index) override;
-    std::shared_ptr<ZvNDIThread> thread(int index) const;
 
     void setSize(int width, int height);
     // The source as the NDI layer names it, in UTF-8.
@@ -61,6 +46,15 @@ public:
     std::string sourceName() const;
     std::string sourceUrl() const;
     int flag() const { return m_flag; }
+
+protected:
+    int cycleMs() const override;
+    std::shared_ptr<ElementThread> madeWorker(int index) override;
+    void rewind(int index) override;
+    void handOverTiming() override;
+    // The newest picture, or the loading picture until the first arrives.
+    std::shared_ptr<ZvD3DTexture> shownPicture(const ElementThread &worker,
+                                               const std::shared_ptr<ZvD3DResource> &device) override;
 
 private:
     std::shared_ptr<ZvNDIThread> madeThread(int index);
@@ -73,5 +67,4 @@ private:
     RelaxedAtomic<int> m_frames{1};
     RelaxedAtomic<bool> m_imageOpt{false};
     int m_flag = 0;
-    CanvasThreads<ZvNDIThread> m_threads;
 };

@@ -45,9 +45,9 @@ public:
     // A new source: the worker leaves the old one and connects to this one.
     void setSource(const std::string &name, const std::string &url);
     void start() override;
-    void stop(bool reset);
+    void stop(bool reset) override;
     // Halts the worker: it stops capturing until resumed.
-    void pause();
+    void pause() override;
     void resetTiming();
     void copyFrom(const ZvNDIThread &other);
     bool tick() override;

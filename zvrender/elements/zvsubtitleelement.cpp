@@ -3,8 +3,6 @@
 #include "element/elementfactory.h"
 #include "element/elementkind.h"
 #include "element/elementxml.h"
-#include "element/playmoderules.h"
-#include "elements/canvasplayback.h"
 #include "elements/mediatiming.h"
 #include "elements/proportionalquad.h"
 #include "elements/zveffect.h"
@@ -30,13 +28,11 @@ std::atomic<int> liveCaptionCount{0};
 
 namespace {
 
-constexpr int kCycleMs = 60000;
-
 bool scrolls(int code) { return code == 3 || code == 5 || code == 7 || code == 9; }
 
 } // namespace
 
-ZvSubtitleElement::ZvSubtitleElement(const pt::wptree &node) : ZvElement(ZV_ELEMENT_CAPTION, node)
+ZvSubtitleElement::ZvSubtitleElement(const pt::wptree &node) : ZvWorkerPairElement(ZV_ELEMENT_CAPTION, node)
 {
     ++liveCaptionCount;
     m_attri.read(node);
@@ -46,12 +42,13 @@ ZvSubtitleElement::ZvSubtitleElement(const pt::wptree &node) : ZvElement(ZV_ELEM
     CustomHeight.store(xmlAttrInt(node, L"CustomHeight", -1));
 }
 
-ZvSubtitleElement::ZvSubtitleElement(const std::wstring &name, int, int, int) : ZvElement(ZV_ELEMENT_CAPTION, name)
+ZvSubtitleElement::ZvSubtitleElement(const std::wstring &name, int, int, int)
+    : ZvWorkerPairElement(ZV_ELEMENT_CAPTION, name)
 {
     ++liveCaptionCount;
 }
 
-ZvSubtitleElement::ZvSubtitleElement(const std::shared_ptr<ZvSubtitleElement> &other) : ZvElement(other)
+ZvSubtitleElement::ZvSubtitleElement(const std::shared_ptr<ZvSubtitleElement> &other) : ZvWorkerPairElement(other)
 {
     ++liveCaptionCount;
     if (!other) return;
@@ -67,17 +64,6 @@ ZvSubtitleElement::~ZvSubtitleElement()
     m_threads.shutdownAll(true);
     releaseTexture();
     --liveCaptionCount;
-}
-
-std::shared_ptr<ZvSubtitleThread> ZvSubtitleElement::thread(int index) const
-{
-    return m_threads.at(slot(index));
-}
-
-ZvTextureRing *ZvSubtitleElement::textureRing(int index)
-{
-    if (index != 0 && index != 1) return nullptr;
-    return thread(index).get();
 }
 
 void ZvSubtitleElement::save(pt::wptree &node) const
@@ -97,14 +83,10 @@ void ZvSubtitleElement::init()
 {
     const std::shared_ptr<ZvElement> self = shared_from_this();
     for (int i = 0; i < 2; ++i) {
-        std::shared_ptr<ZvSubtitleThread> t = thread(i);
-        if (!t) t = m_threads.makeBound(slot(i), shared_from_this());
-        t->bindElement(self);
+        m_threads.ensure(slot(i), self)->bindElement(self);
         createEffect(i);
     }
 }
-
-ZvElement::ModeOptions ZvSubtitleElement::getModeOptions() const { return modeOptionsDisabling({1}); }
 
 int ZvSubtitleElement::getWidth() const
 {
@@ -121,76 +103,14 @@ int ZvSubtitleElement::currentCode() const
     return m_attri.readCurrent([](const SubtitleElementAttri &record) { return record.effect; });
 }
 
-int ZvSubtitleElement::getDuration(int index) const
+void ZvSubtitleElement::rewind(int index)
 {
-    return stillPlayLength(*playSettings(index), kCycleMs);
+    if (const auto t = thread(index)) t->restartClock();
 }
-
-void ZvSubtitleElement::applyPlayModeRule(int mode, int &playMode, int &modeEnd) const
-{
-    applyStillPlayModeRule(mode, playMode, modeEnd);
-}
-
-void ZvSubtitleElement::applyModeEndRule(int endMode, int &playMode, int &modeEnd) const
-{
-    applyStillModeEndRule(endMode, playMode, modeEnd);
-}
-
-// The still rule refuses the end mode that stops at the last frame.
-bool ZvSubtitleElement::supportsStopLastFrame() const { return false; }
-
-void ZvSubtitleElement::prepare(int index)
-{
-    std::shared_ptr<ZvSubtitleThread> t = thread(index);
-    if (!t) t = m_threads.makeBound(slot(index), shared_from_this());
-    if (!t->isCounting()) t->start();
-}
-
-void ZvSubtitleElement::close(int index) { CanvasPlayback::stop(thread(index), true); }
-
-void ZvSubtitleElement::play(int index)
-{
-    if (getPlayState(index) == ZV_PLAY_STOPPED) {
-        if (const auto t = thread(index)) t->restartClock();
-        prepare(index);
-    }
-    if (const auto t = thread(index)) t->resume();
-    playSettings(index)->endHandled.store(false);
-}
-
-void ZvSubtitleElement::pause(int index) { CanvasPlayback::pause(thread(index)); }
-
-void ZvSubtitleElement::stop(int index, bool rewind, bool) { CanvasPlayback::stop(thread(index), rewind); }
-
-void ZvSubtitleElement::seek(int index, int positionMs)
-{
-    if (const auto t = thread(index)) t->setElapsed(positionMs);
-}
-
-bool ZvSubtitleElement::beginPlay(int index) { return CanvasPlayback::beginPlay(thread(index), *this, index); }
-
-void ZvSubtitleElement::syncPlaySettings()
-{
-    ZvElement::syncPlaySettings();
-    const auto realTime = thread(0);
-    const auto preCompilation = thread(1);
-    if (realTime && preCompilation) realTime->copyElapsedFrom(*preCompilation);
-}
-
-int ZvSubtitleElement::getPosition(int index) const { return CanvasPlayback::position(thread(index)); }
-
-bool ZvSubtitleElement::isPlaying(int index) const { return CanvasPlayback::isCounting(thread(index)); }
 
 void ZvSubtitleElement::makeThumbnail()
 {
     setThumb(programDir() + L"../resource/tool/subtitle_48.png");
-}
-
-bool ZvSubtitleElement::isFinished(int index) const { return CanvasPlayback::isFinished(thread(index), *this, index); }
-
-void ZvSubtitleElement::clearBuffers(int index)
-{
-    if (const auto t = thread(index)) t->releaseBuffers();
 }
 
 uint32_t ZvSubtitleElement::effectDistance(int code, int pictureWidth, int pictureHeight)
@@ -209,17 +129,12 @@ void ZvSubtitleElement::repeatCoordinates(int code, int boxWidth, int boxHeight,
     v = float(boxHeight) / float(pictureHeight);
 }
 
-bool ZvSubtitleElement::render(const std::shared_ptr<ZvD3DBuffer> &vertexBuffer,
-                               const std::shared_ptr<ZvD3DData> &renderData, int index, int transparency,
-                               int brightness, int saturation, int contrast)
+bool ZvSubtitleElement::drawPicture(int index, const ZvElementBase &settings,
+                                    const std::shared_ptr<ZvD3DBuffer> &vertexBuffer,
+                                    const std::shared_ptr<ZvD3DData> &renderData,
+                                    const std::shared_ptr<ZvD3DTexture> &picture, int transparency, int brightness,
+                                    int saturation, int contrast)
 {
-    const std::shared_ptr<ZvSubtitleThread> t = thread(index);
-    if (!t || !vertexBuffer || !renderData || !renderData->m_D3DResource) return false;
-    const ZvElementBasePtr base = playSettings(index);
-    if (getPlayState(index) == ZV_PLAY_STOPPED && !(isFinished(index) && base->modeEnd.load() == 1)) return false;
-    const std::shared_ptr<ZvD3DTexture> front = t->frontTexture();
-    if (!front) return false;
-    if (base->entryDurtion.load() != 0) return true;
     const std::shared_ptr<ZvEffect> effect = currentEffect(index);
     if (!effect) return false;
 
@@ -245,13 +160,13 @@ bool ZvSubtitleElement::render(const std::shared_ptr<ZvD3DBuffer> &vertexBuffer,
     }
 
     // The effect's pair is set under its own lock: several render loops draw it at once.
-    if (effect->currentTexture() != front) effect->setTextures(front, nullptr);
-    const ZvEffect::PostParams params = {float(int(base->transparency.load() * (transparency / 100.0))) / 100.0f,
+    if (effect->currentTexture() != picture) effect->setTextures(picture, nullptr);
+    const ZvEffect::PostParams params = {float(int(settings.transparency.load() * (transparency / 100.0))) / 100.0f,
                                          2.0f * brightness / 100.0f - 1.0f, 2.0f * saturation / 100.0f,
                                          2.0f * contrast / 100.0f};
     const std::shared_ptr<ZvD3DResource> device = renderData->m_D3DResource;
     // An opaque caption at full alpha covers its zone: blending would give the same pixels.
-    const bool covers = front->isOpaque() && params[0] == 1.0f;
+    const bool covers = picture->isOpaque() && params[0] == 1.0f;
     device->setSampler(ZV_ADDRESS_WRAP);
     if (covers) device->setBlending(false);
     effect->draw(*renderData, params);
@@ -280,25 +195,6 @@ void ZvSubtitleElement::advanceEffect(int index)
     effect->setTravel(distance, false);
     effect->setStayTime(uint32_t(std::max(stay, 0)));
     effect->step();
-}
-
-SubtitleElementAttri &ZvSubtitleElement::currentAttri() { return m_attri.current(); }
-const SubtitleElementAttri &ZvSubtitleElement::currentAttri() const { return m_attri.current(); }
-SubtitleElementAttri &ZvSubtitleElement::pendingAttri() { return m_attri.pending(); }
-
-void ZvSubtitleElement::swapAttri()
-{
-    m_attri.swap();
-}
-
-void ZvSubtitleElement::pushAttri(const SubtitleElementAttri &record)
-{
-    m_attri.push(record);
-}
-
-void ZvSubtitleElement::copyCurrentAttri(SubtitleElementAttri &out) const
-{
-    m_attri.copyCurrent(out);
 }
 
 void ZvSubtitleElement::applyAttri(int index)

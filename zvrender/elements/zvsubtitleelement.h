@@ -1,11 +1,9 @@
 #pragma once
 
-#include "element/zvelement.h"
-#include "elements/attripair.h"
-#include "elements/canvasthreads.h"
+#include "elements/attriowner.h"
 #include "elements/subtitleelementattri.h"
+#include "elements/zvworkerpairelement.h"
 #include "foundation/relaxedatomic.h"
-#include "gpu/zvtextureringowner.h"
 
 #include <atomic>
 #include <cstdint>
@@ -26,7 +24,7 @@ extern std::atomic<int> liveCaptionCount;
 // force under the attribute mutex, so a flip during a render never hands it a record
 // being written. Lock order: the attribute mutex is innermost; a record's text mutex
 // is taken inside it.
-class ZvSubtitleElement : public ZvElement, public ZvTextureRingOwner
+class ZvSubtitleElement : public ZvWorkerPairElement<ZvSubtitleThread>, public AttriOwner<SubtitleElementAttri>
 {
 public:
     explicit ZvSubtitleElement(const boost::property_tree::wptree &node);
@@ -37,43 +35,12 @@ public:
 
     void save(boost::property_tree::wptree &node) const override;
     void init() override;
-    ModeOptions getModeOptions() const override;
-    void prepare(int index) override;
-    void close(int index) override;
-    bool render(const std::shared_ptr<ZvD3DBuffer> &vertexBuffer, const std::shared_ptr<ZvD3DData> &renderData,
-                int index, int transparency, int brightness, int saturation, int contrast) override;
-    void play(int index) override;
-    void pause(int index) override;
-    void stop(int index, bool rewind, bool release) override;
-    void seek(int index, int positionMs) override;
-    bool beginPlay(int index) override;
     int getWidth() const override;
     int getHeight() const override;
-    void syncPlaySettings() override;
-    int getDuration(int index) const override;
-    int getPosition(int index) const override;
-    bool isPlaying(int index) const override;
     void makeThumbnail() override;
-    bool isFinished(int index) const override;
-    void applyPlayModeRule(int mode, int &playMode, int &modeEnd) const override;
-    void applyModeEndRule(int endMode, int &playMode, int &modeEnd) const override;
-    void clearBuffers(int index) override;
-    bool supportsStopLastFrame() const override;
-
-    ZvTextureRing *textureRing(int index) override;
 
     // Sets the effect timing from the record in force and steps the effect once.
     void advanceEffect(int index);
-
-    // The editor's side (GUI thread).
-    SubtitleElementAttri &currentAttri();
-    const SubtitleElementAttri &currentAttri() const;
-    SubtitleElementAttri &pendingAttri();
-    void swapAttri();
-    // Copies the record into the pending one and makes it current, in one step.
-    void pushAttri(const SubtitleElementAttri &record);
-    // Any thread: a copy of the record in force.
-    void copyCurrentAttri(SubtitleElementAttri &out) const;
 
     // Asks that canvas's worker for a new picture and rebuilds the effects of both canvases.
     void applyAttri(int index);
@@ -84,8 +51,6 @@ public:
     void copyAttriFrom(const std::shared_ptr<ZvSubtitleElement> &other);
     // Makes this caption show what the other shows: common fields, both records, sizes.
     void assignFrom(const std::shared_ptr<ZvSubtitleElement> &other);
-
-    std::shared_ptr<ZvSubtitleThread> thread(int index) const;
 
     // The distance of one pass of the effect, in steps of size 1: eight periods of the
     // picture along its moving axis, 1000 for the other codes.
@@ -99,9 +64,13 @@ public:
     RelaxedAtomic<int> CustomWidth{-1};
     RelaxedAtomic<int> CustomHeight{-1};
 
+protected:
+    void rewind(int index) override;
+    // The picture moved by the canvas's effect, repeated across the box as it scrolls.
+    bool drawPicture(int index, const ZvElementBase &settings, const std::shared_ptr<ZvD3DBuffer> &vertexBuffer,
+                     const std::shared_ptr<ZvD3DData> &renderData, const std::shared_ptr<ZvD3DTexture> &picture,
+                     int transparency, int brightness, int saturation, int contrast) override;
+
 private:
     int currentCode() const;
-
-    AttriPair<SubtitleElementAttri> m_attri;
-    CanvasThreads<ZvSubtitleThread> m_threads;
 };

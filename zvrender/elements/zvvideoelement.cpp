@@ -27,27 +27,27 @@
 
 namespace pt = boost::property_tree;
 
-ZvVideoElement::ZvVideoElement(const pt::wptree &node, int type) : ZvElement(type, node)
+ZvVideoElement::ZvVideoElement(const pt::wptree &node, int type) : ZvPlayerElement(type, node)
 {
     m_width.store(xmlAttrInt(node, L"width", 0));
     m_height.store(xmlAttrInt(node, L"height", 0));
-    m_totalTime.store(xmlAttrInt(node, L"totalTime", 6000));
+    setTotalTime(xmlAttrInt(node, L"totalTime", 6000));
     m_frameRate.store(xmlAttrInt(node, L"frameRate", 60));
-    // Sound channels route through the 8 x 8 matrix: more cannot be played.
     setChannelCount(xmlAttrInt(node, L"channelCount", 2));
 }
 
-ZvVideoElement::ZvVideoElement(const std::wstring &path, int width, int height, int type) : ZvElement(type, path)
+ZvVideoElement::ZvVideoElement(const std::wstring &path, int width, int height, int type)
+    : ZvPlayerElement(type, path)
 {
     setSize(width, height);
 }
 
-ZvVideoElement::ZvVideoElement(const std::shared_ptr<ZvVideoElement> &other) : ZvElement(other)
+ZvVideoElement::ZvVideoElement(const std::shared_ptr<ZvVideoElement> &other) : ZvPlayerElement(other)
 {
     if (!other) return;
     setSize(other->getWidth(), other->getHeight());
-    m_totalTime.store(other->totalTime());
-    m_channelCount.store(other->m_channelCount.load());
+    setTotalTime(other->totalTime());
+    setChannelCount(other->getChannelCount());
 }
 
 ZvVideoElement::~ZvVideoElement()
@@ -62,18 +62,13 @@ void ZvVideoElement::save(pt::wptree &node) const
     xmlPutInt(node, L"height", getHeight());
     xmlPutInt(node, L"totalTime", totalTime());
     xmlPutInt(node, L"frameRate", static_cast<long long>(frameRate()));
-    xmlPutInt(node, L"channelCount", m_channelCount.load());
-}
-
-std::shared_ptr<ZvVideoPlayer> ZvVideoElement::player(int index) const
-{
-    return std::atomic_load(&m_players[slot(index)]);
+    xmlPutInt(node, L"channelCount", getChannelCount());
 }
 
 void ZvVideoElement::setPlayer(int index, std::shared_ptr<ZvVideoPlayer> player)
 {
     if (player) player->setElement(shared_from_this());
-    std::atomic_store(&m_players[slot(index)], std::move(player));
+    storePlayer(index, std::move(player));
 }
 
 // The guid and the play settings stay as read or made; the players come once the
@@ -96,11 +91,6 @@ void ZvVideoElement::setSize(int width, int height)
 {
     m_width.store(width);
     m_height.store(height);
-}
-
-std::string ZvVideoElement::mediaUrl() const
-{
-    return Unicode2Utf8(getPath());
 }
 
 void ZvVideoElement::prepare(int index)
@@ -126,38 +116,6 @@ void ZvVideoElement::play(int index)
         p->open(url);
     }
     p->Resume();
-}
-
-void ZvVideoElement::pause(int index)
-{
-    const std::shared_ptr<ZvVideoPlayer> p = player(index);
-    if (!p) return;
-    p->setPlayingFlag(false);
-    p->pause();
-}
-
-void ZvVideoElement::stop(int index, bool rewind, bool release)
-{
-    const std::shared_ptr<ZvVideoPlayer> p = player(index);
-    if (!p) return;
-    p->setPlayingFlag(false);
-    p->stop(rewind, release);
-}
-
-void ZvVideoElement::close(int index)
-{
-    stop(index, true, true);
-}
-
-void ZvVideoElement::seek(int index, int positionMs)
-{
-    if (const std::shared_ptr<ZvVideoPlayer> p = player(index)) p->seek(positionMs);
-}
-
-bool ZvVideoElement::beginPlay(int index)
-{
-    setStarted(true, index);
-    return !isFinished(index);
 }
 
 bool ZvVideoElement::render(const std::shared_ptr<ZvD3DBuffer> &vertexBuffer,
@@ -190,79 +148,13 @@ void ZvVideoElement::syncPlaySettings()
     seek(0, mediaHandOverPosition(loops, totalTime(), position));
 }
 
-void ZvVideoElement::setVolume(int index, int volume, int scale)
-{
-    ZvElement::setVolume(index, volume, scale);
-    const int stored = playSettings(index)->volume.load();
-    if (const std::shared_ptr<ZvVideoPlayer> p = player(index)) p->setVolume(scale * stored / 100);
-}
-
-int ZvVideoElement::getDuration(int index) const
-{
-    if (const std::shared_ptr<ZvVideoPlayer> p = player(index)) return clampToInt(p->totalPlayTime());
-    return mediaPlayLength(*playSettings(index), totalTime());
-}
-
-int ZvVideoElement::getPosition(int index) const
-{
-    const std::shared_ptr<ZvVideoPlayer> p = player(index);
-    if (!p) return 0;
-    return clampToInt(mediaPosition(*playSettings(index), p->completedLoops(), totalTime(), p->position()));
-}
-
-bool ZvVideoElement::isPlaying(int index) const
-{
-    const std::shared_ptr<ZvVideoPlayer> p = player(index);
-    return p && p->isPlaying();
-}
-
-bool ZvVideoElement::isFinished(int index) const
-{
-    const std::shared_ptr<ZvVideoPlayer> p = player(index);
-    if (!p) return false;
-    const ZvElementBasePtr base = playSettings(index);
-    return mediaFinished(*base, p->completedLoops(),
-                         mediaPosition(*base, p->completedLoops(), totalTime(), p->position()));
-}
-
-void ZvVideoElement::setPlayDuration(int index, int ms)
-{
-    ZvElement::setPlayDuration(index, ms);
-    if (const std::shared_ptr<ZvVideoPlayer> p = player(index)) p->loopForever();
-}
-
 void ZvVideoElement::setPlayTimes(int index, int count)
 {
     ZvElement::setPlayTimes(index, count);
     if (const std::shared_ptr<ZvVideoPlayer> p = player(index)) p->loopForever();
 }
 
-void ZvVideoElement::setPlayMode(int mode, int index)
-{
-    ZvElement::setPlayMode(mode, index);
-    if (const std::shared_ptr<ZvVideoPlayer> p = player(index)) p->clearPlayCounter();
-}
-
-void ZvVideoElement::setModeEnd(int endMode, int index)
-{
-    ZvElement::setModeEnd(endMode, index);
-    if (const std::shared_ptr<ZvVideoPlayer> p = player(index)) p->clearPlayCounter();
-}
-
 bool ZvVideoElement::hasTimeline() const { return true; }
-bool ZvVideoElement::hasAudio() const { return true; }
-
-void ZvVideoElement::applyPlayModeRule(int mode, int &playMode, int &modeEnd) const
-{
-    applyMediaPlayModeRule(mode, playMode, modeEnd);
-}
-
-void ZvVideoElement::applyModeEndRule(int endMode, int &playMode, int &modeEnd) const
-{
-    applyMediaModeEndRule(endMode, playMode, modeEnd);
-}
-
-std::wstring ZvVideoElement::getDurationText() const { return durationText(totalTime()); }
 
 int ZvVideoElement::getFrameRate(int index) const
 {
@@ -271,28 +163,11 @@ int ZvVideoElement::getFrameRate(int index) const
 }
 
 bool ZvVideoElement::containsVideo() const { return true; }
-bool ZvVideoElement::canOpenFolder() const { return true; }
 
 int ZvVideoElement::getPixelFormat() const
 {
     const std::shared_ptr<ZvVideoPlayer> p = player(0) ? player(0) : player(1);
     return p ? p->frameFormat() : ZV_FORMAT_B8G8R8A8_UNORM;
-}
-
-void ZvVideoElement::applySoundMap(int index)
-{
-    const std::shared_ptr<ZvVideoPlayer> p = player(index);
-    const SoundChannelMapPtr map = playSettings(index)->soundMap();
-    if (!p || !map) return;
-    p->setAudioDevice(map->soundCardName());
-    p->setChannelMatrix();
-}
-
-int ZvVideoElement::getChannelCount() const { return m_channelCount.load(); }
-
-void ZvVideoElement::applySoundChannels(int index)
-{
-    if (const std::shared_ptr<ZvVideoPlayer> p = player(index)) p->setChannelMatrix();
 }
 
 bool ZvVideoElement::hasFrame(int index) const

@@ -3,10 +3,7 @@
 #include "element/elementfactory.h"
 #include "element/elementkind.h"
 #include "element/elementxml.h"
-#include "element/playmoderules.h"
-#include "elements/canvasplayback.h"
 #include "elements/mediatiming.h"
-#include "elements/zonepicture.h"
 #include "elements/zvcapturewindow.h"
 #include "elements/zvwebthread.h"
 #include "foundation/enginehooks.h"
@@ -21,7 +18,7 @@
 
 namespace pt = boost::property_tree;
 
-ZvWebElement::ZvWebElement(const pt::wptree &node) : ZvElement(ZV_ELEMENT_WEB, node)
+ZvWebElement::ZvWebElement(const pt::wptree &node) : ZvWorkerPairElement(ZV_ELEMENT_WEB, node)
 {
     const int width = xmlAttrInt(node, L"width", 1920);
     const int height = xmlAttrInt(node, L"height", 1080);
@@ -33,9 +30,9 @@ ZvWebElement::ZvWebElement(const pt::wptree &node) : ZvElement(ZV_ELEMENT_WEB, n
     m_height.store(std::min(height, m_maxHeight.load()));
 }
 
-ZvWebElement::ZvWebElement(const std::wstring &url) : ZvElement(ZV_ELEMENT_WEB, url) {}
+ZvWebElement::ZvWebElement(const std::wstring &url) : ZvWorkerPairElement(ZV_ELEMENT_WEB, url) {}
 
-ZvWebElement::ZvWebElement(const std::shared_ptr<ZvWebElement> &other) : ZvElement(other)
+ZvWebElement::ZvWebElement(const std::shared_ptr<ZvWebElement> &other) : ZvWorkerPairElement(other)
 {
     if (!other) return;
     m_width.store(other->m_width.load());
@@ -63,72 +60,34 @@ ZvWebElement::~ZvWebElement()
     releaseTexture();
 }
 
-std::shared_ptr<ZvWebThread> ZvWebElement::thread(int index) const
-{
-    return m_threads.at(slot(index));
-}
-
-ZvTextureRing *ZvWebElement::textureRing(int index)
-{
-    if (index != 0 && index != 1) return nullptr;
-    return thread(index).get();
-}
-
 // The guid and the play settings stay as read or made.
 void ZvWebElement::init()
 {
     const std::shared_ptr<ZvElement> self = shared_from_this();
-    for (int i = 0; i < 2; ++i) {
-        std::shared_ptr<ZvWebThread> t = thread(i);
-        if (!t) t = m_threads.makeBound(slot(i), self);
-        t->bindElement(self);
-    }
+    for (int i = 0; i < 2; ++i) m_threads.ensure(slot(i), self)->bindElement(self);
 }
 
-void ZvWebElement::prepare(int index)
+void ZvWebElement::resume(int index)
 {
-    std::shared_ptr<ZvWebThread> t = thread(index);
-    if (!t) t = m_threads.makeBound(slot(index), shared_from_this());
-    if (!t->isCounting()) t->start();
-}
-
-void ZvWebElement::close(int index) { CanvasPlayback::stop(thread(index), true); }
-
-void ZvWebElement::play(int index)
-{
-    if (getPlayState(index) == ZV_PLAY_STOPPED) {
-        if (const auto t = thread(index)) t->resetTiming();
-        prepare(index);
-    }
-    // The user interface opens the browser window, or keeps the one it has.
     if (startWebViewHook) startWebViewHook(shared_from_this());
-    if (const auto t = thread(index)) t->resume();
-    playSettings(index)->endHandled.store(false);
+    ZvWorkerPairElement::resume(index);
 }
-
-void ZvWebElement::pause(int index) { CanvasPlayback::pause(thread(index)); }
 
 void ZvWebElement::stop(int index, bool rewind, bool release)
 {
-    CanvasPlayback::stop(thread(index), rewind);
+    ZvWorkerPairElement::stop(index, rewind, release);
     if (release && eraseWebViewHook) eraseWebViewHook(shared_from_this());
 }
 
-bool ZvWebElement::beginPlay(int index) { return CanvasPlayback::beginPlay(thread(index), *this, index); }
+void ZvWebElement::seek(int, int) {}
 
-void ZvWebElement::syncPlaySettings()
+void ZvWebElement::clearBuffers(int) {}
+
+void ZvWebElement::handOverTiming()
 {
-    ZvElement::syncPlaySettings();
-    std::shared_ptr<ZvWebThread> realTime = thread(0);
-    if (!realTime) realTime = m_threads.makeBound(slot(0), shared_from_this());
+    const std::shared_ptr<ZvWebThread> realTime = m_threads.ensure(slot(0), shared_from_this());
     if (const auto preCompilation = thread(1)) realTime->takeTimingFrom(*preCompilation);
 }
-
-int ZvWebElement::getPosition(int index) const { return CanvasPlayback::position(thread(index)); }
-
-bool ZvWebElement::isPlaying(int index) const { return CanvasPlayback::isCounting(thread(index)); }
-
-bool ZvWebElement::isFinished(int index) const { return CanvasPlayback::isFinished(thread(index), *this, index); }
 
 void ZvWebElement::makeThumbnail()
 {
@@ -140,45 +99,13 @@ void ZvWebElement::setCaptureWindow(int index, std::shared_ptr<ZvCaptureWindow> 
     if (const auto t = thread(index)) t->setCaptureWindow(std::move(window));
 }
 
-// The newest capture, stretched over the zone's quad.
-bool ZvWebElement::render(const std::shared_ptr<ZvD3DBuffer> &vertexBuffer,
-                          const std::shared_ptr<ZvD3DData> &renderData, int index, int transparency, int brightness,
-                          int saturation, int contrast)
-{
-    const std::shared_ptr<ZvWebThread> t = thread(index);
-    if (!t || !vertexBuffer || !renderData || !renderData->m_D3DResource) return false;
-    const ZvElementBasePtr base = playSettings(index);
-    if (getPlayState(index) == ZV_PLAY_STOPPED && !(isFinished(index) && base->modeEnd.load() == 1)) return false;
-    const std::shared_ptr<ZvD3DTexture> front = t->frontTexture();
-    if (!front) return false;
-    if (base->entryDurtion.load() != 0) return true;
-    drawZonePicture(vertexBuffer, *renderData, front, base->transparency.load(), transparency, brightness, saturation,
-                    contrast);
-    return true;
-}
-
-ZvElement::ModeOptions ZvWebElement::getModeOptions() const { return modeOptionsDisabling({1}); }
 int ZvWebElement::getWidth() const { return m_width.load(); }
 int ZvWebElement::getHeight() const { return m_height.load(); }
 
-int ZvWebElement::getDuration(int index) const
-{
-    return stillPlayLength(*playSettings(index), ZvWebThread::kCycleMs);
-}
+int ZvWebElement::cycleMs() const { return ZvWebThread::kCycleMs; }
 
 bool ZvWebElement::supportsPlayTimes() const { return false; }
 
-void ZvWebElement::applyPlayModeRule(int mode, int &playMode, int &modeEnd) const
-{
-    applyStillPlayModeRule(mode, playMode, modeEnd);
-}
-
-void ZvWebElement::applyModeEndRule(int endMode, int &playMode, int &modeEnd) const
-{
-    applyStillModeEndRule(endMode, playMode, modeEnd);
-}
-
-bool ZvWebElement::supportsStopLastFrame() const { return false; }
 bool ZvWebElement::canOpenFolder() const { return true; }
 bool ZvWebElement::isFileMedia() const { return false; }
 

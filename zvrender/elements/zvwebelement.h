@@ -1,9 +1,7 @@
 #pragma once
 
-#include "element/zvelement.h"
-#include "elements/canvasthreads.h"
+#include "elements/zvworkerpairelement.h"
 #include "foundation/relaxedatomic.h"
-#include "gpu/zvtextureringowner.h"
 
 #include <atomic>
 #include <memory>
@@ -16,7 +14,7 @@ class ZvWebThread;
 // hook), and the window hands back the capture window whose pictures the element's two
 // capture threads, one per canvas, pass to the texture thread for the zones to draw.
 // Stopping with unloading asks the user interface to close the window.
-class ZvWebElement : public ZvElement, public ZvTextureRingOwner
+class ZvWebElement : public ZvWorkerPairElement<ZvWebThread>
 {
 public:
     explicit ZvWebElement(const boost::property_tree::wptree &node);
@@ -26,27 +24,16 @@ public:
 
     void save(boost::property_tree::wptree &node) const override;
     void init() override;
-    ModeOptions getModeOptions() const override;
-    void prepare(int index) override;
-    void close(int index) override;
-    bool render(const std::shared_ptr<ZvD3DBuffer> &vertexBuffer, const std::shared_ptr<ZvD3DData> &renderData,
-                int index, int transparency, int brightness, int saturation, int contrast) override;
-    void play(int index) override;
-    void pause(int index) override;
+    // With unloading the user interface closes the browser window.
     void stop(int index, bool rewind, bool release) override;
-    bool beginPlay(int index) override;
-    void syncPlaySettings() override;
-    int getPosition(int index) const override;
-    bool isPlaying(int index) const override;
-    bool isFinished(int index) const override;
+    // A page has no position to move to.
+    void seek(int index, int positionMs) override;
+    // The page's pictures never pass the worker's buffers: nothing to free.
+    void clearBuffers(int index) override;
     void makeThumbnail() override;
     int getWidth() const override;
     int getHeight() const override;
-    int getDuration(int index) const override;
     bool supportsPlayTimes() const override;
-    void applyPlayModeRule(int mode, int &playMode, int &modeEnd) const override;
-    void applyModeEndRule(int endMode, int &playMode, int &modeEnd) const override;
-    bool supportsStopLastFrame() const override;
     bool canOpenFolder() const override;
     bool isFileMedia() const override;
 
@@ -64,11 +51,13 @@ public:
     // null withdraws the window. An index without a thread yet receives nothing.
     void setCaptureWindow(int index, std::shared_ptr<ZvCaptureWindow> window);
 
-    ZvTextureRing *textureRing(int index) override;
-    std::shared_ptr<ZvWebThread> thread(int index) const;
+protected:
+    int cycleMs() const override;
+    // The user interface opens the browser window, or keeps the one it has.
+    void resume(int index) override;
+    void handOverTiming() override;
 
 private:
-    CanvasThreads<ZvWebThread> m_threads;
     RelaxedAtomic<int> m_width{1920};
     RelaxedAtomic<int> m_height{1080};
     RelaxedAtomic<int> m_startX{0};

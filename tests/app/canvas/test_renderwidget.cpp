@@ -38,19 +38,6 @@ public:
         waitRenderTask();
     }
 
-    void StartDraw() override
-    {
-        if (running || !inited) return;
-        running = true;
-        ++starts;
-        startRenderTask();
-    }
-    void StopDraw() override
-    {
-        if (!running) return;
-        running = false;
-        waitRenderTask();
-    }
     void renderLoop() override
     {
         ++loops;
@@ -68,6 +55,14 @@ public:
 
     std::atomic<int> starts{0};
     std::atomic<int> loops{0};
+
+protected:
+    bool beginDraw() override
+    {
+        if (!inited) return false;
+        ++starts;
+        return true;
+    }
 
 private:
     const QColor m_colour;
