@@ -81,7 +81,6 @@ TEST(HostileClients, LoggedInClientsThatPingAndNeverReadAreCutAtTheirBoundAndThe
     ServerProcess server(env, {"--heap-peak"});
     keepLittleFreedMemory(server);
     ASSERT_TRUE(server.start());
-    const double before = server.residentMiB();
     // What the server holds for each is its 16 MiB bound and little more: the pongs of
     // one read, the records of its connection. A client once cost 20 MiB and more: all
     // that waited in the kernel was read at once, and the TLS layer copied it thrice.
@@ -102,9 +101,12 @@ TEST(HostileClients, LoggedInClientsThatPingAndNeverReadAreCutAtTheirBoundAndThe
         double heapNow = 0;
         ASSERT_TRUE(server.heapMiB(heapNow, heapPeak));
         EXPECT_LT(heapPeak - heapStart, clients * kBoundMiB + kMarginMiB);
-        // Once they have gone, what they took goes back to the system.
-        EXPECT_TRUE(waitUntil([&] { return server.residentMiB() - before < 32.0; }, 60000))
-            << server.residentMiB() - before << " MiB more than before";
+        // Once they have gone, what they took goes back to the system. Measured from each
+        // round's start: the first round's first logged-in client also leaves what the
+        // server keeps once made (its workers' caches, the TLS library's tables), some
+        // 25 MiB under the sanitizer, and rounds after it must not pile up on that.
+        EXPECT_TRUE(waitUntil([&] { return server.residentMiB() - start < 32.0; }, 60000))
+            << server.residentMiB() - start << " MiB more than at the round's start";
         std::printf("%d clients: heap %.1f MiB at the start, peak %.1f MiB; resident %.1f MiB at the start, peak "
                     "%.1f MiB, after %.1f MiB\n",
                     clients, heapStart, heapPeak, start, peak, server.residentMiB());

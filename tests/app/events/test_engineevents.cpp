@@ -45,11 +45,10 @@ protected:
         ASSERT_TRUE(window->openProject(env.copySampleProject()));
         ASSERT_TRUE(peer.connectAndLogin());
     }
-    void TearDown() override
-    {
-        window.reset();
-        setCurScheme(nullptr);
-    }
+    // As the program ends: a program taken to the real-time canvas keeps its players
+    // running, and one still opening its sound card as the process ends meets Qt's
+    // multimedia already gone.
+    void TearDown() override { closeProjectAndWindow(window); }
     // Everything the peer heard up to the window's own "loginout" "1", sent as a marker.
     QList<QJsonObject> heardUntilMarker()
     {
