@@ -95,8 +95,10 @@ TEST(ZvMDKPlayer, CountsLoopsAndFollowsRealTime)
     Rig r = makeRig(clip, 320, 240, 400);
     ASSERT_TRUE(r.player->open(clip.toStdString()));
     EXPECT_TRUE(r.player->loopForever());
-    ASSERT_TRUE(r.player->Resume());
+    // Started before the play: the clock runs from inside Resume, which may take a while
+    // (opening the sound card), and a stopwatch started after it would miss that time.
     const auto t0 = std::chrono::steady_clock::now();
+    ASSERT_TRUE(r.player->Resume());
     ASSERT_TRUE(waitFor([&] { return r.player->completedLoops() >= 3; }));
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     EXPECT_GT(seconds, 1.1) << "three loops of 0.4 s take 1.2 s";
