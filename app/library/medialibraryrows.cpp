@@ -266,12 +266,13 @@ void mediaLibraryWidget::on_show_thumbnail(FBaseTreeWidget *, QString thumb, std
 void mediaLibraryWidget::applyTheme()
 {
     const QString theme = currentStyleName();
+    // The outer sheet first: set after the inner ones, it re-polishes all that hold one.
+    applyStyleSheet(this, QStringLiteral("#noBorderWidget{border:0px;}"));
     applyCompilationTreeStyle(ui->treeWidget);
     applyCompilationTreeStyle(ui->treeWidget_Compilation);
     applyToolListStyle(ui->listWidget_Tool);
     applyStyleSheet(ui->scrollArea, styleSheetFor(theme, QStringLiteral("mediaScrollArea")));
     applyStyleSheet(ui->tabWidget, styleSheetFor(theme, QStringLiteral("QTabbar_Normal")));
-    applyStyleSheet(this, QStringLiteral("#noBorderWidget{border:0px;}"));
     for (QWidget *widget : std::initializer_list<QWidget *>{
              ui->tabWidget, ui->treeWidget_Compilation, ui->treeWidget, ui->pushButton_add_Compilation,
              ui->pushButton_delete, ui->pushButton_delete_Compilation, ui->pushButton_show,

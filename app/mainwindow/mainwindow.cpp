@@ -69,6 +69,9 @@ quint16 commandPort()
 MainWindow::MainWindow(QWidget *parent) : DemoDockWindow(parent)
 {
     setObjectName(QStringLiteral("mainWindow"));
+    // Before the window holds its panels: set once they stand, the sheet re-polishes every
+    // widget under it.
+    applyStyleSheet(this, ownStyleSheet());
     appFont.setFamilies({QStringLiteral("Microsoft YaHei UI"), QStringLiteral("Noto Sans CJK SC")});
     appFont.setPixelSize(14);
     QApplication::setFont(appFont);

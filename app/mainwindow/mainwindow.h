@@ -179,6 +179,8 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    // The window's own sheet, under all of its panels.
+    static QString ownStyleSheet();
     void createMenuBar();
     // What the menus show beside their texts. A refresh that finds it as at the last
     // build, with no language change and no show by the program since, keeps the menus.

@@ -331,10 +331,15 @@ void MainWindow::switchLanguage(QMenu *menu, int index)
     saveAppearance();
 }
 
+QString MainWindow::ownStyleSheet()
+{
+    return QStringLiteral("#mainWindow{border: none;}");
+}
+
 void MainWindow::updateStyle()
 {
     setObjectName(QStringLiteral("mainWindow"));
-    applyStyleSheet(this, QStringLiteral("#mainWindow{border: none;}"));
+    applyStyleSheet(this, ownStyleSheet());
     if (startPage) startPage->updateStyle();
     if (mediaLibraryWidget *library = mediaLibrary()) library->applyTheme();
     if (auto *attributes = qobject_cast<AttributeManagement *>(panelWidgets[size_t(Attribute - 1)]))
