@@ -1,6 +1,9 @@
 #include "zvboundedtlssocket.h"
 
+#include "commandlog.h"
+
 #include <algorithm>
+#include <atomic>
 
 ZvBoundedTlsSocket::ZvBoundedTlsSocket(qint64 bound, QObject *parent) : QSslSocket(parent), m_bound(bound) {}
 
@@ -53,5 +56,16 @@ void ZvBoundedTlsSocket::afterReaderPass()
     if (next == size) return;
     setReadBufferSize(next);
     // What the TLS layer holds already is decrypted only when it is asked to.
-    if (next > size) QMetaObject::invokeMethod(this, "_q_flushReadBuffer", Qt::QueuedConnection);
+    if (next > size && !QMetaObject::invokeMethod(this, "_q_flushReadBuffer", Qt::QueuedConnection)) {
+        // A Qt without it leaves a message longer than one pass waiting for the peer's
+        // next bytes: said once, loudly, rather than a connection that stalls unexplained.
+        static std::atomic<bool> told{false};
+        if (!told.exchange(true))
+            qCWarning(commandChannelLog, "this Qt has no TLS read-buffer flush: long messages wait for more input");
+    }
+}
+
+bool ZvBoundedTlsSocket::canFlushReadBuffer()
+{
+    return QSslSocket::staticMetaObject.indexOfMethod("_q_flushReadBuffer()") >= 0;
 }

@@ -40,6 +40,9 @@ public:
     // after each of its passes must come after it.
     void paceReading(qint64 chunk, qint64 longest);
     void setLongestRead(qint64 bytes) { m_longestRead = bytes; }
+    // Whether this Qt has the TLS socket's private slot that decrypts what it already
+    // holds once the read buffer has grown; without it, growing passes wait for input.
+    static bool canFlushReadBuffer();
 
 signals:
     // Emitted from inside a write: connect it queued.

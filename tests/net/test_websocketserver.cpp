@@ -2,6 +2,7 @@
 // safety limits, through real TLS connections on loopback.
 #include "nettestsupport.h"
 
+#include "net/zvboundedtlssocket.h"
 #include "net/zvcommandserver.h"
 #include "net/zvcredentials.h"
 #include "net/zvwebsocketserver.h"
@@ -232,6 +233,14 @@ TEST(WebsocketServerAlone, MessageOverTheSizeCapClosesTheConnection)
     client.sendText(message(cap + 1));
     EXPECT_TRUE(client.waitClosed(10000));
     EXPECT_EQ(accepted.load(), 2);
+}
+
+// Input is read in passes that grow while a long message comes in; the bytes the TLS
+// layer already holds are decrypted on growing only through a private slot of Qt's TLS
+// socket. A Qt without it would leave such a message waiting for the peer's next bytes.
+TEST(WebsocketServerAlone, TheTlsSocketsOfThisQtDecryptWhatTheyHoldWhenTheirPassesGrow)
+{
+    EXPECT_TRUE(ZvBoundedTlsSocket::canFlushReadBuffer());
 }
 
 // The workers run Qt's plain poll loop, whose cost per write does not grow with the
