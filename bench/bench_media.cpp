@@ -201,8 +201,6 @@ int decodeToTextureProcess(int &argc, char **argv)
     player->setMedia(argv[2]);
     player->set(ZvAVPlayer::Playing);
 
-    // It draws nothing on a screen: the off-screen platform, on the same GLX driver.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     int code = 0;
     {
