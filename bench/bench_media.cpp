@@ -38,6 +38,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -151,30 +152,67 @@ private:
     bool m_ok = false;
 };
 
+// Hands the texture sink to the player's frame callback once the device exists: nullptr
+// when it could not be made.
+class SinkGate
+{
+public:
+    void open(TextureSink *sink)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_sink = sink;
+        m_open = true;
+        m_cv.notify_all();
+    }
+    TextureSink *wait()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_cv.wait(lock, [this] { return m_open; });
+        return m_sink;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    TextureSink *m_sink = nullptr;
+    bool m_open = false;
+};
+
 // Ours, as a process of its own: the clip decoded as fast as it goes, each picture into the
 // texture; prints the pictures uploaded. Exit code 0 when the clip played to its end.
-int decodeToTextureProcess(const char *file)
+// The player opens the clip and decodes its first pictures while the GL driver loads (in
+// the program the device exists long before a medium opens); no picture is counted before
+// it is in the texture.
+int decodeToTextureProcess(int &argc, char **argv)
 {
-    TextureSink sink;
-    if (!sink.ok()) return 2;
+    SinkGate gate;
     std::atomic<int> frames{0};
     EndWaiter end;
-    {
-        ZvAVPlayer player;
-        end.attach(player);
-        player.setProperty("decoder.ffmpeg.threads", std::to_string(kThreads));
-        player.setProperty("video.sync", "none");
-        player.onVideoFrame([&](const ZvVideoFrame &f) {
-            sink.upload(f);
+    auto player = std::make_unique<ZvAVPlayer>();
+    end.attach(*player);
+    player->setProperty("decoder.ffmpeg.threads", std::to_string(kThreads));
+    player->setProperty("video.sync", "none");
+    player->onVideoFrame([&](const ZvVideoFrame &f) {
+        if (TextureSink *sink = gate.wait()) {
+            sink->upload(f);
             ++frames;
-        });
-        player.setMedia(file);
-        player.set(ZvAVPlayer::Playing);
-        if (!end.wait(600)) return 3;
-        player.set(ZvAVPlayer::Stopped);
+        }
+    });
+    player->setMedia(argv[2]);
+    player->set(ZvAVPlayer::Playing);
+
+    QGuiApplication app(argc, argv);
+    int code = 0;
+    {
+        TextureSink sink;
+        gate.open(sink.ok() ? &sink : nullptr);
+        if (!sink.ok()) code = 2;
+        else if (!end.wait(600)) code = 3;
+        player->set(ZvAVPlayer::Stopped);
+        player.reset(); // its callbacks use the sink
     }
-    std::printf("%d\n", frames.load());
-    return 0;
+    if (code == 0) std::printf("%d\n", frames.load());
+    return code;
 }
 
 // One whole process: wall time from its start to its end and its own processor time.
@@ -350,10 +388,7 @@ int main(int argc, char **argv)
     QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (argc == 3 && std::strcmp(argv[1], kChildFlag) == 0) {
-        QGuiApplication app(argc, argv);
-        return decodeToTextureProcess(argv[2]);
-    }
+    if (argc == 3 && std::strcmp(argv[1], kChildFlag) == 0) return decodeToTextureProcess(argc, argv);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

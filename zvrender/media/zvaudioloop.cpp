@@ -175,6 +175,11 @@ void ZvAudioLoop::run()
             finish();
             break;
         case ZvPacketItem::Packet: {
+            if (m_s.fast) {
+                // Measuring plays no sound, so none is decoded.
+                av_packet_free(&item.packet);
+                break;
+            }
             int result = m_s.audio.send(item.packet);
             while (result == AVERROR(EAGAIN)) {
                 receiveAll();

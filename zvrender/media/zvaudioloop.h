@@ -14,7 +14,8 @@ struct ZvPlayerSession;
 // The audio phase of a session, on a thread of its own: decodes the sound packets, mixes
 // them to the output's channels at the volume of the moment and writes them to the
 // sound output, whose played samples then set the session's clock. It opens the output
-// and opens it again when the routing changes.
+// and opens it again when the routing changes. A measuring session ("video.sync" "none")
+// neither decodes nor plays its sound, and only reports the sound's end.
 //
 // Lock order: takes the session's sinkMutex alone (and the queues' and the clock's own
 // locks); installing a new output goes through the host, which takes the player's

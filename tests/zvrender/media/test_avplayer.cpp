@@ -399,6 +399,23 @@ TEST(AVPlayer, StreamThatChangesResolutionDeliversBothSizes)
     EXPECT_EQ(r.widths.back(), 640);
 }
 
+TEST(AVPlayer, MeasuringWithoutSyncDecodesNoSoundAndStillEnds)
+{
+    testenv::TempDir dir;
+    const QString clip = mediafix::redClip(dir.path(), 2.0);
+    Recorder r;
+    ZvAVPlayer player;
+    player.setProperty("video.sync", "none");
+    r.attach(player);
+    player.setMedia(utf8(clip).c_str());
+    player.set(ZvAVPlayer::Playing);
+    ASSERT_TRUE(r.waitUntil([&] { return r.hasStatus(ZvAVPlayer::End); }, 60));
+    std::lock_guard<std::mutex> lock(r.mutex);
+    EXPECT_TRUE(player.mediaInfo().hasAudio);
+    EXPECT_GE(r.lumas.size(), 45u) << "every picture of the clip";
+    EXPECT_EQ(r.audioFrames, 0) << "the sound nobody plays is not decoded";
+}
+
 TEST(AVPlayer, SemiPlanarPicturesArriveInTwoPlanes)
 {
     testenv::TempDir dir;
