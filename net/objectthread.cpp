@@ -6,6 +6,31 @@
 
 #include <QtCore/private/qeventdispatcher_unix_p.h>
 
+#if defined(__SANITIZE_THREAD__)
+#include <sanitizer/tsan_interface.h>
+#endif
+
+namespace {
+
+// Qt's threads are detached and QThread::wait joins them on a wait condition inside Qt,
+// which ThreadSanitizer cannot see: without telling it, everything the thread did looks
+// raced by whoever deletes its objects after the wait.
+void markThreadEnd([[maybe_unused]] QThread *thread)
+{
+#if defined(__SANITIZE_THREAD__)
+    __tsan_release(thread);
+#endif
+}
+
+void markThreadJoined([[maybe_unused]] QThread *thread)
+{
+#if defined(__SANITIZE_THREAD__)
+    __tsan_acquire(thread);
+#endif
+}
+
+} // namespace
+
 QThread *startObjectThread(QObject *object, const char *name, ObjectThreadLoop loop)
 {
     auto *thread = new QThread();
@@ -15,6 +40,8 @@ QThread *startObjectThread(QObject *object, const char *name, ObjectThreadLoop l
     // (drivers, players) may be reading it.
     if (loop == ObjectThreadLoop::Plain) thread->setEventDispatcher(new QEventDispatcherUNIX);
     object->moveToThread(thread);
+    // Emitted by the thread once its loop has ended.
+    QObject::connect(thread, &QThread::finished, thread, [thread] { markThreadEnd(thread); }, Qt::DirectConnection);
     thread->start(QThread::InheritPriority);
     return thread;
 }
@@ -28,6 +55,7 @@ void finishObjectThread(QObject *object, QThread *thread, const std::function<vo
             cleanup();
         thread->quit();
         thread->wait();
+        markThreadJoined(thread);
     } else {
         cleanup();
     }

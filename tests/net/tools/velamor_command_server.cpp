@@ -25,7 +25,8 @@
 // standard input is answered on standard error by "HEAP <now> PEAK <highest since the
 // last answer>", in bytes.
 //
-// Prints "LISTENING <port>" on standard output once it listens.
+// Prints "LISTENING <port>" on standard output once it listens and every relay asked for
+// runs; otherwise it says on standard error what did not start and ends with code 1.
 #include "heappeak.h"
 
 #include "net/zvcommandmodel.h"
@@ -38,8 +39,10 @@
 #include "zvrender/element/installenginehooks.h"
 #include "zvrender/element/zvelement.h"
 #include "zvrender/element/zvelementmanager.h"
+#include "zvrender/foundation/serialqueuepool.h"
 #include "zvrender/foundation/settingsstore.h"
 #include "zvrender/foundation/statictables.h"
+#include "zvrender/foundation/threadhandle.h"
 #include "zvrender/foundation/workspacefolders.h"
 #include "zvrender/project/zvscheme.h"
 #include "zvrender/scene/zvscence.h"
@@ -168,7 +171,12 @@ int main(int argc, char *argv[])
     throttle.budgetIntervalMs = parser.value(budgetInterval).toLongLong();
     server->parseServer().loginThrottle().setSettings(throttle);
 
-    server->init(quint16(parser.value(port).toUInt()));
+    // Ends at once: a harness would otherwise wait for a port that never listens.
+    if (!server->init(quint16(parser.value(port).toUInt()))) {
+        std::fprintf(stderr, "the server did not start\n");
+        server->shutdown();
+        return 1;
+    }
 
     std::unique_ptr<HeapPeak> heap;
     if (parser.isSet(heapPeak)) heap = std::make_unique<HeapPeak>();
@@ -202,14 +210,22 @@ int main(int argc, char *argv[])
             relay->relay().setAccessCheck([server](const QHostAddress &address) {
                 return server->hasLoggedInSessionFrom(address);
             });
-            if (!relay->start(0)) app.exit(1);
+            if (!relay->start(0)) {
+                std::fprintf(stderr, "the progress relay did not start\n");
+                app.exit(1);
+                return;
+            }
             std::printf("PROGRESS %u\n", unsigned(relay->port()));
         }
         if (parser.isSet(sideChannels)) {
             ZvPictureFeedbackServer *feedback = ZvPictureFeedbackServer::getInstance();
             ProgressServer *progress = ProgressServer::getInstance();
             feedback->start(0);
-            if (!feedback->isListening() || !progress->start(0)) app.exit(1);
+            if (!feedback->isListening() || !progress->start(0)) {
+                std::fprintf(stderr, "the side channels did not start\n");
+                app.exit(1);
+                return;
+            }
             std::printf("FEEDBACK %u\nPROGRESS %u\n", unsigned(feedback->relay().port()), unsigned(progress->port()));
         }
         std::printf("LISTENING %u\n", unsigned(server->listeningPort()));
@@ -222,5 +238,12 @@ int main(int argc, char *argv[])
             app.exit(1);
         }
     });
-    return app.exec();
+    const int result = app.exec();
+    // Every thread ends while the application object, and with it the TLS library, is
+    // still there, as the program ends.
+    ZvCommandClient::instance()->shutdown();
+    server->shutdown();
+    SerialQueuePool::drainAll();
+    ThreadHandle::joinLetGoThreads();
+    return result;
 }
