@@ -129,6 +129,16 @@ void load(ZvAVPlayer &player, Recorder &r, const QString &clip, bool play)
     if (play) player.set(ZvAVPlayer::Playing);
 }
 
+// Plays clip as fast as it decodes ("video.sync" "none"); true once it reached its end.
+bool playUnsyncedToEnd(ZvAVPlayer &player, Recorder &r, const QString &clip)
+{
+    player.setProperty("video.sync", "none");
+    r.attach(player);
+    player.setMedia(utf8(clip).c_str());
+    player.set(ZvAVPlayer::Playing);
+    return r.waitUntil([&] { return r.hasStatus(ZvAVPlayer::End); }, 60);
+}
+
 TEST(AVPlayer, PlaysRedPicturesWithSoundAndPreparesWithoutPlaying)
 {
     testenv::TempDir dir;
@@ -388,11 +398,7 @@ TEST(AVPlayer, StreamThatChangesResolutionDeliversBothSizes)
     const QString clip = mediafix::resolutionChangeClip(dir.path());
     Recorder r;
     ZvAVPlayer player;
-    player.setProperty("video.sync", "none");
-    r.attach(player);
-    player.setMedia(utf8(clip).c_str());
-    player.set(ZvAVPlayer::Playing);
-    ASSERT_TRUE(r.waitUntil([&] { return r.hasStatus(ZvAVPlayer::End); }, 60));
+    ASSERT_TRUE(playUnsyncedToEnd(player, r, clip));
     std::lock_guard<std::mutex> lock(r.mutex);
     ASSERT_FALSE(r.widths.empty());
     EXPECT_EQ(r.widths.front(), 320);
@@ -405,11 +411,7 @@ TEST(AVPlayer, MeasuringWithoutSyncDecodesNoSoundAndStillEnds)
     const QString clip = mediafix::redClip(dir.path(), 2.0);
     Recorder r;
     ZvAVPlayer player;
-    player.setProperty("video.sync", "none");
-    r.attach(player);
-    player.setMedia(utf8(clip).c_str());
-    player.set(ZvAVPlayer::Playing);
-    ASSERT_TRUE(r.waitUntil([&] { return r.hasStatus(ZvAVPlayer::End); }, 60));
+    ASSERT_TRUE(playUnsyncedToEnd(player, r, clip));
     std::lock_guard<std::mutex> lock(r.mutex);
     EXPECT_TRUE(player.mediaInfo().hasAudio);
     EXPECT_GE(r.lumas.size(), 45u) << "every picture of the clip";
