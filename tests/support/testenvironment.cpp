@@ -24,6 +24,8 @@ bool TempDir::enter()
     return QDir::setCurrent(m_dir.path());
 }
 
+void TempDir::remove() { m_dir.remove(); }
+
 QString TempDir::path() const { return m_dir.path(); }
 
 QString TempDir::filePath(const QString &relative) const { return m_dir.path() + "/" + relative; }

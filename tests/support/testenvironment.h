@@ -27,6 +27,8 @@ public:
     // Makes the folder the current one until this goes away; the next test then
     // does not start in a removed folder.
     bool enter();
+    // For a process that leaves through exit(), which runs no destructor of a test.
+    void remove();
     QString path() const;                       // without trailing "/"
     QString filePath(const QString &relative) const;
     std::wstring widePath(const QString &relative = QString()) const;

@@ -7,13 +7,18 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <cstdlib>
+
 namespace webtest {
 
 QString dataRoot()
 {
+    // Kept to the process's end (the browser may still write there as the test ends),
+    // then removed: left behind, every run of the suite would add one to the temp folder.
     static QTemporaryDir *dir = nullptr;
     if (!dir) {
         dir = new QTemporaryDir;
+        std::atexit([] { QDir(dir->path()).removeRecursively(); });
         const std::wstring program = (QCoreApplication::applicationDirPath() + "/").toStdWString();
         InitWorkspaceFolders(program, (dir->path() + "/").toStdWString());
         QDir().mkpath(dir->path() + "/pages");

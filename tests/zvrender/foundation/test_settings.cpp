@@ -49,13 +49,16 @@ protected:
 
     // The process-wide store is made once per process, on first use: a test of that
     // first use runs its body in a fresh copy of this program (with its own SetUp).
-    static void inFreshProcess(const std::function<void()> &body)
+    // The copy made its own folder in its SetUp, and exit() runs no fixture destructor.
+    void inFreshProcess(const std::function<void()> &body)
     {
         GTEST_FLAG_SET(death_test_style, "threadsafe");
         EXPECT_EXIT(
             {
                 body();
-                std::exit(::testing::Test::HasFailure() ? 1 : 0);
+                const int code = ::testing::Test::HasFailure() ? 1 : 0;
+                tmp.remove();
+                std::exit(code);
             },
             ::testing::ExitedWithCode(0), "");
     }
