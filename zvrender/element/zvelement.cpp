@@ -292,6 +292,11 @@ void ZvElement::setModeEnd(int endMode, int index)
 }
 
 void ZvElement::clearBuffers(int) {}
+bool ZvElement::showsNothing(int index, const ZvElementBase &settings) const
+{
+    return getPlayState(index) == ZV_PLAY_STOPPED && !(isFinished(index) && settings.modeEnd.load() == 1);
+}
+
 int ZvElement::getPlayState(int index) const { return playSettings(index)->playState.load(); }
 int ZvElement::getOpenState(int index) const { return playSettings(index)->openState.load(); }
 void ZvElement::setPlayState(int state, int index) { playSettings(index)->playState.store(state); }

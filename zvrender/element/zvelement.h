@@ -135,6 +135,9 @@ public:
 
     // The play-settings record of a canvas index (any index other than 0 means 1).
     ZvElementBasePtr playSettings(int index) const;
+    // Stopped, and not a finished play that holds its last frame: nothing to draw. Takes the
+    // settings the caller has read already (each read takes a lock).
+    bool showsNothing(int index, const ZvElementBase &settings) const;
 
     // Queues an event for the dispatcher; never waits for an event being applied.
     void postEvent(std::shared_ptr<ZvEvent> event);

@@ -130,7 +130,7 @@ bool ZvAudioElement::render(const std::shared_ptr<ZvD3DBuffer> &vertexBuffer,
     const std::shared_ptr<ZvAudioThread> t = thread(index);
     if (!t || !vertexBuffer || !renderData || !renderData->m_D3DResource) return false;
     const ZvElementBasePtr base = playSettings(index);
-    if (getPlayState(index) == ZV_PLAY_STOPPED && !(isFinished(index) && base->modeEnd.load() == 1)) return false;
+    if (showsNothing(index, *base)) return false;
     const std::shared_ptr<ZvD3DTexture> front = t->frontTexture();
     if (!front) return false;
     if (base->entryDurtion.load() != 0) return true;

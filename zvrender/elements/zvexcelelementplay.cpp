@@ -138,7 +138,7 @@ void ZvExcelElement::updateScroll(int index)
 {
     const std::shared_ptr<ZvExcelThread> t = thread(index);
     if (!t) return;
-    if (getPlayState(index) == ZV_PLAY_STOPPED && !(isFinished(index) && playSettings(index)->modeEnd.load() == 1)) return;
+    if (showsNothing(index, *playSettings(index))) return;
     const std::shared_ptr<ZvEffect> effect = currentEffect(index);
     if (!effect) return;
     effect->step();
@@ -182,7 +182,7 @@ bool ZvExcelElement::render(const std::shared_ptr<ZvD3DBuffer> &vertexBuffer,
     const std::shared_ptr<ZvExcelThread> t = thread(index);
     if (!t || !vertexBuffer || !renderData || !renderData->m_D3DResource) return false;
     const ZvElementBasePtr base = playSettings(index);
-    if (getPlayState(index) == ZV_PLAY_STOPPED && !(isFinished(index) && base->modeEnd.load() == 1)) return false;
+    if (showsNothing(index, *base)) return false;
     if (base->entryDurtion.load() != 0) return false;
     ZvD3DData &data = *renderData;
     for (int side = 0; side < 4; ++side)

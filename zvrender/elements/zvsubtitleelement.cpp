@@ -179,7 +179,7 @@ void ZvSubtitleElement::advanceEffect(int index)
 {
     const std::shared_ptr<ZvSubtitleThread> t = thread(index);
     if (!t) return;
-    if (getPlayState(index) == ZV_PLAY_STOPPED && !(isFinished(index) && playSettings(index)->modeEnd.load() == 1)) return;
+    if (showsNothing(index, *playSettings(index))) return;
     const std::shared_ptr<ZvD3DTexture> front = t->frontTexture();
     const std::shared_ptr<ZvEffect> effect = currentEffect(index);
     if (!front || !effect) return;

@@ -125,7 +125,7 @@ bool ZvVideoElement::render(const std::shared_ptr<ZvD3DBuffer> &vertexBuffer,
     const std::shared_ptr<ZvVideoPlayer> p = player(index);
     if (!p) return false;
     const ZvElementBasePtr base = playSettings(index);
-    if (getPlayState(index) == ZV_PLAY_STOPPED && !(isFinished(index) && base->modeEnd.load() == 1)) return false;
+    if (showsNothing(index, *base)) return false;
     if (base->entryDurtion.load() != 0) return false;
     const int alpha = int(base->transparency.load() * transparency / 100);
     return p->draw(vertexBuffer, renderData, alpha, brightness, contrast, saturation);

@@ -68,7 +68,7 @@ bool ZvWorkerElement::render(const std::shared_ptr<ZvD3DBuffer> &vertexBuffer,
     const std::shared_ptr<ElementThread> t = worker(index);
     if (!t || !vertexBuffer || !renderData || !renderData->m_D3DResource) return false;
     const ZvElementBasePtr base = playSettings(index);
-    if (getPlayState(index) == ZV_PLAY_STOPPED && !(isFinished(index) && base->modeEnd.load() == 1)) return false;
+    if (showsNothing(index, *base)) return false;
     const std::shared_ptr<ZvD3DTexture> picture = shownPicture(*t, renderData->m_D3DResource);
     if (!picture) return false;
     if (base->entryDurtion.load() != 0) return true;
