@@ -103,6 +103,16 @@ void ThreadHandle::finish()
     threads.push_back(LetGo{std::move(m_impl->thread), std::move(m_impl->ended)});
 }
 
+void ThreadHandle::runLetGo(std::function<void()> run)
+{
+    ThreadHandle handle;
+    handle.start(std::move(run));
+    std::lock_guard<std::mutex> lock(letGoMutex());
+    std::vector<LetGo> &threads = letGoThreads();
+    joinEndedLetGo(threads);
+    threads.push_back(LetGo{std::move(handle.m_impl->thread), std::move(handle.m_impl->ended)});
+}
+
 void ThreadHandle::joinLetGoThreads()
 {
     std::vector<LetGo> threads;

@@ -29,6 +29,10 @@ public:
     // what those threads may still touch on their way out (the application object, the
     // thread-local caches of Qt): a thread that outlives them crashes the exit.
     static void joinLetGoThreads();
+    // Runs run on a thread of its own that is let go at once, for work that must not
+    // happen on the calling thread and that nobody waits for. Throws std::system_error
+    // when no thread can be made.
+    static void runLetGo(std::function<void()> run);
     void swap(ThreadHandle &other) noexcept { m_impl.swap(other.m_impl); }
     // The thread's system handle while it runs (pthread_t), 0 otherwise.
     std::uintptr_t nativeHandle() const;

@@ -2,6 +2,7 @@
 
 #include "foundation/debuglog.h"
 #include "foundation/picturechanges.h"
+#include "foundation/threadhandle.h"
 #include "foundation/workerthread.h"
 #include "media/maskedurl.h"
 #include "media/zvaudioloop.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <system_error>
 
 // One session with its four loops, each on its own thread. Destroyed only from a thread
 // that is none of them, after interrupt(): the destructor joins them.
@@ -55,6 +57,21 @@ struct ZvAVPlayer::Session
 };
 
 ZvAVPlayer::ZvAVPlayer() = default;
+
+std::shared_ptr<ZvAVPlayer> ZvAVPlayer::create()
+{
+    return std::shared_ptr<ZvAVPlayer>(new ZvAVPlayer, [](ZvAVPlayer *player) {
+        if (!player->isOwnThread()) {
+            delete player;
+            return;
+        }
+        try {
+            ThreadHandle::runLetGo([player] { delete player; });
+        } catch (const std::system_error &) {
+            // No thread to end it on: it stays, rather than end under the thread still in it.
+        }
+    });
+}
 
 void ZvAVPlayer::setClock(std::shared_ptr<const MonotonicClock> clock)
 {
@@ -358,6 +375,15 @@ bool ZvAVPlayer::onSessionThread() const
     return m_session && m_session->isOwnThread();
 }
 
+bool ZvAVPlayer::isOwnThread() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (onSessionThread()) return true;
+    for (const std::unique_ptr<Session> &retired : m_retired)
+        if (retired->isOwnThread()) return true;
+    return false;
+}
+
 void ZvAVPlayer::startSession(int64_t startMs, PrepareCallback callback, bool afterDrop)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -399,20 +425,33 @@ void ZvAVPlayer::startSession(int64_t startMs, PrepareCallback callback, bool af
 
 void ZvAVPlayer::stopSession()
 {
-    std::vector<std::unique_ptr<Session>> retired;
+    std::vector<std::unique_ptr<Session>> ending;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (onSessionThread()) {
-            // Asked from one of the session's own threads (a callback): end it, join later.
+        if (m_session) {
             m_session->state.interrupt();
             m_retired.push_back(std::move(m_session));
-            return;
         }
-        retired.swap(m_retired);
-        retired.push_back(std::move(m_session));
+        ending = takeRetiredElsewhere();
     }
     m_stateChanged.notify_all();
-    retired.clear(); // interrupts each and joins its threads
+    ending.clear(); // joins their threads
+}
+
+std::vector<std::unique_ptr<ZvAVPlayer::Session>> ZvAVPlayer::takeRetiredElsewhere()
+{
+    // A session asked to stop from one of its own threads (a callback) stays until a
+    // later stop from elsewhere: joined from there, it would end under that thread.
+    std::vector<std::unique_ptr<Session>> taken;
+    for (auto it = m_retired.begin(); it != m_retired.end();) {
+        if ((*it)->isOwnThread()) {
+            ++it;
+        } else {
+            taken.push_back(std::move(*it));
+            it = m_retired.erase(it);
+        }
+    }
+    return taken;
 }
 
 // ---- what the loops report ----
@@ -482,8 +521,7 @@ void ZvAVPlayer::releaseRetired()
     std::vector<std::unique_ptr<Session>> retired;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        // Never the caller's own: the current session is not among them.
-        retired.swap(m_retired);
+        retired = takeRetiredElsewhere();
     }
     retired.clear(); // joins their threads
 }

@@ -72,6 +72,11 @@ public:
 
     ZvAVPlayer();
     ~ZvAVPlayer() override;
+    // A player that its last owner may let go inside one of its callbacks, on one of its
+    // own threads: it then ends on a thread of its own, once that thread has left it (its
+    // destructor joins the session's threads, and the thread that called back still runs
+    // in the player). One destroyed directly must not be destroyed on its own threads.
+    static std::shared_ptr<ZvAVPlayer> create();
     ZvAVPlayer(const ZvAVPlayer &) = delete;
     ZvAVPlayer &operator=(const ZvAVPlayer &) = delete;
 
@@ -157,6 +162,10 @@ private:
     void stopSession();
     void applyState(State state);
     bool onSessionThread() const;
+    // One of the threads of the session or of a retired one; takes the state mutex.
+    bool isOwnThread() const;
+    // Under the state mutex: the retired sessions that the calling thread is none of.
+    std::vector<std::unique_ptr<Session>> takeRetiredElsewhere();
     void wakePresenter();
 
     // ZvPlayerHost: what the loops ask of the player.

@@ -38,8 +38,23 @@ std::vector<std::string> MDKPlayerControl::decoderList(int decodeListIndex, int 
     return {name + suffix + std::to_string(adapterIndex), "FFmpeg", "dav1d"};
 }
 
-MDKPlayerControl::MDKPlayerControl(const std::wstring &adapterName, int canvasIndex, int mediaType)
-    : m_mediaType(mediaType), m_player(std::make_shared<ZvAVPlayer>()), m_canvasIndex(canvasIndex)
+std::shared_ptr<MDKPlayerControl> MDKPlayerControl::make(const std::wstring &adapterName, int canvasIndex,
+                                                        int mediaType)
+{
+    auto control = std::make_shared<MDKPlayerControl>(Made(), adapterName, canvasIndex, mediaType);
+    const std::weak_ptr<MDKPlayerControl> self = control;
+    control->m_player->onMediaStatus([self](uint32_t status) {
+        const std::shared_ptr<MDKPlayerControl> control = self.lock();
+        return control ? control->onMediaStatus(status) : true;
+    });
+    control->m_player->onLoop([self](int64_t count) {
+        if (const std::shared_ptr<MDKPlayerControl> control = self.lock()) control->onLoop(count);
+    });
+    return control;
+}
+
+MDKPlayerControl::MDKPlayerControl(Made, const std::wstring &adapterName, int canvasIndex, int mediaType)
+    : m_mediaType(mediaType), m_player(ZvAVPlayer::create()), m_canvasIndex(canvasIndex)
 {
     m_player->setMediaType(mediaType == 1 ? ZvAVPlayer::AudioMedia : ZvAVPlayer::VideoMedia);
     // A sound-only control draws nothing: it needs no device.
@@ -58,8 +73,6 @@ MDKPlayerControl::MDKPlayerControl(const std::wstring &adapterName, int canvasIn
         decoderList(EngineConfig::instance().decoderListIndex.load(),
                     GpuAdapterManager::instance().indexOfAdapter(adapterName));
     m_player->setDecoders(mediaType == 1 ? ZvAVPlayer::AudioMedia : ZvAVPlayer::VideoMedia, decoders);
-    m_player->onMediaStatus([this](uint32_t status) { return onMediaStatus(status); });
-    m_player->onLoop([this](int64_t count) { onLoop(count); });
 }
 
 MDKPlayerControl::~MDKPlayerControl()
@@ -71,6 +84,8 @@ MDKPlayerControl::~MDKPlayerControl()
     m_player->onVideoFrame(nullptr);
     m_player->onAudioFrame(nullptr);
     m_player->setRenderCallback(nullptr);
+    // Last here on one of the player's threads, the player ends on a thread of its own
+    // (see ZvAVPlayer::create).
     m_player.reset();
     std::lock_guard<std::mutex> lock(m_textureMutex);
     m_decoderRing.clear();
@@ -280,12 +295,16 @@ void MDKPlayerControl::setupRendering()
             };
             m_renderApi.buffers = 3;
             m_renderApiSet = true;
-            m_player->setRenderCallback([this] { onRender(); });
+            m_player->setRenderCallback([self = weak_from_this()] {
+                if (const std::shared_ptr<MDKPlayerControl> control = self.lock()) control->onRender();
+            });
         }
         m_player->onVideoFrame(nullptr);
     } else {
         m_player->setRenderCallback(nullptr);
-        m_player->onVideoFrame([this](const ZvVideoFrame &frame) { OnVideoFrame(frame); });
+        m_player->onVideoFrame([self = weak_from_this()](const ZvVideoFrame &frame) {
+            if (const std::shared_ptr<MDKPlayerControl> control = self.lock()) control->OnVideoFrame(frame);
+        });
     }
     if (m_renderApiSet) m_player->setRenderAPI(&m_renderApi);
     m_player->setBackgroundColor(-1, -1, -1, -1);

@@ -30,6 +30,11 @@ class ZvVideoPlayer;
 // How a medium opens and draws is its owner's to say (ZvPlayerOwner).
 class MDKPlayerControl : public std::enable_shared_from_this<MDKPlayerControl>
 {
+    struct Made
+    {
+        explicit Made() = default;
+    };
+
 public:
     // Live media (streams, capture devices): how long opening and each read may block,
     // and the pause before a source that is missing or dropped is opened again. A user
@@ -37,8 +42,11 @@ public:
     static constexpr int kLiveTimeLimitMs = 10000;
     static constexpr int kLiveReconnectMs = 2000;
 
-    // mediaType 0 video, 1 audio.
-    MDKPlayerControl(const std::wstring &adapterName, int canvasIndex, int mediaType);
+    // mediaType 0 video, 1 audio. The player's callbacks hold the control only while they
+    // run: its last owner may let it go inside one, on one of the player's threads, and
+    // it then ends once that callback is over.
+    static std::shared_ptr<MDKPlayerControl> make(const std::wstring &adapterName, int canvasIndex, int mediaType);
+    MDKPlayerControl(Made, const std::wstring &adapterName, int canvasIndex, int mediaType);
     ~MDKPlayerControl();
     MDKPlayerControl(const MDKPlayerControl &) = delete;
     MDKPlayerControl &operator=(const MDKPlayerControl &) = delete;

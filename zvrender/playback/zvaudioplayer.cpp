@@ -55,7 +55,7 @@ void ZvAudioPlayer::onStateChanged(const MDKPlayerControl *control, int state)
 bool ZvAudioPlayer::init(const std::shared_ptr<ZvElement> &element, const std::wstring &url)
 {
     if (control() && position() != 0) return false;
-    auto control = std::make_shared<MDKPlayerControl>(m_adapterName, m_canvasIndex, 1);
+    auto control = MDKPlayerControl::make(m_adapterName, m_canvasIndex, 1);
     control->setOwner(std::dynamic_pointer_cast<ZvPlayerOwner>(element));
     m_element = element;
     {

@@ -60,7 +60,7 @@ bool ZvMDKPlayer::init(const std::shared_ptr<ZvElement> &element, const std::wst
         if (position() != 0) return false;
         if (decodedFrames() == 0 && current->openedUrl() == Unicode2Utf8(url)) return false;
     }
-    auto control = std::make_shared<MDKPlayerControl>(m_adapterName, canvasIndex(), 0);
+    auto control = MDKPlayerControl::make(m_adapterName, canvasIndex(), 0);
     control->setCaptureFormat(m_captureWidth, m_captureHeight, m_captureFrameRate);
     control->setOwner(std::dynamic_pointer_cast<ZvPlayerOwner>(element));
     bindElement(element);

@@ -212,6 +212,28 @@ TEST(WorkerThread, LetGoThreadsAreJoinedAtTheEnd)
     EXPECT_TRUE(finished.load());
 }
 
+// Work handed to a let-go thread runs on another thread, nobody waits for it there, and
+// the end of the program still does.
+TEST(ThreadHandle, WorkRunOnALetGoThreadRunsElsewhereAndIsJoinedAtTheEnd)
+{
+    Gate leave;
+    std::atomic<bool> finished{false};
+    std::promise<std::thread::id> ranOn;
+    ThreadHandle::runLetGo([&] {
+        ranOn.set_value(std::this_thread::get_id());
+        leave.pass();
+        finished = true;
+    });
+    std::future<std::thread::id> where = ranOn.get_future();
+    ASSERT_EQ(where.wait_for(kPatience), std::future_status::ready) << "the work never began";
+    EXPECT_NE(where.get(), std::this_thread::get_id());
+    auto joined = std::async(std::launch::async, [] { ThreadHandle::joinLetGoThreads(); });
+    EXPECT_EQ(joined.wait_for(50ms), std::future_status::timeout) << "the work is not over";
+    leave.open();
+    ASSERT_EQ(joined.wait_for(kPatience), std::future_status::ready);
+    EXPECT_TRUE(finished.load());
+}
+
 TEST(WorkQueue, HandlesItemsInOrderOneAtATimeAndGoesOnAfterAFailure)
 {
     std::vector<int> handled;

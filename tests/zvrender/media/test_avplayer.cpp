@@ -5,6 +5,7 @@
 #include "support/manualclock.h"
 #include "support/testenvironment.h"
 
+#include "zvrender/foundation/threadhandle.h"
 #include "zvrender/media/zvavplayer.h"
 
 #include <gtest/gtest.h>
@@ -479,6 +480,59 @@ TEST(AVPlayer, DestroyingWhilePlayingAndStoppingFromACallbackAreSafe)
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(player.state(), ZvAVPlayer::Stopped);
     EXPECT_GE(frames.load(), 3);
+}
+
+// The last owner may let the player go inside one of its callbacks, on one of the player's
+// own threads: the player ends elsewhere once that thread has left it, and nothing of the
+// player or its session is used after it went.
+TEST(AVPlayer, TheLastOwnerLettingGoInsideACallbackLeavesNoLoopOnAFreedPlayer)
+{
+    testenv::TempDir dir;
+    const QString clip = mediafix::redClip(dir.path());
+    // Shared with the callbacks, which may run once more after the test has moved on.
+    struct Release
+    {
+        std::mutex mutex;
+        std::condition_variable done;
+        std::shared_ptr<ZvAVPlayer> owner;
+        bool letGo = false;
+        void now()
+        {
+            std::shared_ptr<ZvAVPlayer> last;
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                last.swap(owner);
+            }
+            last.reset(); // on the player's own thread
+            std::lock_guard<std::mutex> lock(mutex);
+            letGo = true;
+            done.notify_all();
+        }
+    };
+    for (const bool onPicture : {true, false}) {
+        SCOPED_TRACE(onPicture ? "in the picture callback" : "in the status callback");
+        for (int round = 0; round < 5; ++round) {
+            auto release = std::make_shared<Release>();
+            release->owner = ZvAVPlayer::create();
+            const std::weak_ptr<ZvAVPlayer> watch = release->owner;
+            ZvAVPlayer &player = *release->owner;
+            if (onPicture)
+                player.onVideoFrame([release](const ZvVideoFrame &) { release->now(); });
+            else
+                player.onMediaStatus([release](uint32_t) {
+                    release->now();
+                    return true;
+                });
+            player.setMedia(utf8(clip).c_str());
+            player.set(ZvAVPlayer::Playing);
+            std::unique_lock<std::mutex> lock(release->mutex);
+            ASSERT_TRUE(release->done.wait_for(lock, std::chrono::seconds(60), [&] { return release->letGo; }));
+            EXPECT_TRUE(watch.expired());
+        }
+    }
+    // The players end on threads of their own; a player or a loop that touched what went
+    // would show here.
+    ThreadHandle::joinLetGoThreads();
 }
 
 } // namespace

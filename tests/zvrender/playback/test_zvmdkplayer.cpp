@@ -7,6 +7,7 @@
 
 #include "zvrender/elements/zvvideoelement.h"
 #include "zvrender/foundation/engineconfig.h"
+#include "zvrender/foundation/threadhandle.h"
 #include "zvrender/foundation/workspacefolders.h"
 #include "zvrender/playback/mdkplayercontrol.h"
 #include "zvrender/playback/zvmdkplayer.h"
@@ -17,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 using playertest::waitFor;
@@ -50,6 +53,58 @@ TEST(MDKPlayerControl, DecoderListNamesTheSettingsDecoderOnTheAdapter)
         const std::vector<std::string> list = MDKPlayerControl::decoderList(c.index, 2);
         EXPECT_EQ(list, (std::vector<std::string>{c.first, "FFmpeg", "dav1d"}));
     }
+}
+
+// The last owner of a control may be its own state report, on one of the player's threads
+// (an element that goes as its medium ends or fails): the control and its player end
+// there without anything touching what went.
+TEST(MDKPlayerControl, LetGoByItsOwnStateReportItEndsWithoutTouchingWhatWent)
+{
+    testenv::TempDir dir;
+    struct Case
+    {
+        const char *name;
+        QString file;
+    } cases[] = {{"a medium that plays to its end", mediafix::toneFile(dir.path(), "m4a", 0.3)},
+                 {"a medium that cannot be opened", dir.filePath("missing.m4a")}};
+    // Shared with the callback, which may run once more after the test has moved on.
+    struct Hold
+    {
+        std::mutex mutex;
+        std::condition_variable done;
+        std::shared_ptr<MDKPlayerControl> control;
+        std::thread::id test = std::this_thread::get_id();
+        bool testDone = false; // the test holds the control no more
+        bool letGo = false;
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto hold = std::make_shared<Hold>();
+        hold->control = MDKPlayerControl::make(L"", 1, 1);
+        std::shared_ptr<MDKPlayerControl> control = hold->control;
+        control->setStateCallback([hold](int state) {
+            if (state != ZvAVPlayer::Stopped || std::this_thread::get_id() == hold->test) return;
+            std::shared_ptr<MDKPlayerControl> last;
+            {
+                std::unique_lock<std::mutex> lock(hold->mutex);
+                hold->done.wait_for(lock, std::chrono::seconds(60), [&] { return hold->testDone; });
+                last.swap(hold->control);
+            }
+            last.reset(); // the control and its player go here, on the player's thread
+            std::lock_guard<std::mutex> lock(hold->mutex);
+            hold->letGo = true;
+            hold->done.notify_all();
+        });
+        ASSERT_TRUE(control->open(c.file.toStdString()));
+        control->play();
+        control.reset();
+        std::unique_lock<std::mutex> lock(hold->mutex);
+        hold->testDone = true;
+        hold->done.notify_all();
+        ASSERT_TRUE(hold->done.wait_for(lock, std::chrono::seconds(60), [&] { return hold->letGo; }));
+    }
+    // The player ends on a thread of its own: anything of it used after it went shows here.
+    ThreadHandle::joinLetGoThreads();
 }
 
 TEST(ZvMDKPlayer, OpenResumePauseStopSetTheElementStates)
