@@ -1,10 +1,14 @@
 #include "objectthread.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QMetaObject>
 #include <QObject>
 #include <QThread>
 
 #include <QtCore/private/qeventdispatcher_unix_p.h>
+
+#include <openssl/crypto.h>
 
 #if defined(__SANITIZE_THREAD__)
 #include <sanitizer/tsan_interface.h>
@@ -29,6 +33,18 @@ void markThreadJoined([[maybe_unused]] QThread *thread)
 #endif
 }
 
+// The TLS library keeps an error queue for each thread that used it, given back by the
+// system's clean-up of the ending thread, after Qt has already let the joiner go: a
+// program that ended then raced the library's own end at exit, which left the queue
+// behind or could tear the library down under the leaving thread. Given back here,
+// before the join returns; sockets still to be deleted go first, since freeing them may
+// fill the queue again.
+void releaseTlsThreadState()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    OPENSSL_thread_stop();
+}
+
 } // namespace
 
 QThread *startObjectThread(QObject *object, const char *name, ObjectThreadLoop loop)
@@ -41,7 +57,10 @@ QThread *startObjectThread(QObject *object, const char *name, ObjectThreadLoop l
     if (loop == ObjectThreadLoop::Plain) thread->setEventDispatcher(new QEventDispatcherUNIX);
     object->moveToThread(thread);
     // Emitted by the thread once its loop has ended.
-    QObject::connect(thread, &QThread::finished, thread, [thread] { markThreadEnd(thread); }, Qt::DirectConnection);
+    QObject::connect(thread, &QThread::finished, thread, [thread] {
+        releaseTlsThreadState();
+        markThreadEnd(thread);
+    }, Qt::DirectConnection);
     thread->start(QThread::InheritPriority);
     return thread;
 }

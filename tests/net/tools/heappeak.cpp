@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 // The sanitizer runtime's, declared here: its headers are not always installed.
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #else
@@ -20,7 +20,7 @@ HeapPeak::~HeapPeak()
 
 std::int64_t HeapPeak::allocatedBytes()
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     return std::int64_t(__sanitizer_get_current_allocated_bytes());
 #else
     const struct mallinfo2 info = mallinfo2();
