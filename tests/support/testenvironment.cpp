@@ -1,11 +1,18 @@
 #include "testenvironment.h"
 
+#include "zvrender/foundation/serialqueuepool.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
+
+#include <atomic>
+#include <cstdio>
+#include <memory>
+#include <thread>
 
 #include <time.h>
 
@@ -16,6 +23,26 @@ TempDir::TempDir() : m_dir(QDir::tempPath() + "/velamor-test-XXXXXX") {}
 TempDir::~TempDir()
 {
     if (!m_previousCurrent.isEmpty()) QDir::setCurrent(m_previousCurrent);
+    settleQueuedWork();
+}
+
+// Element events still queued hold their elements, which then end on the dispatcher's
+// threads and write their last debug lines below the data root: a line written while the
+// folder is being removed leaves its log folder behind. Drained on a thread of its own,
+// so that this thread serves its events meanwhile (an event may wait for the GUI thread).
+void TempDir::settleQueuedWork()
+{
+    auto drained = std::make_shared<std::atomic<bool>>(false);
+    std::thread drainer([drained] {
+        SerialQueuePool::drainAll();
+        drained->store(true);
+    });
+    if (waitServing([&] { return drained->load(); }, 60000)) {
+        drainer.join();
+    } else {
+        std::fprintf(stderr, "queued work still runs as the test folder %s goes\n", qPrintable(path()));
+        drainer.detach();
+    }
 }
 
 bool TempDir::enter()
@@ -24,7 +51,11 @@ bool TempDir::enter()
     return QDir::setCurrent(m_dir.path());
 }
 
-void TempDir::remove() { m_dir.remove(); }
+void TempDir::remove()
+{
+    settleQueuedWork();
+    m_dir.remove();
+}
 
 QString TempDir::path() const { return m_dir.path(); }
 

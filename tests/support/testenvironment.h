@@ -16,7 +16,8 @@ inline void PrintTo(const QByteArray &s, std::ostream *os) { *os << '"' << s.toS
 
 namespace testenv {
 
-// A fresh folder for one test, removed afterwards.
+// A fresh folder for one test, removed afterwards, once the work queued on the process's
+// serial queue pools (element events) is done.
 class TempDir
 {
 public:
@@ -34,6 +35,8 @@ public:
     std::wstring widePath(const QString &relative = QString()) const;
 
 private:
+    void settleQueuedWork();
+
     QTemporaryDir m_dir;
     QString m_previousCurrent;
 };

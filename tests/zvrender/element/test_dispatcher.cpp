@@ -5,6 +5,7 @@
 #include "zvrender/element/zvelement.h"
 #include "zvrender/element/zvevent.h"
 #include "zvrender/foundation/serialqueuepool.h"
+#include "zvrender/foundation/workspacefolders.h"
 #include "zvrender/scene/zvelementevent.h"
 
 #include <QDir>
@@ -83,6 +84,21 @@ public:
 private:
     std::shared_ptr<ZvElement> m_element;
     std::shared_future<void> m_go;
+};
+
+// Holds an element for a while, as a queued play holds it while its player opens.
+class SlowHoldingEvent : public ZvEvent
+{
+public:
+    SlowHoldingEvent(std::shared_ptr<ZvElement> element, std::chrono::milliseconds hold)
+        : ZvEvent(kElementCategory, EVENT_PLAY), m_element(std::move(element)), m_hold(hold)
+    {
+    }
+    void apply() override { std::this_thread::sleep_for(m_hold); }
+
+private:
+    std::shared_ptr<ZvElement> m_element;
+    std::chrono::milliseconds m_hold;
 };
 
 // Writes every operation that an element event reaches.
@@ -369,4 +385,24 @@ TEST_F(Dispatcher, ElementEventDefaults)
     EXPECT_TRUE(event.release);
     EXPECT_FALSE(event.zone);
     EXPECT_EQ(event.element, element);
+}
+
+// An element whose last owner is a queued event ends on the dispatcher's thread and writes
+// its last debug lines below the data root; a test folder removed meanwhile kept the log
+// folder such a line made. The folder goes only once that element has ended.
+TEST(DispatcherTestFolder, GoesOnlyOnceTheElementsOfQueuedEventsHaveEnded)
+{
+    std::weak_ptr<ZvElement> held;
+    QString root;
+    {
+        testenv::TempDir tmp;
+        root = tmp.path();
+        InitWorkspaceFolders(tmp.widePath("bin/"), tmp.widePath("root/"));
+        auto element = std::make_shared<ZvElement>(ZV_ELEMENT_IMAGE);
+        held = element;
+        element->postEvent(std::make_shared<SlowHoldingEvent>(element, std::chrono::milliseconds(500)));
+        element.reset();
+    }
+    EXPECT_TRUE(held.expired()) << "the folder went while an event still held its element";
+    EXPECT_FALSE(QFileInfo::exists(root));
 }
