@@ -378,6 +378,11 @@ bool ZvAVPlayer::onSessionThread() const
 bool ZvAVPlayer::isOwnThread() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
+    return onOwnThread();
+}
+
+bool ZvAVPlayer::onOwnThread() const
+{
     if (onSessionThread()) return true;
     for (const std::unique_ptr<Session> &retired : m_retired)
         if (retired->isOwnThread()) return true;
@@ -428,11 +433,17 @@ void ZvAVPlayer::stopSession()
     std::vector<std::unique_ptr<Session>> ending;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
+        // Asked from one of the player's own threads (a callback, a loop's restart): the
+        // session ends, and a later stop or release from elsewhere joins it. Joining any
+        // session there would hold that thread, and the callback it runs, until another
+        // session's threads have left, one of them perhaps still opening its sound device.
+        const bool own = onOwnThread();
         if (m_session) {
             m_session->state.interrupt();
             m_retired.push_back(std::move(m_session));
         }
-        ending = takeRetiredElsewhere();
+        if (own) return;
+        ending.swap(m_retired);
     }
     m_stateChanged.notify_all();
     ending.clear(); // joins their threads

@@ -164,6 +164,8 @@ private:
     bool onSessionThread() const;
     // One of the threads of the session or of a retired one; takes the state mutex.
     bool isOwnThread() const;
+    // The same, under the state mutex.
+    bool onOwnThread() const;
     // Under the state mutex: the retired sessions that the calling thread is none of.
     std::vector<std::unique_ptr<Session>> takeRetiredElsewhere();
     void wakePresenter();

@@ -535,4 +535,58 @@ TEST(AVPlayer, TheLastOwnerLettingGoInsideACallbackLeavesNoLoopOnAFreedPlayer)
     ThreadHandle::joinLetGoThreads();
 }
 
+// A stop asked from one of the player's own threads (a callback) ends its session and
+// returns: it does not wait there for an earlier session's threads to leave, which may
+// take long (one opening its sound device) or wait for this very callback.
+TEST(AVPlayer, AStopFromACallbackDoesNotWaitForAnEarlierSessionToLeave)
+{
+    testenv::TempDir dir;
+    const QString clip = mediafix::redClip(dir.path());
+    // Shared with the callbacks, which may run once more after the test has moved on.
+    struct Shared
+    {
+        std::mutex mutex;
+        std::condition_variable changed;
+        int pictures = 0;
+        bool earlierHeld = false;
+        bool earlierMayLeave = false;
+        bool laterStopReturned = false;
+    };
+    auto shared = std::make_shared<Shared>();
+    auto player = ZvAVPlayer::create();
+    ZvAVPlayer *p = player.get();
+    player->onVideoFrame([shared, p](const ZvVideoFrame &) {
+        std::unique_lock<std::mutex> lock(shared->mutex);
+        const int picture = ++shared->pictures;
+        if (picture == 1) {
+            // The first session starts a second one and stays in this callback.
+            lock.unlock();
+            p->prepare(0, nullptr);
+            lock.lock();
+            shared->earlierHeld = true;
+            shared->changed.notify_all();
+            shared->changed.wait_for(lock, std::chrono::seconds(120), [&] { return shared->earlierMayLeave; });
+        } else if (picture == 2) {
+            // The second session's picture: stopped from its own thread.
+            lock.unlock();
+            p->set(ZvAVPlayer::Stopped);
+            lock.lock();
+            shared->laterStopReturned = true;
+            shared->changed.notify_all();
+        }
+    });
+    player->setMedia(utf8(clip).c_str());
+    player->set(ZvAVPlayer::Playing);
+    {
+        std::unique_lock<std::mutex> lock(shared->mutex);
+        ASSERT_TRUE(shared->changed.wait_for(lock, std::chrono::seconds(60), [&] { return shared->earlierHeld; }));
+        EXPECT_TRUE(
+            shared->changed.wait_for(lock, std::chrono::seconds(30), [&] { return shared->laterStopReturned; }))
+            << "the stop in the second session's callback waited for the first session";
+        shared->earlierMayLeave = true;
+        shared->changed.notify_all();
+    }
+    player.reset(); // from here: joins both sessions
+}
+
 } // namespace
