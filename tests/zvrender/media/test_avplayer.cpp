@@ -2,6 +2,7 @@
 // layouts, resolution changes and refused files. No sound card is needed: without one the
 // null sink consumes the sound in real time.
 #include "support/media/mediafixtures.h"
+#include "support/media/playerdrive.h"
 #include "support/manualclock.h"
 #include "support/testenvironment.h"
 
@@ -93,32 +94,6 @@ struct Recorder
 std::string utf8(const QString &s)
 {
     return s.toStdString();
-}
-
-// Moves the player's clock on by steps of 10 ms, each once the player has caught up with
-// the step before: playing, its clock runs (the pictures and the sound are ready), the
-// picture due is shown and the sound is queued ahead of the null sink, which plays by the
-// same clock. Stops early when done() holds; false when the player does not catch up
-// within a generous limit.
-bool drive(ZvAVPlayer &player, ManualClock &clock, std::chrono::milliseconds span,
-           const std::function<bool()> &done = nullptr)
-{
-    const bool sound = player.mediaInfo().hasAudio;
-    for (int64_t step = 0; step < span.count() / 10; ++step) {
-        const auto limit = Clock::now() + std::chrono::seconds(30);
-        for (;;) {
-            const ZvVideoFramePtr frame = player.currentFrame();
-            const int64_t nextDueUs = player.position() * 1000 + 1000;
-            const bool shown = frame && frame->timeUs() + frame->durationUs() > nextDueUs;
-            const bool running = player.state() != ZvAVPlayer::Playing || player.isClockRunning();
-            if (running && shown && (!sound || player.queuedSoundUs() >= 50000)) break;
-            if (Clock::now() > limit) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        if (done && done()) return true;
-        clock.advance(std::chrono::milliseconds(10));
-    }
-    return true;
 }
 
 // Loads clip into player (reporting to r), and starts it when play is set.
@@ -224,11 +199,11 @@ TEST(AVPlayer, PositionFollowsRealTimeOnTheNullSink)
         std::lock_guard<std::mutex> lock(r.mutex);
         return r.lumas.size() >= 3;
     };
-    ASSERT_TRUE(drive(player, *clock, std::chrono::milliseconds(1000), threeShown));
+    ASSERT_TRUE(mediafix::drivePlayer(player, *clock, std::chrono::milliseconds(1000), threeShown));
     ASSERT_TRUE(threeShown());
     EXPECT_TRUE(player.isAudioDeviceNull());
     const int64_t p0 = player.position();
-    ASSERT_TRUE(drive(player, *clock, std::chrono::milliseconds(2000)));
+    ASSERT_TRUE(mediafix::drivePlayer(player, *clock, std::chrono::milliseconds(2000)));
     const int64_t p1 = player.position();
     // Neither ahead of the clock nor behind it, within one frame.
     EXPECT_NEAR(double(p1 - p0), 2000, 40);
@@ -279,7 +254,7 @@ TEST(AVPlayer, PicturesKeepUpWithTheSoundAfterASlowStart)
         std::lock_guard<std::mutex> lock(mutex);
         return offsetsUs.size() >= 25;
     };
-    ASSERT_TRUE(drive(player, *clock, std::chrono::milliseconds(3000), enough));
+    ASSERT_TRUE(mediafix::drivePlayer(player, *clock, std::chrono::milliseconds(3000), enough));
     ASSERT_TRUE(enough());
     player.set(ZvAVPlayer::Stopped);
     EXPECT_EQ(player.droppedFrames(), 0);

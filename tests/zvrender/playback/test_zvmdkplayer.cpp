@@ -3,12 +3,15 @@
 // files, the decoder list and its fallback.
 #include "support/media/mediafixtures.h"
 #include "playertestsupport.h"
+#include "support/manualclock.h"
+#include "support/media/playerdrive.h"
 #include "support/testenvironment.h"
 
 #include "zvrender/elements/zvvideoelement.h"
 #include "zvrender/foundation/engineconfig.h"
 #include "zvrender/foundation/threadhandle.h"
 #include "zvrender/foundation/workspacefolders.h"
+#include "zvrender/media/zvavplayer.h"
 #include "zvrender/playback/mdkplayercontrol.h"
 #include "zvrender/playback/zvmdkplayer.h"
 
@@ -148,14 +151,18 @@ TEST(ZvMDKPlayer, CountsLoopsAndFollowsRealTime)
     testenv::TempDir dir;
     const QString clip = mediafix::redClip(dir.path(), 0.4);
     Rig r = makeRig(clip, 320, 240, 400);
+    // The test moves the player's time: the loops are counted in the time the player
+    // plays by, however slowly the machine runs.
+    const auto clock = std::make_shared<ManualClock>();
+    r.player->control()->player()->setClock(clock);
     ASSERT_TRUE(r.player->open(clip.toStdString()));
     EXPECT_TRUE(r.player->loopForever());
-    // Started before the play: the clock runs from inside Resume, which may take a while
-    // (opening the sound card), and a stopwatch started after it would miss that time.
-    const auto t0 = std::chrono::steady_clock::now();
+    const int64_t startUs = clock->nowUs();
     ASSERT_TRUE(r.player->Resume());
-    ASSERT_TRUE(waitFor([&] { return r.player->completedLoops() >= 3; }));
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    ASSERT_TRUE(mediafix::drivePlayer(*r.player->control()->player(), *clock, std::chrono::seconds(5),
+                                      [&] { return r.player->completedLoops() >= 3; }));
+    ASSERT_GE(r.player->completedLoops(), 3);
+    const double seconds = double(clock->nowUs() - startUs) / 1e6;
     EXPECT_GT(seconds, 1.1) << "three loops of 0.4 s take 1.2 s";
     EXPECT_LT(seconds, 2.5);
     EXPECT_EQ(r.element->getPlayState(0), 12) << "looping never stops the player";
@@ -168,12 +175,20 @@ TEST(ZvMDKPlayer, SeekCountsWholeLoopsAndSeeksWithinOne)
     testenv::TempDir dir;
     const QString clip = mediafix::counterClip(dir.path());
     Rig r = makeRig(clip, 64, 64, 10000);
+    // The test moves the player's time: where the seek lands is read before much of it has
+    // played, however slowly the machine runs.
+    const auto clock = std::make_shared<ManualClock>();
+    r.player->control()->player()->setClock(clock);
     ASSERT_TRUE(r.player->open(clip.toStdString()));
     ASSERT_TRUE(r.player->Resume());
-    ASSERT_TRUE(waitFor([&] { return r.player->decodedFrames() > 2; }));
+    ASSERT_TRUE(mediafix::drivePlayer(*r.player->control()->player(), *clock, std::chrono::seconds(2),
+                                      [&] { return r.player->decodedFrames() > 2; }));
+    ASSERT_GT(r.player->decodedFrames(), 2);
     ASSERT_TRUE(r.player->seek(25000));
     EXPECT_EQ(r.player->completedLoops(), 2);
-    ASSERT_TRUE(waitFor([&] { return r.player->position() >= 5000; }));
+    ASSERT_TRUE(mediafix::drivePlayer(*r.player->control()->player(), *clock, std::chrono::seconds(2),
+                                      [&] { return r.player->position() >= 5000; }));
+    ASSERT_GE(r.player->position(), 5000);
     EXPECT_LT(r.player->position(), 5600);
     // A medium without a length seeks without counting loops.
     r.element->setTotalTime(0);
