@@ -5,12 +5,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QtDebug>
 
 #include <openssl/bio.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/rand.h>
 #include <openssl/ec.h>
+#include <openssl/err.h>
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 
@@ -49,6 +51,15 @@ template <typename T, void (*Free)(T *)> struct Deleter
 using PkeyPtr = std::unique_ptr<EVP_PKEY, Deleter<EVP_PKEY, EVP_PKEY_free>>;
 using X509Ptr = std::unique_ptr<X509, Deleter<X509, X509_free>>;
 using BioPtr = std::unique_ptr<BIO, Deleter<BIO, BIO_free_all>>;
+
+// Far above any certificate or key in PEM, which take a few kilobytes.
+constexpr qint64 kMaxPemBytes = 1 << 20;
+
+// A key under a pass phrase is refused rather than asked for on the terminal.
+int noPassPhrase(char *, int, int, void *)
+{
+    return 0;
+}
 
 bool addExtension(X509 *cert, int nid, const char *value)
 {
@@ -142,8 +153,46 @@ bool ZvServerCertificate::ensureInstallationPair(QString *error)
     }
     const QString cert = certificatePath();
     const QString key = keyPath();
-    if (QFileInfo::exists(cert) && QFileInfo::exists(key)) return true;
+    if (QFileInfo::exists(cert) && QFileInfo::exists(key)) {
+        const QString problem = pairProblem(readPemFile(cert), readPemFile(key));
+        if (problem.isEmpty()) return true;
+        // The key is written before the certificate, so a start that ended between the
+        // two, or a disk that filled up, leaves a pair that cannot go together. Nobody
+        // else holds this pair's key, so a new pair loses nothing.
+        qWarning().noquote() << "The command server's certificate pair in" << QFileInfo(cert).absolutePath()
+                             << "cannot be used (" + problem + "); a new pair is made";
+    }
     return generate(cert, key, error);
+}
+
+QByteArray ZvServerCertificate::readPemFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    // Read one byte past the bound: a device or a growing file has no size to trust.
+    QByteArray bytes = file.read(kMaxPemBytes + 1);
+    if (bytes.size() > kMaxPemBytes) return {};
+    return bytes;
+}
+
+QString ZvServerCertificate::pairProblem(const QByteArray &certificatePem, const QByteArray &keyPem)
+{
+    if (certificatePem.isEmpty()) return QStringLiteral("no certificate");
+    if (keyPem.isEmpty()) return QStringLiteral("no private key");
+    BioPtr certBio(BIO_new_mem_buf(certificatePem.constData(), int(certificatePem.size())));
+    BioPtr keyBio(BIO_new_mem_buf(keyPem.constData(), int(keyPem.size())));
+    if (!certBio || !keyBio) return QStringLiteral("out of memory");
+    X509Ptr cert(PEM_read_bio_X509(certBio.get(), nullptr, noPassPhrase, nullptr));
+    PkeyPtr key(PEM_read_bio_PrivateKey(keyBio.get(), nullptr, noPassPhrase, nullptr));
+    QString problem;
+    if (!cert) problem = QStringLiteral("the certificate is not PEM");
+    else if (!key) problem = QStringLiteral("the private key is not PEM or needs a pass phrase");
+    else if (X509_check_private_key(cert.get(), key.get()) != 1)
+        problem = QStringLiteral("the private key does not belong to the certificate");
+    // The failed reads leave their reasons in the thread's queue, where a later TLS call
+    // on this thread would find them.
+    ERR_clear_error();
+    return problem;
 }
 
 bool ZvServerCertificate::generate(const QString &certificatePath, const QString &keyPath, QString *error)

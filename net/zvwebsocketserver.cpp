@@ -8,8 +8,8 @@
 #include "websocketframe.h"
 #include "zvcommandenvelope.h"
 #include "zvconnectionlistener.h"
+#include "zvservercertificate.h"
 
-#include <QFile>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QSslKey>
@@ -199,18 +199,17 @@ void ZvWebsocketServer::handleStart()
         return;
     }
 
-    QFile certFile(m_certificatePath);
-    if (!certFile.open(QIODevice::ReadOnly)) {
+    const QByteArray certificatePem = ZvServerCertificate::readPemFile(m_certificatePath);
+    if (certificatePem.isEmpty()) {
         qCritical() << "无法从资源加载证书文件" << m_certificatePath;
         return;
     }
-    const QSslCertificate certificate(&certFile, QSsl::Pem);
-    QFile keyFile(m_keyPath);
-    if (!keyFile.open(QIODevice::ReadOnly)) {
+    const QSslCertificate certificate(certificatePem, QSsl::Pem);
+    const QByteArray keyPem = ZvServerCertificate::readPemFile(m_keyPath);
+    if (keyPem.isEmpty()) {
         qCritical() << "无法从资源加载私钥文件" << m_keyPath;
         return;
     }
-    const QByteArray keyPem = keyFile.readAll();
     QSslKey key(keyPem, QSsl::Rsa, QSsl::Pem, QSsl::PrivateKey, QByteArray());
     if (key.isNull()) key = QSslKey(keyPem, QSsl::Ec, QSsl::Pem, QSsl::PrivateKey, QByteArray());
     if (certificate.isNull()) {
@@ -219,6 +218,14 @@ void ZvWebsocketServer::handleStart()
     }
     if (key.isNull()) {
         qCritical() << "无法从资源加载私钥文件" << m_keyPath;
+        return;
+    }
+    // Listening with a key of another pair would fail every handshake, while the server
+    // looked as if it ran.
+    const QString problem = ZvServerCertificate::pairProblem(certificatePem, keyPem);
+    if (!problem.isEmpty()) {
+        qCritical() << "无法从资源加载私钥文件" << m_keyPath;
+        qCritical().noquote() << "The command server cannot serve TLS:" << problem;
         return;
     }
 

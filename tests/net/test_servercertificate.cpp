@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <sys/stat.h>
 
 using namespace nettest;
@@ -95,6 +97,52 @@ TEST(ServerCertificate, CommandServerMakesAndServesTheInstallationPair)
 
     const QString cert = dir.filePath(QStringLiteral("data/config/vlserver.crt"));
     ASSERT_TRUE(QFileInfo::exists(cert));
+    TestClient client(cert);
+    ASSERT_TRUE(client.open(server->listeningPort()));
+    EXPECT_EQ(client.handshake(QStringLiteral("x")).value(QStringLiteral("status")).toString(), QStringLiteral("success"));
+}
+
+TEST(ServerCertificate, AnInstallationPairThatCannotServeIsMadeAgainAndServed)
+{
+    testenv::TempDir dir;
+    InitWorkspaceFolders(dir.widePath(QStringLiteral("bin/")), dir.widePath(QStringLiteral("data/")));
+    const QString cert = ZvServerCertificate::certificatePath();
+    const QString key = ZvServerCertificate::keyPath();
+    const QString otherCert = dir.filePath(QStringLiteral("other.crt"));
+    const QString otherKey = dir.filePath(QStringLiteral("other.key"));
+    ASSERT_TRUE(ZvServerCertificate::generate(otherCert, otherKey));
+    const QByteArray foreignKey = testenv::readFile(otherKey);
+
+    // What a start ended between the key and the certificate, a full disk, or a copied
+    // file leaves behind.
+    const struct
+    {
+        const char *what;
+        std::function<QByteArray(const QByteArray &)> key;
+    } cases[] = {
+        {"the key of another pair", [&](const QByteArray &) { return foreignKey; }},
+        {"a key cut short", [](const QByteArray &k) { return k.left(k.size() / 2); }},
+        {"an empty key", [](const QByteArray &) { return QByteArray(); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(ZvServerCertificate::ensureInstallationPair());
+        const QByteArray before = testenv::readFile(cert);
+        ASSERT_TRUE(testenv::writeFile(key, c.key(testenv::readFile(key))));
+        EXPECT_FALSE(ZvServerCertificate::pairProblem(testenv::readFile(cert), testenv::readFile(key)).isEmpty());
+
+        ASSERT_TRUE(ZvServerCertificate::ensureInstallationPair());
+        EXPECT_NE(testenv::readFile(cert), before);
+        EXPECT_EQ(ZvServerCertificate::pairProblem(testenv::readFile(cert), testenv::readFile(key)), QString());
+    }
+    EXPECT_EQ(ZvServerCertificate::pairProblem(testenv::readFile(otherCert), foreignKey), QString());
+
+    // The command server made on that root listens with the new pair.
+    ASSERT_TRUE(testenv::writeFile(key, foreignKey));
+    ZvCommandServer *server = ZvCommandServer::instance();
+    server->setListenAddress(QHostAddress::LocalHost);
+    server->init(0);
+    ASSERT_TRUE(waitUntil([server] { return server->isRunning(); }, 10000));
     TestClient client(cert);
     ASSERT_TRUE(client.open(server->listeningPort()));
     EXPECT_EQ(client.handshake(QStringLiteral("x")).value(QStringLiteral("status")).toString(), QStringLiteral("success"));

@@ -5,6 +5,7 @@
 #include "net/zvboundedtlssocket.h"
 #include "net/zvcommandserver.h"
 #include "net/zvcredentials.h"
+#include "net/zvservercertificate.h"
 #include "net/zvwebsocketserver.h"
 
 #include <QAbstractEventDispatcher>
@@ -312,18 +313,52 @@ TEST(WebsocketServerAlone, ConnectionWithoutHandshakeIsClosedAfterTheTimeLimit)
     EXPECT_FALSE(polite.waitClosed(600));
 }
 
-TEST(WebsocketServerAlone, UnreadableCertificateLeavesTheServerDownWithoutAStartSignal)
+TEST(WebsocketServerAlone, ATlsPairThatCannotServeLeavesTheServerDownWithoutAStartSignal)
 {
     NetEnvironment env;
-    LogCapture log;
-    std::atomic<int> started{0};
+    const QString otherCert = env.dir.filePath(QStringLiteral("other.crt"));
+    const QString otherKey = env.dir.filePath(QStringLiteral("other.key"));
+    ASSERT_TRUE(ZvServerCertificate::generate(otherCert, otherKey));
+    const QString shortKey = env.dir.filePath(QStringLiteral("short.key"));
+    ASSERT_TRUE(testenv::writeFile(shortKey, testenv::readFile(env.keyPath).left(120)));
+    const QString cert = QStringLiteral("无法从资源加载证书文件");
+    const QString key = QStringLiteral("无法从资源加载私钥文件");
+    const struct
+    {
+        const char *what;
+        QString certificatePath, keyPath, critical;
+    } cases[] = {
+        {"no certificate file", env.dir.filePath(QStringLiteral("missing.crt")), env.keyPath, cert},
+        {"no key file", env.certificatePath, env.dir.filePath(QStringLiteral("missing.key")), key},
+        {"a key cut short", env.certificatePath, shortKey, key},
+        {"the key of another pair", env.certificatePath, otherKey, key},
+        {"a certificate of another pair", otherCert, env.keyPath, key},
+        // Read to its bound only, where a read to the end would never end.
+        {"a key that never ends", env.certificatePath, QStringLiteral("/dev/zero"), key},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        LogCapture log;
+        std::atomic<int> started{0};
+        ZvWebsocketServer server(0);
+        server.setTlsFiles(c.certificatePath, c.keyPath);
+        server.setListenAddress(QHostAddress::LocalHost);
+        QObject::connect(&server, &ZvWebsocketServer::serverStarted, &server, [&] { ++started; }, Qt::DirectConnection);
+        server.startThread();
+        server.start();
+        EXPECT_TRUE(log.waitFor(c.critical));
+        EXPECT_FALSE(server.isRunning());
+        EXPECT_EQ(started, 0);
+    }
+
+    // The pair that goes together listens, and a client that pins its certificate is let in.
     ZvWebsocketServer server(0);
-    server.setTlsFiles(env.dir.filePath(QStringLiteral("missing.crt")), env.keyPath);
+    server.setTlsFiles(otherCert, otherKey);
     server.setListenAddress(QHostAddress::LocalHost);
-    QObject::connect(&server, &ZvWebsocketServer::serverStarted, &server, [&] { ++started; }, Qt::DirectConnection);
     server.startThread();
     server.start();
-    EXPECT_TRUE(log.waitFor(QStringLiteral("无法从资源加载证书文件")));
-    EXPECT_FALSE(server.isRunning());
-    EXPECT_EQ(started, 0);
+    ASSERT_TRUE(waitUntil([&] { return server.isRunning(); }, 10000));
+    TestClient client(otherCert);
+    ASSERT_TRUE(client.open(server.port()));
+    EXPECT_EQ(status(client.handshake(QStringLiteral("a"))), QStringLiteral("success"));
 }
