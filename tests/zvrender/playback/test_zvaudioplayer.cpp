@@ -1,10 +1,13 @@
 // ZvAudioPlayer on generated sound files with a real audio element: states, loops on the
 // sound clock, silent pre-compilation canvas, channel gains toward a sound map, seeks.
+#include "support/manualclock.h"
 #include "support/media/mediafixtures.h"
+#include "support/media/playerdrive.h"
 #include "playertestsupport.h"
 #include "support/testenvironment.h"
 
 #include "zvrender/elements/zvaudioelement.h"
+#include "zvrender/media/zvavplayer.h"
 #include "zvrender/playback/mdkplayercontrol.h"
 #include "zvrender/playback/zvaudioplayer.h"
 
@@ -96,10 +99,21 @@ TEST(ZvAudioPlayer, SeekCountsLoopsOnTheFileLength)
     const QString file = mediafix::toneFile(dir.path(), "wav", 10);
     Rig r = makeRig(file, 4000);
     ASSERT_TRUE(initAndPlay(r, file));
+    // init plays at once by the real clock; opened again, the sound plays by the test's
+    // clock, so where the seek lands is read before much of it has played, however slowly
+    // the machine runs.
+    const auto clock = std::make_shared<ManualClock>();
+    ZvAVPlayer &player = *r.player->control()->player();
+    player.setClock(clock);
+    ASSERT_TRUE(r.player->open(file.toStdString()));
+    ASSERT_TRUE(r.player->play());
+    ASSERT_TRUE(mediafix::drivePlayer(player, *clock, std::chrono::milliseconds(20)));
     ASSERT_TRUE(r.player->seek(9000));
     EXPECT_EQ(r.player->completedLoops(), 2);
-    ASSERT_TRUE(waitFor([&] { return r.player->position() >= 1000; }));
-    EXPECT_LT(r.player->position(), 1800);
+    ASSERT_TRUE(mediafix::drivePlayer(player, *clock, std::chrono::seconds(2),
+                                      [&] { return r.player->position() >= 1500; }));
+    ASSERT_GE(r.player->position(), 1500);
+    EXPECT_LT(r.player->position(), 1600) << "the seek lands a second into the file";
     r.element->setTotalTime(0);
     EXPECT_TRUE(r.player->seek(500)) << "no length: no loop arithmetic, no division by zero";
     EXPECT_EQ(r.player->completedLoops(), 2);
