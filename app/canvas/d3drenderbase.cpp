@@ -85,10 +85,26 @@ void D3DRenderBase::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     winId();
-    nativeWindow = windowHandle();
+    QWindow *window = windowHandle();
+    // A loop starts once the widget is shown, which comes before the windowing system
+    // shows its window: until then its frames are drawn but not presented. Installed
+    // again at every show, since a new parent may have given the widget a new window.
+    if (window) {
+        window->installEventFilter(this);
+        m_exposed->store(window->isExposed(), std::memory_order_release);
+    }
+    nativeWindow = window;
     storeSize(size());
     if (QScreen *display = screen()) m_refreshHz = display->refreshRate();
     PictureChanges::note();
+}
+
+bool D3DRenderBase::eventFilter(QObject *watched, QEvent *event)
+{
+    // Qt has taken the new state by the time the window receives the event.
+    if (event->type() == QEvent::Expose && watched == nativeWindow.load())
+        m_exposed->store(static_cast<QWindow *>(watched)->isExposed(), std::memory_order_release);
+    return QWidget::eventFilter(watched, event);
 }
 
 void D3DRenderBase::resizeEvent(QResizeEvent *event)
@@ -171,6 +187,7 @@ bool D3DRenderBase::createRenderData(bool configuredAdapter)
         return false;
     }
     data->m_D3DResource->setRefreshRate(m_refreshHz);
+    data->m_D3DResource->setWindowShownFlag(m_exposed);
     m_RenderData = std::move(data);
     return true;
 }

@@ -58,7 +58,8 @@ public:
     bool isRunning() const { return running; }
     // Whether a render loop is running (it may have been asked to stop).
     bool isDrawing() const { return m_loopAlive; }
-    // Frames presented since construction (for hosts' status displays and tests).
+    // Frames drawn since construction (for hosts' status displays and tests); each is
+    // presented unless the window was not shown then.
     long long framesPresented() const { return m_framesPresented.load(std::memory_order_relaxed); }
     // Called on the render thread with the time of every presented frame (for
     // measurements); set only while no loop runs.
@@ -76,6 +77,8 @@ signals:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // Keeps whether the native window is shown (its expose events) for the loop's device.
+    bool eventFilter(QObject *watched, QEvent *event) override;
     // Only records the size for the render loop, which re-lays out by itself.
     void resizeEvent(QResizeEvent *event) override;
 
@@ -149,4 +152,8 @@ private:
     std::atomic<long long> m_framesPresented{0};
     std::atomic<int> m_deviceFailures{0};
     FrameObserver m_frameObserver;
+    // Whether the windowing system shows the native window now; written on the GUI
+    // thread, read by the device's presents on the render thread. Shared with the device,
+    // which may outlive a loop.
+    std::shared_ptr<std::atomic<bool>> m_exposed = std::make_shared<std::atomic<bool>>(false);
 };

@@ -96,6 +96,8 @@ public:
     // The refresh rate of the window's display, which paces the stand-in for the blank
     // (60 Hz until told).
     void setRefreshRate(double hz) { m_swapChain.setRefreshRate(hz); }
+    // Window mode: whether the window is shown now (ZvSwapChain::setShownFlag).
+    void setWindowShownFlag(std::shared_ptr<const std::atomic<bool>> shown) { m_swapChain.setShownFlag(std::move(shown)); }
     const ZvVBlankTimer &vblankTimer() const { return m_swapChain.vblankTimer(); }
     // Window mode: the window's new size. Keeps the viewport, width() and height().
     bool resize(uint32_t width, uint32_t height);

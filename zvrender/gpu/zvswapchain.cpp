@@ -20,7 +20,7 @@ void ZvSwapChain::attach(QOpenGLContext *device, QOpenGLFunctions_3_3_Core *cont
 
 void ZvSwapChain::present(uint32_t syncInterval)
 {
-    if (!m_window || !m_context) return;
+    if (!m_window || !m_context || !windowShown()) return;
     const bool waitForBlank = syncInterval > 0 || m_vblankArmed;
     m_vblankArmed = false;
     if (waitForBlank && hasVBlank()) {
@@ -52,7 +52,7 @@ void ZvSwapChain::applySwapInterval(int interval)
 void ZvSwapChain::measure()
 {
     using Clock = std::chrono::steady_clock;
-    if (measured() || !m_window || !m_context) return;
+    if (measured() || !m_window || !m_context || !windowShown()) return;
     m_vblankState = 0;
     if (!zvswapcontrol::available()) return;
     applySwapInterval(1);

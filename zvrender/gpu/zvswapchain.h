@@ -2,7 +2,9 @@
 
 #include "gpu/zvvblanktimer.h"
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
 
 class QOpenGLContext;
 class QOpenGLFunctions_3_3_Core;
@@ -35,6 +37,13 @@ public:
     void measure();
     void setRefreshRate(double hz) { m_vblankTimer.setRefreshRate(hz); }
     const ZvVBlankTimer &vblankTimer() const { return m_vblankTimer; }
+    // Whether the windowing system shows the window now, kept by whoever watches its
+    // events (the GUI thread). A swap into a window that is not shown is undefined, and
+    // one that returns at once there would measure the blank as missing: while it is
+    // not shown, presents and the measurement wait. Without a flag the window counts
+    // as shown.
+    void setShownFlag(std::shared_ptr<const std::atomic<bool>> shown) { m_shown = std::move(shown); }
+    bool windowShown() const { return !m_shown || m_shown->load(std::memory_order_acquire); }
 
 private:
     void applySwapInterval(int interval);
@@ -42,6 +51,7 @@ private:
     QOpenGLContext *m_device = nullptr;
     QOpenGLFunctions_3_3_Core *m_context = nullptr;
     QWindow *m_window = nullptr;
+    std::shared_ptr<const std::atomic<bool>> m_shown;
     ZvVBlankTimer m_vblankTimer;
     int m_vblankState = -1; // -1 not measured, 0 none, 1 real
     int m_swapInterval = 0;

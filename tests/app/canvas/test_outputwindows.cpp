@@ -19,7 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 
 using namespace canvastest;
 
@@ -29,6 +31,32 @@ const QColor kRed(255, 0, 0);
 const QColor kBlue(0, 0, 255);
 const QColor kBlack(0, 0, 0);
 const QColor kDigit(0, 255, 0); // the digit pictures are green
+
+// Counts Qt's complaint about a swap into a window the screen does not show, from any
+// thread, while it lives: a window that starts its loop before the windowing system has
+// shown it must not present into it.
+class UnshownSwapWatch
+{
+public:
+    UnshownSwapWatch()
+    {
+        s_count = 0;
+        m_previous = qInstallMessageHandler(&UnshownSwapWatch::handle);
+        s_previous = m_previous;
+    }
+    ~UnshownSwapWatch() { qInstallMessageHandler(m_previous); }
+    int count() const { return s_count; }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &text)
+    {
+        if (text.contains(QLatin1String("non-exposed window"))) ++s_count;
+        if (s_previous) s_previous(type, context, text);
+    }
+    static inline std::atomic<int> s_count{0};
+    static inline QtMessageHandler s_previous = nullptr;
+    QtMessageHandler m_previous = nullptr;
+};
 
 class OutputWindows : public ::testing::Test
 {
@@ -112,6 +140,41 @@ TEST_F(OutputWindows, AWindowShowsItsZoneAndItsMeasuredRate)
     EXPECT_EQ(countColour(picture, QRect(40, 148, 120, 32), kBlack), 120 * 32) << "nothing beside the digits";
     window->StopDraw();
     EXPECT_FALSE(window->isDrawing());
+}
+
+// An output window starts its loop as it is shown, before the windowing system has shown
+// it: the loop's first frames, and its measurement of the vertical blank, wait for the
+// window to be on the screen.
+TEST_F(OutputWindows, NothingIsPresentedBeforeTheWindowIsOnTheScreen)
+{
+    const UnshownSwapWatch unshown;
+    const QRect desktop(slot(1), QSize(160, 90));
+    const auto display = project.addDisplay(desktop);
+    project.addScreen(desktop, QRect(0, 0, 160, 90));
+    project.mapRegions();
+    project.addZone(kRed, 0, 0, 160, 90);
+
+    auto window = windowFor(display);
+    window->showOnDisplay();
+    // This thread handles no event meanwhile, so the word that the window is shown has not
+    // reached the window, however soon the server sends it.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (window->framesPresented() < 2 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_GE(window->framesPresented(), 2) << "the loop draws while the window is not shown yet";
+    ASSERT_FALSE(window->windowHandle()->isExposed());
+    EXPECT_EQ(unshown.count(), 0) << "presented into the window before it was shown";
+
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QImage picture;
+    const bool drawn = waitFor([&] {
+        picture = grabScreen(desktop);
+        return countColour(picture, picture.rect(), kRed) == 160 * 90;
+    });
+    savePicture(picture, "output-window-once-shown");
+    EXPECT_TRUE(drawn) << "shown, the window shows its zone";
+    window->StopDraw();
+    EXPECT_EQ(unshown.count(), 0);
 }
 
 // An empty window loops at the output rate but presents a frame only a few times a second
