@@ -187,7 +187,7 @@ bool D3DRenderBase::createRenderData(bool configuredAdapter)
         return false;
     }
     data->m_D3DResource->setRefreshRate(m_refreshHz);
-    data->m_D3DResource->setWindowShownFlag(m_exposed);
+    if (presentsOnlyOnceShown()) data->m_D3DResource->setWindowShownFlag(m_exposed);
     m_RenderData = std::move(data);
     return true;
 }

@@ -95,6 +95,10 @@ protected:
     virtual void drawStarted() {}
     virtual void endingDraw() {}
     virtual void drawEnded() {}
+    // Whether the device waits for the windowing system to show the window (its expose,
+    // which the GUI thread handles) before it presents or measures the blank. A window
+    // meant to be drawn while the GUI thread is busy says no.
+    virtual bool presentsOnlyOnceShown() const { return true; }
     // After the loop has returned: one black frame into the window; false without a device.
     bool presentBlackFrame();
 

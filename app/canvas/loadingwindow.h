@@ -57,6 +57,9 @@ protected:
     bool beginDraw() override;
     // Frees the text and the device.
     void drawEnded() override;
+    // It plays while the GUI thread loads a project, which hears that the window is shown
+    // only once the load is done.
+    bool presentsOnlyOnceShown() const override { return false; }
 
     void resizeEvent(QResizeEvent *event) override;
 
