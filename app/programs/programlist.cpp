@@ -56,7 +56,9 @@ void ProgramList::reloadThumbnail()
 QImage ProgramList::thumbnailImage() const
 {
     if (!m_program) return QImage();
-    return QImage(QString::fromStdWString(m_program->getThumbnail()));
+    // A program not drawn yet has no thumbnail; Qt warns about a file without a name.
+    const QString path = QString::fromStdWString(m_program->getThumbnail());
+    return path.isEmpty() ? QImage() : QImage(path);
 }
 
 void ProgramList::updateVolumeIcon()

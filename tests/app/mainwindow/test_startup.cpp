@@ -234,6 +234,7 @@ TEST(ShellStartup, OpensMaximisedWithoutAWindowManagerAndDrawsItsLoadingWindow)
     EXPECT_TRUE(covers) << "no window of the program covers " << available.width() << " x " << available.height()
                         << " at " << available.x() << ", " << available.y();
     EXPECT_FALSE(said.contains("loadingwindow: no OpenGL device")) << "the loading window stayed black";
+    EXPECT_FALSE(said.contains("No file name specified")) << "Qt was asked to open a file without a name";
     // Seen only when the project takes long enough to open for a look at the screen.
     if (loadingSeen) {
         EXPECT_TRUE(loadingDrawn) << "the loading window showed nothing but black";
