@@ -1,5 +1,7 @@
 #include "webpthumbnail.h"
 
+#include "webpthumbnailcache.h"
+
 #include "zvrender/imaging/imagebase64.h"
 
 #include <QImage>
@@ -21,7 +23,9 @@ WebpThumbnail WebpThumbnail::fromImage(const QImage &image)
 
 WebpThumbnail WebpThumbnail::fromFile(const QString &path)
 {
-    WebpThumbnail picture;
-    picture.base64 = imageFileToBase64(path, picture.width, picture.height, kQuality, "webp");
-    return picture;
+    return WebpThumbnailCache::instance().get(path, [](const QString &file) {
+        WebpThumbnail picture;
+        picture.base64 = imageFileToBase64(file, picture.width, picture.height, kQuality, "webp");
+        return picture;
+    });
 }

@@ -324,11 +324,16 @@ void ZvElementManager::collectThumbnails(const std::shared_ptr<ZvElement> &eleme
     if (paths.size() < kProjectThumbnailPaths) paths.push_back(element->thumb());
 }
 
-void ZvElementManager::makeProjectThumbnail(const std::wstring &target) const
+std::list<std::wstring> ZvElementManager::projectThumbnailSources() const
 {
     std::list<std::wstring> paths;
     for (const std::shared_ptr<ZvElement> &element : m_Collections) collectThumbnails(element, paths);
-    composeImages(paths, 800, 600, target);
+    return paths;
+}
+
+void ZvElementManager::makeProjectThumbnail(const std::wstring &target) const
+{
+    composeImages(projectThumbnailSources(), 800, 600, target);
 }
 
 void ZvElementManager::addSampleMaterials()

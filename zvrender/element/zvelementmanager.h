@@ -48,6 +48,8 @@ public:
     std::shared_ptr<ZvElement> findElementByPath(const std::wstring &path, const ElementList &list) const;
     void collectThumbnails(const std::shared_ptr<ZvElement> &element, std::list<std::wstring> &paths) const;
     void makeProjectThumbnail(const std::wstring &target) const;
+    // The thumbnails makeProjectThumbnail composes, in their order.
+    std::list<std::wstring> projectThumbnailSources() const;
     void addSampleMaterials();
     void loadLibraryFromXml(const boost::property_tree::wptree &node);
     void saveLibraryToXml(boost::property_tree::wptree &node) const;

@@ -3,6 +3,7 @@
 #include "foundation/relaxedatomic.h"
 #include "foundation/snapshot.h"
 #include "project/elementusage.h"
+#include "project/peerpicture.h"
 #include "project/schemesceneview.h"
 #include "project/zvscencegroup.h"
 
@@ -228,6 +229,8 @@ private:
     std::list<ZvScenceGroup> scenceGroups;
     RelaxedAtomic<int> volume{100};
     RelaxedAtomic<bool> soundoff{false};
+
+    PeerPicture m_peerPicture;
 
     mutable std::mutex m_mutex; // name, folder, guid and thumbnail path
     std::wstring m_strSchemeName;

@@ -67,21 +67,21 @@ std::wstring ZvScheme::toPtreeForPeer(PeerFiles &peerFiles)
     peerFiles.clear();
     const std::wstring id = getGuid();
     const std::wstring picture = dataRoot() + L"thumbnail/" + id + L".webp";
-    {
+    const ZvElementManager &library = ZvElementManager::GetInstance();
+    const bool shown = m_peerPicture.update(library.projectThumbnailSources(), picture, [&](const std::wstring &target) {
         // The library pictures are composed into a JPEG first, then made WebP. The sheet
         // has one name per project: the picture writer remembers every name it saved to,
         // and a name of its own for each copy grew that memory with every peer's copy.
         const std::wstring sheetPath = dataRoot() + L"thumbnail/" + id + L".sheet.jpg";
         const QString sheet = QString::fromStdWString(sheetPath);
         QFile::remove(sheet);
-        ZvElementManager::GetInstance().makeProjectThumbnail(sheetPath);
+        library.makeProjectThumbnail(sheetPath);
         const QImage image(sheet);
         QFile::remove(sheet);
-        if (image.isNull() || !writeWebpFile(image, picture, kPeerPictureQuality)) {
-            // Nothing to show: no stale picture of an older library goes out.
-            QFile::remove(QString::fromStdWString(picture));
-        }
-    }
+        return !image.isNull() && writeWebpFile(image, target, kPeerPictureQuality);
+    });
+    // Nothing to show: no stale picture of an older library goes out.
+    if (!shown) QFile::remove(QString::fromStdWString(picture));
     setThumbnailPath(picture);
 
     tptree tree;

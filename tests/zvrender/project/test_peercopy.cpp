@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 
@@ -182,17 +183,56 @@ TEST_F(PeerCopy, ReceivingSideFindsThePicturesInItsDataRoot)
     EXPECT_EQ(programs.back()->getThumbnail(), root() + L"thumbnail/" + replaced + L".webp");
 }
 
+// Every controller that logs in gets the copy: its project picture is made again only when
+// the library's pictures changed, or the picture went.
+TEST_F(PeerCopy, TheProjectPictureIsMadeAgainWhenALibraryPictureChanged)
+{
+    const auto scheme = project();
+    ZvScheme::PeerFiles files;
+    scheme->toPtreeForPeer(files);
+    const QString made = QString::fromStdWString(root() + L"thumbnail/" + scheme->getGuid() + L".webp");
+    const auto state = [&] {
+        const QFileInfo info(made);
+        return std::make_pair(info.exists() ? info.metadataChangeTime().toMSecsSinceEpoch() : -1,
+                              QFile::exists(made) ? testenv::readFile(made) : QByteArray());
+    };
+    const auto first = state();
+    ASSERT_FALSE(first.second.isEmpty());
+
+    scheme->toPtreeForPeer(files);
+    EXPECT_EQ(state(), first) << "nothing changed: the same file";
+
+    ASSERT_TRUE(writePicture(tmp.filePath(QStringLiteral("shared.png")), 0xffff0000u));
+    scheme->toPtreeForPeer(files);
+    const auto changed = state();
+    EXPECT_NE(changed.second, first.second) << "a library picture changed: the project picture shows it";
+    const QImage red = QImage::fromData(changed.second, "WEBP");
+    ASSERT_FALSE(red.isNull());
+
+    ASSERT_TRUE(QFile::remove(made));
+    scheme->toPtreeForPeer(files);
+    EXPECT_EQ(state().second, changed.second) << "the picture that went is made again";
+}
+
 TEST_F(PeerCopy, EveryPeersCopyLeavesNothingBehindInMemoryOrInTheThumbnailFolder)
 {
     // Each copy composes the library's pictures on a sheet: once under a name of its own,
     // which the picture writer remembered, some 600 bytes a copy that a login with its
     // "syncproject" never gave back.
+    // A library picture changes before every copy, so that every copy makes its sheet.
     const auto scheme = project();
+    const QString changing = tmp.filePath(QStringLiteral("shared.png"));
     ZvScheme::PeerFiles files;
-    for (int i = 0; i < 20; ++i) scheme->toPtreeForPeer(files);
+    for (int i = 0; i < 20; ++i) {
+        writePicture(changing, 0xff000000u | unsigned(i));
+        scheme->toPtreeForPeer(files);
+    }
     const long long before = allocatedBytes();
     constexpr int kCopies = 300;
-    for (int i = 0; i < kCopies; ++i) scheme->toPtreeForPeer(files);
+    for (int i = 0; i < kCopies; ++i) {
+        writePicture(changing, 0xff000000u | unsigned(i));
+        scheme->toPtreeForPeer(files);
+    }
     EXPECT_LT(allocatedBytes() - before, 16 * 1024) << "bytes held after " << kCopies << " copies";
     EXPECT_EQ(QDir(QString::fromStdWString(root() + L"thumbnail/")).entryList(QDir::Files | QDir::Hidden),
               QStringList{QString::fromStdWString(scheme->getGuid() + L".webp")});
