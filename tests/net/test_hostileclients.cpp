@@ -44,6 +44,16 @@ void keepLittleFreedMemory(ServerProcess &server)
                               options + (options.isEmpty() ? "" : ":") + QStringLiteral("quarantine_size_mb=1"));
 }
 
+// glibc keeps some freed blocks of each thread for its next requests and counts them as
+// handed out: a dozen threads' worth, more or fewer from one moment to the next, would
+// blur what the server gives back. The sanitizer's allocator ignores the setting.
+void countFreedBlocksAsFree(ServerProcess &server)
+{
+    const QString tunables = server.environment.value(QStringLiteral("GLIBC_TUNABLES"));
+    server.environment.insert(QStringLiteral("GLIBC_TUNABLES"), tunables + (tunables.isEmpty() ? "" : ":") +
+                                                                    QStringLiteral("glibc.malloc.tcache_count=0"));
+}
+
 // The longest run of one character in the text.
 int longestRun(const QString &text, QChar c)
 {
@@ -119,19 +129,22 @@ TEST(HostileClients, ControllersThatLogInCopyTheProjectAndLeaveGiveBackAllTheyTo
 {
     NetEnvironment env;
     ServerProcess server(env, {"--show", "2", "--heap-peak"});
+    countFreedBlocksAsFree(server);
     ASSERT_TRUE(server.start());
-    const auto cycles = [&](int count) {
-        return hostile(server, env, "login-cycles",
-                       {"--count", QString::number(count), "--parallel", "12", "--sync"});
+    // Each copy costs the server's main thread a picture's encoding: on a loaded machine of
+    // two cores the long round takes many minutes.
+    const auto cycles = [&](int count, int timeoutMs) {
+        return hostile(server, env, "login-cycles", {"--count", QString::number(count), "--parallel", "12", "--sync"},
+                       timeoutMs);
     };
     // On a loaded machine a cycle may miss the client's time limit; what the others
     // leave behind is the point here.
-    ASSERT_TRUE(cycles(100).startsWith(QStringLiteral("CYCLES ")));
+    ASSERT_TRUE(cycles(100, 300000).startsWith(QStringLiteral("CYCLES ")));
     double base = 0;
     double peak = 0;
     ASSERT_TRUE(server.heapMiB(base, peak));
     // Half of them cut their socket. Each copy once left some 600 bytes behind.
-    const QStringList done = cycles(1500).split(QLatin1Char(' '));
+    const QStringList done = cycles(1500, 1200000).split(QLatin1Char(' '));
     ASSERT_EQ(done.size(), 4);
     EXPECT_GE(done[1].toInt(), 1400);
     double now = 0;
