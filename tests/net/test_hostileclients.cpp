@@ -131,20 +131,18 @@ TEST(HostileClients, ControllersThatLogInCopyTheProjectAndLeaveGiveBackAllTheyTo
     ServerProcess server(env, {"--show", "2", "--heap-peak"});
     countFreedBlocksAsFree(server);
     ASSERT_TRUE(server.start());
-    // Each copy costs the server's main thread a picture's encoding: on a loaded machine of
-    // two cores the long round takes many minutes.
-    const auto cycles = [&](int count, int timeoutMs) {
-        return hostile(server, env, "login-cycles", {"--count", QString::number(count), "--parallel", "12", "--sync"},
-                       timeoutMs);
+    const auto cycles = [&](int count) {
+        return hostile(server, env, "login-cycles",
+                       {"--count", QString::number(count), "--parallel", "12", "--sync"});
     };
     // On a loaded machine a cycle may miss the client's time limit; what the others
     // leave behind is the point here.
-    ASSERT_TRUE(cycles(100, 300000).startsWith(QStringLiteral("CYCLES ")));
+    ASSERT_TRUE(cycles(100).startsWith(QStringLiteral("CYCLES ")));
     double base = 0;
     double peak = 0;
     ASSERT_TRUE(server.heapMiB(base, peak));
     // Half of them cut their socket. Each copy once left some 600 bytes behind.
-    const QStringList done = cycles(1500, 1200000).split(QLatin1Char(' '));
+    const QStringList done = cycles(1500).split(QLatin1Char(' '));
     ASSERT_EQ(done.size(), 4);
     EXPECT_GE(done[1].toInt(), 1400);
     double now = 0;
