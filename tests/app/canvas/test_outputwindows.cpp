@@ -41,10 +41,9 @@ public:
     UnshownSwapWatch()
     {
         s_count = 0;
-        m_previous = qInstallMessageHandler(&UnshownSwapWatch::handle);
-        s_previous = m_previous;
+        s_previous = qInstallMessageHandler(&UnshownSwapWatch::handle);
     }
-    ~UnshownSwapWatch() { qInstallMessageHandler(m_previous); }
+    ~UnshownSwapWatch() { qInstallMessageHandler(s_previous); }
     int count() const { return s_count; }
 
 private:
@@ -55,7 +54,6 @@ private:
     }
     static inline std::atomic<int> s_count{0};
     static inline QtMessageHandler s_previous = nullptr;
-    QtMessageHandler m_previous = nullptr;
 };
 
 class OutputWindows : public ::testing::Test
