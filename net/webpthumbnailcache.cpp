@@ -2,32 +2,22 @@
 
 #include <QFile>
 
-#include <sys/stat.h>
-
 WebpThumbnailCache &WebpThumbnailCache::instance()
 {
     static WebpThumbnailCache cache;
     return cache;
 }
 
-bool WebpThumbnailCache::identify(const QString &path, Identity &identity)
+FileIdentity WebpThumbnailCache::identify(const QString &path)
 {
-    struct stat info {};
-    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
-        return false;
-    identity.device = std::uint64_t(info.st_dev);
-    identity.inode = std::uint64_t(info.st_ino);
-    identity.bytes = std::int64_t(info.st_size);
-    // The change time moves with every write and every rename onto the path, also where
-    // a copy keeps the modification time.
-    identity.changedNs = std::int64_t(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec;
-    return true;
+    return FileIdentity::of(QFile::encodeName(path).toStdString());
 }
 
 WebpThumbnail WebpThumbnailCache::get(const QString &path, WebpThumbnail (*encode)(const QString &path))
 {
-    Identity identity;
-    if (!identify(path, identity)) return encode(path);
+    // What cannot be looked at is not cached.
+    const FileIdentity identity = identify(path);
+    if (!identity.exists) return encode(path);
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         const auto found = m_byPath.find(path);
@@ -43,8 +33,7 @@ WebpThumbnail WebpThumbnailCache::get(const QString &path, WebpThumbnail (*encod
     }
     const WebpThumbnail picture = encode(path);
     // A file that changed while it was read may hold either picture: it is not kept.
-    Identity after;
-    if (picture.base64.isEmpty() || !identify(path, after) || !(after == identity)) return picture;
+    if (picture.base64.isEmpty() || identify(path) != identity) return picture;
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_byPath.count(path)) return picture; // another thread stored it meanwhile
     m_used.push_front(Entry{path, identity, picture});

@@ -2,9 +2,10 @@
 
 #include "webpthumbnail.h"
 
+#include "zvrender/foundation/fileidentity.h"
+
 #include <QString>
 
-#include <cstdint>
 #include <list>
 #include <mutex>
 #include <unordered_map>
@@ -32,24 +33,13 @@ public:
     void clear();
 
 private:
-    struct Identity
-    {
-        std::uint64_t device = 0, inode = 0;
-        std::int64_t bytes = -1, changedNs = 0;
-        bool operator==(const Identity &other) const
-        {
-            return device == other.device && inode == other.inode && bytes == other.bytes &&
-                   changedNs == other.changedNs;
-        }
-    };
     struct Entry
     {
         QString path;
-        Identity identity;
+        FileIdentity identity;
         WebpThumbnail picture;
     };
-    // False when the file cannot be looked at; then nothing is cached for it.
-    static bool identify(const QString &path, Identity &identity);
+    static FileIdentity identify(const QString &path);
     static qint64 weight(const Entry &entry) { return qint64(entry.picture.base64.size()) * 2 + entry.path.size() * 2; }
     void evictOverBounds();
 

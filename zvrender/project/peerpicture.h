@@ -1,9 +1,13 @@
 #pragma once
 
+#include "foundation/fileidentity.h"
+
 #include <functional>
 #include <list>
 #include <mutex>
 #include <string>
+#include <utility>
+#include <vector>
 
 // The picture a peer's project copy names for the project: the library's thumbnails
 // composed into one WebP file. Every controller that logs in or asks for the copy gets
@@ -21,10 +25,9 @@ public:
                 const std::function<bool(const std::wstring &target)> &make);
 
 private:
-    // The path with its file's device, inode, size and change time ("-" when missing).
-    static std::string identity(const std::wstring &path);
+    using Files = std::vector<std::pair<std::wstring, FileIdentity>>;
+    static Files identify(const std::wstring &target, const std::list<std::wstring> &sources);
 
     std::mutex m_mutex;
-    std::string m_sources;
-    std::string m_made; // the target's identity right after it was made
+    Files m_made; // the target right after it was made, then the sources it was made of
 };
