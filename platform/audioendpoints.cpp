@@ -1,12 +1,15 @@
 #include "audioendpoints.h"
 
+#include "audiooutputdevices.h"
+
 #include <QAudioDeviceInfo>
 
 std::vector<AudioEndpointInfo> enumerateAudioRenderDevices()
 {
     QStringList names;
-    for (const QAudioDeviceInfo &device : QAudioDeviceInfo::availableDevices(QAudio::AudioOutput))
-        names << device.deviceName();
+    // Read afresh: a card plugged in since the last look is offered, and the sinks opened
+    // after this find it without a read of their own.
+    for (const QAudioDeviceInfo &device : AudioOutputDevices::shared().readNow()) names << device.deviceName();
     const QAudioDeviceInfo preferred = QAudioDeviceInfo::defaultOutputDevice();
     return audioEndpointsFrom(names, preferred.isNull() ? QString() : preferred.deviceName(), stdout);
 }
