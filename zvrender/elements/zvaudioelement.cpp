@@ -98,6 +98,9 @@ void ZvAudioElement::play(int index)
 {
     const std::shared_ptr<ZvAudioPlayer> p = player(index);
     if (!p) return;
+    // Cleared before the sound starts: a short sound may reach its end, and the scene run
+    // its end rule, while the player is still being started.
+    playSettings(index)->endHandled.store(false);
     p->setPlaying(true);
     if (getPlayState(index) == ZV_PLAY_STOPPED) {
         const std::string url = mediaUrl();
@@ -108,7 +111,6 @@ void ZvAudioElement::play(int index)
     }
     p->play();
     if (const auto t = thread(index)) t->resume();
-    playSettings(index)->endHandled.store(false);
 }
 
 void ZvAudioElement::pause(int index)

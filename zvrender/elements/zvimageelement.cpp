@@ -125,8 +125,9 @@ void ZvImageElement::play(int index)
         if (const auto t = thread(index)) t->resetTiming();
         prepare(index);
     }
-    if (const auto t = thread(index)) t->resume();
+    // Before the count starts: the end rule of this play may run at the next pass.
     playSettings(index)->endHandled.store(false);
+    if (const auto t = thread(index)) t->resume();
 }
 
 void ZvImageElement::pause(int index) { CanvasPlayback::pause(thread(index)); }

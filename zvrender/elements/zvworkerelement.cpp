@@ -24,8 +24,9 @@ void ZvWorkerElement::play(int index)
         rewind(index);
         prepare(index);
     }
-    resume(index);
+    // Before the count starts: the end rule of this play may run at the next pass.
     playSettings(index)->endHandled.store(false);
+    resume(index);
 }
 
 void ZvWorkerElement::pause(int index) { CanvasPlayback::pause(worker(index)); }
