@@ -45,14 +45,15 @@ void ElementThread::start()
     setPlayState(ZV_PLAY_PREPARED);
 }
 
+// Stopped is said last: whoever sees it sees the time and the open state of the stop.
 void ElementThread::stop(bool reset)
 {
-    setPlayState(ZV_PLAY_STOPPED);
     m_counting.store(false);
     m_halted.store(true);
     m_stops.fetch_add(1);
     if (reset) resetTiming();
     if (const auto owner = element()) owner->setOpenState(reset ? 20 : 22, canvasIndex());
+    setPlayState(ZV_PLAY_STOPPED);
     if (isRunning()) wake();
 }
 

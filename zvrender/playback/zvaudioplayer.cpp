@@ -146,16 +146,14 @@ bool ZvAudioPlayer::stop(bool resetCounters, bool releaseDecoder)
     // A sound callback already past its check may store the position of the session being
     // torn down (0); the stop joins the session's threads, so the kept value is restored last.
     const int kept = position();
+    // The open state goes first, and the counters are reset once the control no longer
+    // counts: whoever sees the element stopped sees what the stop made of it.
+    element->setOpenState(resetCounters ? 20 : 22, m_canvasIndex);
     control->stop();
     setPosition(kept);
-    element->setPlayState(ZV_PLAY_STOPPED, m_canvasIndex);
     m_playing = false;
-    if (resetCounters) {
-        m_completedLoops = 0;
-        element->setOpenState(20, m_canvasIndex);
-    } else {
-        element->setOpenState(22, m_canvasIndex);
-    }
+    if (resetCounters) m_completedLoops = 0;
+    element->setPlayState(ZV_PLAY_STOPPED, m_canvasIndex);
     if (releaseDecoder) {
         std::shared_ptr<MDKPlayerControl> released;
         std::lock_guard<std::mutex> lock(m_mutex);

@@ -151,14 +151,12 @@ bool ZvMDKPlayer::stop(bool resetCounters, bool releaseDecoder)
     const std::shared_ptr<MDKPlayerControl> control = controlLocked();
     const std::shared_ptr<ZvElement> element = this->element();
     if (!control || !element) return false;
+    // The open state goes first, and the counters are reset once the control no longer
+    // counts: whoever sees the element stopped sees what the stop made of it.
+    element->setOpenState(resetCounters ? 20 : 22, canvasIndex());
     control->stop();
+    if (resetCounters) this->resetCounters();
     element->setPlayState(ZV_PLAY_STOPPED, canvasIndex());
-    if (resetCounters) {
-        this->resetCounters();
-        element->setOpenState(20, canvasIndex());
-    } else {
-        element->setOpenState(22, canvasIndex());
-    }
     if (releaseDecoder) {
         std::shared_ptr<MDKPlayerControl> released;
         std::lock_guard<std::mutex> lock(m_frameTextureMutex);
