@@ -312,6 +312,9 @@ TEST_F(ClockTest, PlayEndRuleFires)
     auto scene = std::make_shared<ZvScence>();
     scene->setCanvasType(0);
     auto zone = scene->addZone(clock, ZvAreaRect(0, 0, 300, 80, 1), 1, 0, false, false, L"");
+    // The zone prepares its element on the element's dispatcher, which rewinds the clock:
+    // a seek of this thread's own is only sure to stand once that is done.
+    ASSERT_TRUE(waitUntil([&] { return clock->getPlayState(0) == 11; })) << "the zone's prepare";
     // The zone takes the element's play settings on; set them after.
     clock->playSettings(0)->playMode.store(1);
     clock->playSettings(0)->playDuration.store(10000);
