@@ -451,7 +451,9 @@ TEST_F(CaptionTest, DestroyingEndsBothWorkers)
     caption->prepare(0);
     caption->prepare(1);
     std::weak_ptr<ZvSubtitleThread> first = caption->thread(0), second = caption->thread(1);
-    ASSERT_TRUE(waitUntil([&] { return first.lock()->renderedCount() == 1 && second.lock()->renderedCount() == 1; }));
+    // The element holds its workers until it goes.
+    ASSERT_TRUE(
+        waitUntil([&] { return caption->thread(0)->renderedCount() == 1 && caption->thread(1)->renderedCount() == 1; }));
     const int before = liveCaptionCount.load();
     // A texture upload still queued holds the element until the texture thread is done.
     caption.reset();

@@ -349,13 +349,15 @@ TEST_F(ClockTest, IdleWorkerSleepsAndDestroyingEndsBoth)
     clock->prepare(0);
     clock->prepare(1);
     std::weak_ptr<ZvTimeThread> first = clock->thread(0), second = clock->thread(1);
-    ASSERT_TRUE(waitUntil([&] { return first.lock()->renderedCount() == 1 && second.lock()->renderedCount() == 1; }));
-    const pthread_t handle = first.lock()->nativeHandle();
+    // The element holds its workers until it goes.
+    ASSERT_TRUE(
+        waitUntil([&] { return clock->thread(0)->renderedCount() == 1 && clock->thread(1)->renderedCount() == 1; }));
+    const pthread_t handle = clock->thread(0)->nativeHandle();
     const double before = threadCpuMs(handle);
     QThread::msleep(1500);
     const double after = threadCpuMs(handle);
     EXPECT_LT(after - before, 30.0) << "a clock whose second stands still only looks once a second";
-    EXPECT_EQ(first.lock()->renderedCount(), 1);
+    EXPECT_EQ(clock->thread(0)->renderedCount(), 1);
 
     const int live = liveClockCount.load();
     // A texture upload still queued holds the element until the texture thread is done.
