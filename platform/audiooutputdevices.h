@@ -8,9 +8,9 @@
 #include <mutex>
 
 // The sound cards that Qt Multimedia lists, kept between looks. Reading the list walks
-// the ALSA configuration, which loads its plug-ins: some 50 ms each time. A sink opened
-// on a player's sound thread read it at every open, and a stop of the player waits for
-// that thread.
+// the ALSA configuration, which loads its plug-ins: some 50 ms each time. A sink opens on
+// a player's sound thread, and a stop of the player waits for that thread: an open must
+// not have to wait for a read of the list.
 //
 // Whoever lists the cards for the user reads them afresh (readNow); opening a card by
 // name looks in the last list (find). A card not in it may have been plugged in since:
