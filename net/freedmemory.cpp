@@ -5,6 +5,8 @@
 extern "C" void __sanitizer_purge_allocator();
 #else
 #include <malloc.h>
+
+#include <cstdlib>
 #endif
 
 void FreedMemory::giveBack()
@@ -14,5 +16,10 @@ void FreedMemory::giveBack()
     __sanitizer_purge_allocator();
 #else
     malloc_trim(0);
+    // The trim leaves the free top of a thread's own arena, where a burst's blocks end up
+    // once merged, resident: glibc gives that back only when a block of 64 KiB or more is
+    // freed in that arena. One is, from the arena of this thread.
+    void *volatile block = std::malloc(kArenaTrimBytes);
+    std::free(block);
 #endif
 }

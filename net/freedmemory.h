@@ -7,4 +7,9 @@ class FreedMemory
 {
 public:
     static void giveBack();
+
+private:
+    // glibc trims a thread's arena on the free of a block of this size or more; below its
+    // threshold for mapping a block on its own.
+    static constexpr unsigned kArenaTrimBytes = 64 * 1024;
 };
