@@ -84,6 +84,10 @@ import xml.etree.ElementTree as ET
 import websockets
 
 TIMEOUT = 60
+# A check that waits for the server's budget is answered within a minute of its arrival;
+# the client's own wait starts a little later and the answer takes its time to come, so
+# it waits as long as the server keeps such a connection.
+BUDGET_WAIT = 65
 
 
 def digest(text):
@@ -394,7 +398,7 @@ async def one_attempt(args, source, client_id, password, wait):
 
 async def login_budget(args):
     for n in range(args.failing):
-        ws, results = await one_attempt(args, f"127.0.2.{n + 1}", f"failing-{n}", "wrong", TIMEOUT)
+        ws, results = await one_attempt(args, f"127.0.2.{n + 1}", f"failing-{n}", "wrong", BUDGET_WAIT)
         if results != ["-1"]:
             raise RuntimeError(f"a first failure from a fresh address got {results}")
         await ws.close()
@@ -409,11 +413,12 @@ async def login_budget(args):
                                        "params": {"user": digest(args.user), "password": digest(password)}}))
     waited = []
     while not waited or waited[-1] != "-1":
-        message = json.loads(await asyncio.wait_for(waiting.recv(), TIMEOUT))
+        message = json.loads(await asyncio.wait_for(waiting.recv(), BUDGET_WAIT))
         if message.get("method") == "LoginResult":
             waited.append(message["params"]["result"])
-    # The real user at an address of their own is let in all the same, within a minute.
-    ws, fresh = await one_attempt(args, "127.0.2.200", "fresh", args.password, TIMEOUT)
+    # The real user at an address of their own is let in all the same: theirs is the
+    # next share, due a minute after the one before.
+    ws, fresh = await one_attempt(args, "127.0.2.200", "fresh", args.password, BUDGET_WAIT)
     print(f"FRESH {','.join(fresh) or 'none'} WAITING {','.join(waited[:-1]) or 'none'}")
     await ws.close()
     await waiting.close()
