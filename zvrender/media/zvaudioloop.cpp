@@ -72,6 +72,8 @@ void ZvAudioLoop::output(ZvAudioChunk &c)
     }
     const int frames = c.frames - offset;
     m_nextUs = t + int64_t(frames) * 1000000 / std::max(1, c.sampleRate);
+    m_lastRate = c.sampleRate;
+    m_lastChannels = int(c.planes.size());
     ZvAudioFrame info;
     info.samplesPerChannel = frames;
     info.channels = int(c.planes.size());
@@ -81,8 +83,13 @@ void ZvAudioLoop::output(ZvAudioChunk &c)
     if (m_s.fast) return;
     std::vector<const float *> planes(c.planes.size());
     for (size_t i = 0; i < planes.size(); ++i) planes[i] = c.planes[i].data() + offset;
+    play(planes, frames, t + m_loopOffsetUs);
+}
+
+bool ZvAudioLoop::play(const std::vector<const float *> &planes, int frames, int64_t timeUs)
+{
     for (;;) {
-        if (m_s.abort || m_serial != m_host.serial()) return;
+        if (m_s.abort || m_serial != m_host.serial()) return false;
         if (m_routingVersion != m_host.audioRoutingVersion()) resetSink(true);
         ZvAudioSink *out = sink();
         m_mixer.setVolume(m_host.volume());
@@ -90,11 +97,27 @@ void ZvAudioLoop::output(ZvAudioChunk &c)
         const int64_t first = out->writtenFrames();
         if (out->write(m_mixed.data(), frames)) {
             feedLevelMeter(frames, out->channels());
-            m_segments.push_back({first, t + m_loopOffsetUs});
+            m_segments.push_back({first, timeUs});
             followPlayedSound();
-            return;
+            return true;
         }
         out->resume(); // interrupted: a seek, a new card, or the end of the session
+    }
+}
+
+void ZvAudioLoop::fillSoundGap(int64_t nextLoopUs)
+{
+    // The clock follows the sound played: without the silence it would leap from the end
+    // of this loop's sound to the next loop's first, and the pictures in between would
+    // be dropped as late, every loop.
+    if (m_s.fast || m_nextUs == INT64_MIN || m_lastRate <= 0 || m_lastChannels <= 0) return;
+    constexpr int kChunkFrames = 1024;
+    if (m_silence.size() < size_t(kChunkFrames)) m_silence.assign(kChunkFrames, 0.0f);
+    const std::vector<const float *> planes(size_t(m_lastChannels), m_silence.data());
+    for (int64_t from = m_loopOffsetUs + m_nextUs; from < nextLoopUs;) {
+        const int frames = int(std::min<int64_t>(kChunkFrames, (nextLoopUs - from) * m_lastRate / 1000000));
+        if (frames <= 0 || !play(planes, frames, from)) return;
+        from += int64_t(frames) * 1000000 / m_lastRate;
     }
 }
 
@@ -166,6 +189,7 @@ void ZvAudioLoop::run()
             break;
         case ZvPacketItem::Loop:
             drain();
+            fillSoundGap(item.timeUs);
             m_loopOffsetUs = item.timeUs;
             m_nextUs = INT64_MIN;
             m_discardBeforeUs = 0; // encoder priming before the start would shift the clock back

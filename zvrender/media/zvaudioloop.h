@@ -44,6 +44,11 @@ private:
     // longer fits.
     void resetSink(bool recreate);
     void output(ZvAudioChunk &chunk);
+    // Mixes the frames and writes them to the output, noting the time they start at for
+    // the clock; false when the session ends or seeks meanwhile.
+    bool play(const std::vector<const float *> &planes, int frames, int64_t timeUs);
+    // A loop whose sound ends before its pictures: silence up to the next loop's start.
+    void fillSoundGap(int64_t nextLoopUs);
     // The mixed sound just written, for the level meter.
     void feedLevelMeter(int frames, int channels);
     void receiveAll();
@@ -60,6 +65,10 @@ private:
     int64_t m_loopOffsetUs = 0;
     int64_t m_discardBeforeUs = INT64_MIN;
     int64_t m_nextUs = INT64_MIN;
+    // The decoded sound's layout, for the silence that fills a loop's gap.
+    int m_lastRate = 0;
+    int m_lastChannels = 0;
+    std::vector<float> m_silence;
     int m_serial = 0;
     int m_routingVersion = -1;
 };

@@ -149,25 +149,35 @@ TEST(ZvMDKPlayer, OpenResumePauseStopSetTheElementStates)
 TEST(ZvMDKPlayer, CountsLoopsAndFollowsRealTime)
 {
     testenv::TempDir dir;
-    const QString clip = mediafix::redClip(dir.path(), 0.4);
-    Rig r = makeRig(clip, 320, 240, 400);
-    // The test moves the player's time: the loops are counted in the time the player
-    // plays by, however slowly the machine runs.
-    const auto clock = std::make_shared<ManualClock>();
-    r.player->control()->player()->setClock(clock);
-    ASSERT_TRUE(r.player->open(clip.toStdString()));
-    EXPECT_TRUE(r.player->loopForever());
-    const int64_t startUs = clock->nowUs();
-    ASSERT_TRUE(r.player->Resume());
-    ASSERT_TRUE(mediafix::drivePlayer(*r.player->control()->player(), *clock, std::chrono::seconds(5),
-                                      [&] { return r.player->completedLoops() >= 3; }));
-    ASSERT_GE(r.player->completedLoops(), 3);
-    const double seconds = double(clock->nowUs() - startUs) / 1e6;
-    EXPECT_GT(seconds, 1.1) << "three loops of 0.4 s take 1.2 s";
-    EXPECT_LT(seconds, 2.5);
-    EXPECT_EQ(r.element->getPlayState(0), 12) << "looping never stops the player";
-    EXPECT_GE(r.player->position(), 0);
-    EXPECT_LE(r.player->position(), 440);
+    // The second clip's sound ends halfway through its pictures: the loops once ran on
+    // from its end to the next loop's sound and dropped the pictures between, three
+    // loops in 0.7 s.
+    const QString shortSound = dir.filePath(QStringLiteral("short-sound.mp4"));
+    ASSERT_TRUE(mediafix::ffmpeg({"-f", "lavfi", "-i", "color=c=red:s=320x240:r=25:d=0.4", "-f", "lavfi", "-i",
+                                  "sine=frequency=440:sample_rate=48000:duration=0.2", "-c:v", "libx264", "-preset",
+                                  "ultrafast", "-pix_fmt", "yuv420p", "-g", "25", "-c:a", "aac", "-ac", "2"},
+                                 shortSound));
+    for (const QString &clip : {mediafix::redClip(dir.path(), 0.4), shortSound}) {
+        SCOPED_TRACE(clip.toStdString());
+        Rig r = makeRig(clip, 320, 240, 400);
+        // The test moves the player's time: the loops are counted in the time the player
+        // plays by, however slowly the machine runs.
+        const auto clock = std::make_shared<ManualClock>();
+        r.player->control()->player()->setClock(clock);
+        ASSERT_TRUE(r.player->open(clip.toStdString()));
+        EXPECT_TRUE(r.player->loopForever());
+        const int64_t startUs = clock->nowUs();
+        ASSERT_TRUE(r.player->Resume());
+        ASSERT_TRUE(mediafix::drivePlayer(*r.player->control()->player(), *clock, std::chrono::seconds(5),
+                                          [&] { return r.player->completedLoops() >= 3; }));
+        ASSERT_GE(r.player->completedLoops(), 3);
+        const double seconds = double(clock->nowUs() - startUs) / 1e6;
+        EXPECT_GT(seconds, 1.1) << "three loops of 0.4 s take 1.2 s";
+        EXPECT_LT(seconds, 2.5);
+        EXPECT_EQ(r.element->getPlayState(0), 12) << "looping never stops the player";
+        EXPECT_GE(r.player->position(), 0);
+        EXPECT_LE(r.player->position(), 440);
+    }
 }
 
 TEST(ZvMDKPlayer, SeekCountsWholeLoopsAndSeeksWithinOne)
