@@ -114,7 +114,9 @@ void ZvAudioLoop::fillSoundGap(int64_t nextLoopUs)
     constexpr int kChunkFrames = 1024;
     if (m_silence.size() < size_t(kChunkFrames)) m_silence.assign(kChunkFrames, 0.0f);
     const std::vector<const float *> planes(size_t(m_lastChannels), m_silence.data());
-    for (int64_t from = m_loopOffsetUs + m_nextUs; from < nextLoopUs;) {
+    // From where the card stands: a card that ran dry meanwhile starts again from the
+    // clock, which went on without it.
+    for (int64_t from = std::max(m_loopOffsetUs + m_nextUs, m_s.clock.now()); from < nextLoopUs;) {
         const int frames = int(std::min<int64_t>(kChunkFrames, (nextLoopUs - from) * m_lastRate / 1000000));
         if (frames <= 0 || !play(planes, frames, from)) return;
         from += int64_t(frames) * 1000000 / m_lastRate;
