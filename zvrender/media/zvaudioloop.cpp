@@ -26,9 +26,10 @@ int64_t ZvAudioLoop::playedTime()
     const int64_t played = out->playedFrames();
     size_t i = m_segments.size();
     while (i > 1 && m_segments[i - 1].firstFrame > played) --i;
-    const Segment seg = m_segments[i - 1];
+    const Segment &seg = m_segments[i - 1];
+    const int64_t timeUs = seg.timeUs + (played - seg.firstFrame) * 1000000 / std::max(1, out->sampleRate());
     if (i > 1) m_segments.erase(m_segments.begin(), m_segments.begin() + long(i - 1));
-    return seg.timeUs + (played - seg.firstFrame) * 1000000 / std::max(1, out->sampleRate());
+    return timeUs;
 }
 
 void ZvAudioLoop::followPlayedSound()
@@ -40,8 +41,9 @@ void ZvAudioLoop::followPlayedSound()
     if (!m_s.hasVideo) m_host.passTime(clock);
 }
 
-void ZvAudioLoop::resetSink(bool recreate)
+int64_t ZvAudioLoop::resetSink(bool recreate)
 {
+    int64_t replacedPlayed = 0;
     const ZvPlayerHost::AudioRouting routing = m_host.audioRouting();
     m_mixer.setMatrix(routing.matrix, routing.rows, routing.columns);
     const bool haveMatrix = m_mixer.hasMatrix();
@@ -50,13 +52,16 @@ void ZvAudioLoop::resetSink(bool recreate)
     const int rate = m_s.audio.sourceRate() > 0 ? m_s.audio.sourceRate() : 48000;
     ZvAudioSink *current = sink();
     if (recreate || !current || current->channels() != wanted || m_routingVersion < 0) {
+        std::unique_ptr<ZvAudioSink> fresh = ZvAudioOutput::open(routing.device, rate, wanted, m_s.time);
+        // Read once the new card is open: the old one played on while it opened.
+        if (current) replacedPlayed = current->playedFrames();
         // The old output is closed here, outside every lock.
-        std::unique_ptr<ZvAudioSink> old =
-            m_host.installSink(m_s, ZvAudioOutput::open(routing.device, rate, wanted, m_s.time));
+        std::unique_ptr<ZvAudioSink> old = m_host.installSink(m_s, std::move(fresh));
         m_segments.clear();
     }
     m_s.audio.setOutput(sink()->sampleRate(), haveMatrix ? sourceChannels : sink()->channels());
     m_routingVersion = routing.version;
+    return replacedPlayed;
 }
 
 void ZvAudioLoop::output(ZvAudioChunk &c)
@@ -86,18 +91,42 @@ void ZvAudioLoop::output(ZvAudioChunk &c)
     play(planes, frames, t + m_loopOffsetUs);
 }
 
+bool ZvAudioLoop::moveToNewSink()
+{
+    std::vector<Segment> unplayed;
+    unplayed.swap(m_segments);
+    const int64_t played = resetSink(true);
+    // Without this the clock would leap over the sound the old output held, and the
+    // pictures of that span would be dropped as late (at a start: the first of them).
+    const int rate = sink()->sampleRate();
+    std::vector<const float *> planes;
+    for (const Segment &seg : unplayed) {
+        const int64_t skip = std::max<int64_t>(0, played - seg.firstFrame);
+        if (seg.frames <= 0 || seg.rate != rate || skip >= seg.frames) continue; // sound at another rate would change pitch
+        const size_t planeCount = seg.samples.size() / size_t(seg.frames);
+        planes.resize(planeCount);
+        for (size_t i = 0; i < planeCount; ++i) planes[i] = seg.samples.data() + i * size_t(seg.frames) + size_t(skip);
+        if (!play(planes, int(seg.frames - skip), seg.timeUs + skip * 1000000 / rate)) return false;
+    }
+    return true;
+}
+
 bool ZvAudioLoop::play(const std::vector<const float *> &planes, int frames, int64_t timeUs)
 {
     for (;;) {
         if (m_s.abort || m_serial != m_host.serial()) return false;
-        if (m_routingVersion != m_host.audioRoutingVersion()) resetSink(true);
+        if (m_routingVersion != m_host.audioRoutingVersion() && !moveToNewSink()) return false;
         ZvAudioSink *out = sink();
         m_mixer.setVolume(m_host.volume());
         m_mixer.mix(planes.data(), int(planes.size()), frames, out->channels(), m_mixed);
         const int64_t first = out->writtenFrames();
         if (out->write(m_mixed.data(), frames)) {
             feedLevelMeter(frames, out->channels());
-            m_segments.push_back({first, timeUs});
+            Segment seg{first, timeUs, frames, out->sampleRate(), {}};
+            seg.samples.resize(planes.size() * size_t(frames));
+            for (size_t i = 0; i < planes.size(); ++i)
+                std::copy(planes[i], planes[i] + frames, seg.samples.begin() + long(i * size_t(frames)));
+            m_segments.push_back(std::move(seg));
             followPlayedSound();
             return true;
         }

@@ -28,11 +28,16 @@ public:
     void run();
 
 private:
-    // Where on the time line a run of samples written to the output starts.
+    // A run of samples written to the output: where it starts on the time line, and the
+    // sound itself (planar, before mixing) until the output has played it, so that a
+    // new output can be given what the old one still held.
     struct Segment
     {
         int64_t firstFrame; // output frame count where it starts
         int64_t timeUs;     // time line at that frame
+        int frames;
+        int rate;
+        std::vector<float> samples; // frames x planes, plane after plane
     };
 
     ZvAudioSink *sink() const;
@@ -41,8 +46,11 @@ private:
     // While playing: the clock follows the sound played.
     void followPlayedSound();
     // Reads the routing; opens a new output when asked to, or when the one open no
-    // longer fits.
-    void resetSink(bool recreate);
+    // longer fits. The frames the output it replaced had played by then (0 when none).
+    int64_t resetSink(bool recreate);
+    // The routing changed: a new output, which first plays what the old one had not yet
+    // played; false when the session ends or seeks meanwhile.
+    bool moveToNewSink();
     void output(ZvAudioChunk &chunk);
     // Mixes the frames and writes them to the output, noting the time they start at for
     // the clock; false when the session ends or seeks meanwhile.

@@ -102,7 +102,10 @@ void ZvAVPlayer::setProperty(const std::string &name, const std::string &value)
     if (name == "audio.levelmeter") m_feedsLevelMeter = value == "1";
     if (name == "audio.device") {
         {
+            // The same card again (every resume names it) keeps the open output; a named
+            // card that was missing is looked for again, as it may be plugged in by now.
             std::lock_guard<std::mutex> lock(m_audioMutex);
+            if (m_audioDevice == value && (value.empty() || !m_sinkIsNull)) return;
             m_audioDevice = value;
         }
         ++m_audioConfigVersion;
@@ -183,14 +186,14 @@ void ZvAVPlayer::setChannelMatrix(const float *gains, int rows, int columns)
 {
     {
         std::lock_guard<std::mutex> lock(m_audioMutex);
-        if (!gains || rows <= 0 || columns <= 0) {
-            m_matrix.clear();
-            m_matrixRows = m_matrixColumns = 0;
-        } else {
-            m_matrix.assign(gains, gains + size_t(rows) * size_t(columns));
-            m_matrixRows = rows;
-            m_matrixColumns = columns;
-        }
+        std::vector<float> matrix;
+        if (gains && rows > 0 && columns > 0) matrix.assign(gains, gains + size_t(rows) * size_t(columns));
+        else rows = columns = 0;
+        // An unchanged routing keeps the open output, as with the card.
+        if (matrix == m_matrix && rows == m_matrixRows && columns == m_matrixColumns) return;
+        m_matrix.swap(matrix);
+        m_matrixRows = rows;
+        m_matrixColumns = columns;
     }
     ++m_audioConfigVersion;
 }

@@ -105,6 +105,21 @@ void load(ZvAVPlayer &player, Recorder &r, const QString &clip, bool play)
     if (play) player.set(ZvAVPlayer::Playing);
 }
 
+// Plays clip on the test's clock until three pictures are shown: the clock runs then.
+void playUntilTheClockRuns(ZvAVPlayer &player, Recorder &r, const std::shared_ptr<ManualClock> &clock,
+                           const QString &clip)
+{
+    player.setClock(clock);
+    load(player, r, clip, true);
+    ASSERT_TRUE(player.waitFor(ZvAVPlayer::Playing, 30000));
+    const auto threeShown = [&] {
+        std::lock_guard<std::mutex> lock(r.mutex);
+        return r.lumas.size() >= 3;
+    };
+    ASSERT_TRUE(mediafix::drivePlayer(player, *clock, std::chrono::milliseconds(1000), threeShown));
+    ASSERT_TRUE(threeShown());
+}
+
 // Plays clip as fast as it decodes ("video.sync" "none"); true once it reached its end.
 bool playUnsyncedToEnd(ZvAVPlayer &player, Recorder &r, const QString &clip)
 {
@@ -191,16 +206,7 @@ TEST(AVPlayer, PositionFollowsRealTimeOnTheNullSink)
     Recorder r;
     ZvAVPlayer player;
     const auto clock = std::make_shared<ManualClock>();
-    player.setClock(clock);
-    load(player, r, clip, true);
-    ASSERT_TRUE(player.waitFor(ZvAVPlayer::Playing, 30000));
-    // Three pictures shown: the clock runs.
-    const auto threeShown = [&] {
-        std::lock_guard<std::mutex> lock(r.mutex);
-        return r.lumas.size() >= 3;
-    };
-    ASSERT_TRUE(mediafix::drivePlayer(player, *clock, std::chrono::milliseconds(1000), threeShown));
-    ASSERT_TRUE(threeShown());
+    ASSERT_NO_FATAL_FAILURE(playUntilTheClockRuns(player, r, clock, clip));
     EXPECT_TRUE(player.isAudioDeviceNull());
     const int64_t p0 = player.position();
     ASSERT_TRUE(mediafix::drivePlayer(player, *clock, std::chrono::milliseconds(2000)));
@@ -208,6 +214,43 @@ TEST(AVPlayer, PositionFollowsRealTimeOnTheNullSink)
     // Neither ahead of the clock nor behind it, within one frame.
     EXPECT_NEAR(double(p1 - p0), 2000, 40);
     // The pictures keep up with the clock: the one shown matches the position.
+    std::lock_guard<std::mutex> lock(r.mutex);
+    EXPECT_NEAR(r.lumas.back(), double(p1) * 25 / 1000, 4);
+}
+
+// A new sound output (another card, another routing of the channels) starts with what
+// the old one still held: the sound goes on where it was, and the clock that follows it
+// does not leap, which would drop the pictures of the leap as late. The sound map of a
+// zone is applied as its player starts, so this happens at nearly every start.
+TEST(AVPlayer, ANewSoundOutputGoesOnWhereTheOldOneWas)
+{
+    testenv::TempDir dir;
+    const QString clip = mediafix::counterClip(dir.path(), 5);
+    Recorder r;
+    ZvAVPlayer player;
+    const auto clock = std::make_shared<ManualClock>();
+    ASSERT_NO_FATAL_FAILURE(playUntilTheClockRuns(player, r, clock, clip));
+    const float swapped[] = {0, 1, 1, 0};
+    const struct Change
+    {
+        const char *name;
+        std::function<void()> apply;
+    } changes[] = {
+        {"a card that is not there", [&] { player.setProperty("audio.device", "No such card"); }},
+        {"the two channels swapped", [&] { player.setChannelMatrix(swapped, 2, 2); }},
+        {"no card named again", [&] { player.setProperty("audio.device", ""); }},
+        {"the channels as they come", [&] { player.setChannelMatrix(nullptr, 0, 0); }},
+    };
+    const int64_t p0 = player.position();
+    for (const Change &c : changes) {
+        SCOPED_TRACE(c.name);
+        c.apply();
+        ASSERT_TRUE(mediafix::drivePlayer(player, *clock, std::chrono::milliseconds(200)));
+    }
+    const int64_t p1 = player.position();
+    // The output held 40 ms or more at each change: a leap would show as 160 ms or more.
+    EXPECT_NEAR(double(p1 - p0), 800, 25);
+    EXPECT_EQ(player.droppedFrames(), 0);
     std::lock_guard<std::mutex> lock(r.mutex);
     EXPECT_NEAR(r.lumas.back(), double(p1) * 25 / 1000, 4);
 }
