@@ -4,6 +4,7 @@
 
 #include "zvrender/media/zvavplayer.h"
 
+#include <cmath>
 #include <thread>
 
 namespace mediafix {
@@ -17,9 +18,13 @@ bool drivePlayer(ZvAVPlayer &player, ManualClock &clock, std::chrono::millisecon
     for (int64_t step = 0; step < span.count() / 10; ++step) {
         const auto limit = Clock::now() + std::chrono::seconds(30);
         for (;;) {
+            // Within the loop, where position() is: the time line runs on over every loop.
+            // The last picture of the loop before is not the one due.
             const ZvVideoFramePtr frame = player.currentFrame();
-            const int64_t nextDueUs = player.position() * 1000 + 1000;
-            const bool shown = !pictures || (frame && frame->timeUs() + frame->durationUs() > nextDueUs);
+            const int64_t positionUs = player.position() * 1000;
+            const int64_t frameUs = frame ? int64_t(std::llround(frame->timestamp() * 1e6)) : 0;
+            const bool shown = !pictures || (frame && frameUs + frame->durationUs() > positionUs + 1000 &&
+                                             frameUs <= positionUs + frame->durationUs());
             const bool running = player.state() != ZvAVPlayer::Playing || player.isClockRunning();
             if (running && shown && (!sound || player.queuedSoundUs() >= 50000)) break;
             if (Clock::now() > limit) return false;
