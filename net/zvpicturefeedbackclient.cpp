@@ -130,6 +130,7 @@ void ZvPictureFeedbackClient::renderLoop(WorkerState &state)
             if (pixels && renderer.render(project, *pixels, frame)) {
                 frame.pixels = std::move(pixels);
                 m_rawQueue.push(std::move(frame));
+                if (const std::shared_ptr<WorkerState> encoder = m_encodeThread.state()) encoder->notify();
                 ++m_rendered;
             }
         }
@@ -145,7 +146,9 @@ void ZvPictureFeedbackClient::encodeLoop(WorkerState &state)
     for (;;) {
         RawFeedbackFrame raw;
         if (!m_rawQueue.pop(raw)) {
-            if (!state.sleepFor(std::chrono::milliseconds(kIdleWaitMs))) return;
+            // Woken by the renderer's next frame: polling every few milliseconds cost the
+            // processor time of a program that shows nothing new.
+            if (!state.sleepUntilNotified(std::chrono::milliseconds(kIdleWaitMs))) return;
             continue;
         }
         const int height = raw.stripHeight * raw.zoneCount;
@@ -158,6 +161,7 @@ void ZvPictureFeedbackClient::encodeLoop(WorkerState &state)
         encoded.stripHeight = raw.stripHeight;
         encoded.zoneCount = raw.zoneCount;
         m_encodedQueue.push(std::move(encoded));
+        if (const std::shared_ptr<WorkerState> sender = m_sendThread.state()) sender->notify();
         ++m_encoded;
         std::lock_guard<std::mutex> lock(state.mutex);
         if (state.stopping()) return;
@@ -169,7 +173,7 @@ void ZvPictureFeedbackClient::sendLoop(WorkerState &state)
     for (;;) {
         EncodedFeedbackFrame frame;
         if (!m_encodedQueue.pop(frame)) {
-            if (!state.sleepFor(std::chrono::milliseconds(kIdleWaitMs))) return;
+            if (!state.sleepUntilNotified(std::chrono::milliseconds(kIdleWaitMs))) return;
             continue;
         }
         try {

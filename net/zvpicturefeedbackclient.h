@@ -33,7 +33,9 @@ class ZvPictureFeedbackClient : public QObject
 
 public:
     static constexpr int kCycleMs = 33;
-    static constexpr int kIdleWaitMs = 10;
+    // The longest sleep of the encode and send loops with nothing to do: a frame handed
+    // to them wakes them at once.
+    static constexpr int kIdleWaitMs = 1000;
     static constexpr std::size_t kQueueCapacity = 5;
 
     static ZvPictureFeedbackClient *getInstance();

@@ -106,10 +106,26 @@ QList<QHostAddress> ZvUdpServer::destinations(bool lanDiscovery, quint16 port)
 
 void ZvUdpServer::beaconLoop(WorkerState &state)
 {
+    using Clock = std::chrono::steady_clock;
     const quint64 run = m_run;
+    QList<QHostAddress> targets;
+    Clock::time_point lookedAt;
+    bool lookedOnLoopback = false;
     do {
-        // Interfaces that appear or vanish are seen in the next cycle.
-        for (const QHostAddress &to : destinations(m_lanDiscovery, m_port)) {
+        // On the networks, the interfaces are listed every cycle: those that appear or
+        // vanish are seen in the next one. On loopback alone, whether a listener is bound
+        // to 127.0.0.1 is read from the system's socket table once a second: read every
+        // cycle, that table was most of an idle program's processor time.
+        const Clock::time_point now = Clock::now();
+        if (m_lanDiscovery) {
+            targets = destinations(true, m_port);
+            lookedOnLoopback = false;
+        } else if (!lookedOnLoopback || now - lookedAt >= std::chrono::milliseconds(kLoopbackLookMs)) {
+            targets = destinations(false, m_port);
+            lookedAt = now;
+            lookedOnLoopback = true;
+        }
+        for (const QHostAddress &to : targets) {
             const QByteArray packet = PacketCodec::packSearch(m_hostName, installationId, kCommandPort);
             if (packet.isEmpty()) continue;
             QMetaObject::invokeMethod(this, [this, packet, to, run] { sendDatagram(packet, to, run); },

@@ -32,6 +32,9 @@ public:
     static constexpr quint16 kBeaconPort = 8888;
     static constexpr quint16 kCommandPort = 9999;
     static constexpr int kPeriodMs = 32;
+    // How often the loop looks again for a listener bound to 127.0.0.1 (without LAN
+    // discovery).
+    static constexpr int kLoopbackLookMs = 1000;
 
     static ZvUdpServer *getInstance();
     ~ZvUdpServer() override;

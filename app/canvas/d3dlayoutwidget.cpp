@@ -5,6 +5,7 @@
 #include "app/common/lanstr.h"
 #include "app/common/zvmenu.h"
 
+#include "zvrender/foundation/picturechanges.h"
 #include "zvrender/gpu/zvd3dbuffer.h"
 #include "zvrender/gpu/zvd3ddata.h"
 #include "zvrender/project/zvscheme.h"
@@ -75,9 +76,10 @@ void D3DLayoutWidget::renderLoop()
     IdleFrameGate gate(kKeepAlive);
     while (running) {
         const Clock::time_point t0 = Clock::now();
+        const uint64_t seen = PictureChanges::count();
         // Nothing on a layout plays.
         if (!frameDue(gate, false, viewHash())) {
-            if (!sleepUntil(t0 + std::chrono::milliseconds(16))) break;
+            if (!sleepWhileStill(seen)) break;
             continue;
         }
         applyResizeIfChanged();

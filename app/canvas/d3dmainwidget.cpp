@@ -16,6 +16,7 @@
 #include "zvrender/element/signalemitter.h"
 #include "zvrender/elements/clocktext.h"
 #include "zvrender/elements/zvsubtitleelement.h"
+#include "zvrender/foundation/picturechanges.h"
 #include "zvrender/elements/zvtimeelement.h"
 #include "zvrender/foundation/settingsstore.h"
 #include "zvrender/foundation/zvelementtype.h"
@@ -134,8 +135,9 @@ void D3DMainWidget::renderLoop()
     IdleFrameGate gate(kKeepAlive);
     while (running) {
         const Clock::time_point t0 = Clock::now();
+        const uint64_t seen = PictureChanges::count();
         if (!frameDue(gate, ZvScence::anyPlaying(shownZones(), canvasKind), viewHash())) {
-            if (!sleepUntil(t0 + std::chrono::milliseconds(16))) break;
+            if (!sleepWhileStill(seen)) break;
             continue;
         }
         device->waitForVBlank();

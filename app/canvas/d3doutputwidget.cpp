@@ -2,6 +2,7 @@
 
 #include "app/canvas/idleframegate.h"
 
+#include "zvrender/foundation/picturechanges.h"
 #include "zvrender/gpu/zvd3ddata.h"
 #include "zvrender/project/zvscheme.h"
 #include "zvrender/scene/zvcanvas.h"
@@ -69,12 +70,13 @@ void D3DOutputWidget::renderLoop()
     IdleFrameGate gate(kKeepAlive);
     while (running) {
         const Clock::time_point t0 = Clock::now();
+        const uint64_t seen = PictureChanges::count();
         const std::shared_ptr<ZvScheme> shown = getCurScheme();
         const std::shared_ptr<ZvScence> real = shown ? shown->getRealScence() : nullptr;
         const ZvScence::ZoneList zones = real ? real->getDrawList() : ZvScence::ZoneList();
         const uint64_t view = ZvScence::lookHash(zones) ^ uint64_t(reinterpret_cast<uintptr_t>(shown.get()));
         if (!frameDue(gate, ZvScence::anyPlaying(zones, 0), view)) {
-            if (!sleepUntil(t0 + std::chrono::milliseconds(kFrameMs))) break;
+            if (!sleepWhileStill(seen)) break;
             continue;
         }
         if (widgetSize() != laidOut) {

@@ -207,6 +207,12 @@ bool D3DRenderBase::frameDue(IdleFrameGate &gate, bool moving, uint64_t view, in
     return gate.mustDraw(moving, look, std::chrono::steady_clock::now());
 }
 
+bool D3DRenderBase::sleepWhileStill(uint64_t seen)
+{
+    const std::shared_ptr<WorkerState> state = m_renderThread.state();
+    return state && PictureChanges::waitForChange(seen, *state, std::chrono::steady_clock::now() + kStillLook);
+}
+
 bool D3DRenderBase::sleepFor(std::chrono::milliseconds duration)
 {
     return sleepUntil(std::chrono::steady_clock::now() + duration);

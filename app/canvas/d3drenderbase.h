@@ -122,10 +122,19 @@ protected:
     // False when it was asked to stop.
     bool sleepUntil(std::chrono::steady_clock::time_point then);
     bool sleepFor(std::chrono::milliseconds duration);
+    // On the render thread, for a loop whose picture stands still: sleeps until a picture
+    // change counted after seen (PictureChanges), kStillLook, or a stop. False when it
+    // was asked to stop.
+    bool sleepWhileStill(uint64_t seen);
+
+    // How often a still loop looks at what the count of picture changes does not cover:
+    // its own view state, and whether something on it began to play. Counted changes
+    // wake it at once.
+    static constexpr std::chrono::milliseconds kStillLook{100};
 
     // The keep-alive of a canvas whose picture stands still (IdleFrameGate): a change the
     // loop's look does not count shows at the latest this much later.
-    static constexpr std::chrono::milliseconds kKeepAlive{1000};
+    static constexpr std::chrono::milliseconds kKeepAlive{3000};
     // On the render thread: whether this frame must be drawn. moving: something on it
     // plays; view: the loop's own state that its picture depends on, hashed. The look
     // holds the widget's size and the count of picture changes (PictureChanges), read

@@ -105,6 +105,10 @@ void VUMeterWidget::startProcessing()
                 std::lock_guard<std::mutex> lock(state.mutex);
                 if (state.stopping()) return;
             }
+            // Bars that already show silence stay as they are until sound comes: the loop
+            // sleeps until then rather than pass every 16 ms in an idle program. A stop
+            // stops the listening first, which ends the sleep.
+            if (showsSilence()) MessageQueue::instance().waitWhileEmpty(kSilentWait);
             updateDisplay();
         }
     });
@@ -117,6 +121,12 @@ void VUMeterWidget::stopProcessing()
     MessageQueue::instance().setListening(false);
     m_loop.stop();
     onAudioProcessingStopped();
+}
+
+bool VUMeterWidget::showsSilence() const
+{
+    std::lock_guard<std::mutex> lock(m_levelsMutex);
+    return m_silent;
 }
 
 // One pass of the level loop: a block, or silence after the queue's wait.

@@ -73,6 +73,11 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
+    // The longest sleep of the level loop while the bars show silence; a block of sound
+    // wakes it at once.
+    static constexpr std::chrono::milliseconds kSilentWait{1000};
+
+    bool showsSilence() const;
     void initializeComponents();
     void buildContextMenu();
     void setBarStyle(int style);
@@ -87,8 +92,8 @@ private:
     std::array<VUChannelState, 2> m_channels;
     VULevel m_left;
     VULevel m_right;
-    // The levels show silence already: another silent pass asks for no repaint (the loop
-    // passes every few milliseconds while nothing plays).
+    // The levels show silence already: another silent pass asks for no repaint, and the
+    // loop sleeps until sound comes.
     bool m_silent = false;
     // The loop's clock: steady, so a wall-clock step cannot make the smoothing explode.
     std::optional<std::chrono::steady_clock::time_point> m_lastFrame;

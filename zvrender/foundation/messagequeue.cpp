@@ -29,12 +29,21 @@ QueuedMessage MessageQueue::pop()
     return oldest;
 }
 
+void MessageQueue::waitWhileEmpty(std::chrono::milliseconds limit)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_ready.wait_for(lock, limit, [this] { return !m_records.empty() || !isListening(); });
+}
+
 void MessageQueue::setListening(bool on)
 {
     m_listening.store(on, std::memory_order_relaxed);
     if (on) return;
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_records.clear();
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_records.clear();
+    }
+    m_ready.notify_all(); // a reader waiting for a record
 }
 
 std::size_t MessageQueue::size() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -37,6 +38,9 @@ public:
     // Waits up to 16 ms for a record and returns the oldest; an empty record (numbers 0,
     // interleaved, no data) when none came in time.
     QueuedMessage pop();
+    // Waits up to limit for a record, or until nobody listens: a reader whose display
+    // already shows silence need not come back every 16 ms to learn that it goes on.
+    void waitWhileEmpty(std::chrono::milliseconds limit);
 
 private:
     MessageQueue() = default;

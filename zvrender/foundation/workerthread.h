@@ -52,16 +52,29 @@ public:
         return waitFor(lock, duration, [] { return false; });
     }
 
+    // Takes mutex: sleeps until notify() was called since the last such sleep, a stop, or
+    // at most duration. False when stopping. For a loop that polls what others hand it:
+    // it sleeps while nothing comes, and a hand-over before the sleep is not missed.
+    template <typename Rep, typename Period> bool sleepUntilNotified(std::chrono::duration<Rep, Period> duration)
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        const bool running = waitFor(lock, duration, [this] { return m_notified; });
+        m_notified = false;
+        return running;
+    }
+
     // Takes mutex: wakes the loop to look again.
     void notify()
     {
         std::lock_guard<std::mutex> lock(mutex);
+        m_notified = true;
         wake.notify_all();
     }
 
 private:
     template <typename> friend class WorkerThread;
     bool m_stopping = false;
+    bool m_notified = false;
 };
 
 // Reports an exception that left a worker's body or handler; what is null for one not

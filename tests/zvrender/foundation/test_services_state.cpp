@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
+#include <future>
 #include <map>
 #include <thread>
 #include <vector>
@@ -61,6 +63,27 @@ TEST(MessageQueue, EmptyQueueGivesSilenceAfterItsWait)
     EXPECT_TRUE(silence.interleaved);
     EXPECT_TRUE(silence.data.empty());
     EXPECT_EQ(&MessageQueue::instance(), &MessageQueue::instance());
+}
+
+// The level meter sleeps on the queue while it shows silence: a block of sound, or the
+// end of the listening (a stop of the meter), wakes it at once.
+TEST(MessageQueue, AWaitForSoundEndsWhenABlockComesOrNobodyListens)
+{
+    MessageQueue &queue = MessageQueue::instance();
+    const std::function<void()> ends[] = {
+        [&queue] { queue.push(QueuedMessage{5, 2, 16, true, {1, 2, 3, 4}}); },
+        [&queue] { queue.setListening(false); },
+    };
+    for (const std::function<void()> &end : ends) {
+        queue.setListening(true);
+        while (!queue.pop().data.empty()) {
+        }
+        auto waited = std::async(std::launch::async, [&queue] { queue.waitWhileEmpty(std::chrono::hours(1)); });
+        end();
+        EXPECT_EQ(waited.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+        waited.wait();
+    }
+    EXPECT_EQ(queue.size(), 0u) << "no longer listening: the queue was emptied";
 }
 
 TEST(MessageQueue, RecordsComeOutInOrderAcrossThreads)

@@ -1,5 +1,6 @@
 // The worker-thread, work-queue, serial-queue, snapshot and relaxed-atomic building
 // blocks every background loop uses.
+#include "zvrender/foundation/picturechanges.h"
 #include "zvrender/foundation/relaxedatomic.h"
 #include "zvrender/foundation/serialqueue.h"
 #include "zvrender/foundation/serialqueuepool.h"
@@ -90,6 +91,11 @@ TEST(WorkerThread, StopWakesALoopThatIsWaitingOrSleepingAndJoinsIt)
             return state.waitUntil(lock, [] { return false; });
         },
         [](WorkerState &state) { return state.sleepFor(std::chrono::hours(1)); },
+        [](WorkerState &state) { return state.sleepUntilNotified(std::chrono::hours(1)); },
+        [](WorkerState &state) {
+            return PictureChanges::waitForChange(PictureChanges::count(), state,
+                                                 std::chrono::steady_clock::now() + std::chrono::hours(1));
+        },
     };
     for (size_t i = 0; i < waits.size(); ++i) {
         SCOPED_TRACE(i);
@@ -108,6 +114,57 @@ TEST(WorkerThread, StopWakesALoopThatIsWaitingOrSleepingAndJoinsIt)
         EXPECT_TRUE(left) << "stop returned before the loop left";
         EXPECT_FALSE(waitResult) << "a wait ended by a stop reports stopping";
         EXPECT_FALSE(worker.isRunning());
+    }
+}
+
+// A loop that sleeps until something is handed to it: a hand-over made before its sleep
+// or while it sleeps, from another thread, ends the sleep at once (an hour otherwise).
+TEST(WorkerThread, AHandOverEndsTheSleepOfALoopWaitingForOneWhenEverItCame)
+{
+    struct Case
+    {
+        const char *name;
+        bool before; // handed over before the sleep began
+        std::function<bool(WorkerState &, uint64_t seen)> sleep;
+        std::function<void(WorkerState &)> handOver;
+    } cases[] = {
+        {"notified, then asleep", true, [](WorkerState &s, uint64_t) { return s.sleepUntilNotified(std::chrono::hours(1)); },
+         [](WorkerState &s) { s.notify(); }},
+        {"asleep, then notified", false,
+         [](WorkerState &s, uint64_t) { return s.sleepUntilNotified(std::chrono::hours(1)); },
+         [](WorkerState &s) { s.notify(); }},
+        {"a picture change, then asleep", true,
+         [](WorkerState &s, uint64_t seen) {
+             return PictureChanges::waitForChange(seen, s, std::chrono::steady_clock::now() + std::chrono::hours(1));
+         },
+         [](WorkerState &) { PictureChanges::note(); }},
+        {"asleep, then a picture change", false,
+         [](WorkerState &s, uint64_t seen) {
+             return PictureChanges::waitForChange(seen, s, std::chrono::steady_clock::now() + std::chrono::hours(1));
+         },
+         [](WorkerState &) { PictureChanges::note(); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        WorkerThread<> worker("sleeper");
+        Gate handedOver;
+        std::atomic<bool> asleep{false}, woke{false}, result{false};
+        const uint64_t seen = PictureChanges::count(); // before the hand-over, whenever the loop starts
+        ASSERT_TRUE(worker.start([&](WorkerState &state) {
+            if (c.before) handedOver.pass();
+            asleep = true;
+            result = c.sleep(state, seen);
+            woke = true;
+        }));
+        const std::shared_ptr<WorkerState> state = worker.state();
+        if (!c.before) {
+            ASSERT_TRUE(eventually([&] { return asleep.load(); }));
+        }
+        c.handOver(*state);
+        handedOver.open();
+        EXPECT_TRUE(eventually([&] { return woke.load(); })) << "the sleep missed the hand-over";
+        EXPECT_TRUE(result) << "a hand-over is no stop";
+        worker.stop();
     }
 }
 
