@@ -1,10 +1,11 @@
 # velamor_add_library(NAME DIR [EXCLUDE SUBDIR ...] [LIBS ...]): a library of every source
 # below DIR, except those below the EXCLUDE folders (relative to DIR): static, or shared
-# where VELAMOR_SHARED_LIBS asks for it.
+# where VELAMOR_SHARED_LIBS asks for it. Resource files are not among them: they go
+# through velamor_raster_resources.
 function(velamor_add_library name dir)
     cmake_parse_arguments(ARG "" "" "EXCLUDE;LIBS" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS
-        ${dir}/*.cpp ${dir}/*.h ${dir}/*.ui ${dir}/*.qrc)
+        ${dir}/*.cpp ${dir}/*.h ${dir}/*.ui)
     foreach(sub ${ARG_EXCLUDE})
         list(FILTER sources EXCLUDE REGEX "^${dir}/${sub}/")
     endforeach()

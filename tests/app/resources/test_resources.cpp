@@ -27,6 +27,8 @@
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <set>
 
@@ -313,6 +315,55 @@ TEST(Resources, EachPictureNameIsServedByOneResourceList)
         }
     }
     EXPECT_TRUE(twice.isEmpty()) << twice.join('\n').toStdString();
+}
+
+// The interface's pictures are drawings listed under raster names. Built in as drawings,
+// each read made Qt ask every image plug-in whether it knew the content, and parse the
+// drawing, at every picture of the start. The build draws them as the rasters their
+// names say: each reads with the reader its name picks, and shows what the drawing
+// shows, at the size Qt drew it.
+TEST(Resources, APictureUnderARasterNameIsThatRasterOfItsDrawing)
+{
+    registerProgramResources();
+    QStringList lists;
+    for (const QString &folder : {QStringLiteral("resources/compiled"), QStringLiteral("app")}) {
+        QDirIterator it(sourceDir() + "/" + folder, {"*.qrc"}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) lists << it.next();
+    }
+    QStringList faults;
+    int drawings = 0;
+    for (const QString &list : lists) {
+        for (const auto &[name, file] : resourceList(list)) {
+            const QString format = QFileInfo(name).suffix().toLower();
+            if (QFileInfo(file).suffix().toLower() != QLatin1String("svg")) continue;
+            if (format != QLatin1String("png") && format != QLatin1String("ico")) continue;
+            ++drawings;
+            QImageReader raster(name);
+            if (raster.format() != format.toLatin1()) {
+                faults << name + ": read as \"" + QString::fromLatin1(raster.format()) + "\"";
+                continue;
+            }
+            const QImage shown = raster.read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            const QImage drawn = QImageReader(file, "svg").read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            if (shown.size() != drawn.size()) {
+                faults << QStringLiteral("%1: %2 x %3, drawn %4 x %5")
+                              .arg(name).arg(shown.width()).arg(shown.height()).arg(drawn.width()).arg(drawn.height());
+                continue;
+            }
+            // A raster keeps its colours unpremultiplied: faint edges may round by a step.
+            int worst = 0;
+            for (int y = 0; y < drawn.height(); ++y) {
+                const auto *a = reinterpret_cast<const QRgb *>(shown.constScanLine(y));
+                const auto *b = reinterpret_cast<const QRgb *>(drawn.constScanLine(y));
+                for (int x = 0; x < drawn.width(); ++x)
+                    for (int shift : {0, 8, 16, 24})
+                        worst = std::max(worst, std::abs(int((a[x] >> shift) & 0xff) - int((b[x] >> shift) & 0xff)));
+            }
+            if (worst > 2) faults << name + ": differs from its drawing by " + QString::number(worst);
+        }
+    }
+    EXPECT_GT(drawings, 100);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }
 
 // The companion programs compile their own lists (configured into the build tree);
